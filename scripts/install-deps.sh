@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Vikanto7 need.
+# Idempotent: packages already present are left alone and nothing is fetched
+# when everything is there. Works as root and, for a normal user, through sudo.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+  libbenchmark-dev
+  # fonts the dialogs are laid out for
+  fonts-liberation fontconfig
+  # the desktop pieces the program talks to
+  xdg-utils shared-mime-info desktop-file-utils
+  # end-to-end tests: a real X server, keystrokes, screenshots
+  xvfb xauth xdotool x11-utils imagemagick
+  # printing on a real queue
+  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  # checking the exported page with a real HTML5 parser
+  python3 python3-html5lib
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=()
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO=(sudo)
+else
+  echo "install-deps: need root or sudo to install: ${missing[*]}" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -qq || "${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,90 @@
+#include "about.h"
+#include "interface.h"
+#include "qtplattform.h"
+#include "kommandon.h"
+#include "texter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSessionManager>
+#include <QTranslator>
+
+namespace {
+
+// The whole argument text with leading and trailing spaces removed; quotes
+// and other characters stay.
+QString kommandorad(const QStringList &argument) {
+    QString text = argument.mid(1).join(QLatin1Char(' '));
+    qsizetype a = 0, b = text.size();
+    while (a < b && text.at(a) == QLatin1Char(' '))
+        ++a;
+    while (b > a && text.at(b - 1) == QLatin1Char(' '))
+        --b;
+    return text.mid(a, b - a);
+}
+
+// The program's path as the desktop starts it: its full path on this platform.
+QString programSökväg() {
+    return QDir::toNativeSeparators(QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath());
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vikanto7"));
+    QApplication::setOrganizationName(QStringLiteral("Vikanto7"));
+    QApplication::setDesktopFileName(QStringLiteral("vikanto7"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Qt's own texts (file, colour and font dialogs, text box menus) in Swedish.
+    QTranslator qtSvenska;
+    if (qtSvenska.load(QLocale(QLocale::Swedish, QLocale::Sweden), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtSvenska);
+
+    QFont dialogfont(QStringLiteral("MS Sans Serif"));
+    dialogfont.setStyleHint(QFont::SansSerif);
+    dialogfont.setPointSizeF(8.25);
+    QApplication::setFont(dialogfont);
+
+    QtPlattform plattform;
+    Variabler v;
+    // The main window is made, hidden, before the About box, which shows its icon.
+    Interface huvud(v, plattform, programSökväg());
+
+    {
+        About om(plattform, huvud.windowIcon());
+        om.exec();
+    }
+
+    const QString fil = kommandorad(QCoreApplication::arguments());
+    if (!fil.isEmpty()) {
+        v.AktuellFil = fil;
+        huvud.OppnaRegister();
+    } else {
+        v.Favorit = plattform.läsInställning(Texter::Programtitel, QStringLiteral("Inställningar"),
+                                             QStringLiteral("Favorit"), QString());
+        if (!v.Favorit.isEmpty()) {
+            v.AktuellFil = v.Favorit;
+            huvud.OppnaRegister();
+        }
+    }
+    LasInstallningar(huvud);
+
+    // Logging out asks the same question as closing the window.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &huvud, [&huvud](QSessionManager &sm) {
+        if (!sm.allowsInteraction())
+            return;
+        if (!huvud.QueryUnload())
+            sm.cancel();
+        sm.release();
+    });
+
+    huvud.show();
+    return app.exec();
+}

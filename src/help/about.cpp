@@ -1,0 +1,158 @@
+#include "about.h"
+
+#include "kommandon.h"
+#include "interface.h"
+#include "plattform.h"
+#include "texter.h"
+#include "twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSysInfo>
+#include <QUrl>
+
+namespace {
+
+QString plattformsnamn() {
+#if defined(Q_OS_WIN)
+    return QStringLiteral("Windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macOS");
+#else
+    return QStringLiteral("Linux");
+#endif
+}
+
+// The engraved separator: a grey line with a white one under it.
+class Linje : public QWidget {
+public:
+    Linje(QColor färg, int tjocklek, QWidget *parent) : QWidget(parent), m_färg(färg), m_tjocklek(tjocklek) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(0, 0, width(), m_tjocklek, m_färg);
+    }
+
+private:
+    QColor m_färg;
+    int m_tjocklek;
+};
+
+QFont fetSans(bool understruken = false) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    f.setUnderline(understruken);
+    return f;
+}
+
+} // namespace
+
+QString Versionsrad() {
+    return QStringLiteral("Version 1.0.0    För %1-bitars %2").arg(QSysInfo::WordSize).arg(plattformsnamn());
+}
+
+QString Upphovsrad() { return QStringLiteral("Vikanto7-projektet"); }
+QString Upphovsadress() { return QStringLiteral("info@example.org"); }
+
+About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plattform(plattform),
+      m_bakgrund(QStringLiteral(":/bilder/bakgrund.png")) {
+    setObjectName(QStringLiteral("About"));
+    setWindowTitle(Texter::Programtitel);
+    setFixedSize(tw(5775), tw(3705));
+    setModal(true);
+
+    picIcon = new QLabel(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setGeometry(tw(360), tw(120), tw(480), tw(480));
+    picIcon->setPixmap(ikon.pixmap(tw(480), tw(480)));
+
+    lblTitle = new QLabel(Texter::Programtitel, this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(fetSans());
+    lblTitle->setStyleSheet(QStringLiteral("color: black"));
+    lblTitle->setGeometry(tw(1050), tw(120), tw(3885), tw(240));
+
+    lblVersion = new QLabel(Versionsrad(), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setGeometry(tw(1080), tw(360), tw(3885), tw(225) + 2);
+
+    new Linje(QColor(128, 128, 128), 1, this);
+    auto *grå = findChildren<Linje *>().constLast();
+    grå->setGeometry(tw(90), tw(2685), tw(5625) - tw(90), 1);
+    auto *vit = new Linje(Qt::white, 2, this);
+    vit->setGeometry(tw(105), tw(2700), tw(5625) - tw(105), 2);
+
+    Label2 = new QLabel(Upphovsrad(), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(fetSans());
+    Label2->move(0, tw(2880));
+    Label2->adjustSize();
+
+    Emailadress = new QLabel(QStringLiteral("E-mail: ") + Upphovsadress(), this);
+    Emailadress->setObjectName(QStringLiteral("Emailadress"));
+    Emailadress->setFont(fetSans(true));
+    Emailadress->setStyleSheet(QStringLiteral("color: #0000FF"));
+    Emailadress->setCursor(Qt::PointingHandCursor);
+    Emailadress->move(tw(3360), tw(2880));
+    Emailadress->adjustSize();
+    Emailadress->installEventFilter(this);
+
+    Ok = new QPushButton(QStringLiteral("&Ok"), this);
+    Ok->setObjectName(QStringLiteral("Ok"));
+    Ok->setGeometry(tw(2400), tw(3240), tw(975), tw(375));
+    Ok->setDefault(true);
+    Ok->setAutoDefault(true);
+    connect(Ok, &QPushButton::clicked, this, [this] {
+        m_stängerMedOk = true;
+        accept();
+    });
+}
+
+void About::Emailadress_Click() {
+    // Our own fixed address; nothing from outside goes into this link.
+    m_plattform.öppnaUrl(QUrl(QStringLiteral("MAILTO:") + Upphovsadress() + QStringLiteral("?SUBJECT=Vikanto7")));
+}
+
+bool About::eventFilter(QObject *o, QEvent *e) {
+    if (o == Emailadress && e->type() == QEvent::MouseButtonRelease) {
+        Emailadress_Click();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void About::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    if (!m_bakgrund.isNull())
+        p.drawPixmap(rect(), m_bakgrund);
+    else
+        p.fillRect(rect(), QColor(200, 220, 240));
+}
+
+void About::keyPressEvent(QKeyEvent *e) {
+    // Only "&Ok" closes the box; Esc does nothing.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void About::closeEvent(QCloseEvent *e) {
+    if (m_stängerMedOk)
+        e->accept();
+    else
+        e->ignore();
+}
+
+void MnuOm_Click(Interface &huvud) {
+    About om(huvud.p, huvud.windowIcon(), &huvud);
+    om.exec();
+}

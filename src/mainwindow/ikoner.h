@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// A picture for a menu item or toolbar button: the desktop's icon theme when
+// it has the icon, else the program's own picture of that name.
+QIcon Ikon(const QString &temanamn, const QString &egetNamn);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+class QWidget;
+
+// Everything that crosses from the program to the desktop goes through here:
+// message boxes and questions, the common dialogs, opening an address with
+// the desktop's program, starting a program, printing, the settings store,
+// the file-type registration, system colours and the date. QtPlattform is the
+// real desktop; the tests use a scripted fake.
+class Plattform {
+public:
+    enum class Ikon { Information, Fråga };
+    enum class Knappar { Ok, JaNej, JaNejAvbryt };
+    enum class Svar { Ok, Ja, Nej, Avbryt };
+
+    enum class Filtyp { Öppna, Spara };
+    struct FilFråga {
+        Filtyp typ = Filtyp::Öppna;
+        QString titel;          // empty: the dialog's own title
+        QString filter;         // "Beskrivning|*.mönster"
+        QString startnamn;      // the file name the dialog offers
+        bool frågaFöreErsätt = false;
+    };
+
+    enum class Utfall { Valt, Avbrutet, Fel };
+
+    template <typename T> struct Val {
+        Utfall utfall = Utfall::Avbrutet;
+        T värde{};
+        bool valt() const { return utfall == Utfall::Valt; }
+    };
+
+    virtual ~Plattform() = default;
+
+    // A message box or question. The text is always shown as plain text.
+    virtual Svar meddelande(QWidget *ägare, const QString &text, const QString &titel, Ikon ikon, Knappar knappar) = 0;
+
+    virtual Val<QString> filDialog(QWidget *ägare, const FilFråga &fråga) = 0;
+    virtual Val<QColor> färgDialog(QWidget *ägare, const QColor &start) = 0;
+    // Fel when the dialog cannot be shown at all.
+    virtual Val<QFont> typsnittDialog(QWidget *ägare, const QFont &start) = 0;
+    // The chosen folder's path, or the empty text on Cancel.
+    virtual QString mappDialog(QWidget *ägare, const QString &titel) = 0;
+
+    // Hands an address or a file to the desktop's program for it.
+    virtual bool öppnaUrl(const QUrl &adress) = 0;
+    // Starts a program with an argument list, never through a command line.
+    virtual bool startaProgram(const QString &program, const QStringList &argument) = 0;
+
+    // One page of text lines on the default printer, laid out by the program's
+    // page rule. False, with a reason in fel, when printing failed.
+    virtual bool skrivUtSida(const QStringList &rader, QString *fel) = 0;
+
+    // The per-user settings store: text values under application, section and key.
+    virtual QString läsInställning(const QString &app, const QString &sektion, const QString &nyckel,
+                                   const QString &standard) = 0;
+    virtual void sparaInställning(const QString &app, const QString &sektion, const QString &nyckel,
+                                  const QString &värde) = 0;
+
+    // Registers the register file type with the desktop; failures are ignored.
+    virtual void registreraFiltyp(const QString &programSökväg, const QString &ändelse, const QString &visningstext,
+                                  const QString &typnamn) = 0;
+
+    enum class Systemfärg { Knappyta, Knapptext };
+    virtual QColor systemfärg(Systemfärg vilken) = 0;
+
+    // Today's date in the system's short date format.
+    virtual QString dagensDatumKort() = 0;
+
+    // Ends the program at once.
+    virtual void avsluta() = 0;
+};

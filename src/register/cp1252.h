@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Windows-1252, the single-byte code page of the register file, the HTML page
+// and the letter template. Every byte decodes to one character and encodes
+// back to the same byte (the five bytes the code page leaves undefined map to
+// the C1 control characters of the same number), so a register read and
+// written back keeps its bytes.
+namespace Cp1252 {
+
+QString avkoda(const char *data, qsizetype längd);
+inline QString avkoda(const QByteArray &b) { return avkoda(b.constData(), b.size()); }
+
+// Appends the encoded text to ut. Returns false, leaving ut unchanged, when a
+// character has no byte in the code page.
+bool koda(const QString &text, QByteArray &ut);
+
+// The encoded text, or nothing when a character has no byte.
+std::optional<QByteArray> koda(const QString &text);
+
+// Whether the code page can hold the character.
+bool kanKodas(QChar c);
+
+// The first character of the text that the code page cannot hold, or -1.
+qsizetype förstaOkodbara(const QString &text);
+
+} // namespace Cp1252

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "post.h"
+
+#include <QAbstractTableModel>
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QSortFilterProxyModel>
+#include <optional>
+#include <vector>
+
+// The open register: a table of slots, reused when a record is deleted, and at
+// the same time the model that the main list shows. One row per slot in use;
+// the row's key is "A" followed by the slot index. Because the list is a view
+// of the table, table, list and count cannot drift apart.
+class RecordTable : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // Slots 0 to 32767.
+    static constexpr int MaxPlatser = 32768;
+    enum Roll { NyckelRoll = Qt::UserRole + 1, PlatsRoll };
+
+    explicit RecordTable(QObject *parent = nullptr);
+
+    // Empty-register shape: one free, empty slot 0.
+    void återställ();
+
+    // Replaces the whole table by these records in slots 0 to n - 1, all in
+    // use (an empty vector gives the empty-register shape).
+    void läsIn(std::vector<Post> poster);
+
+    // The lowest free slot, or a new one appended at the end. -1 when every
+    // slot up to 32767 is in use (the table is then left as it was).
+    int LedigPlats();
+
+    // Stores the record in the slot, marks it in use and shows it in the list
+    // (a new row, or the same row with the new names when the slot was in use).
+    void sättPost(int plats, Post post);
+
+    // Frees the slot: 17 empty texts, Aktiv 0, its row removed.
+    void taBort(int plats);
+
+    // Adds each record to the lowest free slot, in order, as one change of the
+    // list. Stops when the table is full; returns how many were added.
+    int läggTillAlla(const std::vector<Post> &poster);
+
+    int antalPlatser() const { return int(m_platser.size()); }
+    int övreGräns() const { return antalPlatser() - 1; }
+    const Post &post(int plats) const { return m_platser[size_t(plats)]; }
+    bool ärFull() const;
+
+    // Records in use, which is the number of items in the list.
+    int AntalPoster() const { return int(m_rader.size()); }
+
+    int platsFörRad(int rad) const { return m_rader[size_t(rad)]; }
+    int radFörPlats(int plats) const; // -1 for a free slot
+
+    // Whether the register changed since it was last read in or saved.
+    bool ändrad() const { return m_ändrad; }
+    void sättOändrad() { m_ändrad = false; }
+
+    // Swedish, case-insensitive sort key of a slot's surname (column 0) or first name (1).
+    const QCollatorSortKey &sortnyckel(int plats, int kolumn) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void sättNycklar(int plats);
+    void byggRadindex();
+
+    std::vector<Post> m_platser;
+    std::vector<int> m_rader;        // row -> slot
+    std::vector<int> m_radFörPlats;  // slot -> row, -1 when free
+    std::vector<std::optional<QCollatorSortKey>> m_nycklar[2];
+    QCollator m_kollator;
+    bool m_ändrad = false;
+};
+
+using PostTabell = RecordTable;
+
+// "A" followed by the slot index in decimal.
+QString Nyckel(int plats);
+// The slot index of a key made by Nyckel.
+qint16 IndexFranNyckel(const QString &nyckel);
+
+// The main list's order: ascending by the chosen column, Swedish and
+// case-insensitive (Å, Ä, Ö after Z), through the table's precomputed keys.
+class RecordSortProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit RecordSortProxy(RecordTable &tabell, QObject *parent = nullptr);
+
+protected:
+    bool lessThan(const QModelIndex &vänster, const QModelIndex &höger) const override;
+
+private:
+    RecordTable &m_tabell;
+};
+
+// The collator every sorted list of the program uses.
+QCollator SvenskKollator();

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "post.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <vector>
+
+// The register file: 17 lines per record, Windows-1252, CR LF after every
+// line, no header. Readers and writers never show anything; the caller decides.
+namespace Registerfil {
+
+// Slots 0 to 32767: a register file may hold at most this many records, the
+// same number the table can hold, so every register that can be saved opens.
+inline constexpr int MaxPoster = 32768;
+
+struct Läsning {
+    std::vector<Post> poster; // the complete records read, Aktiv left at 0
+    bool ok = false;          // false: the data ended inside a record, or too many records
+};
+
+// A line ends at CR; CR LF is one line end; a lone LF belongs to the value; the
+// last line may lack its end. The end of the data is tested only before a
+// record, so data that ends inside one (an empty line at the end included) fails.
+Läsning läs(const QByteArray &data, int maxPoster = MaxPoster);
+
+// Reads a whole file; a file that cannot be opened or read gives ok == false.
+Läsning läsFil(const QString &sökväg, int maxPoster = MaxPoster);
+
+// The bytes of one record, appended to ut. False when a character has no
+// Windows-1252 byte (ut is then left as it was).
+bool kodaPost(const Post &post, QByteArray &ut);
+
+// Writes data to the file through a temporary file that replaces the old one
+// only when everything was written, so a failed save leaves the old file whole.
+bool sparaAtomiskt(const QString &sökväg, const QByteArray &data, QString *fel = nullptr);
+
+// Writes data to an open device; false on a short or failed write.
+bool skrivTill(QIODevice &enhet, const QByteArray &data, QString *fel = nullptr);
+
+} // namespace Registerfil

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "posttabell.h"
+#include "texter.h"
+
+#include <QString>
+
+// The program's shared state: the open register and the globals beside it.
+// Main creates one and hands it to the windows that need it.
+struct Variabler {
+    PostTabell PostLista;
+
+    // Full path of the open register file; empty while the register is untitled.
+    QString AktuellFil;
+    // -1 only for the one new-register run made after a failed open, which
+    // then clears the register without asking.
+    qint16 Sparad = 0;
+    // -1 while the add/edit dialog edits an existing record, 0 while it adds one.
+    qint16 Redigerar = 0;
+    qint32 RedigeraIndex = 0;
+
+    QString Favorit;
+    QString Brevprogram;
+    QString HTMLMapp;
+
+    // Colours of the list and the detail pane as the settings store them
+    // (0x00BBGGRR; the top bit set names a system colour), so that they are
+    // written back exactly as read.
+    quint32 ListaTextfärg = 0x000000;
+    quint32 ListaBakgrund = 0xFFFFFF;
+    quint32 TextRightTextfärg = 0x000000;
+    quint32 TextRightBakgrund = 0xFFFFFF;
+
+    // Number of records in use: the table counts them, the list shows them.
+    int AntalPoster() const { return PostLista.AntalPoster(); }
+};
+
+// "Vikanto7 - " and the file's full path, or "Namnlös" while untitled.
+inline QString Titelrad(const Variabler &v) {
+    return Texter::Programtitel + QStringLiteral(" - ") + (v.AktuellFil.isEmpty() ? Texter::Namnlös : v.AktuellFil);
+}

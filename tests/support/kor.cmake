@@ -1,0 +1,10 @@
+# Runs a test program with an empty home folder of its own.
+set(home ${CMAKE_ARGV3})
+set(program ${CMAKE_ARGV4})
+file(REMOVE_RECURSE ${home})
+file(MAKE_DIRECTORY ${home}/.config ${home}/.local/share ${home}/.cache ${home}/run)
+file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+execute_process(COMMAND ${program} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${program} failed: ${rc}")
+endif()
