@@ -57,8 +57,6 @@ QString Versionsrad() {
     return QStringLiteral("Version 1.0.0    För %1-bitars %2").arg(QSysInfo::WordSize).arg(plattformsnamn());
 }
 
-QString Upphovsrad() { return QStringLiteral("Vikanto7-projektet"); }
-QString Upphovsadress() { return QStringLiteral("info@example.org"); }
 
 About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plattform(plattform),
@@ -89,13 +87,13 @@ About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
     auto *vit = new Linje(Qt::white, 2, this);
     vit->setGeometry(tw(105), tw(2700), tw(5625) - tw(105), 2);
 
-    Label2 = new QLabel(Upphovsrad(), this);
+    Label2 = new QLabel(Texter::Upphovsrad, this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(fetSans());
     Label2->move(0, tw(2880));
     Label2->adjustSize();
 
-    Emailadress = new QLabel(QStringLiteral("E-mail: ") + Upphovsadress(), this);
+    Emailadress = new QLabel(QStringLiteral("E-mail: ") + Texter::Upphovsadress, this);
     Emailadress->setObjectName(QStringLiteral("Emailadress"));
     Emailadress->setFont(fetSans(true));
     Emailadress->setStyleSheet(QStringLiteral("color: #0000FF"));
@@ -117,7 +115,7 @@ About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
 
 void About::Emailadress_Click() {
     // Our own fixed address; nothing from outside goes into this link.
-    m_plattform.öppnaUrl(QUrl(QStringLiteral("MAILTO:") + Upphovsadress() + QStringLiteral("?SUBJECT=Vikanto7")));
+    m_plattform.öppnaUrl(QUrl(QStringLiteral("MAILTO:") + Texter::Upphovsadress + QStringLiteral("?SUBJECT=Vikanto7")));
 }
 
 bool About::eventFilter(QObject *o, QEvent *e) {

@@ -35,7 +35,3 @@ private:
 
 // "Version 1.0.0    För 64-bitars Linux": the version and the platform the program was built for.
 QString Versionsrad();
-
-// The maker's line and address, shown in the About box and the help text.
-QString Upphovsrad();
-QString Upphovsadress();

@@ -25,6 +25,10 @@ inline const QString SparaFel = QStringLiteral("Ett fel uppstod när filen skull
                                                 "Kontrollera filnamnet och försök igen");
 inline const QString AllmäntFel = QStringLiteral("Ett fel har uppstått");
 inline const QString MarkeraFörst = QStringLiteral("Du måste markera en post först");
+// The maker's line and address, shown in the About box and the help text.
+inline const QString Upphovsrad = QStringLiteral("Vikanto7-projektet");
+inline const QString Upphovsadress = QStringLiteral("info@example.org");
+
 inline const QString RegistretFullt = QStringLiteral("Registret är fullt. Det rymmer högst 32768 poster.");
 
 } // namespace Texter
