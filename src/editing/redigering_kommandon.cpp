@@ -1,13 +1,84 @@
 #include "kommandon.h"
+
 #include "interface.h"
-
-// Not built yet: the edit dialog, delete, printing and the details window.
+#include "laggtill.h"
 #include "redigering.h"
+#include "redigeringstexter.h"
+#include "uppgifter.h"
+#include "utskrift.h"
 
-void MnuAdd_Click(Interface &) {}
-void MnuÄndra_Click(Interface &) {}
-void MnuTabort_Click(Interface &) {}
-void MnuSkrivut_Click(Interface &) {}
-void RedigeraPost(Interface &, qint32, QWidget *) {}
-void SkrivUtPost(Plattform &, QWidget *, const Post &) {}
-void VisaUppgifter(Plattform &, QWidget *, const Post &) {}
+#include <optional>
+
+namespace {
+
+// The slot of the selected list item, or nothing after the "select first" message.
+std::optional<int> valdPlats(Interface &huvud) {
+    const std::optional<QString> nyckel = huvud.valdNyckel();
+    if (!nyckel) {
+        huvud.p.meddelande(&huvud, Texter::MarkeraFörst, Texter::Programtitel, Plattform::Ikon::Information,
+                           Plattform::Knappar::Ok);
+        return std::nullopt;
+    }
+    return IndexFranNyckel(*nyckel);
+}
+
+} // namespace
+
+void MnuAdd_Click(Interface &huvud) {
+    huvud.v.Redigerar = 0;
+    // A full register takes no record: say so before anything is typed.
+    if (huvud.v.PostLista.ärFull()) {
+        huvud.visaFulltRegister();
+        return;
+    }
+    Läggtill dialog(huvud, &huvud);
+    dialog.exec();
+}
+
+void MnuÄndra_Click(Interface &huvud) {
+    if (const auto plats = valdPlats(huvud))
+        RedigeraPost(huvud, *plats, &huvud);
+}
+
+void RedigeraPost(Interface &huvud, qint32 index, QWidget *ägare) {
+    if (index < 0 || index >= huvud.v.PostLista.antalPlatser())
+        return;
+    huvud.v.Redigerar = -1;
+    huvud.v.RedigeraIndex = index;
+    Läggtill dialog(huvud, ägare ? ägare : &huvud);
+    dialog.fyll(huvud.v.PostLista.post(index));
+    dialog.setWindowTitle(Redigeringstexter::TitelÄndra);
+    dialog.exec();
+}
+
+void MnuTabort_Click(Interface &huvud) {
+    const auto plats = valdPlats(huvud);
+    if (!plats)
+        return;
+    const Post &post = huvud.v.PostLista.post(*plats);
+    const QString fråga = Redigeringstexter::FrågaTaBort + post.Efternamn + QLatin1Char(' ') + post.Förnamn +
+                          QLatin1Char('?');
+    if (huvud.p.meddelande(&huvud, fråga, Redigeringstexter::TitelTaBort, Plattform::Ikon::Fråga,
+                           Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
+        return;
+    // The slot is freed and its row leaves the list; the detail pane keeps its text.
+    huvud.v.PostLista.taBort(*plats);
+}
+
+void MnuSkrivut_Click(Interface &huvud) {
+    if (const auto plats = valdPlats(huvud))
+        SkrivUtPost(huvud.p, &huvud, huvud.v.PostLista.post(*plats));
+}
+
+void SkrivUtPost(Plattform &plattform, QWidget *ägare, const Post &post) {
+    QString fel;
+    if (!plattform.skrivUtSida(Utskrift::Rader(post), &fel))
+        plattform.meddelande(ägare, Redigeringstexter::UtskriftFel, Texter::Programtitel,
+                             Plattform::Ikon::Information, Plattform::Knappar::Ok);
+}
+
+void VisaUppgifter(Plattform &plattform, QWidget *ägare, const Post &post) {
+    Uppgifter fönster(plattform, ägare);
+    fönster.visa(post);
+    fönster.exec();
+}

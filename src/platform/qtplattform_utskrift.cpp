@@ -1,9 +1,51 @@
 #include "qtplattform.h"
 
-// Printing one page on the default printer.
+#include "utskrift.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+// One page of lines on the default printer, in the printer's own default
+// font. The page is a 221 by 297 unit system over the printable area; the
+// positions are worked out in those units and mapped to the device, while the
+// text itself is drawn unscaled so that the font keeps its point size.
 bool QtPlattform::skrivUtSida(const QStringList &rader, QString *fel) {
-    Q_UNUSED(rader);
-    if (fel)
-        *fel = QStringLiteral("ingen skrivare");
-    return false;
+    auto misslyckat = [fel](const QString &varför) {
+        if (fel)
+            *fel = varför;
+        return false;
+    };
+
+    const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
+    if (standard.isNull())
+        return misslyckat(QStringLiteral("Ingen standardskrivare är vald."));
+
+    QPrinter skrivare(standard, QPrinter::HighResolution);
+    if (!skrivare.isValid())
+        return misslyckat(QStringLiteral("Skrivaren %1 kan inte användas.").arg(standard.printerName()));
+    skrivare.setDocName(QStringLiteral("Vikanto7"));
+
+    QPainter målare;
+    if (!målare.begin(&skrivare))
+        return misslyckat(QStringLiteral("Utskriften till %1 kunde inte startas.").arg(standard.printerName()));
+
+    // The painter's origin is the top-left corner of the printable area.
+    const QRectF yta = skrivare.pageLayout().paintRectPixels(skrivare.resolution());
+    if (yta.width() <= 0 || yta.height() <= 0) {
+        målare.end();
+        return misslyckat(QStringLiteral("Skrivaren har ingen utskrivbar yta."));
+    }
+    const double skalaX = yta.width() / Utskrift::SidBredd;
+    const double skalaY = yta.height() / Utskrift::SidHöjd;
+
+    const QFontMetricsF mått(målare.font(), &skrivare);
+    const double radhöjd = mått.height() / skalaY;
+    for (const Utskrift::Sidrad &r : Utskrift::Placera(rader, radhöjd))
+        målare.drawText(QPointF(r.x * skalaX, r.y * skalaY + mått.ascent()), r.text);
+
+    if (!målare.end())
+        return misslyckat(QStringLiteral("Utskriften till %1 kunde inte avslutas.").arg(standard.printerName()));
+    return true;
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "infotabell.h"
+
+#include <QDialog>
+
+class Interface;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The add and edit dialog: 17 boxes Info(0) to Info(16) bound to the fields of
+// a record by Infotabell. Created for each use; Variabler's Redigerar and
+// RedigeraIndex tell "&Ok" whether it adds a record or overwrites one.
+class Läggtill : public QDialog {
+public:
+    Läggtill(Interface &huvud, QWidget *ägare);
+
+    QLineEdit *Info[Infotabell::Antal] = {};
+    QLabel *Etikett[Infotabell::Antal] = {}; // nullptr for the two note boxes
+    QGroupBox *Ram[4] = {};
+    QPushButton *Skrivut = nullptr;
+    QPushButton *KnappOk = nullptr;
+    QPushButton *KnappAvbryt = nullptr;
+
+    // Fills the boxes from a record, before the dialog is shown.
+    void fyll(const Post &post);
+    // The box texts, Info(0) first.
+    QStringList rutor() const;
+
+    void KnappOk_Click();
+    void KnappAvbryt_Click();
+    void Skrivut_Click();
+    void Info_LostFocus(int index);
+
+    // Esc and closing the window are "&Avbryt".
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *e) override;
+
+private:
+    void visaAvvisat(int index);
+
+    Interface &m_huvud;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The texts of adding, editing, deleting, showing and printing a record.
+namespace Redigeringstexter {
+
+inline const QString TitelLäggTill = QStringLiteral("Lägg till...");
+inline const QString TitelÄndra = QStringLiteral("Ändra post...");
+inline const QString TitelTaBort = QStringLiteral("Ta bort post?");
+inline const QString FrågaTaBort = QStringLiteral("Vill du ta bort ");
+inline const QString TitelUppgifter = QStringLiteral("Uppgifter för ");
+inline const QString UtskriftFel = QStringLiteral("Ett fel uppstod vid utskriften\r\n"
+                                                  "Kontrollera skrivaren och skrivarinställningar");
+
+inline const QString SkrivUt = QStringLiteral("&Skriv ut post");
+inline const QString Ok = QStringLiteral("&Ok");
+inline const QString Avbryt = QStringLiteral("&Avbryt");
+inline const QString Stäng = QStringLiteral("&Stäng");
+
+inline const QString RamPersonuppgifter = QStringLiteral("Personuppgifter");
+inline const QString RamAdress = QStringLiteral("Adress");
+inline const QString RamAnteckningar = QStringLiteral("Anteckningar");
+
+// Why a box turned down what was typed or pasted.
+inline QString KanInteSparas(const QString &tecken) {
+    return QStringLiteral("Tecknet \u201D%1\u201D kan inte sparas i registret.").arg(tecken);
+}
+inline const QString RadbrytningKanInteSparas = QStringLiteral("Radbrytningar kan inte sparas i registret.");
+inline QString HögstTecken(int antal) { return QStringLiteral("Rutan rymmer högst %1 tecken.").arg(antal); }
+
+} // namespace Redigeringstexter

@@ -1,0 +1,124 @@
+#include "uppgifter.h"
+
+#include "procedurer.h"
+#include "redigering.h"
+#include "redigeringstexter.h"
+#include "twips.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <array>
+
+namespace {
+
+constexpr int Rutehöjd = 285;
+
+struct Rad {
+    Fält fält;
+    const char16_t *namn;
+    const char16_t *etikett;
+    int vänster, topp, bredd;
+    int etikettVänster, etikettTopp;
+};
+
+// Box, Ruttext index (the row), caption and place, in twips.
+constexpr std::array<Rad, AntalFält> Rader = {{
+    {&Post::Förnamn, u"Förnamn", u"&Förnamn", 960, 120, 1575, 120, 120},
+    {&Post::Efternamn, u"Efternamn", u"&Efternamn", 3480, 120, 1575, 2640, 120},
+    {&Post::Smeknamn, u"Smeknamn", u"&Smeknamn", 960, 480, 1575, 120, 480},
+    {&Post::Personnummer, u"Personnummer", u"&Personnr", 3480, 480, 1575, 2640, 480},
+    {&Post::PostAdress, u"PostAdress", u"Po&stadress", 960, 960, 1575, 120, 960},
+    {&Post::Box, u"Box", u"Bo&x", 3240, 960, 615, 2760, 960},
+    {&Post::Postnummer, u"Postnummer", u"Pos&tnr", 4440, 960, 615, 3960, 960},
+    {&Post::Ort, u"Ort", u"&Ort", 960, 1320, 1575, 120, 1320},
+    {&Post::Land, u"Land", u"&Land", 3240, 1320, 1815, 2760, 1320},
+    {&Post::Telhem, u"Telhem", u"Tel he&m", 960, 1800, 1575, 120, 1800},
+    {&Post::Telarbete, u"Telarbete", u"Tel ar&b", 3240, 1800, 1815, 2640, 1800},
+    {&Post::Mobil, u"Mobil", u"Mob&il", 960, 2160, 1575, 120, 2160},
+    {&Post::Fax, u"Fax", u"&Fax", 3240, 2160, 1815, 2640, 2160},
+    {&Post::Email, u"Email", u"&E-mail", 960, 2640, 4095, 120, 2640},
+    {&Post::Hemsida, u"Hemsida", u"&Hemsida", 960, 3000, 4095, 120, 3000},
+    {&Post::Notering1, u"Notering1", u"&Not1", 960, 3360, 4095, 120, 3360},
+    {&Post::Notering2, u"Notering2", u"No&t2", 960, 3720, 4095, 120, 3720},
+}};
+
+} // namespace
+
+Uppgifter::Uppgifter(Plattform &plattform, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plattform(plattform) {
+    setObjectName(QStringLiteral("Uppgifter"));
+    setFixedSize(tw(5130), tw(4530));
+    setModal(true);
+
+    for (int i = 0; i < AntalFält; ++i) {
+        const Rad &r = Rader[size_t(i)];
+        auto *ruta = new QLineEdit(this);
+        ruta->setObjectName(QString::fromUtf16(r.namn));
+        ruta->setGeometry(tw(r.vänster), tw(r.topp), tw(r.bredd), tw(Rutehöjd));
+        // Locked: the caret, selecting and copying work, changing does not.
+        ruta->setReadOnly(true);
+        KopplaTextruta(ruta, true, false);
+        Rutor[i] = ruta;
+
+        auto *etikett = new QLabel(QString::fromUtf16(r.etikett), this);
+        etikett->setObjectName(QStringLiteral("Ruttext(%1)").arg(i));
+        etikett->setGeometry(tw(r.etikettVänster), tw(r.etikettTopp), tw(r.vänster - r.etikettVänster - 45),
+                             tw(Rutehöjd));
+        etikett->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        etikett->setBuddy(ruta);
+        Ruttext[i] = etikett;
+    }
+
+    Skrivut = new QPushButton(Redigeringstexter::SkrivUt, this);
+    Skrivut->setObjectName(QStringLiteral("Skrivut"));
+    Skrivut->setGeometry(tw(2520), tw(4080), tw(1095), tw(375));
+    Ok = new QPushButton(Redigeringstexter::Stäng, this);
+    Ok->setObjectName(QStringLiteral("Ok"));
+    Ok->setGeometry(tw(3840), tw(4080), tw(1095), tw(375));
+    // "&Stäng" is the default button (Enter) and the cancel button (Esc,
+    // through reject); the print button takes Enter only while it has the focus.
+    Ok->setDefault(true);
+    connect(Skrivut, &QPushButton::clicked, this, [this] { Skrivut_Click(); });
+    connect(Ok, &QPushButton::clicked, this, [this] { Ok_Click(); });
+
+    for (int i = 0; i + 1 < AntalFält; ++i)
+        setTabOrder(Rutor[i], Rutor[i + 1]);
+    setTabOrder(Rutor[AntalFält - 1], Skrivut);
+    setTabOrder(Skrivut, Ok);
+    Rutor[0]->setFocus(Qt::OtherFocusReason);
+
+    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
+        QRect ram = frameGeometry();
+        ram.moveCenter(s->availableGeometry().center());
+        move(ram.topLeft());
+    }
+}
+
+QLineEdit *Uppgifter::ruta(Fält fält) const {
+    for (int i = 0; i < AntalFält; ++i)
+        if (Rader[size_t(i)].fält == fält)
+            return Rutor[i];
+    return nullptr;
+}
+
+void Uppgifter::visa(const Post &post) {
+    setWindowTitle(Redigeringstexter::TitelUppgifter + post.Förnamn + QLatin1Char(' ') + post.Efternamn);
+    for (int i = 0; i < AntalFält; ++i) {
+        Rutor[i]->setText(post.*Rader[size_t(i)].fält);
+        Rutor[i]->setCursorPosition(0);
+    }
+}
+
+Post Uppgifter::post() const {
+    Post p;
+    for (int i = 0; i < AntalFält; ++i)
+        p.*Rader[size_t(i)].fält = Rutor[i]->text();
+    return p;
+}
+
+void Uppgifter::Skrivut_Click() { SkrivUtPost(m_plattform, this, post()); }
+
+void Uppgifter::Ok_Click() { accept(); }
