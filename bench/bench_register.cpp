@@ -1,0 +1,125 @@
+// Opening, sorting and saving a register, each beside the baseline of the
+// same run: reading the file's bytes, splitting its lines and decoding them.
+#include "generator.h"
+#include "posttabell.h"
+#include "registerfil.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace {
+
+struct Fil {
+    QTemporaryDir tmp;
+    QString sökväg;
+    QByteArray data;
+};
+
+Fil &fil(int antal) {
+    static std::map<int, std::unique_ptr<Fil>> filer;
+    auto &f = filer[antal];
+    if (!f) {
+        f = std::make_unique<Fil>();
+        f->sökväg = f->tmp.filePath(QStringLiteral("bench.rgr"));
+        f->data = Generator::filbytes(Generator::poster(antal));
+        QFile ut(f->sökväg);
+        ut.open(QIODevice::WriteOnly);
+        ut.write(f->data);
+    }
+    return *f;
+}
+
+// The baseline: the file's bytes, split at CR LF, every line decoded.
+void BM_Baslinje(benchmark::State &state) {
+    const Fil &f = fil(int(state.range(0)));
+    for (auto _ : state) {
+        QFile in(f.sökväg);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray data = in.readAll();
+        std::vector<QString> rader;
+        rader.reserve(size_t(data.count('\n')));
+        qsizetype start = 0;
+        while (start < data.size()) {
+            qsizetype slut = data.indexOf("\r\n", start);
+            if (slut < 0)
+                slut = data.size();
+            rader.push_back(QString::fromLatin1(data.constData() + start, slut - start));
+            start = slut + 2;
+        }
+        benchmark::DoNotOptimize(rader.data());
+    }
+}
+
+// Reading the file into the table and the sorted list model, ready to show.
+void BM_Oppna(benchmark::State &state) {
+    const Fil &f = fil(int(state.range(0)));
+    for (auto _ : state) {
+        RecordTable tabell;
+        RecordSortProxy sortering(tabell);
+        sortering.sort(0);
+        auto l = Registerfil::läsFil(f.sökväg);
+        tabell.läsIn(std::move(l.poster));
+        benchmark::DoNotOptimize(sortering.index(0, 0));
+    }
+}
+
+// Sorting the open list by the other column.
+void BM_SorteraOm(benchmark::State &state) {
+    const Fil &f = fil(int(state.range(0)));
+    RecordTable tabell;
+    RecordSortProxy sortering(tabell);
+    sortering.sort(0);
+    tabell.läsIn(Registerfil::läsFil(f.sökväg).poster);
+    int kolumn = 0;
+    for (auto _ : state) {
+        kolumn = 1 - kolumn;
+        sortering.sort(kolumn);
+        benchmark::DoNotOptimize(sortering.index(0, 0));
+    }
+}
+
+// Writing the table to its file.
+void BM_Spara(benchmark::State &state) {
+    const Fil &f = fil(int(state.range(0)));
+    RecordTable tabell;
+    tabell.läsIn(Registerfil::läsFil(f.sökväg).poster);
+    QTemporaryDir tmp;
+    const QString ut = tmp.filePath(QStringLiteral("ut.rgr"));
+    for (auto _ : state) {
+        QByteArray data;
+        for (int i = 0; i <= tabell.övreGräns(); ++i)
+            if (tabell.post(i).Aktiv == -1)
+                Registerfil::kodaPost(tabell.post(i), data);
+        benchmark::DoNotOptimize(Registerfil::sparaAtomiskt(ut, data));
+    }
+}
+
+// The memory an open register holds: table, model and sort keys.
+void BM_Minne(benchmark::State &state) {
+    const Fil &f = fil(int(state.range(0)));
+    double mib = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const size_t före = mallinfo2().uordblks;
+        auto *tabell = new RecordTable;
+        auto *sortering = new RecordSortProxy(*tabell);
+        sortering->sort(0);
+        tabell->läsIn(Registerfil::läsFil(f.sökväg).poster);
+        const size_t efter = mallinfo2().uordblks;
+        mib = double(efter - före) / (1024.0 * 1024.0);
+        delete sortering;
+        delete tabell;
+    }
+    state.counters["MiB"] = mib;
+}
+
+} // namespace
+
+BENCHMARK(BM_Baslinje)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Oppna)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SorteraOm)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spara)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Minne)->Arg(32767)->Iterations(1)->Unit(benchmark::kMillisecond);

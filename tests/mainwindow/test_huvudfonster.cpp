@@ -1,0 +1,388 @@
+// The main window: the file commands and their questions, start-up opening,
+// the close question, the list, the detail pane, the menus and the toolbar.
+#include "falskplattform.h"
+#include "interface.h"
+#include "registerfil.h"
+#include "testmiljo.h"
+#include "texter.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeView>
+#include <QtTest>
+
+using Svar = Plattform::Svar;
+
+namespace {
+
+QByteArray post(const QByteArray &e, const QByteArray &f) { return Testmiljo::postrader({e, f}); }
+
+struct Miljö {
+    QTemporaryDir tmp;
+    FalskPlattform p;
+    Variabler v;
+    Interface fönster{v, p, QStringLiteral("vikanto7")};
+
+    QString fil(const QString &namn) const { return tmp.filePath(namn); }
+    QString antal() const { return fönster.findChild<QLabel *>(QStringLiteral("Antal"))->text(); }
+    QStringList efternamn() const {
+        QStringList ut;
+        for (int r = 0; r < fönster.Lista->model()->rowCount(); ++r)
+            ut << fönster.Lista->model()->index(r, 0).data().toString();
+        return ut;
+    }
+    // Opens a file as start-up does.
+    bool öppna(const QString &sökväg) {
+        v.AktuellFil = sökväg;
+        return fönster.OppnaRegister();
+    }
+};
+
+} // namespace
+
+class TestHuvudfonster : public QObject {
+    Q_OBJECT
+
+private slots:
+    void start_utan_register() {
+        Miljö m;
+        QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - Namnlös"));
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 0"));
+        QCOMPARE(m.p.filtyper.size(), 1);
+        QCOMPARE(m.p.filtyper[0], (QStringList{QStringLiteral("vikanto7"), QStringLiteral(".rgr"),
+                                              QStringLiteral("Vikanto7"), QStringLiteral("Adressfil till Vikanto7")}));
+    }
+
+    void oppna_vid_start() {
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("vänner.rgr"));
+        Testmiljo::skriv(fil, post("Berg", "Bo") + post("\xc5" "berg", "Eva") + post("Andersson", "Anna"));
+        QVERIFY(m.öppna(fil));
+        QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - ") + fil);
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 3"));
+        QCOMPARE(m.efternamn(), (QStringList{QStringLiteral("Andersson"), QStringLiteral("Berg"), QStringLiteral("Åberg")}));
+        QVERIFY(m.p.meddelanden.isEmpty());
+    }
+
+    void misslyckad_oppning_vid_start_ger_tomt_register_data() {
+        QTest::addColumn<QByteArray>("innehåll");
+        QTest::addColumn<bool>("skapa");
+        QTest::newRow("saknas") << QByteArray() << false;
+        QTest::newRow("tom rad sist") << post("A", "B") + post("C", "D") + "\r\n" << true;
+        QTest::newRow("bara LF") << QByteArray(post("A", "B")).replace("\r\n", "\n") << true;
+    }
+    void misslyckad_oppning_vid_start_ger_tomt_register() {
+        QFETCH(QByteArray, innehåll);
+        QFETCH(bool, skapa);
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("trasig.rgr"));
+        if (skapa)
+            Testmiljo::skriv(fil, innehåll);
+        QVERIFY(!m.öppna(fil));
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel});
+        QCOMPARE(m.p.meddelanden[0].ikon, Plattform::Ikon::Information);
+        QCOMPARE(m.p.meddelanden[0].titel, QStringLiteral("Vikanto7"));
+        QVERIFY(m.v.AktuellFil.isEmpty());
+        QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - Namnlös"));
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 0"));
+        QCOMPARE(m.v.PostLista.antalPlatser(), 1);
+        QCOMPARE(m.v.Sparad, qint16(0));
+        QCOMPARE(m.p.oväntade, 0); // no save question on the way
+    }
+
+    void tom_fil_ar_tomt_register_med_namn() {
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("tom.rgr"));
+        Testmiljo::skriv(fil, {});
+        QVERIFY(m.öppna(fil));
+        QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - ") + fil);
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 0"));
+        QCOMPARE(m.v.PostLista.antalPlatser(), 1);
+    }
+
+    void spara_skriver_platser_i_bruk_i_ordning() {
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("fem.rgr"));
+        Testmiljo::skriv(fil, post("A", "a") + post("B", "b") + post("C", "c") + post("D", "d") + post("E", "e"));
+        QVERIFY(m.öppna(fil));
+        m.v.PostLista.taBort(1);
+        m.v.PostLista.taBort(3);
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 3"));
+        m.fönster.MnuSpara_Click();
+        const QByteArray data = Testmiljo::läs(fil);
+        QCOMPARE(data, post("A", "a") + post("C", "c") + post("E", "e"));
+        QCOMPARE(data.count("\r\n"), 51);
+        QVERIFY(m.öppna(fil));
+        QCOMPARE(m.v.PostLista.antalPlatser(), 3);
+        QCOMPARE(m.v.PostLista.post(1).Efternamn, QStringLiteral("C"));
+    }
+
+    void spara_som_utan_andelse() {
+        Miljö m;
+        m.v.PostLista.sättPost(m.v.PostLista.LedigPlats(), Registerfil::läs(post("X", "Y")).poster[0]);
+        const QString fil = m.fil(QStringLiteral("Vänner"));
+        m.p.väljFil(fil);
+        m.fönster.MnuSparasom_Click();
+        QCOMPARE(m.p.filfrågor.size(), 1);
+        QCOMPARE(m.p.filfrågor[0].typ, Plattform::Filtyp::Spara);
+        QCOMPARE(m.p.filfrågor[0].titel, QStringLiteral("Spara register"));
+        QCOMPARE(m.p.filfrågor[0].filter, QStringLiteral("Registerfiler  (*.rgr)|*.rgr"));
+        QVERIFY(m.p.filfrågor[0].frågaFöreErsätt);
+        QCOMPARE(Testmiljo::läs(fil), post("X", "Y"));
+        QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - ") + fil);
+
+        // The Open dialog that follows shows its own title again, and offers the file chosen last.
+        m.p.avbrytFil();
+        m.fönster.MnuÖppna_Click();
+        QCOMPARE(m.p.filfrågor[1].typ, Plattform::Filtyp::Öppna);
+        QVERIFY(m.p.filfrågor[1].titel.isEmpty());
+        QCOMPARE(m.p.filfrågor[1].startnamn, fil);
+    }
+
+    void text_som_inte_kan_sparas_behaller_filen() {
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("reg.rgr"));
+        Testmiljo::skriv(fil, post("Gammal", "Post"));
+        QVERIFY(m.öppna(fil));
+        Post p = m.v.PostLista.post(0);
+        p.Förnamn = QStringLiteral("Łucja");
+        m.v.PostLista.sättPost(0, p);
+        m.fönster.MnuSpara_Click();
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel});
+        QCOMPARE(Testmiljo::läs(fil), post("Gammal", "Post"));
+    }
+
+    void nytt_ja_och_avbruten_spara_som_tommer_anda() {
+        Miljö m;
+        m.v.PostLista.sättPost(m.v.PostLista.LedigPlats(), Registerfil::läs(post("X", "Y")).poster[0]);
+        m.p.svara(Svar::Ja);
+        m.p.avbrytFil();
+        m.fönster.Toolbar_ButtonClick(QStringLiteral("NYTT"));
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFörst});
+        QCOMPARE(m.p.meddelanden[0].knappar, Plattform::Knappar::JaNejAvbryt);
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 0"));
+        QCOMPARE(m.v.PostLista.antalPlatser(), 1);
+        QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - Namnlös"));
+    }
+
+    void nytt_avbryt_andrar_inget() {
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("a.rgr"));
+        Testmiljo::skriv(fil, post("A", "B"));
+        QVERIFY(m.öppna(fil));
+        m.fönster.VisaDetaljer(0);
+        m.p.svara(Svar::Avbryt);
+        m.fönster.MnuNytt_Click();
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 1"));
+        QCOMPARE(m.v.AktuellFil, fil);
+        QVERIFY(!m.fönster.TextRight->toPlainText().isEmpty());
+        // An empty register is cleared without a question.
+        m.p.svara(Svar::Nej);
+        m.fönster.MnuNytt_Click();
+        m.fönster.MnuNytt_Click();
+        QCOMPARE(m.p.meddelanden.size(), 2);
+        QVERIFY(m.fönster.TextRight->toPlainText().isEmpty());
+    }
+
+    void oppna_pa_namngivet_register() {
+        Miljö m;
+        const QString a = m.fil(QStringLiteral("a.rgr")), b = m.fil(QStringLiteral("b.rgr"));
+        Testmiljo::skriv(a, post("A", "a"));
+        Testmiljo::skriv(b, post("B", "b") + post("C", "c"));
+        QVERIFY(m.öppna(a));
+        // Unchanged: no question, the dialog at once.
+        m.p.väljFil(b);
+        m.fönster.MnuÖppna_Click();
+        QVERIFY(m.p.meddelanden.isEmpty());
+        QCOMPARE(m.v.AktuellFil, b);
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 2"));
+        // Changed: asked, and Yes saves to its own file.
+        m.v.PostLista.taBort(0);
+        m.p.svara(Svar::Ja);
+        m.p.väljFil(a);
+        m.fönster.MnuÖppna_Click();
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFörst});
+        QCOMPARE(Testmiljo::läs(b), post("C", "c"));
+        QCOMPARE(m.v.AktuellFil, a);
+    }
+
+    void oppna_avbrutet_eller_misslyckat_behaller_registret() {
+        Miljö m;
+        const QString a = m.fil(QStringLiteral("a.rgr"));
+        Testmiljo::skriv(a, post("A", "a"));
+        QVERIFY(m.öppna(a));
+        m.p.avbrytFil();
+        m.fönster.MnuÖppna_Click();
+        QCOMPARE(m.v.AktuellFil, a);
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 1"));
+        m.p.väljFil(m.fil(QStringLiteral("saknas.rgr")));
+        m.fönster.MnuÖppna_Click();
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel});
+        QCOMPARE(m.v.AktuellFil, a);
+        QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - ") + a);
+        QCOMPARE(m.efternamn(), QStringList{QStringLiteral("A")});
+    }
+
+    void oppna_namnlost_med_poster_fragar_och_sparar_som() {
+        Miljö m;
+        m.v.PostLista.sättPost(m.v.PostLista.LedigPlats(), Registerfil::läs(post("X", "Y")).poster[0]);
+        const QString ny = m.fil(QStringLiteral("ny.rgr"));
+        m.p.svara(Svar::Ja);
+        m.p.väljFil(ny);
+        m.p.avbrytFil();
+        m.fönster.MnuÖppna_Click();
+        QCOMPARE(m.p.filfrågor[0].typ, Plattform::Filtyp::Spara);
+        QCOMPARE(m.p.filfrågor[1].typ, Plattform::Filtyp::Öppna);
+        QCOMPARE(Testmiljo::läs(ny), post("X", "Y"));
+    }
+
+    void stangfragan_data() {
+        QTest::addColumn<int>("svar");
+        QTest::addColumn<bool>("avslutas");
+        QTest::addColumn<bool>("sparaInst");
+        QTest::newRow("ja") << int(Svar::Ja) << true << true;
+        QTest::newRow("nej") << int(Svar::Nej) << true << true;
+        QTest::newRow("avbryt") << int(Svar::Avbryt) << false << false;
+    }
+    void stangfragan() {
+        QFETCH(int, svar);
+        QFETCH(bool, avslutas);
+        QFETCH(bool, sparaInst);
+        Miljö m;
+        m.v.PostLista.sättPost(m.v.PostLista.LedigPlats(), Registerfil::läs(post("X", "Y")).poster[0]);
+        m.p.svara(Svar(svar));
+        if (Svar(svar) == Svar::Ja)
+            m.p.avbrytFil(); // untitled: the Save As dialog, cancelled
+        m.fönster.show();
+        const bool stängd = m.fönster.close();
+        QCOMPARE(stängd, avslutas);
+        QCOMPARE(m.p.avslut, avslutas ? 1 : 0);
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaInnanAvslut});
+        QCOMPARE(m.p.meddelanden[0].titel, QStringLiteral("Vikanto7"));
+        QCOMPARE(m.p.meddelanden[0].ikon, Plattform::Ikon::Fråga);
+        QCOMPARE(!m.p.inställningsskrivningar.isEmpty(), sparaInst);
+        QCOMPARE(m.p.oväntade, 0);
+    }
+
+    void avsluta_fragar_aven_tomt_register() {
+        Miljö m;
+        m.p.svara(Svar::Avbryt);
+        m.fönster.MnuAvsluta->trigger();
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaInnanAvslut});
+        QCOMPARE(m.p.avslut, 0);
+    }
+
+    void lista_och_detaljruta() {
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("a.rgr"));
+        Testmiljo::skriv(fil, post("Berg", "Anna") + post("Andersson", "Bertil"));
+        QVERIFY(m.öppna(fil));
+        QTreeView *lista = m.fönster.Lista;
+        QCOMPARE(lista->model()->index(0, 0).data().toString(), QStringLiteral("Andersson"));
+        m.fönster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.fönster));
+        QTest::qWait(10);
+        // One item is always the selected one while the list holds items; showing it does not touch the pane.
+        QVERIFY(m.fönster.valdNyckel().has_value());
+        QVERIFY(m.fönster.TextRight->toPlainText().isEmpty());
+
+        const QRect rad = lista->visualRect(lista->model()->index(1, 0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, rad.center());
+        QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
+        QVERIFY(m.fönster.TextRight->toPlainText().startsWith(QStringLiteral("Efternamn: Berg\nFörnamn:   Anna\n")));
+
+        // Sorting by first name, ascending only.
+        m.fönster.Lista_ColumnClick(1);
+        QCOMPARE(lista->model()->index(0, 1).data().toString(), QStringLiteral("Anna"));
+        m.fönster.Lista_ColumnClick(1);
+        QCOMPARE(lista->model()->index(0, 1).data().toString(), QStringLiteral("Anna"));
+        QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
+
+        // "Rensa listan" empties the pane only.
+        m.fönster.MnuRensa->trigger();
+        QVERIFY(m.fönster.TextRight->toPlainText().isEmpty());
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 2"));
+        QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
+        QVERIFY(m.fönster.TextRight->isReadOnly());
+        QCOMPARE(m.fönster.TextRight->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(m.fönster.TextRight->font().pointSizeF(), 8.25);
+    }
+
+    void menyer_och_kortkommandon() {
+        Miljö m;
+        struct Rad {
+            QAction *punkt;
+            const char *text;
+            QKeySequence kort;
+        };
+        const QList<Rad> rader = {
+            {m.fönster.MnuNytt, "&Nytt register", QKeySequence(QStringLiteral("Ctrl+N"))},
+            {m.fönster.MnuÖppna, "&Öppna...", QKeySequence(QStringLiteral("Ctrl+O"))},
+            {m.fönster.MnuSpara, "&Spara", QKeySequence(QStringLiteral("Ctrl+S"))},
+            {m.fönster.MnuSparasom, "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
+            {m.fönster.MnuAvsluta, "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},
+            {m.fönster.MnuAdd, "&Ny post...", QKeySequence(QStringLiteral("Ctrl+A"))},
+            {m.fönster.MnuÄndra, "&Redigera post...", QKeySequence(QStringLiteral("Ctrl+R"))},
+            {m.fönster.MnuTabort, "&Ta bort post", QKeySequence(QStringLiteral("Ctrl+T"))},
+            {m.fönster.MnuSök, "&Sök...", QKeySequence(QStringLiteral("Ctrl+F"))},
+            {m.fönster.MnuSkrivut, "S&kriv ut post", QKeySequence(QStringLiteral("Ctrl+F2"))},
+            {m.fönster.MnuVisaHemsida, "&Visa hemsida...", QKeySequence(QStringLiteral("Ctrl+V"))},
+            {m.fönster.MnuSkickaEmail, "&Skicka e-mail...", QKeySequence(QStringLiteral("Ctrl+M"))},
+            {m.fönster.MnuBrevmall, "&Brevmall...", QKeySequence(QStringLiteral("Ctrl+B"))},
+            {m.fönster.MnuSkapaHTML, "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
+            {m.fönster.MnuImportera, "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
+            {m.fönster.MnuInställningar, "&Inställningar...", QKeySequence(QStringLiteral("F1"))},
+            {m.fönster.MnuHjälpavsnitt, "H&jälpavsnitt...", QKeySequence()},
+            {m.fönster.MnuOm, "&Om programmet...", QKeySequence()},
+            {m.fönster.MnuRensa, "&Rensa listan", QKeySequence()},
+        };
+        for (const Rad &r : rader) {
+            QCOMPARE(r.punkt->text(), QString::fromUtf8(r.text));
+            QCOMPARE(r.punkt->shortcut(), r.kort);
+        }
+        QStringList toppar;
+        for (QAction *a : m.fönster.menuBar()->actions())
+            toppar << a->text();
+        QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
+                                      QStringLiteral("&Hjälp")}));
+        QCOMPARE(m.fönster.MnuRegister->actions().size(), 13);
+        QCOMPARE(m.fönster.MnuArkiv->actions().size(), 6);
+        // The eleven decorated items have their pictures.
+        for (QAction *a : {m.fönster.MnuNytt, m.fönster.MnuÖppna, m.fönster.MnuSpara, m.fönster.MnuAvsluta,
+                           m.fönster.MnuAdd, m.fönster.MnuTabort, m.fönster.MnuSkickaEmail, m.fönster.MnuImportera,
+                           m.fönster.MnuInställningar, m.fönster.MnuHjälpavsnitt, m.fönster.MnuOm})
+            QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+    }
+
+    void verktygsfaltet() {
+        Miljö m;
+        QStringList tips;
+        for (QAction *a : m.fönster.Toolbar->actions())
+            tips << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
+        QCOMPARE(tips, (QStringList{QStringLiteral("Nytt register"), QStringLiteral("Öppna register"),
+                                    QStringLiteral("Spara"), QStringLiteral("|"), QStringLiteral("Ny post"),
+                                    QStringLiteral("Redigera"), QStringLiteral("Ta bort"), QStringLiteral("Sök"),
+                                    QStringLiteral("Skriv ut vald post"), QStringLiteral("|"),
+                                    QStringLiteral("Skicka e-mail"), QStringLiteral("Visa hemsida")}));
+        for (QAction *a : m.fönster.Toolbar->actions())
+            if (!a->isSeparator())
+                QVERIFY2(!a->icon().isNull(), qPrintable(a->toolTip()));
+        // Keys are compared exactly: an unknown or differently cased key does nothing.
+        m.fönster.Toolbar_ButtonClick(QStringLiteral("spara"));
+        m.fönster.Toolbar_ButtonClick(QStringLiteral("OKÄND"));
+        QVERIFY(m.p.filfrågor.isEmpty());
+        m.p.avbrytFil();
+        m.fönster.Toolbar_ButtonClick(QStringLiteral("SPARA"));
+        QCOMPARE(m.p.filfrågor.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestHuvudfonster)
+#include "test_huvudfonster.moc"

@@ -1,0 +1,190 @@
+// The record table: slots and their reuse, keys, the list model over the slots
+// in use and its Swedish sort order.
+#include "detaljtext.h"
+#include "posttabell.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+namespace {
+
+Post post(const QString &efternamn, const QString &förnamn) {
+    Post p;
+    for (Fält f : FilOrdning)
+        p.*f = Tomt();
+    p.Efternamn = efternamn;
+    p.Förnamn = förnamn;
+    return p;
+}
+
+std::vector<Post> poster(int n) {
+    std::vector<Post> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(post(QStringLiteral("E%1").arg(i), QStringLiteral("F%1").arg(i)));
+    return v;
+}
+
+QStringList kolumn(const QAbstractItemModel &m, int k) {
+    QStringList ut;
+    for (int r = 0; r < m.rowCount(); ++r)
+        ut << m.index(r, k).data().toString();
+    return ut;
+}
+
+} // namespace
+
+class TestPosttabell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tomt_register() {
+        RecordTable t;
+        QCOMPARE(t.antalPlatser(), 1);
+        QCOMPARE(t.AntalPoster(), 0);
+        QCOMPARE(t.LedigPlats(), 0);
+        QCOMPARE(t.antalPlatser(), 1);
+        t.läsIn({});
+        QCOMPARE(t.antalPlatser(), 1);
+        QCOMPARE(t.post(0), Post{});
+    }
+
+    void ledig_plats_ateranvands() {
+        RecordTable t;
+        QAbstractItemModelTester tester(&t, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        t.läsIn(poster(5));
+        QCOMPARE(t.LedigPlats(), 5);
+        QCOMPARE(t.antalPlatser(), 6);
+        t.sättPost(5, post(QStringLiteral("Ny"), QStringLiteral("Post")));
+        t.taBort(2);
+        t.taBort(4);
+        QCOMPARE(t.post(2), Post{});
+        QCOMPARE(t.LedigPlats(), 2);
+        t.sättPost(2, post(QStringLiteral("X"), QStringLiteral("Y")));
+        QCOMPARE(t.LedigPlats(), 4);
+        t.sättPost(4, post(QStringLiteral("Z"), QStringLiteral("W")));
+        QCOMPARE(t.LedigPlats(), 6);
+        QCOMPARE(t.antalPlatser(), 7);
+        QCOMPARE(t.AntalPoster(), 6);
+    }
+
+    void nycklar() {
+        QCOMPARE(Nyckel(0), QStringLiteral("A0"));
+        QCOMPARE(Nyckel(1234), QStringLiteral("A1234"));
+        QCOMPARE(IndexFranNyckel(QStringLiteral("A0")), qint16(0));
+        QCOMPARE(IndexFranNyckel(QStringLiteral("A1234")), qint16(1234));
+        QCOMPARE(IndexFranNyckel(QStringLiteral("A32767")), qint16(32767));
+
+        RecordTable t;
+        t.läsIn(poster(4));
+        t.taBort(3);
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("Åter"), QStringLiteral("Använd")));
+        QStringList nycklar;
+        for (int r = 0; r < t.rowCount(); ++r)
+            nycklar << t.index(r, 0).data(RecordTable::NyckelRoll).toString();
+        QCOMPARE(nycklar.count(QStringLiteral("A3")), 1);
+        QCOMPARE(t.post(3).Efternamn, QStringLiteral("Åter"));
+    }
+
+    void redigering_behaller_raden() {
+        RecordTable t;
+        t.läsIn(poster(3));
+        t.sättPost(1, post(QStringLiteral("Nytt"), QStringLiteral("Namn")));
+        QCOMPARE(t.AntalPoster(), 3);
+        QCOMPARE(t.radFörPlats(1), 1);
+        QCOMPARE(t.index(1, 0).data().toString(), QStringLiteral("Nytt"));
+        QCOMPARE(t.index(1, 1).data().toString(), QStringLiteral("Namn"));
+    }
+
+    void svensk_sortering() {
+        RecordTable t;
+        RecordSortProxy s(t);
+        QAbstractItemModelTester tester(&s, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        s.sort(0);
+        std::vector<Post> v;
+        const QStringList efter = {QStringLiteral("Öberg"), QStringLiteral("zetterberg"), QStringLiteral("Åberg"),
+                                   QStringLiteral("ängström"), QStringLiteral("Andersson"), QStringLiteral("berg"),
+                                   QStringLiteral("Berg"), QStringLiteral("Bergman")};
+        const QStringList för = {QStringLiteral("Bertil"), QStringLiteral("Anna"), QStringLiteral("Örjan"),
+                                 QStringLiteral("Cecilia"), QStringLiteral("Åsa"), QStringLiteral("David"),
+                                 QStringLiteral("anders"), QStringLiteral("Ärla")};
+        for (int i = 0; i < efter.size(); ++i)
+            v.push_back(post(efter[i], för[i]));
+        t.läsIn(v);
+        const QStringList väntad = {QStringLiteral("Andersson"), QStringLiteral("berg"), QStringLiteral("Berg"),
+                                    QStringLiteral("Bergman"), QStringLiteral("zetterberg"), QStringLiteral("Åberg"),
+                                    QStringLiteral("ängström"), QStringLiteral("Öberg")};
+        QCOMPARE(kolumn(s, 0), väntad);
+
+        s.sort(1);
+        QCOMPARE(kolumn(s, 1), (QStringList{QStringLiteral("anders"), QStringLiteral("Anna"), QStringLiteral("Bertil"),
+                                            QStringLiteral("Cecilia"), QStringLiteral("David"), QStringLiteral("Åsa"),
+                                            QStringLiteral("Ärla"), QStringLiteral("Örjan")}));
+        // Added later, a record takes its sorted place.
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("Ö"), QStringLiteral("Bo")));
+        QCOMPARE(kolumn(s, 1).indexOf(QStringLiteral("Bo")), 3);
+        s.sort(0);
+        QCOMPARE(kolumn(s, 0).constLast(), QStringLiteral("Öberg"));
+    }
+
+    void lagg_till_alla_fyller_lediga_platser_och_stannar_vid_fullt() {
+        RecordTable t;
+        RecordSortProxy s(t);
+        QAbstractItemModelTester tester(&s, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        t.läsIn(poster(4));
+        t.taBort(1);
+        QCOMPARE(t.läggTillAlla(poster(3)), 3);
+        QCOMPARE(t.post(1).Efternamn, QStringLiteral("E0"));
+        QCOMPARE(t.post(4).Efternamn, QStringLiteral("E1"));
+        QCOMPARE(t.post(5).Efternamn, QStringLiteral("E2"));
+        QCOMPARE(t.AntalPoster(), 6);
+
+        RecordTable full;
+        full.läsIn(poster(RecordTable::MaxPlatser - 2));
+        QCOMPARE(full.läggTillAlla(poster(5)), 2);
+        QCOMPARE(full.AntalPoster(), RecordTable::MaxPlatser);
+        QVERIFY(full.ärFull());
+        QCOMPARE(full.LedigPlats(), -1);
+        QCOMPARE(full.antalPlatser(), RecordTable::MaxPlatser);
+        full.taBort(100);
+        QCOMPARE(full.LedigPlats(), 100);
+    }
+
+    void andrad_foljer_andringar() {
+        RecordTable t;
+        t.läsIn(poster(2));
+        QVERIFY(!t.ändrad());
+        t.taBort(0);
+        QVERIFY(t.ändrad());
+        t.sättOändrad();
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("a"), QStringLiteral("b")));
+        QVERIFY(t.ändrad());
+        t.återställ();
+        QVERIFY(!t.ändrad());
+    }
+
+    void namnen_kan_inte_redigeras_i_listan() {
+        RecordTable t;
+        t.läsIn(poster(1));
+        QVERIFY(!(t.flags(t.index(0, 0)) & Qt::ItemIsEditable));
+        QCOMPARE(t.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Efternamn"));
+        QCOMPARE(t.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Förnamn"));
+    }
+
+    void detaljtext() {
+        Post p = post(QStringLiteral("Öberg"), QStringLiteral("Åsa"));
+        p.Personnummer = QStringLiteral("19700101-1234");
+        p.Box = QStringLiteral("12");
+        p.Ort = QStringLiteral("Umeå");
+        p.Notering2 = QStringLiteral("sist");
+        const QString väntad = QStringLiteral(
+            "Efternamn: Öberg\r\nFörnamn:   Åsa\r\nSmeknamn:  -\r\nPers. nr:  19700101-1234\r\n"
+            "Tel hem:   -\r\nTel arb:   -\r\nMobil:     -\r\nFax:       -\r\nE-mail:    -\r\n"
+            "Hemsida:   -\r\nPostadr:   -\r\nPostnr:    -\r\nBox:       12\r\nOrt:       Umeå\r\n"
+            "Land:      -\r\nNot1:      -\r\nNot2:      sist");
+        QCOMPARE(Detaljtext(p), väntad);
+        QCOMPARE(Detaljtext(Post{}).count(QStringLiteral("\r\n")), 16);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPosttabell)
+#include "test_posttabell.moc"
