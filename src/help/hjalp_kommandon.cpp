@@ -1,5 +1,8 @@
-#include "kommandon.h"
+#include "hjalpform.h"
 #include "interface.h"
+#include "kommandon.h"
 
-// Not built yet: the help window.
-void MnuHjälpavsnitt_Click(Interface &) {}
+void MnuHjälpavsnitt_Click(Interface &huvud) {
+    Hjälpform hjälp(huvud.windowIcon(), &huvud);
+    hjälp.exec();
+}

@@ -1,0 +1,123 @@
+#include "hjalpform.h"
+
+#include "texter.h"
+#include "twips.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+QString rader(const QStringList &r) {
+    QString ut;
+    for (const QString &rad : r)
+        ut += rad + QStringLiteral("\r\n");
+    return ut;
+}
+
+} // namespace
+
+QString Hjälptexten(int index) {
+    switch (index) {
+    case 0:
+        return rader({
+            QStringLiteral("Vikanto7"),
+            Texter::Upphovsrad,
+            QStringLiteral("Box 1"),
+            QStringLiteral("100 00 Exempelstad"),
+            QStringLiteral("E-mail: ") + Texter::Upphovsadress,
+            QStringLiteral("Har du frågor, problem, hittat nån bugg eller ett förslag på hur programmet skulle kunna "
+                           "förbättras, Hör gärna av dig!"),
+        });
+    case 1:
+        return rader({
+            QStringLiteral("Genom att välja \"Importera post...\" kan du "),
+            QStringLiteral("importera poster från andra register skapade med "),
+            QStringLiteral("Vikanto7. Bara öppna det register du vill "),
+            QStringLiteral("importera från så dyker alla tillgängliga poster upp "),
+            QStringLiteral("i listan. Sedan kan du välja vilka poster som du vill "),
+            QStringLiteral("lägga till i ditt register genom att antingen "),
+            QStringLiteral("dubbelklicka på önskad post, eller markera en post "),
+            QStringLiteral("och sen trycka på \"Importera\" knappen bredvid "),
+            QStringLiteral("listan. Möjligheten finns också att importera hela "),
+            QStringLiteral("registret, bara tryck på knappen \"Importera alla\"."),
+        });
+    case 2:
+        return rader({
+            QStringLiteral("Genom att välja alternativet \"Skapa "),
+            QStringLiteral("HTMLdokument...\" kan Vikanto7 skapa en registerfil "),
+            QStringLiteral("i HTMLformat som du kan öppna och titta på när som "),
+            QStringLiteral("helst, utan att behöva ha Vikanto7 installerat på "),
+            QStringLiteral("datorn du använder."),
+            QStringLiteral("Du behöver bara välja var filen ska sparas, titel på dokumentet, textstorlek och färger, sen "
+                           "sköter Vikanto7 resten. Är du duktig på HTMLkodning kan du själv redigera dokumentet senare."),
+        });
+    default:
+        return {};
+    }
+}
+
+Hjälpform::Hjälpform(const QIcon &ikon, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Hjälpform"));
+    setWindowTitle(QStringLiteral("Hjälp"));
+    setWindowIcon(ikon);
+    setFixedSize(tw(4335), tw(3600));
+    setModal(true);
+
+    Tabstrip = new QTabWidget(this);
+    Tabstrip->setObjectName(QStringLiteral("Tabstrip"));
+    Tabstrip->setGeometry(tw(120), tw(120), tw(4095), tw(2895));
+    Tabstrip->setUsesScrollButtons(false);
+    Tabstrip->setElideMode(Qt::ElideNone);
+    // The pages stay empty: the text boxes lie over the page area, one shown at a time.
+    for (const QString &rubrik :
+         {QStringLiteral("Vikanto7"), QStringLiteral("Importera poster"), QStringLiteral("Skapa HTMLdokument")})
+        Tabstrip->addTab(new QWidget, rubrik);
+
+    for (int i = 0; i < 3; ++i) {
+        auto *t = new QPlainTextEdit(this);
+        t->setObjectName(QStringLiteral("Hjälptext(%1)").arg(i));
+        t->setGeometry(tw(240), tw(480), tw(3855), tw(2415));
+        t->setReadOnly(true);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        // The box shows its CR LF line ends as its own line breaks.
+        t->setPlainText(Hjälptexten(i).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        t->setVisible(i == 0);
+        Hjälptext[size_t(i)] = t;
+    }
+
+    Stäng = new QPushButton(QStringLiteral("&Stäng"), this);
+    Stäng->setObjectName(QStringLiteral("Stäng"));
+    Stäng->setGeometry(tw(3000), tw(3120), tw(1095), tw(375));
+    Stäng->setAutoDefault(false);
+    Stäng->setDefault(false);
+    // Esc rejects the dialog, as this button does.
+    connect(Stäng, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Tabstrip, &QTabWidget::currentChanged, this, [this] { Tabstrip_Click(); });
+}
+
+void Hjälpform::Tabstrip_Click() {
+    for (QPlainTextEdit *t : Hjälptext)
+        t->hide();
+    const int vald = Tabstrip->currentIndex();
+    if (vald >= 0 && vald < int(Hjälptext.size()))
+        Hjälptext[size_t(vald)]->show();
+}
+
+void Hjälpform::showEvent(QShowEvent *e) {
+    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        QRect ram = frameGeometry();
+        ram.moveCenter(s->availableGeometry().center());
+        move(ram.topLeft());
+    }
+    QDialog::showEvent(e);
+}

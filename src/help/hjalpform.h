@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <array>
+
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+// The help window: three fixed texts on three tabs, one visible at a time.
+class Hjälpform : public QDialog {
+public:
+    explicit Hjälpform(const QIcon &ikon, QWidget *ägare = nullptr);
+
+    QTabWidget *Tabstrip;
+    std::array<QPlainTextEdit *, 3> Hjälptext;
+    QPushButton *Stäng;
+
+    void Tabstrip_Click();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+};
+
+// The help texts, each line ending in CR LF, the last one included.
+QString Hjälptexten(int index);

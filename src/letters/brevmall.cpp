@@ -1,0 +1,168 @@
+#include "brevmall.h"
+
+#include "cp1252.h"
+#include "plattform.h"
+#include "post.h"
+#include "procedurer.h"
+#include "registerfil.h"
+#include "texter.h"
+#include "twips.h"
+#include "variabler.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+namespace {
+
+QPushButton *knapp(QWidget *förälder, const QString &namn, const QString &text, int topp) {
+    auto *k = new QPushButton(text, förälder);
+    k->setObjectName(namn);
+    k->setGeometry(tw(3840), tw(topp), tw(1335), tw(375));
+    // No default button: Enter in a box makes no template.
+    k->setAutoDefault(false);
+    k->setDefault(false);
+    return k;
+}
+
+} // namespace
+
+Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Dialog(plattform, this, false), m_plattform(plattform), m_v(v) {
+    setObjectName(QStringLiteral("Brevmall"));
+    setWindowTitle(Brevtexter::Fönstertitel);
+    setFixedSize(tw(5340), tw(4590));
+    setModal(true);
+
+    Frame1 = new QGroupBox(QStringLiteral("Mottagare"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(tw(120), tw(120), tw(3495), tw(2055));
+    FörnamnMot = ruta(Frame1, QStringLiteral("FörnamnMot"), QStringLiteral("&Förnamn"), 240, false);
+    EfternamnMot = ruta(Frame1, QStringLiteral("EfternamnMot"), QStringLiteral("&Efternamn"), 600, false);
+    AdressMot = ruta(Frame1, QStringLiteral("AdressMot"), QStringLiteral("&Postadress"), 960, false);
+    OrtMot = ruta(Frame1, QStringLiteral("OrtMot"), QStringLiteral("&Ort"), 1320, false);
+    PostnrMot = ruta(Frame1, QStringLiteral("PostnrMot"), QStringLiteral("&Postnummer"), 1680, true);
+
+    Frame2 = new QGroupBox(QStringLiteral("Avsändare"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(tw(120), tw(2280), tw(3495), tw(2175));
+    FörnamnAv = ruta(Frame2, QStringLiteral("FörnamnAv"), QStringLiteral("Fö&rnamn"), 240, false);
+    // The surname label carries one access key, M, so that it does not share
+    // the receiver's E.
+    EfternamnAv = ruta(Frame2, QStringLiteral("EfternamnAv"), QStringLiteral("Efterna&mn"), 600, false);
+    AdressAv = ruta(Frame2, QStringLiteral("AdressAv"), QStringLiteral("Posta&dress"), 960, false);
+    OrtAv = ruta(Frame2, QStringLiteral("OrtAv"), QStringLiteral("O&rt"), 1320, false);
+    PostnrAv = ruta(Frame2, QStringLiteral("PostnrAv"), QStringLiteral("Pos&tnummer"), 1680, true);
+
+    Skapamall = knapp(this, QStringLiteral("Skapamall"), QStringLiteral("&Skapa mall"), 240);
+    Avbryt = knapp(this, QStringLiteral("Avbryt"), QStringLiteral("&Avbryt"), 720);
+    connect(Skapamall, &QPushButton::clicked, this, [this] { Skapamall_Click(); });
+    // Esc rejects the dialog too, as the cancel button would.
+    connect(Avbryt, &QPushButton::clicked, this, &QDialog::reject);
+
+    Brev = new QPlainTextEdit(this);
+    Brev->setObjectName(QStringLiteral("Brev"));
+    Brev->hide();
+}
+
+QLineEdit *Brevmall::ruta(QGroupBox *ram, const QString &namn, const QString &ledtext, int topp, bool postnummer) {
+    auto *etikett = new QLabel(ledtext, ram);
+    etikett->setObjectName(QStringLiteral("Etikett") + namn);
+    etikett->setGeometry(tw(120), tw(topp), tw(1080 - 120 - 15), tw(285));
+    etikett->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto *r = new QLineEdit(ram);
+    r->setObjectName(namn);
+    r->setGeometry(tw(1080), tw(topp), tw(postnummer ? 975 : 2175), tw(285));
+    etikett->setBuddy(r);
+    // The postcode boxes keep what is typed as it is.
+    if (!postnummer)
+        KopplaTextruta(r, false, true);
+    return r;
+}
+
+void Brevmall::showEvent(QShowEvent *e) {
+    // Centred on the screen, not on the main window.
+    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        QRect ram = frameGeometry();
+        ram.moveCenter(s->availableGeometry().center());
+        move(ram.topLeft());
+    }
+    QDialog::showEvent(e);
+}
+
+void Brevmall::fyllMottagare(const Post &post) {
+    setWindowTitle(Brevtexter::TitelPrefix + post.Förnamn + QStringLiteral(" ") + post.Efternamn);
+    FörnamnMot->setText(post.Förnamn);
+    EfternamnMot->setText(post.Efternamn);
+    PostnrMot->setText(post.Postnummer);
+    OrtMot->setText(post.Ort);
+    AdressMot->setText(post.PostAdress);
+}
+
+Brevfält Brevmall::fält() const {
+    return {FörnamnMot->text(), EfternamnMot->text(), AdressMot->text(), OrtMot->text(), PostnrMot->text(),
+            FörnamnAv->text(),  EfternamnAv->text(),  AdressAv->text(),  OrtAv->text(),  PostnrAv->text()};
+}
+
+void Brevmall::Skapamall_Click() {
+    Dialog.Filter = Brevtexter::Filter;
+    Dialog.DialogTitle = Brevtexter::SparaTitel;
+    // Replacing an existing file asks first.
+    Dialog.Flags = ::Dialog::FlaggaFrågaFöreErsätt;
+    if (Dialog.ShowSave() != Plattform::Utfall::Valt)
+        return;
+    const QString sökväg = QFileInfo(Dialog.FileName).absoluteFilePath();
+    const QString visadSökväg = QDir::toNativeSeparators(sökväg);
+
+    const Brevfält f = fält();
+    const QString text = Brevmalltext(f, m_plattform.dagensDatumKort());
+    Brev->setPlainText(text);
+
+    const auto bytes = Cp1252::koda(text);
+    if (!bytes) {
+        const QString alla = text;
+        const qsizetype i = Cp1252::förstaOkodbara(alla);
+        const QString tecken = i >= 0 && alla.at(i).isHighSurrogate() && i + 1 < alla.size() ? alla.mid(i, 2) : alla.mid(i, 1);
+        m_plattform.meddelande(this, Brevtexter::KundeInteSpara + QStringLiteral("\r\n") + visadSökväg +
+                                         QStringLiteral("\r\n") + Brevtexter::Okodbart.arg(tecken),
+                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        return;
+    }
+    if (!Registerfil::sparaAtomiskt(sökväg, *bytes)) {
+        m_plattform.meddelande(this, Brevtexter::KundeInteSpara + QStringLiteral("\r\n") + visadSökväg,
+                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        return;
+    }
+
+    const QString program = m_v.Brevprogram;
+    if (program.isEmpty())
+        return;
+    bool startat = false;
+#if defined(Q_OS_WIN)
+    // A batch file would pass the path through the command interpreter.
+    if (!ärKommandofil(program))
+        startat = m_plattform.startaProgram(program, {visadSökväg});
+#else
+    startat = m_plattform.startaProgram(program, {visadSökväg});
+#endif
+    if (startat)
+        return;
+    if (m_plattform.meddelande(this, Brevtexter::ProgramStartarInte, Texter::Programtitel, Plattform::Ikon::Fråga,
+                               Plattform::Knappar::JaNej) == Plattform::Svar::Ja)
+        m_plattform.öppnaUrl(QUrl::fromLocalFile(sökväg));
+}
+
+void BrevTill(Plattform &plattform, Variabler &v, QWidget *ägare, const Post &post) {
+    Brevmall mall(plattform, v, ägare);
+    mall.fyllMottagare(post);
+    mall.exec();
+}

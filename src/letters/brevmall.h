@@ -1,0 +1,70 @@
+#pragma once
+
+#include "brevtext.h"
+#include "dialog.h"
+
+#include <QDialog>
+
+class Plattform;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+struct Post;
+struct Variabler;
+
+// The letter dialog: the receiver's name and address taken from a record, the
+// sender's typed anew each time, and "&Skapa mall", which saves the template
+// and opens it in the letter program. It stays open until "&Avbryt" or Esc.
+class Brevmall : public QDialog {
+public:
+    Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare = nullptr);
+
+    QGroupBox *Frame1, *Frame2;
+    QLineEdit *FörnamnMot, *EfternamnMot, *AdressMot, *OrtMot, *PostnrMot;
+    QLineEdit *FörnamnAv, *EfternamnAv, *AdressAv, *OrtAv, *PostnrAv;
+    QPushButton *Skapamall, *Avbryt;
+    // Holds the letter text before it is written; never shown.
+    QPlainTextEdit *Brev;
+    // The window's own save dialog; Cancel is no error here.
+    ::Dialog Dialog;
+
+    // The caption and the receiver boxes from the record.
+    void fyllMottagare(const Post &post);
+    // The ten box texts.
+    Brevfält fält() const;
+
+    void Skapamall_Click();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    QLineEdit *ruta(QGroupBox *ram, const QString &namn, const QString &ledtext, int topp, bool postnummer);
+
+    Plattform &m_plattform;
+    Variabler &m_v;
+};
+
+// Shows the letter dialog for the record, modally, and returns when it closed.
+void BrevTill(Plattform &plattform, Variabler &v, QWidget *ägare, const Post &post);
+
+// Texts of the letter and address commands.
+namespace Brevtexter {
+inline const QString Fönstertitel = QStringLiteral("Brevmall");
+inline const QString TitelPrefix = QStringLiteral("Skriv brev till: ");
+inline const QString IngenPost = QStringLiteral("Ingen post markerad");
+inline const QString Filter = QStringLiteral("Textfil (*.txt)|*.txt");
+inline const QString SparaTitel = QStringLiteral("Spara brevmall som...");
+inline const QString KundeInteSpara = QStringLiteral("Brevmallen kunde inte sparas");
+inline const QString Okodbart = QStringLiteral("Tecknet \"%1\" kan inte skrivas i en textfil med teckentabellen Windows-1252.");
+inline const QString ProgramStartarInte = QStringLiteral(
+    "Det gick inte att öppna brevmallen med det angivna programmet\r\n"
+    "Vill du öppna brevmallen med systemförvald textredigerare?");
+inline const QString IngenEmail = QStringLiteral("Ingen e-mailadress angiven\r\nÖppna e-mailprogram iallafall?");
+inline const QString Platshållare = QStringLiteral("Adress");
+inline const QString IngenHemsida = QStringLiteral("Ingen hemsida angiven");
+inline const QString InteWebbadress = QStringLiteral(
+    "Hemsidan öppnas inte, eftersom bara webbadresser (http och https) öppnas:\r\n");
+} // namespace Brevtexter

@@ -1,0 +1,38 @@
+#include "adresser.h"
+
+#include <QRegularExpression>
+
+QUrl Mailadress(const QString &adress) {
+    // Only the unreserved characters, "@" and "+" stay as they are.
+    const QByteArray kodad = QUrl::toPercentEncoding(adress, QByteArrayLiteral("@+"));
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(QString::fromLatin1(kodad), QUrl::TolerantMode);
+    return url;
+}
+
+namespace {
+
+bool harSchema(const QString &text) {
+    static const QRegularExpression schema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
+    // "example.se:8080" is a host and a port, not the scheme "example.se".
+    static const QRegularExpression värdOchPort(QStringLiteral("^[^:/?#]+:[0-9]+([/?#]|$)"));
+    return schema.match(text).hasMatch() && !värdOchPort.match(text).hasMatch();
+}
+
+bool ärWebbadress(const QUrl &url) {
+    const QString s = url.scheme();
+    return url.isValid() && (s == QLatin1String("http") || s == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+} // namespace
+
+std::optional<QUrl> Hemsideadress(const QString &hemsida) {
+    const QString text = hemsida.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QUrl url(harSchema(text) ? text : QStringLiteral("https://") + text, QUrl::TolerantMode);
+    if (!ärWebbadress(url))
+        return std::nullopt;
+    return url;
+}
