@@ -1,5 +1,9 @@
 #include "kommandon.h"
-#include "interface.h"
 
-// Not built yet: the HTML export.
-void MnuSkapaHTML_Click(Interface &) {}
+#include "interface.h"
+#include "skapahtml.h"
+
+void MnuSkapaHTML_Click(Interface &huvud) {
+    SkapaHTML formulär(huvud);
+    formulär.exec();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "post.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// The HTML page of a register: the head, one block per record in the order the
+// list shows them, and the tail. Field texts and the title are written as
+// HTML text (markup characters and quotes become entities), and every
+// attribute that holds field text is quoted, so the page shows exactly what
+// the fields hold and no field can add markup, script or a link of its own.
+namespace HTMLSida {
+
+struct Format {
+    QString titel;
+    int storlek = 1; // the base text size, 1 to 6
+    // Colours as 0xRRGGBB (a QRgb; the alpha byte is ignored).
+    quint32 bakgrund = 0xD4D0C8;
+    quint32 textfärg = 0x000000;
+    quint32 länkfärg = 0x0000FF;
+};
+
+// Six upper-case hex digits, red, green, blue: 0x0000FF gives "0000FF".
+QString färgkod(quint32 rgb);
+
+// Appends the text as HTML text: & < > " ' become entities, and a character
+// that Windows-1252 cannot hold becomes a numeric character reference, so
+// the page always encodes.
+void läggTillText(QString &ut, const QString &text);
+inline QString htmlText(const QString &text) {
+    QString ut;
+    läggTillText(ut, text);
+    return ut;
+}
+
+// Whether a home page may stand as a link target: it has no scheme (a
+// relative or scheme-less address such as "www.example.se"), or its scheme is
+// http, https or ftp. The scheme is read the way a browser reads it, after
+// dropping surrounding blanks and control characters and every tab and line
+// break, so "java\nscript:" and " javascript:" are refused too.
+bool hemsidaFårLänk(const QString &hemsida);
+
+// The seven head lines, each ending in CR LF.
+QString huvud(const Format &format);
+// Appends the block of the record at position i of n (1-based): 17 lines and
+// an empty one ending in CR LF, then the position line "<BR>Post i/n" without
+// a line end, so the next block's rule follows on the same line.
+void läggTillPost(QString &ut, const Post &post, int i, int n);
+// CR LF, "</BODY>", CR LF, "</HTML>".
+void läggTillSvans(QString &ut);
+
+// The whole page text: head, blocks of the records in this order, tail.
+QString sida(const std::vector<Post> &poster, const Format &format);
+
+// The bytes of the file: the page text and one CR LF, in Windows-1252.
+// Never fails for a page made here, since its text holds only characters
+// that the code page can hold.
+QByteArray filbytes(const QString &sidtext);
+
+// The page's path: the folder, the platform's separator, the name and
+// ".html", nothing trimmed or tested.
+QString sökväg(const QString &mapp, const QString &namn);
+
+// Why the page could not be written to this path, in Swedish, judged from
+// the file system after the failed write.
+QString skrivfelorsak(const QString &sökväg);
+
+} // namespace HTMLSida

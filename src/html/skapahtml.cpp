@@ -1,0 +1,243 @@
+#include "skapahtml.h"
+
+#include "htmlmatare.h"
+#include "htmltexter.h"
+#include "interface.h"
+#include "modfolderbrowse.h"
+#include "procedurer.h"
+#include "texter.h"
+#include "twips.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+
+namespace {
+
+// A picture box or a label that reports a click of the left button.
+template <typename Bas> class Klickbar : public Bas {
+public:
+    using Bas::Bas;
+    std::function<void()> klick;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override {
+        if (e->button() == Qt::LeftButton)
+            e->accept();
+        else
+            Bas::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        if (e->button() == Qt::LeftButton && this->rect().contains(e->position().toPoint()) && klick) {
+            e->accept();
+            klick();
+            return;
+        }
+        Bas::mouseReleaseEvent(e);
+    }
+};
+
+using Klickyta = Klickbar<QFrame>;
+using Klicketikett = Klickbar<QLabel>;
+
+QLabel *etikett(const QString &text, QWidget *förälder, int x, int y, const QString &namn) {
+    auto *l = new QLabel(text, förälder);
+    l->setObjectName(namn);
+    l->adjustSize();
+    l->move(tw(x), tw(y));
+    return l;
+}
+
+QLineEdit *textruta(QWidget *förälder, int x, int y, const QString &namn, const QString &tips) {
+    auto *t = new QLineEdit(förälder);
+    t->setObjectName(namn);
+    t->setGeometry(tw(x), tw(y), tw(2535), tw(285));
+    t->setToolTip(tips);
+    return t;
+}
+
+QPushButton *knapp(const QString &text, QWidget *förälder, int x, int y, int b, const QString &namn) {
+    auto *k = new QPushButton(text, förälder);
+    k->setObjectName(namn);
+    k->setGeometry(tw(x), tw(y), tw(b), tw(375));
+    k->setAutoDefault(false);
+    k->setDefault(false);
+    return k;
+}
+
+} // namespace
+
+SkapaHTML::SkapaHTML(Interface &h)
+    : QDialog(&h, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), huvud(h),
+      dialog(h.p, this, false) {
+    setObjectName(QStringLiteral("SkapaHTML"));
+    setWindowTitle(HTMLTexter::DialogTitel);
+    setModal(true);
+    setFixedSize(tw(6390), tw(3255));
+
+    Frame1 = new QGroupBox(QStringLiteral("Dokument"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(tw(120), tw(120), tw(4575), tw(1575));
+
+    Label1 = etikett(QStringLiteral("&Filnamn"), Frame1, 120, 360, QStringLiteral("Label1"));
+    Label1->setToolTip(QStringLiteral("Tips! Här skriver du in filnamnet på din HTMLfil"));
+    Filnamn = textruta(Frame1, 840, 360, QStringLiteral("Filnamn"),
+                       QStringLiteral("Tips! Här skriver du in filnamnet på ditt HTMLdokument"));
+    Label1->setBuddy(Filnamn);
+
+    Label2 = etikett(QStringLiteral("&Spara i"), Frame1, 120, 720, QStringLiteral("Label2"));
+    Label2->setToolTip(QStringLiteral("Tips! Här skriver du var du vill spara din HTMLfil"));
+    Mapp = textruta(Frame1, 840, 720, QStringLiteral("Mapp"),
+                    QStringLiteral("Tips! Här skriver du var du vill spara ditt HTMLdokument"));
+    Label2->setBuddy(Mapp);
+
+    Bläddra = knapp(QStringLiteral("&Bläddra..."), Frame1, 3480, 720, 975, QStringLiteral("Bläddra"));
+
+    Label3 = etikett(QStringLiteral("&Sidtitel"), Frame1, 120, 1080, QStringLiteral("Label3"));
+    Label3->setToolTip(QStringLiteral("Tips! Här skriver du vilken titel din HTMLfil ska ha"));
+    Sidtitel = textruta(Frame1, 840, 1080, QStringLiteral("Sidtitel"),
+                        QStringLiteral("Tips! Här skriver du vilken titel ditt HTMLdokument ska ha"));
+    Label3->setBuddy(Sidtitel);
+
+    Frame2 = new QGroupBox(QStringLiteral("Dokumentformatering"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(tw(120), tw(1800), tw(4575), tw(1335));
+
+    auto *yta = new Klickyta(Frame2);
+    yta->setObjectName(QStringLiteral("Bakgrund"));
+    yta->setGeometry(tw(120), tw(360), tw(1575), tw(735));
+    yta->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    yta->setLineWidth(2);
+    yta->setAutoFillBackground(true);
+    yta->setToolTip(QStringLiteral("Tips! Klicka här för att ändra dokumentets bakgrundsfärg"));
+    yta->klick = [this] { Bakgrund_Click(); };
+    Bakgrund = yta;
+
+    auto *tf = new Klicketikett(QStringLiteral("Textfärg"), Bakgrund);
+    tf->setObjectName(QStringLiteral("Textfärg"));
+    tf->setAlignment(Qt::AlignCenter);
+    tf->adjustSize();
+    tf->move(tw(480), tw(120));
+    tf->setCursor(Qt::UpArrowCursor);
+    tf->setToolTip(QStringLiteral("Tips! Klicka här för att ändra dokumentets textfärg"));
+    tf->klick = [this] { Textfärg_Click(); };
+    Textfärg = tf;
+
+    auto *lf = new Klicketikett(QStringLiteral("Länkfärg"), Bakgrund);
+    lf->setObjectName(QStringLiteral("Länkfärg"));
+    QFont länkfont(QStringLiteral("MS Sans Serif"));
+    länkfont.setStyleHint(QFont::SansSerif);
+    länkfont.setPointSizeF(8.25);
+    länkfont.setUnderline(true);
+    lf->setFont(länkfont);
+    lf->adjustSize();
+    lf->move(tw(480), tw(360));
+    lf->setCursor(Qt::UpArrowCursor);
+    lf->setToolTip(QStringLiteral("Tips! Klicka här för att ändra dokumentets länkfärger"));
+    lf->klick = [this] { Länkfärg_Click(); };
+    Länkfärg = lf;
+
+    Label4 = etikett(QStringLiteral("Textstorlek"), Frame2, 1800, 360, QStringLiteral("Label4"));
+
+    Storlek = new QSlider(Qt::Horizontal, Frame2);
+    Storlek->setObjectName(QStringLiteral("Storlek"));
+    Storlek->setGeometry(tw(1800), tw(600), tw(2655), tw(255));
+    Storlek->setRange(1, 6);
+    Storlek->setSingleStep(1);
+    Storlek->setPageStep(1);
+    Storlek->setTickInterval(1);
+    Storlek->setTickPosition(QSlider::TicksBelow);
+    Storlek->setValue(1);
+
+    const int vänster[6] = {1860, 2340, 2840, 3320, 3830, 4310};
+    for (int i = 0; i < 6; ++i)
+        Label5[size_t(i)] = etikett(QString::number(i + 1), Frame2, vänster[i], 840,
+                                    QStringLiteral("Label5(%1)").arg(i));
+
+    Skapa = knapp(QStringLiteral("&Skapa dokument"), this, 4800, 240, 1455, QStringLiteral("Skapa"));
+    Avbryt = knapp(QStringLiteral("&Avbryt"), this, 4800, 720, 1455, QStringLiteral("Avbryt"));
+
+    bakgrundsfärg.system = Plattform::Systemfärg::Knappyta;
+    textfärg.system = Plattform::Systemfärg::Knapptext;
+    länkfärg.färg = QColor(0, 0, 255);
+    visaFärger();
+
+    connect(Bläddra, &QPushButton::clicked, this, [this] { Bläddra_Click(); });
+    connect(Skapa, &QPushButton::clicked, this, [this] { Skapa_Click(); });
+    connect(Avbryt, &QPushButton::clicked, this, [this] { Avbryt_Click(); });
+    // The folder's tooltip follows its text before the shared box behaviour runs.
+    connect(Mapp, &QLineEdit::textChanged, this, [this] { Mapp_Change(); });
+    KopplaTextruta(Filnamn, true, true);
+    KopplaTextruta(Mapp, true, true);
+    KopplaTextruta(Sidtitel, true, true);
+
+    // Loading: the folder from the last time.
+    Mapp->setText(huvud.v.HTMLMapp);
+
+    // Centred on the screen the main window is on.
+    if (QScreen *skärm = huvud.screen())
+        move(skärm->availableGeometry().center() - rect().center());
+}
+
+QColor SkapaHTML::bakgrundNu() const { return bakgrundsfärg.nu(huvud.p); }
+QColor SkapaHTML::textfärgNu() const { return textfärg.nu(huvud.p); }
+QColor SkapaHTML::länkfärgNu() const { return länkfärg.nu(huvud.p); }
+
+void SkapaHTML::visaFärger() {
+    QPalette yta = Bakgrund->palette();
+    yta.setColor(QPalette::Window, bakgrundNu());
+    Bakgrund->setPalette(yta);
+    QPalette t = Textfärg->palette();
+    t.setColor(QPalette::WindowText, textfärgNu());
+    Textfärg->setPalette(t);
+    QPalette l = Länkfärg->palette();
+    l.setColor(QPalette::WindowText, länkfärgNu());
+    Länkfärg->setPalette(l);
+}
+
+void SkapaHTML::Mapp_Change() { Mapp->setToolTip(Mapp->text()); }
+
+void SkapaHTML::Bläddra_Click() {
+    const QString mapp = ValjMapp(huvud.p, this, HTMLTexter::MappTitel);
+    if (!mapp.isEmpty())
+        Mapp->setText(mapp);
+}
+
+void SkapaHTML::väljFärg(Färgprov &prov) {
+    dialog.Flags = Dialog::FlaggaFärgStart;
+    dialog.Color = prov.nu(huvud.p);
+    // Cancel and a dialog that could not be shown leave the sample as it was.
+    if (dialog.ShowColor() != Plattform::Utfall::Valt)
+        return;
+    prov.färg = dialog.Color;
+    prov.system.reset();
+    visaFärger();
+}
+
+void SkapaHTML::Bakgrund_Click() { väljFärg(bakgrundsfärg); }
+void SkapaHTML::Textfärg_Click() { väljFärg(textfärg); }
+void SkapaHTML::Länkfärg_Click() { väljFärg(länkfärg); }
+
+void SkapaHTML::Skapa_Click() {
+    auto säg = [this](const QString &text) {
+        huvud.p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    };
+    if (huvud.v.AntalPoster() == 0)
+        return säg(HTMLTexter::IngaPoster);
+    if (Filnamn->text().isEmpty())
+        return säg(HTMLTexter::IngetNamn);
+    if (Mapp->text().isEmpty())
+        return säg(HTMLTexter::IngenMapp);
+    HTMLMätare mätare(*this);
+    mätare.exec();
+}
+
+void SkapaHTML::Avbryt_Click() { reject(); }
+
+void SkapaHTML::done(int r) {
+    huvud.v.HTMLMapp = Mapp->text();
+    QDialog::done(r);
+}

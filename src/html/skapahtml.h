@@ -1,0 +1,75 @@
+#pragma once
+
+#include "dialog.h"
+#include "plattform.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+
+class Interface;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+
+// A colour sample on the export dialog: the colour it shows, and whether that
+// is one of the system's colours, which the page takes as the system gives it
+// at the moment of the export.
+struct Färgprov {
+    QColor färg;
+    std::optional<Plattform::Systemfärg> system;
+    QColor nu(Plattform &p) const { return system ? p.systemfärg(*system) : färg; }
+};
+
+// The HTML export dialog: file name, folder, page title, text size and the
+// three colours of the page. "&Skapa dokument" checks that there are records,
+// a name and a folder, then shows the progress window that writes the page;
+// the dialog stays open for another export. Closing it keeps the folder in
+// HTMLMapp.
+class SkapaHTML : public QDialog {
+public:
+    explicit SkapaHTML(Interface &huvud);
+
+    Interface &huvud;
+    // The window's own common dialog, for the colours; Cancel is no error here.
+    Dialog dialog;
+
+    QGroupBox *Frame1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QLineEdit *Filnamn = nullptr, *Mapp = nullptr, *Sidtitel = nullptr;
+    QPushButton *Bläddra = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QWidget *Bakgrund = nullptr;
+    QLabel *Textfärg = nullptr, *Länkfärg = nullptr;
+    QLabel *Label4 = nullptr;
+    QSlider *Storlek = nullptr;
+    std::array<QLabel *, 6> Label5{};
+    QPushButton *Skapa = nullptr, *Avbryt = nullptr;
+
+    Färgprov bakgrundsfärg, textfärg, länkfärg;
+
+    void Bläddra_Click();
+    void Bakgrund_Click();
+    void Textfärg_Click();
+    void Länkfärg_Click();
+    void Skapa_Click();
+    void Avbryt_Click();
+    void Mapp_Change();
+
+    // The colours the page gets now, system colours resolved.
+    QColor bakgrundNu() const;
+    QColor textfärgNu() const;
+    QColor länkfärgNu() const;
+
+protected:
+    // Every way of closing stores the folder.
+    void done(int r) override;
+
+private:
+    void väljFärg(Färgprov &prov);
+    void visaFärger();
+};
