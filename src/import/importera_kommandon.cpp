@@ -1,5 +1,9 @@
 #include "kommandon.h"
+
+#include "importera.h"
 #include "interface.h"
 
-// Not built yet: the import dialog.
-void MnuImportera_Click(Interface &) {}
+void MnuImportera_Click(Interface &huvud) {
+    Importera dialog(huvud, &huvud);
+    dialog.exec();
+}

@@ -1,5 +1,9 @@
 #include "kommandon.h"
-#include "interface.h"
 
-// Not built yet: the search dialog.
-void MnuSök_Click(Interface &) {}
+#include "interface.h"
+#include "sok.h"
+
+void MnuSök_Click(Interface &huvud) {
+    Sök dialog(huvud, &huvud);
+    dialog.exec();
+}

@@ -1,0 +1,203 @@
+#include "importera.h"
+
+#include "interface.h"
+#include "redigering.h"
+#include "registerfil.h"
+#include "texter.h"
+#include "traffmodell.h"
+#include "twips.h"
+
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+QFont listfont() {
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+// A file name is outside input: a tool tip renders anything that looks like
+// markup, so such a name is shown escaped and reads exactly as it is.
+QString alsText(const QString &text) {
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace
+
+Importera::Importera(Interface &huvud, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      dialog(huvud.p, this, true), m_huvud(huvud) {
+    setObjectName(QStringLiteral("Importera"));
+    setWindowTitle(Importeratexter::Titel);
+    setFixedSize(tw(4920), tw(3225));
+    setModal(true);
+
+    Modell = new HitListModel(this);
+    Lista = new QListView(this);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setGeometry(0, 0, tw(3375), tw(2820));
+    Lista->setFont(listfont());
+    Lista->setModel(Modell);
+    Lista->setUniformItemSizes(true);
+    Lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto knapp = [this](const QString &text, const QString &namn, int topp) {
+        auto *k = new QPushButton(text, this);
+        k->setObjectName(namn);
+        k->setGeometry(tw(3480), tw(topp), tw(1335), tw(375));
+        k->setAutoDefault(false);
+        k->setDefault(false);
+        return k;
+    };
+    Öppna = knapp(Importeratexter::Öppna, QStringLiteral("Öppna"), 120);
+    ImportEn = knapp(Importeratexter::ImportEn, QStringLiteral("ImportEn"), 600);
+    ImportAlla = knapp(Importeratexter::ImportAlla, QStringLiteral("ImportAlla"), 1080);
+    Visa = knapp(Importeratexter::Visa, QStringLiteral("Visa"), 1560);
+    Avbryt = knapp(Importeratexter::Avbryt, QStringLiteral("Avbryt"), 2160);
+
+    Status = new QStatusBar(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setSizeGripEnabled(false);
+    Status->setGeometry(0, tw(3225) - tw(375), tw(4920), tw(375));
+    Panel1 = new QLabel(Status);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel2 = new QLabel(Status);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    for (QLabel *panel : {Panel1, Panel2}) {
+        panel->setTextFormat(Qt::PlainText);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    // A long file name is cut by its panel, not allowed to push the count away;
+    // the tool tip shows it whole.
+    Panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Panel2->setMinimumWidth(Panel2->fontMetrics().horizontalAdvance(PosterText(32768)) + 12);
+    Status->addWidget(Panel1, 3);
+    Status->addWidget(Panel2, 2);
+
+    connect(Öppna, &QPushButton::clicked, this, [this] { Öppna_Click(); });
+    connect(ImportEn, &QPushButton::clicked, this, [this] { ImportEn_Click(); });
+    connect(ImportAlla, &QPushButton::clicked, this, [this] { ImportAlla_Click(); });
+    connect(Visa, &QPushButton::clicked, this, [this] { Visa_Click(); });
+    connect(Avbryt, &QPushButton::clicked, this, [this] { Avbryt_Click(); });
+    connect(Lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { Lista_DblClick(); });
+
+    dialog.Filter = Texter::Registerfilter;
+
+    setTabOrder(Lista, Öppna);
+    setTabOrder(Öppna, ImportEn);
+    setTabOrder(ImportEn, ImportAlla);
+    setTabOrder(ImportAlla, Visa);
+    setTabOrder(Visa, Avbryt);
+    Öppna->setFocus(Qt::OtherFocusReason);
+
+    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
+        QRect ram = frameGeometry();
+        ram.moveCenter(s->availableGeometry().center());
+        move(ram.topLeft());
+    }
+}
+
+void Importera::Öppna_Click() {
+    dialog.DialogTitle.clear();
+    if (dialog.ShowOpen() != Plattform::Utfall::Valt)
+        return;
+    Panel1->setText(Importeratexter::FilnamnPrefix + dialog.FileTitle);
+    Panel1->setToolTip(alsText(dialog.FileTitle));
+
+    ImportPoster.clear();
+    Modell->clear();
+    // The same reading rules as the register itself; a failure stops quietly
+    // and keeps the records read whole before it.
+    Registerfil::Läsning läsning = Registerfil::läsFil(dialog.FileName);
+    ImportPoster = std::move(läsning.poster);
+    Modell->setLines(Träfflista(ImportPoster));
+    if (läsning.ok)
+        Panel2->setText(PosterText(Modell->rowCount()));
+}
+
+int Importera::valdPost() const {
+    const QModelIndexList valda = Lista->selectionModel()->selectedIndexes();
+    if (valda.isEmpty())
+        return -1;
+    const int i = valda.front().data(HitListModel::IndexRoll).toInt();
+    return (i >= 0 && size_t(i) < ImportPoster.size()) ? i : -1;
+}
+
+void Importera::ingenPostVald() {
+    m_huvud.p.meddelande(this, Importeratexter::IngenPostVald, Texter::Programtitel, Plattform::Ikon::Information,
+                         Plattform::Knappar::Ok);
+}
+
+void Importera::VisaImportPost(int index) {
+    if (index < 0 || size_t(index) >= ImportPoster.size())
+        return;
+    VisaUppgifter(m_huvud.p, this, ImportPoster[size_t(index)]);
+}
+
+void Importera::Visa_Click() {
+    const int i = valdPost();
+    if (i < 0) {
+        ingenPostVald();
+        return;
+    }
+    VisaImportPost(i);
+}
+
+void Importera::Lista_DblClick() {
+    const int i = valdPost();
+    if (i >= 0)
+        VisaImportPost(i);
+}
+
+void Importera::ImportEn_Click() {
+    const int i = valdPost();
+    if (i < 0) {
+        ingenPostVald();
+        return;
+    }
+    PostTabell &tabell = m_huvud.v.PostLista;
+    const int plats = tabell.LedigPlats();
+    if (plats < 0) {
+        m_huvud.visaFulltRegister();
+        return;
+    }
+    // A copy of the record goes into the slot and its line into the main
+    // list, whose count panel follows the table.
+    tabell.sättPost(plats, ImportPoster[size_t(i)]);
+}
+
+void Importera::ImportAlla_Click() {
+    if (Modell->rowCount() == 0) {
+        m_huvud.p.meddelande(this, Importeratexter::IngaPoster, Texter::Programtitel, Plattform::Ikon::Information,
+                             Plattform::Knappar::Ok);
+        return;
+    }
+    std::vector<Post> poster;
+    poster.reserve(Modell->träffar().size());
+    for (const Träff &t : Modell->träffar())
+        poster.push_back(ImportPoster[size_t(t.index)]);
+    // In list order, each into the lowest free slot. A register that fills up
+    // keeps what fitted and says so once.
+    const int tillagda = m_huvud.v.PostLista.läggTillAlla(poster);
+    if (tillagda < int(poster.size()))
+        m_huvud.visaFulltRegister();
+}
+
+void Importera::Avbryt_Click() {
+    ImportPoster.clear();
+    Modell->clear();
+    QDialog::reject();
+}
+
+void Importera::reject() { Avbryt_Click(); }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "dialog.h"
+#include "post.h"
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+class HitListModel;
+class Interface;
+class QLabel;
+class QListView;
+class QPushButton;
+class QStatusBar;
+
+namespace Importeratexter {
+inline const QString Titel = QStringLiteral("Importera post");
+inline const QString Öppna = QStringLiteral("&Öppna...");
+inline const QString ImportEn = QStringLiteral("&Importera post");
+inline const QString ImportAlla = QStringLiteral("I&mportera alla");
+inline const QString Visa = QStringLiteral("&Visa uppgifter...");
+inline const QString Avbryt = QStringLiteral("&Avbryt");
+inline const QString FilnamnPrefix = QStringLiteral("Filnamn: ");
+inline const QString IngenPostVald = QStringLiteral("Ingen post vald");
+inline const QString IngaPoster = QStringLiteral("Inga poster i listan");
+} // namespace Importeratexter
+
+// The import dialog: the records of another register file, one sorted line
+// each, that the user can look at and copy into the open register. It holds
+// its own copy of the file's records, ImportPoster, and its own file dialog.
+class Importera : public QDialog {
+public:
+    Importera(Interface &huvud, QWidget *ägare);
+
+    QListView *Lista = nullptr;
+    QPushButton *Öppna = nullptr;
+    QPushButton *ImportEn = nullptr;
+    QPushButton *ImportAlla = nullptr;
+    QPushButton *Visa = nullptr;
+    QPushButton *Avbryt = nullptr;
+    QStatusBar *Status = nullptr;
+    QLabel *Panel1 = nullptr; // "Filnamn: " and the file's name
+    QLabel *Panel2 = nullptr; // "Poster: " and the number of lines
+    HitListModel *Modell = nullptr;
+
+    // Cancel in its open dialog counts as an error, and ends the command.
+    Dialog dialog;
+
+    // The records of the file last opened here, in file order; each list
+    // line carries its position.
+    std::vector<Post> ImportPoster;
+
+    void Öppna_Click();
+    void ImportEn_Click();
+    void ImportAlla_Click();
+    void Visa_Click();
+    void Lista_DblClick();
+    void Avbryt_Click();
+
+    // Shows one record of ImportPoster in the details window.
+    void VisaImportPost(int index);
+
+    // The ImportPoster index of the selected line, or -1.
+    int valdPost() const;
+
+    // Esc is "&Avbryt".
+    void reject() override;
+
+private:
+    void ingenPostVald();
+
+    Interface &m_huvud;
+};

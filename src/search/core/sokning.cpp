@@ -1,0 +1,76 @@
+#include "sokning.h"
+
+#include "posttabell.h"
+
+namespace Sokning {
+
+namespace {
+
+inline char16_t vik(char16_t c) {
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+} // namespace
+
+Sökord::Sökord(const QString &ord) {
+    m_vikt.reserve(size_t(ord.size()));
+    for (QChar c : ord)
+        m_vikt.push_back(vik(c.unicode()));
+    if (m_vikt.empty())
+        return;
+    // The two forms of the first letter are tested directly; any other unit
+    // that folds to it (the Kelvin sign for k) is found by folding.
+    m_första = m_vikt.front();
+    m_förstaStor = char16_t(QChar::toUpper(char32_t(m_första)));
+    if (vik(m_förstaStor) != m_första)
+        m_förstaStor = m_första;
+}
+
+bool Sökord::finnsI(QStringView text) const {
+    const qsizetype m = qsizetype(m_vikt.size());
+    const qsizetype n = text.size();
+    if (m == 0)
+        return true;
+    if (n < m)
+        return false;
+    const char16_t *h = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype sista = n - m;
+    for (qsizetype i = 0; i <= sista; ++i) {
+        const char16_t c = h[i];
+        if (c != m_första && c != m_förstaStor && (c < 0x80 || vik(c) != m_första))
+            continue;
+        qsizetype j = 1;
+        while (j < m && vik(h[i + j]) == m_vikt[size_t(j)])
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+bool matchar(const Post &post, const Sökord &ord) {
+    for (Fält f : SöktaFält)
+        if (ord.finnsI(post.*f))
+            return true;
+    return false;
+}
+
+std::optional<std::vector<int>> sök(const RecordTable &tabell, const QString &ord) {
+    // Judged by every slot, not by the first alone: a register whose slot 0
+    // was deleted still has records to search.
+    if (ord.trimmed().isEmpty() || tabell.AntalPoster() == 0)
+        return std::nullopt;
+    const Sökord sökord(ord);
+    std::vector<int> ut;
+    for (int i = 0; i <= tabell.övreGräns(); ++i) {
+        const Post &p = tabell.post(i);
+        // A free slot holds only empty texts; it is skipped all the same.
+        if (p.Aktiv == -1 && matchar(p, sökord))
+            ut.push_back(i);
+    }
+    return ut;
+}
+
+} // namespace Sokning
