@@ -1,0 +1,358 @@
+// The add and edit dialog through the main window's commands, with a scripted desktop.
+#include "dialogstod.h"
+#include "falskplattform.h"
+#include "interface.h"
+#include "kommandon.h"
+#include "laggtill.h"
+#include "redigering.h"
+#include "tangenter.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolTip>
+#include <QTreeView>
+
+namespace {
+
+Post post(const QString &efternamn, const QString &förnamn) {
+    Post p;
+    for (Fält f : FilOrdning)
+        p.*f = Tomt();
+    p.Efternamn = efternamn;
+    p.Förnamn = förnamn;
+    return p;
+}
+
+Post alltTomt() {
+    Post p;
+    for (Fält f : FilOrdning)
+        p.*f = Tomt();
+    p.Aktiv = -1;
+    return p;
+}
+
+} // namespace
+
+class TestLaggtill : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Variabler> v;
+    std::unique_ptr<FalskPlattform> p;
+    std::unique_ptr<Interface> huvud;
+
+    bool läggTill(const std::function<void(Läggtill &)> &gör) {
+        return medDialog<Läggtill>([this] { MnuAdd_Click(*huvud); }, gör);
+    }
+    bool ändra(const std::function<void(Läggtill &)> &gör) {
+        return medDialog<Läggtill>([this] { MnuÄndra_Click(*huvud); }, gör);
+    }
+
+private slots:
+    void init() {
+        v = std::make_unique<Variabler>();
+        p = std::make_unique<FalskPlattform>();
+        huvud = std::make_unique<Interface>(*v, *p, QStringLiteral("vikanto7"));
+        huvud->show();
+        QVERIFY(QTest::qWaitForWindowExposed(huvud.get()));
+    }
+    void cleanup() {
+        huvud.reset();
+        p.reset();
+        v.reset();
+    }
+
+    void untouchedOkAddsSeventeenMarkers() {
+        v->Redigerar = -1;
+        const bool öppnad = läggTill([](Läggtill &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Lägg till..."));
+            for (QLineEdit *r : d.Info)
+                QCOMPARE(r->text(), QString());
+            d.KnappOk->click();
+        });
+        QVERIFY(öppnad);
+        QCOMPARE(v->Redigerar, qint16(0));
+        QCOMPARE(v->AntalPoster(), 1);
+        QCOMPARE(v->PostLista.post(0), alltTomt());
+        const QModelIndex rad = huvud->Lista->model()->index(0, 0);
+        QCOMPARE(rad.data().toString(), QStringLiteral("-"));
+        QCOMPARE(rad.siblingAtColumn(1).data().toString(), QStringLiteral("-"));
+        QCOMPARE(p->meddelanden.size(), 0);
+    }
+
+    void typedContactGoesToItsFields() {
+        QVERIFY(läggTill([](Läggtill &d) {
+            QCOMPARE(QApplication::focusWidget(), d.Info[0]);
+            // In reading order: first name, surname, nickname, identity number,
+            // address, box, postcode, town, country, the telephones, e-mail,
+            // home page and the two notes.
+            skriv(d.Info[0], QStringLiteral("anna\tsvensson\tnisse\t19700101-1234\tstorgatan 1\t12\t"
+                                             "123 45\tgöteborg\tsverige\t031-11\t031-22\t070-33\t031-44\t"
+                                             "anna@example.se\twww.example.se\tförsta\tandra"));
+            d.KnappOk->click();
+        }));
+        Post väntad;
+        väntad.Förnamn = QStringLiteral("Anna");
+        väntad.Efternamn = QStringLiteral("Svensson");
+        väntad.Smeknamn = QStringLiteral("Nisse");
+        väntad.Personnummer = QStringLiteral("19700101-1234");
+        väntad.PostAdress = QStringLiteral("Storgatan 1");
+        väntad.Box = QStringLiteral("12");
+        väntad.Postnummer = QStringLiteral("123 45");
+        väntad.Ort = QStringLiteral("Göteborg");
+        väntad.Land = QStringLiteral("Sverige");
+        väntad.Telhem = QStringLiteral("031-11");
+        väntad.Telarbete = QStringLiteral("031-22");
+        väntad.Mobil = QStringLiteral("070-33");
+        väntad.Fax = QStringLiteral("031-44");
+        väntad.Email = QStringLiteral("Anna@example.se");
+        väntad.Hemsida = QStringLiteral("Www.example.se");
+        väntad.Notering1 = QStringLiteral("Första");
+        väntad.Notering2 = QStringLiteral("Andra");
+        for (Fält f : FilOrdning)
+            QCOMPARE(v->PostLista.post(0).*f, väntad.*f);
+        QCOMPARE(v->PostLista.post(0).Aktiv, qint16(-1));
+    }
+
+    void tabbingThroughAnEmptyBoxLeavesTheMarker() {
+        QVERIFY(läggTill([](Läggtill &d) {
+            QTest::keyClick(d.Info[0], Qt::Key_Tab);
+            QCOMPARE(d.Info[0]->text(), QStringLiteral("-"));
+            QCOMPARE(QApplication::focusWidget(), d.Info[1]);
+            QCOMPARE(d.Info[1]->text(), QString());
+            QTest::keyClick(d.Info[1], Qt::Key_Backtab);
+            QCOMPARE(d.Info[0]->selectedText(), QStringLiteral("-"));
+            skriv(d.Info[0], QStringLiteral("eva"));
+            QCOMPARE(d.Info[0]->text(), QStringLiteral("Eva"));
+            // Untouched boxes stay empty until "&Ok".
+            QCOMPARE(d.Info[5]->text(), QString());
+            d.KnappAvbryt->click();
+        }));
+        QCOMPARE(v->AntalPoster(), 0);
+    }
+
+    void escAndCancelChangeNothing() {
+        v->PostLista.läsIn({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        const Post före = v->PostLista.post(0);
+        QVERIFY(läggTill([](Läggtill &d) {
+            skriv(d.Info[0], QStringLiteral("ny"));
+            QTest::keyClick(d.Info[0], Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+        }));
+        huvud->väljPlats(0);
+        QVERIFY(ändra([](Läggtill &d) {
+            d.Info[1]->setText(QStringLiteral("Annat"));
+            d.KnappAvbryt->click();
+        }));
+        QCOMPARE(v->AntalPoster(), 1);
+        QCOMPARE(v->PostLista.antalPlatser(), 1);
+        QCOMPARE(v->PostLista.post(0), före);
+        QCOMPARE(huvud->Lista->model()->index(0, 0).data().toString(), QStringLiteral("Berg"));
+    }
+
+    void enterPressesNothing() {
+        QVERIFY(läggTill([](Läggtill &d) {
+            skriv(d.Info[0], QStringLiteral("x"));
+            QTest::keyClick(d.Info[0], Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            for (QPushButton *b : {d.Skrivut, d.KnappOk, d.KnappAvbryt})
+                QVERIFY(!b->isDefault() && !b->autoDefault());
+            d.KnappOk->setFocus();
+            QTest::keyClick(d.KnappOk, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+        }));
+        QCOMPARE(v->AntalPoster(), 0);
+    }
+
+    void editKeepsSlotKeyAndCount() {
+        v->PostLista.läsIn({post(QStringLiteral("Ahl"), QStringLiteral("Ada")),
+                            post(QStringLiteral("Berg"), QStringLiteral("b")),
+                            post(QStringLiteral("Cedergren"), QStringLiteral("Cia"))});
+        huvud->väljPlats(1);
+        QVERIFY(ändra([](Läggtill &d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Ändra post..."));
+            // A stored single lower-case letter is shown as it is.
+            QCOMPARE(d.Info[0]->text(), QStringLiteral("b"));
+            QCOMPARE(d.Info[1]->text(), QStringLiteral("Berg"));
+            d.Info[1]->setText(QStringLiteral("Öberg"));
+            d.Info[0]->setText(QStringLiteral("Bengt"));
+            d.KnappOk->click();
+        }));
+        QCOMPARE(v->Redigerar, qint16(-1));
+        QCOMPARE(v->RedigeraIndex, 1);
+        QCOMPARE(v->AntalPoster(), 3);
+        QCOMPARE(v->PostLista.antalPlatser(), 3);
+        QCOMPARE(v->PostLista.post(1).Efternamn, QStringLiteral("Öberg"));
+        QCOMPARE(v->PostLista.post(1).Förnamn, QStringLiteral("Bengt"));
+        QCOMPARE(v->PostLista.post(0).Efternamn, QStringLiteral("Ahl"));
+        QCOMPARE(v->PostLista.post(2).Efternamn, QStringLiteral("Cedergren"));
+        // The row of A1 shows the new names and sorts after Z; the others are as they were.
+        QAbstractItemModel *m = huvud->Lista->model();
+        QCOMPARE(m->index(2, 0).data(RecordTable::NyckelRoll).toString(), QStringLiteral("A1"));
+        QCOMPARE(m->index(2, 0).data().toString(), QStringLiteral("Öberg"));
+        QCOMPARE(m->index(2, 1).data().toString(), QStringLiteral("Bengt"));
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Ahl"));
+        QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("Cedergren"));
+    }
+
+    void emptyFieldsFromAFileOpenEmptyAndStoreMarkers() {
+        Post frånFil; // 17 empty lines
+        frånFil.Efternamn = QStringLiteral("Dahl");
+        v->PostLista.läsIn({frånFil});
+        huvud->väljPlats(0);
+        QVERIFY(ändra([](Läggtill &d) {
+            QCOMPARE(d.Info[1]->text(), QStringLiteral("Dahl"));
+            for (int i = 0; i < 17; ++i)
+                if (i != 1)
+                    QCOMPARE(d.Info[i]->text(), QString());
+            d.KnappOk->click();
+        }));
+        Post väntad = alltTomt();
+        väntad.Efternamn = QStringLiteral("Dahl");
+        QCOMPARE(v->PostLista.post(0), väntad);
+    }
+
+    void editFromAnotherWindowChangesThatRecord() {
+        // RedigeraPost is given the index; the selected row does not matter.
+        v->PostLista.läsIn({post(QStringLiteral("Ahl"), QStringLiteral("Ada")),
+                            post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        huvud->väljPlats(0);
+        QVERIFY(medDialog<Läggtill>([this] { RedigeraPost(*huvud, 1, huvud.get()); },
+                                    [](Läggtill &d) {
+                                        d.Info[2]->setText(QStringLiteral("Bosse"));
+                                        d.KnappOk->click();
+                                    }));
+        QCOMPARE(v->PostLista.post(1).Smeknamn, QStringLiteral("Bosse"));
+        QCOMPARE(v->PostLista.post(0).Smeknamn, QStringLiteral("-"));
+    }
+
+    void editWithNothingSelectedOnlyTellsSo() {
+        const bool öppnad = ändra([](Läggtill &) {});
+        QVERIFY(!öppnad);
+        QCOMPARE(p->meddelandetexter(), QStringList{QStringLiteral("Du måste markera en post först")});
+        QCOMPARE(p->meddelanden[0].titel, QStringLiteral("Vikanto7"));
+        QCOMPARE(p->meddelanden[0].ikon, Plattform::Ikon::Information);
+        QCOMPARE(p->meddelanden[0].knappar, Plattform::Knappar::Ok);
+    }
+
+    void noteBoxesHoldAThousandCharacters() {
+        QVERIFY(läggTill([](Läggtill &d) {
+            for (int i = 0; i < 17; ++i)
+                QCOMPARE(d.Info[i]->maxLength(), i >= 15 ? 1000 : 32767);
+            d.Info[15]->setFocus();
+            QTest::keyClicks(d.Info[15], QString(1001, QLatin1Char('x')));
+            QCOMPARE(d.Info[15]->text().size(), 1000);
+            QCOMPARE(QToolTip::text(), QStringLiteral("Rutan rymmer högst 1000 tecken."));
+            d.KnappOk->click();
+        }));
+        QCOMPARE(v->PostLista.post(0).Notering1.size(), 1000);
+    }
+
+    void charactersTheFileCannotHoldAreTurnedDown() {
+        QVERIFY(läggTill([](Läggtill &d) {
+            skriv(d.Info[0], QStringLiteral("zoë €"));
+            QCOMPARE(d.Info[0]->text(), QStringLiteral("Zoë €"));
+            skriv(d.Info[0], QStringLiteral("Ω"));
+            QCOMPARE(d.Info[0]->text(), QStringLiteral("Zoë €"));
+            QCOMPARE(QToolTip::text(), QStringLiteral("Tecknet \u201DΩ\u201D kan inte sparas i registret."));
+            // Pasting is turned down as a whole, nothing is changed into something else.
+            d.Info[1]->setFocus();
+            QApplication::clipboard()->setText(QStringLiteral("Łódź"));
+            QTest::keyClick(d.Info[1], Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(d.Info[1]->text(), QString());
+            QApplication::clipboard()->setText(QStringLiteral("rad ett\nrad två"));
+            QTest::keyClick(d.Info[1], Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(d.Info[1]->text(), QString());
+            QCOMPARE(QToolTip::text(), QStringLiteral("Radbrytningar kan inte sparas i registret."));
+            QApplication::clipboard()->setText(QStringLiteral("ok 😀"));
+            QTest::keyClick(d.Info[1], Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(d.Info[1]->text(), QString());
+            QCOMPARE(QToolTip::text(), QStringLiteral("Tecknet \u201D😀\u201D kan inte sparas i registret."));
+            d.KnappOk->click();
+        }));
+        QCOMPARE(v->PostLista.post(0).Förnamn, QStringLiteral("Zoë €"));
+        QCOMPARE(v->PostLista.post(0).Efternamn, QStringLiteral("-"));
+    }
+
+    void deletedSlotIsReusedByTheNextAdd() {
+        v->PostLista.läsIn({post(QStringLiteral("Ahl"), QStringLiteral("Ada")),
+                            post(QStringLiteral("Berg"), QStringLiteral("Bo")),
+                            post(QStringLiteral("Cedergren"), QStringLiteral("Cia"))});
+        v->PostLista.taBort(1);
+        QVERIFY(läggTill([](Läggtill &d) {
+            d.Info[1]->setText(QStringLiteral("Ny"));
+            d.KnappOk->click();
+        }));
+        QCOMPARE(v->PostLista.antalPlatser(), 3);
+        QCOMPARE(v->PostLista.post(1).Efternamn, QStringLiteral("Ny"));
+        QCOMPARE(v->PostLista.radFörPlats(1) >= 0, true);
+        QVERIFY(läggTill([](Läggtill &d) { d.KnappOk->click(); }));
+        QCOMPARE(v->PostLista.antalPlatser(), 4);
+        QCOMPARE(v->AntalPoster(), 4);
+    }
+
+    void aFullRegisterTakesNoRecord() {
+        std::vector<Post> alla(RecordTable::MaxPlatser, post(QStringLiteral("X"), QStringLiteral("Y")));
+        v->PostLista.läsIn(std::move(alla));
+        const bool öppnad = läggTill([](Läggtill &d) { d.KnappOk->click(); });
+        QVERIFY(!öppnad);
+        QCOMPARE(p->meddelandetexter(), QStringList{Texter::RegistretFullt});
+        QCOMPARE(v->AntalPoster(), RecordTable::MaxPlatser);
+    }
+
+    void printingFromTheDialogPrintsTheBoxesAsTheyStand() {
+        QVERIFY(läggTill([this](Läggtill &d) {
+            d.Info[0]->setText(QStringLiteral("Per"));
+            d.Info[12]->setText(QStringLiteral("-"));
+            d.Skrivut->click();
+            QVERIFY(d.isVisible());
+            QCOMPARE(p->utskrifter.size(), 1);
+            const QStringList rader = p->utskrifter[0];
+            QCOMPARE(rader.size(), 15);
+            // Empty boxes print empty: an empty nickname is an empty word.
+            QCOMPARE(rader[0], QStringLiteral("Per  "));
+            QCOMPARE(rader[1], QStringLiteral("Tel hem: "));
+            QCOMPARE(rader[4], QStringLiteral("Fax: -"));
+            QCOMPARE(d.Info[1]->text(), QString());
+            p->utskriftLyckas = false;
+            d.Skrivut->click();
+            QVERIFY(d.isVisible());
+            QCOMPARE(p->meddelandetexter(),
+                     QStringList{QStringLiteral("Ett fel uppstod vid utskriften\r\n"
+                                                "Kontrollera skrivaren och skrivarinställningar")});
+            d.KnappAvbryt->click();
+        }));
+        QCOMPARE(v->AntalPoster(), 0);
+        QCOMPARE(v->PostLista.post(0), Post{});
+    }
+
+    void geometryAndNames() {
+        Läggtill d(*huvud, huvud.get());
+        QCOMPARE(d.size(), QSize(363, 400));
+        QCOMPARE(d.Info[6]->objectName(), QStringLiteral("Info(6)"));
+        QCOMPARE(d.Info[6]->geometry(), QRect(296, 24, 41, 19));
+        QCOMPARE(d.Info[6]->parentWidget(), d.Ram[1]);
+        QCOMPARE(d.Ram[1]->geometry(), QRect(8, 96, 345, 81));
+        QCOMPARE(d.KnappAvbryt->geometry(), QRect(280, 368, 73, 25));
+        QCOMPARE(d.KnappOk->text(), QStringLiteral("&Ok"));
+        QCOMPARE(d.Skrivut->text(), QStringLiteral("&Skriv ut post"));
+        QCOMPARE(d.Etikett[6]->text(), QStringLiteral("Pos&tnr"));
+        QCOMPARE(d.Etikett[6]->buddy(), d.Info[6]);
+        QVERIFY(!d.Etikett[15] && !d.Etikett[16]);
+        QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(d.windowFlags() & Qt::WindowMinMaxButtonsHint));
+        // Tab order: the boxes in reading order, then the buttons.
+        QWidget *w = d.Info[0];
+        for (int i = 1; i < 17; ++i) {
+            w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus))
+                w = w->nextInFocusChain();
+            QCOMPARE(w, static_cast<QWidget *>(d.Info[i]));
+        }
+    }
+};
+
+QTEST_MAIN(TestLaggtill)
+#include "test_laggtill.moc"
