@@ -1,0 +1,263 @@
+// The HTML page as bytes: head, blocks, link lines, position lines, tail,
+// the escaping of field text and which home pages may be links.
+#include "htmlsida.h"
+#include "htmltexter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+Post post(std::initializer_list<QString> fält) {
+    Post p;
+    auto it = fält.begin();
+    for (Fält f : FilOrdning)
+        p.*f = it != fält.end() ? *it++ : Tomt();
+    p.Aktiv = -1;
+    return p;
+}
+
+QString s(const char *utf8) { return QString::fromUtf8(utf8); }
+
+} // namespace
+
+class TestHtmlSida : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tva_poster_hela_sidan() {
+        const std::vector<Post> poster = {
+            post({s("Åberg"), s("Anna"), s("-"), s("08-123456"), s("-"), s("070-1234567"), s("-"),
+                  s("anna@example.se"), s("-"), s("-"), s("Storgatan 1"), s("111 22"), s("Stockholm"), s("Sverige"),
+                  s("12"), s("-"), s("-")}),
+            post({s("Berg"), s("Bo"), s("-"), s("-"), s("-"), s("-"), s("-"), s(""), s("www.example.se")}),
+        };
+        HTMLSida::Format f;
+        f.titel = s("Mina kontakter");
+        f.storlek = 3;
+        f.bakgrund = 0xD4D0C8;
+        f.textfärg = 0x000000;
+        f.länkfärg = 0x0000FF;
+        const QByteArray väntat =
+            "<HTML>\r\n"
+            "<HEAD>\r\n"
+            "<TITLE>Mina kontakter</TITLE>\r\n"
+            "</HEAD>\r\n"
+            "\r\n"
+            "<BODY BGCOLOR=#D4D0C8 TEXT=#000000 LINK=#0000FF>\r\n"
+            "<CENTER><BASEFONT SIZE=3><B><U>Mina kontakter</CENTER></B></U>\r\n"
+            "<HR> Efternamn: <B>\xc5" "berg</B><BR>\r\n"
+            "F\xf6rnamn: <B>Anna</B><BR>\r\n"
+            "Smeknamn: <B>-</B><BR>\r\n"
+            "Tel Hem: <B>08-123456</B><BR>\r\n"
+            "Tel Arb: <B>-</B><BR>\r\n"
+            "Mobil: <B>070-1234567</B><BR>\r\n"
+            "Fax: <B>-</B><BR>\r\n"
+            "E-mail: <B><A HREF=\"MAILTO:anna@example.se\">anna@example.se</A></B><BR>\r\n"
+            "Hemsida: <B>-</B><BR>\r\n"
+            "Personnr: <B>-</B><BR>\r\n"
+            "Postadress: <B>Storgatan 1</B><BR>\r\n"
+            "Postnummer: <B>111 22</B><BR>\r\n"
+            "Box: <B>12</B><BR>\r\n"
+            "Ort: <B>Stockholm</B><BR>\r\n"
+            "Land: <B>Sverige</B><BR>\r\n"
+            "Notering 1: <B>-</B><BR>\r\n"
+            "Notering 2: <B>-</B><BR>\r\n"
+            "\r\n"
+            "<BR>Post 1/2<HR> Efternamn: <B>Berg</B><BR>\r\n"
+            "F\xf6rnamn: <B>Bo</B><BR>\r\n"
+            "Smeknamn: <B>-</B><BR>\r\n"
+            "Tel Hem: <B>-</B><BR>\r\n"
+            "Tel Arb: <B>-</B><BR>\r\n"
+            "Mobil: <B>-</B><BR>\r\n"
+            "Fax: <B>-</B><BR>\r\n"
+            "E-mail: <B><A HREF=\"MAILTO:\"></A></B><BR>\r\n"
+            "Hemsida: <B><A HREF=\"www.example.se\">www.example.se</A></B><BR>\r\n"
+            "Personnr: <B>-</B><BR>\r\n"
+            "Postadress: <B>-</B><BR>\r\n"
+            "Postnummer: <B>-</B><BR>\r\n"
+            "Box: <B>-</B><BR>\r\n"
+            "Ort: <B>-</B><BR>\r\n"
+            "Land: <B>-</B><BR>\r\n"
+            "Notering 1: <B>-</B><BR>\r\n"
+            "Notering 2: <B>-</B><BR>\r\n"
+            "\r\n"
+            "<BR>Post 2/2\r\n"
+            "</BODY>\r\n"
+            "</HTML>\r\n";
+        QCOMPARE(HTMLSida::filbytes(HTMLSida::sida(poster, f)), väntat);
+    }
+
+    void en_post_tom_titel() {
+        // An empty title, colours that need their leading zeros, the largest
+        // size, an e-mail marker and an empty home page.
+        std::vector<Post> poster = {post({s("Ek"), s("Eva")})};
+        poster[0].Hemsida = QString();
+        HTMLSida::Format f;
+        f.titel = QString();
+        f.storlek = 6;
+        f.bakgrund = 0x0A0B0C;
+        f.textfärg = 0xFFFFFF;
+        f.länkfärg = 0xFF000001; // a QRgb with its alpha byte
+        const QByteArray väntat =
+            "<HTML>\r\n"
+            "<HEAD>\r\n"
+            "<TITLE></TITLE>\r\n"
+            "</HEAD>\r\n"
+            "\r\n"
+            "<BODY BGCOLOR=#0A0B0C TEXT=#FFFFFF LINK=#000001>\r\n"
+            "<CENTER><BASEFONT SIZE=6><B><U></CENTER></B></U>\r\n"
+            "<HR> Efternamn: <B>Ek</B><BR>\r\n"
+            "F\xf6rnamn: <B>Eva</B><BR>\r\n"
+            "Smeknamn: <B>-</B><BR>\r\n"
+            "Tel Hem: <B>-</B><BR>\r\n"
+            "Tel Arb: <B>-</B><BR>\r\n"
+            "Mobil: <B>-</B><BR>\r\n"
+            "Fax: <B>-</B><BR>\r\n"
+            "E-mail: <B>-</B><BR>\r\n"
+            "Hemsida: <B><A HREF=\"\"></A></B><BR>\r\n"
+            "Personnr: <B>-</B><BR>\r\n"
+            "Postadress: <B>-</B><BR>\r\n"
+            "Postnummer: <B>-</B><BR>\r\n"
+            "Box: <B>-</B><BR>\r\n"
+            "Ort: <B>-</B><BR>\r\n"
+            "Land: <B>-</B><BR>\r\n"
+            "Notering 1: <B>-</B><BR>\r\n"
+            "Notering 2: <B>-</B><BR>\r\n"
+            "\r\n"
+            "<BR>Post 1/1\r\n"
+            "</BODY>\r\n"
+            "</HTML>\r\n";
+        QCOMPARE(HTMLSida::filbytes(HTMLSida::sida(poster, f)), väntat);
+    }
+
+    void falten_i_sidans_ordning() {
+        // Box before town and country; each label with its own field.
+        Post p;
+        int i = 0;
+        for (Fält f : FilOrdning)
+            p.*f = QStringLiteral("v%1").arg(i++);
+        p.Email = Tomt();
+        p.Hemsida = Tomt();
+        QString ut;
+        HTMLSida::läggTillPost(ut, p, 7, 9);
+        const QStringList rader = ut.split(QStringLiteral("\r\n"));
+        const QStringList väntat = {
+            s("<HR> Efternamn: <B>v0</B><BR>"), s("Förnamn: <B>v1</B><BR>"), s("Smeknamn: <B>v2</B><BR>"),
+            s("Tel Hem: <B>v3</B><BR>"),        s("Tel Arb: <B>v4</B><BR>"), s("Mobil: <B>v5</B><BR>"),
+            s("Fax: <B>v6</B><BR>"),            s("E-mail: <B>-</B><BR>"),   s("Hemsida: <B>-</B><BR>"),
+            s("Personnr: <B>v9</B><BR>"),       s("Postadress: <B>v10</B><BR>"), s("Postnummer: <B>v11</B><BR>"),
+            s("Box: <B>v14</B><BR>"),           s("Ort: <B>v12</B><BR>"),    s("Land: <B>v13</B><BR>"),
+            s("Notering 1: <B>v15</B><BR>"),    s("Notering 2: <B>v16</B><BR>"), QString(),
+            s("<BR>Post 7/9"),
+        };
+        QCOMPARE(rader, väntat);
+    }
+
+    void text_escape_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("ut");
+        QTest::newRow("vanlig") << s("Åsa Öberg-Ängström") << s("Åsa Öberg-Ängström");
+        QTest::newRow("markup") << s("<b>x</b>") << s("&lt;b&gt;x&lt;/b&gt;");
+        QTest::newRow("och-tecken") << s("A & B &amp;") << s("A &amp; B &amp;amp;");
+        QTest::newRow("citattecken") << s("\"x\" 'y'") << s("&quot;x&quot; &#39;y&#39;");
+        QTest::newRow("cp1252 övre") << s("€ – „“ …") << s("€ – „“ …");
+        QTest::newRow("utanför kodsidan") << s("→ ☃") << s("&#8594; &#9731;");
+        QTest::newRow("par av surrogat") << s("a😀b") << s("a&#128512;b");
+        QTest::newRow("ensam surrogat") << (s("a") + QChar(0xD800) + s("b")) << s("a&#65533;b");
+        QTest::newRow("tom") << QString() << QString();
+        QTest::newRow("radbrytning kvar") << s("a\nb") << s("a\nb");
+    }
+    void text_escape() {
+        QFETCH(QString, in);
+        QFETCH(QString, ut);
+        QCOMPARE(HTMLSida::htmlText(in), ut);
+        // Whatever the field holds, the page encodes.
+        QVERIFY(HTMLSida::filbytes(HTMLSida::htmlText(in)).endsWith("\r\n"));
+    }
+
+    void filbytes_text_utanfor_kodsidan() {
+        // Text that did not pass the escaping still encodes, as references.
+        QCOMPARE(HTMLSida::filbytes(s("<P>→</P>")), QByteArray("<P>&#8594;</P>\r\n"));
+        QCOMPARE(HTMLSida::filbytes(s("ö")), QByteArray("\xf6\r\n"));
+    }
+
+    void hemsida_lank_data() {
+        QTest::addColumn<QString>("hemsida");
+        QTest::addColumn<bool>("länk");
+        QTest::newRow("http") << s("http://example.se/a?b=1&c=2") << true;
+        QTest::newRow("HTTPS versaler") << s("HTTPS://example.se") << true;
+        QTest::newRow("ftp") << s("ftp://ftp.example.se/pub") << true;
+        QTest::newRow("utan schema") << s("www.example.se") << true;
+        QTest::newRow("utan schema med sökväg") << s("www.example.se/sida:1") << true;
+        QTest::newRow("relativ") << s("/sidor/a.html") << true;
+        QTest::newRow("protokollrelativ") << s("//example.se") << true;
+        QTest::newRow("tom") << QString() << true;
+        QTest::newRow("kolon först") << s(":x") << true;
+        QTest::newRow("icke-ascii före kolon") << s("åäö:x") << true;
+        QTest::newRow("javascript") << s("javascript:alert(1)") << false;
+        QTest::newRow("blandade versaler") << s("JaVaScRiPt:alert(1)") << false;
+        QTest::newRow("blanksteg före") << s("  javascript:alert(1)") << false;
+        QTest::newRow("styrtecken före") << (QChar(1) + s("javascript:alert(1)")) << false;
+        QTest::newRow("tab i schemat") << s("java\tscript:alert(1)") << false;
+        QTest::newRow("radbrytning i schemat") << s("java\nscript:alert(1)") << false;
+        QTest::newRow("vbscript") << s("vbscript:msgbox(1)") << false;
+        QTest::newRow("data") << s("data:text/html,<script>alert(1)</script>") << false;
+        QTest::newRow("file") << s("file:///etc/passwd") << false;
+        QTest::newRow("mailto") << s("mailto:a@b.se") << false;
+        QTest::newRow("värd och port läses som schema") << s("localhost:8080") << false;
+    }
+    void hemsida_lank() {
+        QFETCH(QString, hemsida);
+        QFETCH(bool, länk);
+        QCOMPARE(HTMLSida::hemsidaFårLänk(hemsida), länk);
+        Post p = post({s("X")});
+        p.Hemsida = hemsida;
+        QString ut;
+        HTMLSida::läggTillPost(ut, p, 1, 1);
+        const QString rad = ut.split(QStringLiteral("\r\n")).at(8);
+        const QString väntad = länk ? s("Hemsida: <B><A HREF=\"") + HTMLSida::htmlText(hemsida) + s("\">") +
+                                          HTMLSida::htmlText(hemsida) + s("</A></B><BR>")
+                                    : s("Hemsida: <B>") + HTMLSida::htmlText(hemsida) + s("</B><BR>");
+        QCOMPARE(rad, väntad);
+    }
+
+    void epost_med_markup() {
+        Post p = post({s("X")});
+        p.Email = s("a\"b<c>@d.se");
+        QString ut;
+        HTMLSida::läggTillPost(ut, p, 1, 1);
+        QCOMPARE(ut.split(QStringLiteral("\r\n")).at(7),
+                 s("E-mail: <B><A HREF=\"MAILTO:a&quot;b&lt;c&gt;@d.se\">a&quot;b&lt;c&gt;@d.se</A></B><BR>"));
+    }
+
+    void sokvag_data() {
+        QTest::addColumn<QString>("mapp");
+        QTest::addColumn<QString>("namn");
+        QTest::addColumn<QString>("väntad");
+        const QString sep = QDir::separator();
+        QTest::newRow("vanlig") << s("/hem/sidor") << s("kontakter") << s("/hem/sidor") + sep + s("kontakter.html");
+        QTest::newRow("redan .html") << s("m") << s("a.html") << s("m") + sep + s("a.html.html");
+        QTest::newRow("avslutande avskiljare") << (s("m") + sep) << s("a") << s("m") + sep + sep + s("a.html");
+        QTest::newRow("blanksteg kvar") << s(" m ") << s(" a ") << s(" m ") + sep + s(" a .html");
+    }
+    void sokvag() {
+        QFETCH(QString, mapp);
+        QFETCH(QString, namn);
+        QFETCH(QString, väntad);
+        QCOMPARE(HTMLSida::sökväg(mapp, namn), väntad);
+    }
+
+    void skrivfelorsak() {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QCOMPARE(HTMLSida::skrivfelorsak(tmp.filePath(s("saknas/a.html"))), HTMLTexter::MappenSaknas);
+        QVERIFY(QDir(tmp.path()).mkdir(s("a.html")));
+        QCOMPARE(HTMLSida::skrivfelorsak(tmp.filePath(s("a.html"))), HTMLTexter::ÄrEnMapp);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHtmlSida)
+#include "test_htmlsida.moc"
