@@ -1,0 +1,161 @@
+// Deleting the selected record.
+#include "falskplattform.h"
+#include "interface.h"
+#include "kommandon.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+Post post(const QString &efternamn, const QString &förnamn) {
+    Post p;
+    for (Fält f : FilOrdning)
+        p.*f = Tomt();
+    p.Efternamn = efternamn;
+    p.Förnamn = förnamn;
+    return p;
+}
+
+} // namespace
+
+class TestTabort : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Variabler> v;
+    std::unique_ptr<FalskPlattform> p;
+    std::unique_ptr<Interface> huvud;
+
+    // Selects the row at this position of the list as a click would.
+    void väljRad(int rad) {
+        const QModelIndex i = huvud->Lista->model()->index(rad, 0);
+        huvud->Lista->setCurrentIndex(i);
+        huvud->Lista->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+private slots:
+    void init() {
+        v = std::make_unique<Variabler>();
+        p = std::make_unique<FalskPlattform>();
+        huvud = std::make_unique<Interface>(*v, *p, QStringLiteral("vikanto7"));
+        // Slot order differs from both sort orders.
+        v->PostLista.läsIn({post(QStringLiteral("Berg"), QStringLiteral("Cia")),
+                            post(QStringLiteral("Ahl"), QStringLiteral("Öjvind")),
+                            post(QStringLiteral("Östlund"), QStringLiteral("Ada")),
+                            post(QStringLiteral("Dahl"), QStringLiteral("Bo"))});
+    }
+    void cleanup() {
+        huvud.reset();
+        p.reset();
+        v.reset();
+    }
+
+    // Whatever the sort, the slot freed is the one the selected item's key names.
+    void deletesTheSelectedItemsSlot_data() {
+        QTest::addColumn<int>("kolumn");
+        QTest::addColumn<int>("rad");
+        QTest::addColumn<int>("plats");
+        QTest::addColumn<QString>("fråga");
+        QTest::newRow("by surname, first row") << 0 << 0 << 1 << QStringLiteral("Vill du ta bort Ahl Öjvind?");
+        QTest::newRow("by surname, last row") << 0 << 3 << 2 << QStringLiteral("Vill du ta bort Östlund Ada?");
+        QTest::newRow("by first name, first row") << 1 << 0 << 2 << QStringLiteral("Vill du ta bort Östlund Ada?");
+        QTest::newRow("by first name, second row") << 1 << 1 << 3 << QStringLiteral("Vill du ta bort Dahl Bo?");
+        QTest::newRow("by first name, last row") << 1 << 3 << 1 << QStringLiteral("Vill du ta bort Ahl Öjvind?");
+    }
+    void deletesTheSelectedItemsSlot() {
+        QFETCH(int, kolumn);
+        QFETCH(int, rad);
+        QFETCH(int, plats);
+        QFETCH(QString, fråga);
+        huvud->Lista_ColumnClick(kolumn);
+        väljRad(rad);
+        const QString detaljer = huvud->TextRight->toPlainText();
+        QVERIFY(!detaljer.isEmpty());
+        p->svara(Plattform::Svar::Ja);
+        MnuTabort_Click(*huvud);
+
+        QCOMPARE(p->meddelanden.size(), 1);
+        QCOMPARE(p->meddelanden[0].text, fråga);
+        QCOMPARE(p->meddelanden[0].titel, QStringLiteral("Ta bort post?"));
+        QCOMPARE(p->meddelanden[0].ikon, Plattform::Ikon::Fråga);
+        QCOMPARE(p->meddelanden[0].knappar, Plattform::Knappar::JaNej);
+
+        QCOMPARE(v->PostLista.post(plats), Post{});
+        QCOMPARE(v->PostLista.antalPlatser(), 4);
+        QCOMPARE(v->AntalPoster(), 3);
+        QCOMPARE(huvud->Lista->model()->rowCount(), 3);
+        for (int r = 0; r < 3; ++r)
+            QVERIFY(huvud->Lista->model()->index(r, 0).data(RecordTable::NyckelRoll).toString() !=
+                    QStringLiteral("A%1").arg(plats));
+        QCOMPARE(huvud->findChild<QLabel *>(QStringLiteral("Antal"))->text(), QStringLiteral("Poster: 3"));
+        // The pane keeps the deleted record's text, while the item that took
+        // the deleted one's place in the list is selected.
+        QCoreApplication::processEvents();
+        QCOMPARE(huvud->TextRight->toPlainText(), detaljer);
+        const QString granne =
+            huvud->Lista->model()->index(std::min(rad, 2), 0).data(RecordTable::NyckelRoll).toString();
+        QCOMPARE(huvud->valdNyckel().value_or(QString()), granne);
+        QCOMPARE(p->oväntade, 0);
+    }
+
+    void noChangesNothing() {
+        väljRad(2);
+        const QString detaljer = huvud->TextRight->toPlainText();
+        std::vector<Post> före;
+        for (int i = 0; i < 4; ++i)
+            före.push_back(v->PostLista.post(i));
+        p->svara(Plattform::Svar::Nej);
+        MnuTabort_Click(*huvud);
+        QCOMPARE(p->meddelanden.size(), 1);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(v->PostLista.post(i), före[size_t(i)]);
+        QCOMPARE(v->AntalPoster(), 4);
+        QCOMPARE(huvud->TextRight->toPlainText(), detaljer);
+    }
+
+    void nothingSelectedAsksNothing() {
+        v->PostLista.återställ();
+        MnuTabort_Click(*huvud);
+        QCOMPARE(p->meddelandetexter(), QStringList{QStringLiteral("Du måste markera en post först")});
+        QCOMPARE(p->meddelanden[0].titel, QStringLiteral("Vikanto7"));
+        QCOMPARE(p->meddelanden[0].ikon, Plattform::Ikon::Information);
+    }
+
+    void markersAreNamedAsTwoHyphens() {
+        v->PostLista.läsIn({post(Tomt(), Tomt())});
+        väljRad(0);
+        p->svara(Plattform::Svar::Nej);
+        MnuTabort_Click(*huvud);
+        QCOMPARE(p->meddelandetexter(), QStringList{QStringLiteral("Vill du ta bort - -?")});
+    }
+
+    void twoDeletesFreeExactlyThoseSlotsAndAddsReuseTheLowest() {
+        huvud->Lista_ColumnClick(0);
+        väljRad(3); // Östlund, slot 2
+        p->svara(Plattform::Svar::Ja);
+        MnuTabort_Click(*huvud);
+        väljRad(0); // Ahl, slot 1
+        p->svara(Plattform::Svar::Ja);
+        MnuTabort_Click(*huvud);
+        QCOMPARE(v->PostLista.post(1).Aktiv, qint16(0));
+        QCOMPARE(v->PostLista.post(2).Aktiv, qint16(0));
+        QCOMPARE(v->PostLista.post(0).Efternamn, QStringLiteral("Berg"));
+        QCOMPARE(v->PostLista.post(3).Efternamn, QStringLiteral("Dahl"));
+        QCOMPARE(v->PostLista.LedigPlats(), 1);
+        // Deleting the rest leaves every slot free and the count at 0.
+        for (int n = 0; n < 2; ++n) {
+            väljRad(0);
+            p->svara(Plattform::Svar::Ja);
+            MnuTabort_Click(*huvud);
+        }
+        QCOMPARE(v->AntalPoster(), 0);
+        QCOMPARE(v->PostLista.antalPlatser(), 4);
+        QCOMPARE(huvud->findChild<QLabel *>(QStringLiteral("Antal"))->text(), QStringLiteral("Poster: 0"));
+        QCOMPARE(p->oväntade, 0);
+    }
+};
+
+QTEST_MAIN(TestTabort)
+#include "test_tabort.moc"
