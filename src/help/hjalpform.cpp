@@ -3,8 +3,10 @@
 #include "texter.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
@@ -12,6 +14,27 @@
 #include <QTabWidget>
 
 namespace {
+
+// The dialog face: MS Sans Serif where the system has it, else Liberation
+// Sans, whose widths match it, so that the given geometry holds its captions.
+QFont Dialogtypsnitt() {
+    QFont f(QApplication::font());
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(8.25);
+    return f;
+}
+
+// The tab strip's captions with a narrower margin than the style's own, so
+// that all three fit the strip's width whole, without scroll buttons.
+class SmalaFlikar : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric m, const QStyleOption *o = nullptr, const QWidget *w = nullptr) const override {
+        if (m == PM_TabBarTabHSpace)
+            return 10;
+        return QProxyStyle::pixelMetric(m, o, w);
+    }
+};
 
 QString rader(const QStringList &r) {
     QString ut;
@@ -70,12 +93,16 @@ Hjälpform::Hjälpform(const QIcon &ikon, QWidget *ägare)
     setWindowIcon(ikon);
     setFixedSize(tw(4335), tw(3600));
     setModal(true);
+    setFont(Dialogtypsnitt());
 
     Tabstrip = new QTabWidget(this);
     Tabstrip->setObjectName(QStringLiteral("Tabstrip"));
     Tabstrip->setGeometry(tw(120), tw(120), tw(4095), tw(2895));
     Tabstrip->setUsesScrollButtons(false);
     Tabstrip->setElideMode(Qt::ElideNone);
+    auto *stil = new SmalaFlikar;
+    stil->setParent(this); // made after the strip, so deleted after it
+    Tabstrip->tabBar()->setStyle(stil);
     // The pages stay empty: the text boxes lie over the page area, one shown at a time.
     for (const QString &rubrik :
          {QStringLiteral("Vikanto7"), QStringLiteral("Importera poster"), QStringLiteral("Skapa HTMLdokument")})

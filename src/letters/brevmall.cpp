@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,16 @@
 #include <QUrl>
 
 namespace {
+
+// The dialog face: MS Sans Serif where the system has it, else Liberation
+// Sans, whose widths match it, so that the given geometry holds its captions.
+QFont Dialogtypsnitt() {
+    QFont f(QApplication::font());
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(8.25);
+    return f;
+}
 
 QPushButton *knapp(QWidget *förälder, const QString &namn, const QString &text, int topp) {
     auto *k = new QPushButton(text, förälder);
@@ -41,6 +52,7 @@ Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
     setWindowTitle(Brevtexter::Fönstertitel);
     setFixedSize(tw(5340), tw(4590));
     setModal(true);
+    setFont(Dialogtypsnitt());
 
     Frame1 = new QGroupBox(QStringLiteral("Mottagare"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -76,7 +88,7 @@ Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
 QLineEdit *Brevmall::ruta(QGroupBox *ram, const QString &namn, const QString &ledtext, int topp, bool postnummer) {
     auto *etikett = new QLabel(ledtext, ram);
     etikett->setObjectName(QStringLiteral("Etikett") + namn);
-    etikett->setGeometry(tw(120), tw(topp), tw(1080 - 120 - 15), tw(285));
+    etikett->setGeometry(tw(120), tw(topp), tw(1080 - 120), tw(285));
     etikett->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto *r = new QLineEdit(ram);
@@ -129,11 +141,11 @@ void Brevmall::Skapamall_Click() {
 
     const auto bytes = Cp1252::koda(text);
     if (!bytes) {
-        const QString alla = text;
-        const qsizetype i = Cp1252::förstaOkodbara(alla);
-        const QString tecken = i >= 0 && alla.at(i).isHighSurrogate() && i + 1 < alla.size() ? alla.mid(i, 2) : alla.mid(i, 1);
+        // A character the code page cannot hold would be lost from the letter.
+        const qsizetype i = Cp1252::förstaOkodbara(text);
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         m_plattform.meddelande(this, Brevtexter::KundeInteSpara + QStringLiteral("\r\n") + visadSökväg +
-                                         QStringLiteral("\r\n") + Brevtexter::Okodbart.arg(tecken),
+                                         QStringLiteral("\r\n") + Brevtexter::Okodbart.arg(text.mid(i, n)),
                                Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
     }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -106,7 +107,9 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             const QRect r = flikar->tabRect(i);
             QVERIFY2(flikar->rect().contains(r), qPrintable(QStringLiteral("flik %1").arg(i)));
-            QVERIFY(r.width() >= flikar->fontMetrics().horizontalAdvance(flikar->tabText(i)));
+            // The caption with the style's margin on both sides.
+            QVERIFY(r.width() >= flikar->fontMetrics().horizontalAdvance(flikar->tabText(i)) +
+                                     flikar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, flikar));
         }
         QVERIFY(flikar->tabRect(2).right() < h.Tabstrip->width());
     }
