@@ -1,0 +1,125 @@
+// Exporting the register as an HTML page, beside a baseline of the same run:
+// reading the register file's bytes, splitting them at CR LF and decoding
+// every line.
+#include "cp1252.h"
+#include "generator.h"
+#include "htmlmatare.h"
+#include "htmlsida.h"
+#include "interface.h"
+#include "plattform.h"
+#include "registerfil.h"
+#include "skapahtml.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct HtmlFil {
+    QTemporaryDir tmp;
+    QString sökväg;
+    std::vector<Post> poster;
+};
+
+HtmlFil &htmlFil(int antal) {
+    static std::map<int, std::unique_ptr<HtmlFil>> filer;
+    auto &f = filer[antal];
+    if (!f) {
+        f = std::make_unique<HtmlFil>();
+        f->poster = Generator::poster(antal);
+        f->sökväg = f->tmp.filePath(QStringLiteral("bench.rgr"));
+        QFile ut(f->sökväg);
+        if (ut.open(QIODevice::WriteOnly))
+            ut.write(Generator::filbytes(f->poster));
+    }
+    return *f;
+}
+
+// A desktop that answers every question at once and shows nothing.
+class TystPlattform : public Plattform {
+public:
+    Svar meddelande(QWidget *, const QString &, const QString &, Ikon, Knappar) override { return Svar::Ok; }
+    Val<QString> filDialog(QWidget *, const FilFråga &) override { return {}; }
+    Val<QColor> färgDialog(QWidget *, const QColor &c) override { return {Utfall::Avbrutet, c}; }
+    Val<QFont> typsnittDialog(QWidget *, const QFont &f) override { return {Utfall::Avbrutet, f}; }
+    QString mappDialog(QWidget *, const QString &) override { return {}; }
+    bool öppnaUrl(const QUrl &) override { return true; }
+    bool startaProgram(const QString &, const QStringList &) override { return true; }
+    bool skrivUtSida(const QStringList &, QString *) override { return true; }
+    QString läsInställning(const QString &, const QString &, const QString &, const QString &s) override { return s; }
+    void sparaInställning(const QString &, const QString &, const QString &, const QString &) override {}
+    void registreraFiltyp(const QString &, const QString &, const QString &, const QString &) override {}
+    QColor systemfärg(Systemfärg v) override { return v == Systemfärg::Knappyta ? QColor(212, 208, 200) : Qt::black; }
+    QString dagensDatumKort() override { return QStringLiteral("2026-12-22"); }
+    void avsluta() override {}
+};
+
+// The baseline: the register file's bytes, split at CR LF, every line decoded.
+void BM_HTMLBaslinje(benchmark::State &state) {
+    const HtmlFil &f = htmlFil(int(state.range(0)));
+    for (auto _ : state) {
+        QFile in(f.sökväg);
+        if (!in.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read the register file");
+        const QByteArray data = in.readAll();
+        std::vector<QString> rader;
+        rader.reserve(size_t(data.count('\n')));
+        qsizetype start = 0;
+        while (start < data.size()) {
+            qsizetype slut = data.indexOf("\r\n", start);
+            if (slut < 0)
+                slut = data.size();
+            rader.push_back(Cp1252::avkoda(data.constData() + start, slut - start));
+            start = slut + 2;
+        }
+        benchmark::DoNotOptimize(rader.data());
+    }
+}
+
+// The page built from the records in list order, encoded and written atomically.
+void BM_HTMLSida(benchmark::State &state) {
+    const HtmlFil &f = htmlFil(int(state.range(0)));
+    HTMLSida::Format format;
+    format.titel = QStringLiteral("Mina kontakter");
+    const QString ut = f.tmp.filePath(QStringLiteral("sida.html"));
+    for (auto _ : state) {
+        QString text = HTMLSida::huvud(format);
+        text.reserve(text.size() + qsizetype(f.poster.size()) * 640 + 32);
+        const int n = int(f.poster.size());
+        for (int i = 0; i < n; ++i)
+            HTMLSida::läggTillPost(text, f.poster[size_t(i)], i + 1, n);
+        HTMLSida::läggTillSvans(text);
+        if (!Registerfil::sparaAtomiskt(ut, HTMLSida::filbytes(text)))
+            state.SkipWithError("cannot write the page");
+    }
+}
+
+// The whole export as the user starts it: the progress window over the
+// export dialog, the list's order, the bar, the page written, the message.
+void BM_HTMLExport(benchmark::State &state) {
+    const HtmlFil &f = htmlFil(int(state.range(0)));
+    TystPlattform p;
+    Variabler v;
+    Interface huvud(v, p, QStringLiteral("vikanto7"));
+    v.PostLista.läsIn(f.poster);
+    SkapaHTML formulär(huvud);
+    formulär.Filnamn->setText(QStringLiteral("sida"));
+    formulär.Mapp->setText(f.tmp.path());
+    formulär.Sidtitel->setText(QStringLiteral("Mina kontakter"));
+    for (auto _ : state) {
+        HTMLMätare mätare(formulär);
+        mätare.exec();
+        if (!mätare.skapat())
+            state.SkipWithError("the page was not written");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_HTMLBaslinje)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLSida)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLExport)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
