@@ -1,0 +1,406 @@
+// The import dialog with small register files: opening, the sorted list and
+// its panels, the reading rules, and copying one or all records into the
+// open register with the main list and its count in step.
+#include "falskplattform.h"
+#include "importera.h"
+#include "interface.h"
+#include "kommandon.h"
+#include "registerfil.h"
+#include "testmiljo.h"
+#include "traffmodell.h"
+#include "uppgifter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextDocumentFragment>
+#include <QTreeView>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+Post post(const QString &efternamn, const QString &förnamn) {
+    Post p;
+    for (Fält f : FilOrdning)
+        p.*f = Tomt();
+    p.Efternamn = efternamn;
+    p.Förnamn = förnamn;
+    return p;
+}
+
+QByteArray filAv(const std::vector<Post> &poster) {
+    QByteArray ut;
+    for (const Post &p : poster)
+        Registerfil::kodaPost(p, ut);
+    return ut;
+}
+
+// The three records of the main fixture, in file order.
+std::vector<Post> treposter() {
+    Post a = post(QStringLiteral("Bergman"), QStringLiteral("Anna"));
+    a.Notering1 = QStringLiteral("Första raden");
+    a.Notering2 = QString(); // an empty line is read as an empty text
+    Post b = post(QStringLiteral("Berg"), QStringLiteral("Zoe"));
+    b.Telhem = QStringLiteral("08-123 456");
+    b.Hemsida = QStringLiteral("www.berg.se");
+    Post c = post(QStringLiteral("Åberg"), QStringLiteral("Ola"));
+    c.Email = QStringLiteral("ola@åberg.se");
+    return {a, b, c};
+}
+
+struct Miljö {
+    QTemporaryDir mapp;
+    FalskPlattform p;
+    Variabler v;
+    Interface huvud{v, p, QStringLiteral("vikanto7")};
+
+    QString fil(const QString &namn, const QByteArray &data) {
+        const QString sökväg = mapp.filePath(namn);
+        Testmiljo::skriv(sökväg, data);
+        return sökväg;
+    }
+    QString antalpanel() const { return huvud.findChild<QLabel *>(QStringLiteral("Antal"))->text(); }
+};
+
+QStringList rader(const QListView *lista) {
+    QStringList ut;
+    for (int r = 0; r < lista->model()->rowCount(); ++r)
+        ut << lista->model()->index(r, 0).data().toString();
+    return ut;
+}
+
+void öppna(Importera &d, FalskPlattform &p, const QString &sökväg) {
+    p.väljFil(sökväg);
+    QTest::mouseClick(d.Öppna, Qt::LeftButton);
+}
+
+void välj(Importera &d, int rad) {
+    d.Lista->setCurrentIndex(d.Lista->model()->index(rad, 0));
+}
+
+// A real double-click: the press and release of the first click, then the
+// double-click event (QTest's own sends the last alone).
+void dubbelklicka(QWidget *w, QPoint punkt) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, punkt);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, punkt);
+}
+
+// Runs gör on the modal dialog of type D that kommando opens; a dialog still
+// open afterwards is rejected. Returns whether it opened.
+template <typename D> bool iDialog(const std::function<void()> &kommando, const std::function<void(D &)> &gör) {
+    bool öppnad = false;
+    QTimer vakt;
+    vakt.setInterval(5);
+    QObject::connect(&vakt, &QTimer::timeout, [&] {
+        QPointer<QWidget> w = QApplication::activeModalWidget();
+        auto *d = dynamic_cast<D *>(w.data());
+        if (!d || öppnad)
+            return;
+        öppnad = true;
+        vakt.stop();
+        gör(*d);
+        if (w && d->isVisible())
+            d->reject();
+    });
+    vakt.start();
+    kommando();
+    vakt.stop();
+    QCoreApplication::processEvents();
+    return öppnad;
+}
+
+} // namespace
+
+class TestImportera : public QObject {
+    Q_OBJECT
+
+private slots:
+    void utseende() {
+        Miljö m;
+        Importera d(m.huvud, &m.huvud);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Importera post"));
+        QCOMPARE(d.size(), QSize(328, 215));
+        QCOMPARE(d.Lista->geometry(), QRect(0, 0, 225, 188));
+        QCOMPARE(d.Lista->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(d.Lista->font().pointSizeF(), 8.25);
+        const QList<QPair<QPushButton *, QString>> knappar = {
+            {d.Öppna, QStringLiteral("&Öppna...")},
+            {d.ImportEn, QStringLiteral("&Importera post")},
+            {d.ImportAlla, QStringLiteral("I&mportera alla")},
+            {d.Visa, QStringLiteral("&Visa uppgifter...")},
+            {d.Avbryt, QStringLiteral("&Avbryt")},
+        };
+        const QList<int> toppar = {8, 40, 72, 104, 144};
+        for (int i = 0; i < knappar.size(); ++i) {
+            QCOMPARE(knappar[i].first->text(), knappar[i].second);
+            QCOMPARE(knappar[i].first->geometry(), QRect(232, toppar[i], 89, 25));
+            QVERIFY(!knappar[i].first->isDefault());
+            QVERIFY(!knappar[i].first->autoDefault());
+        }
+        QCOMPARE(d.Status->geometry(), QRect(0, 190, 328, 25));
+        QCOMPARE(d.Panel1->text(), QString());
+        QCOMPARE(d.Panel2->text(), QString());
+        QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(d.windowFlags() & Qt::WindowSystemMenuHint));
+        for (const char *namn : {"Lista", "Öppna", "ImportEn", "ImportAlla", "Visa", "Avbryt", "Status"})
+            QVERIFY2(d.findChild<QWidget *>(QString::fromUtf8(namn)), namn);
+    }
+
+    void oppna_listar_sorterat() {
+        Miljö m;
+        const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
+        Importera d(m.huvud, &m.huvud);
+        öppna(d, m.p, tre);
+        QCOMPARE(m.p.filfrågor.size(), 1);
+        QCOMPARE(m.p.filfrågor[0].filter, QStringLiteral("Registerfiler  (*.rgr)|*.rgr"));
+        QCOMPARE(m.p.filfrågor[0].titel, QString());
+        QCOMPARE(m.p.filfrågor[0].typ, Plattform::Filtyp::Öppna);
+        QCOMPARE(rader(d.Lista), (QStringList{QStringLiteral("Berg           Zoe"),
+                                              QStringLiteral("Bergman        Anna"),
+                                              QStringLiteral("Åberg          Ola")}));
+        QCOMPARE(d.Lista->model()->index(0, 0).data(HitListModel::IndexRoll).toInt(), 1);
+        QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: tre.rgr"));
+        QCOMPARE(d.Panel1->toolTip(), QStringLiteral("tre.rgr"));
+        QCOMPARE(d.Panel2->text(), QStringLiteral("Poster: 3"));
+        QCOMPARE(d.ImportPoster.size(), size_t(3));
+        QCOMPARE(d.ImportPoster[0], treposter()[0]);
+        // Opening touches nothing of the open register.
+        QCOMPARE(m.v.AntalPoster(), 0);
+        QCOMPARE(m.v.AktuellFil, QString());
+        QCOMPARE(m.antalpanel(), QStringLiteral("Poster: 0"));
+
+        // Cancel in the file dialog keeps everything; the dialog offers the last file.
+        m.p.avbrytFil();
+        QTest::mouseClick(d.Öppna, Qt::LeftButton);
+        QCOMPARE(m.p.filfrågor[1].startnamn, tre);
+        QCOMPARE(d.Lista->model()->rowCount(), 3);
+        QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: tre.rgr"));
+        QCOMPARE(d.Panel2->text(), QStringLiteral("Poster: 3"));
+        QCOMPARE(d.ImportPoster.size(), size_t(3));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+    }
+
+    void lasfel_och_ersattning() {
+        Miljö m;
+        const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
+        const QString tom = m.fil(QStringLiteral("tom.rgr"), {});
+        QByteArray halv = filAv(treposter()).left(0);
+        halv += filAv({post(QStringLiteral("Hel"), QStringLiteral("Ett")), post(QStringLiteral("Hel"), QStringLiteral("Två"))});
+        for (int i = 0; i < 6; ++i)
+            halv += "del\r\n";
+        const QString ofullständig = m.fil(QStringLiteral("halv.rgr"), halv);
+        const QString andra = m.fil(QStringLiteral("andra.rgr"), filAv({post(QStringLiteral("Ny"), QStringLiteral("Fil"))}));
+
+        Importera d(m.huvud, &m.huvud);
+        öppna(d, m.p, tom);
+        QCOMPARE(d.Lista->model()->rowCount(), 0);
+        QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: tom.rgr"));
+        QCOMPARE(d.Panel2->text(), QStringLiteral("Poster: 0"));
+
+        öppna(d, m.p, tre);
+        QCOMPARE(d.Panel2->text(), QStringLiteral("Poster: 3"));
+        // The last record is incomplete: the whole ones are listed, silently,
+        // and the count panel keeps its earlier text.
+        öppna(d, m.p, ofullständig);
+        QCOMPARE(rader(d.Lista), (QStringList{QStringLiteral("Hel            Ett"), QStringLiteral("Hel            Två")}));
+        QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: halv.rgr"));
+        QCOMPARE(d.Panel2->text(), QStringLiteral("Poster: 3"));
+        // A file that cannot be read at all leaves an empty list.
+        öppna(d, m.p, m.mapp.filePath(QStringLiteral("finns-inte.rgr")));
+        QCOMPARE(d.Lista->model()->rowCount(), 0);
+        QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: finns-inte.rgr"));
+        QCOMPARE(d.Panel2->text(), QStringLiteral("Poster: 3"));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+
+        // A second file replaces the first: only its record can be imported.
+        öppna(d, m.p, tre);
+        öppna(d, m.p, andra);
+        QCOMPARE(rader(d.Lista), QStringList{QStringLiteral("Ny             Fil")});
+        QCOMPARE(d.ImportPoster.size(), size_t(1));
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), 1);
+        QCOMPARE(m.v.PostLista.post(0).Efternamn, QStringLiteral("Ny"));
+    }
+
+    void importera_en_tva_ganger() {
+        Miljö m;
+        const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
+        Importera d(m.huvud, &m.huvud);
+        öppna(d, m.p, tre);
+        välj(d, 1); // Bergman Anna, the first record of the file
+        QTest::mouseClick(d.ImportEn, Qt::LeftButton);
+        QTest::mouseClick(d.ImportEn, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), 2);
+        Post väntad = treposter()[0];
+        väntad.Aktiv = -1;
+        QCOMPARE(m.v.PostLista.post(0), väntad);
+        QCOMPARE(m.v.PostLista.post(1), väntad);
+        QCOMPARE(m.antalpanel(), QStringLiteral("Poster: 2"));
+        QCOMPARE(m.huvud.Lista->model()->rowCount(), 2);
+        // The dialog stays open with its lines; nothing is saved or renamed.
+        QCOMPARE(d.Lista->model()->rowCount(), 3);
+        QCOMPARE(m.v.AktuellFil, QString());
+        QCOMPARE(m.huvud.windowTitle(), QStringLiteral("Vikanto7 - Namnlös"));
+        // The copies are independent of the dialog's records.
+        d.ImportPoster[0].Förnamn = QStringLiteral("Ändrad");
+        QCOMPARE(m.v.PostLista.post(0).Förnamn, QStringLiteral("Anna"));
+    }
+
+    void utan_val_och_tom_lista() {
+        Miljö m;
+        const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
+        Importera d(m.huvud, &m.huvud);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        QCOMPARE(m.p.meddelandetexter(), QStringList{QStringLiteral("Inga poster i listan")});
+        öppna(d, m.p, tre);
+        QTest::mouseClick(d.ImportEn, Qt::LeftButton);
+        QTest::mouseClick(d.Visa, Qt::LeftButton);
+        QCOMPARE(m.p.meddelandetexter(), (QStringList{QStringLiteral("Inga poster i listan"),
+                                                       QStringLiteral("Ingen post vald"),
+                                                       QStringLiteral("Ingen post vald")}));
+        for (const auto &med : m.p.meddelanden) {
+            QCOMPARE(med.titel, QStringLiteral("Vikanto7"));
+            QCOMPARE(med.ikon, Plattform::Ikon::Information);
+            QCOMPARE(med.knappar, Plattform::Knappar::Ok);
+        }
+        // A double-click with nothing selected does nothing.
+        QVERIFY(!iDialog<Uppgifter>([&] { d.Lista_DblClick(); }, [](Uppgifter &) {}));
+        QCOMPARE(m.p.meddelanden.size(), 3);
+        QCOMPARE(m.v.AntalPoster(), 0);
+    }
+
+    void visa_uppgifter() {
+        Miljö m;
+        const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
+        Importera d(m.huvud, &m.huvud);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        öppna(d, m.p, tre);
+        välj(d, 0); // Berg Zoe
+        QString titel, hemsida;
+        QVERIFY(iDialog<Uppgifter>([&] { QTest::mouseClick(d.Visa, Qt::LeftButton); },
+                                   [&](Uppgifter &u) {
+                                       titel = u.windowTitle();
+                                       hemsida = u.ruta(&Post::Hemsida)->text();
+                                   }));
+        QCOMPARE(titel, QStringLiteral("Uppgifter för Zoe Berg"));
+        QCOMPARE(hemsida, QStringLiteral("www.berg.se"));
+
+        const QRect rad = d.Lista->visualRect(d.Lista->model()->index(2, 0));
+        QVERIFY(iDialog<Uppgifter>(
+            [&] { dubbelklicka(d.Lista->viewport(), rad.center()); },
+            [&](Uppgifter &u) { titel = u.windowTitle(); }));
+        QCOMPARE(titel, QStringLiteral("Uppgifter för Ola Åberg"));
+        // Looking imports nothing and opens nothing.
+        QCOMPARE(m.v.AntalPoster(), 0);
+        QVERIFY(m.p.öppnadeUrl.isEmpty());
+    }
+
+    void importera_alla_lagsta_lediga_forst() {
+        Miljö m;
+        m.v.PostLista.läsIn({post(QStringLiteral("Ett"), QStringLiteral("A")), post(QStringLiteral("Två"), QStringLiteral("B")),
+                             post(QStringLiteral("Tre"), QStringLiteral("C")), post(QStringLiteral("Fyra"), QStringLiteral("D"))});
+        m.v.PostLista.taBort(1);
+        m.v.PostLista.taBort(2);
+        const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
+        Importera d(m.huvud, &m.huvud);
+        öppna(d, m.p, tre);
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        // List order: Berg, Bergman, Åberg into slots 1, 2 and a new 4.
+        QCOMPARE(m.v.PostLista.post(1).Efternamn, QStringLiteral("Berg"));
+        QCOMPARE(m.v.PostLista.post(2).Efternamn, QStringLiteral("Bergman"));
+        QCOMPARE(m.v.PostLista.post(4).Efternamn, QStringLiteral("Åberg"));
+        QCOMPARE(m.v.PostLista.post(4).Email, QStringLiteral("ola@åberg.se"));
+        QCOMPARE(m.v.PostLista.antalPlatser(), 5);
+        QCOMPARE(m.v.AntalPoster(), 5);
+        QCOMPARE(m.antalpanel(), QStringLiteral("Poster: 5"));
+        QCOMPARE(m.huvud.Lista->model()->rowCount(), 5);
+        QCOMPARE(m.huvud.platserIListordning(), (std::vector<int>{1, 2, 0, 3, 4}));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+    }
+
+    void importera_alla_nastan_fullt() {
+        Miljö m;
+        std::vector<Post> många(size_t(RecordTable::MaxPlatser - 2), post(QStringLiteral("Fyllnad"), QStringLiteral("X")));
+        m.v.PostLista.läsIn(std::move(många));
+        const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
+        Importera d(m.huvud, &m.huvud);
+        öppna(d, m.p, tre);
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        // The two that fit go in, in list order; the message comes once.
+        QCOMPARE(m.v.AntalPoster(), RecordTable::MaxPlatser);
+        QCOMPARE(m.v.PostLista.post(32766).Efternamn, QStringLiteral("Berg"));
+        QCOMPARE(m.v.PostLista.post(32767).Efternamn, QStringLiteral("Bergman"));
+        QCOMPARE(m.huvud.Lista->model()->rowCount(), RecordTable::MaxPlatser);
+        QCOMPARE(m.antalpanel(), QStringLiteral("Poster: 32768"));
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::RegistretFullt});
+        // A full register takes no single record either, and says so.
+        välj(d, 2);
+        QTest::mouseClick(d.ImportEn, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), RecordTable::MaxPlatser);
+        QCOMPARE(m.p.meddelandetexter(), (QStringList{Texter::RegistretFullt, Texter::RegistretFullt}));
+    }
+
+    void text_exakt_som_last() {
+        Miljö m;
+        Post konstig = post(QStringLiteral("<b>Fet</b>"), QStringLiteral("$(rm -rf ~)"));
+        konstig.Hemsida = QStringLiteral("file:///etc/passwd");
+        konstig.Email = QStringLiteral("mailto:a@b.se?body=x");
+        konstig.Smeknamn = QStringLiteral("  två  blanka  ");
+        const QString namn = QStringLiteral("<b>fet & <i>kursiv.rgr");
+        const QString sökväg = m.fil(namn, filAv({konstig}));
+        Importera d(m.huvud, &m.huvud);
+        öppna(d, m.p, sökväg);
+        QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: ") + namn);
+        QCOMPARE(d.Panel1->textFormat(), Qt::PlainText);
+        QCOMPARE(QTextDocumentFragment::fromHtml(d.Panel1->toolTip()).toPlainText(), namn);
+        QCOMPARE(rader(d.Lista), QStringList{QStringLiteral("<b>Fet</b>     $(rm -rf ~)")});
+        välj(d, 0);
+        QTest::mouseClick(d.ImportEn, Qt::LeftButton);
+        konstig.Aktiv = -1;
+        QCOMPARE(m.v.PostLista.post(0), konstig);
+        QVERIFY(m.p.öppnadeUrl.isEmpty());
+        QVERIFY(m.p.startadeProgram.isEmpty());
+    }
+
+    void avbryt_och_esc_stanger() {
+        Miljö m;
+        const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
+        {
+            Importera d(m.huvud, &m.huvud);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            öppna(d, m.p, tre);
+            QTest::mouseClick(d.Avbryt, Qt::LeftButton);
+            QVERIFY(!d.isVisible());
+            QVERIFY(d.ImportPoster.empty());
+        }
+        {
+            Importera d(m.huvud, &m.huvud);
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            QTest::keyClick(d.Öppna, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+        }
+        // Each showing from the menu starts empty.
+        int rader = -1;
+        QString panel = QStringLiteral("?");
+        QVERIFY(iDialog<Importera>([&] { m.huvud.MnuImportera->trigger(); },
+                                   [&](Importera &d) {
+                                       rader = d.Lista->model()->rowCount();
+                                       panel = d.Panel1->text();
+                                   }));
+        QCOMPARE(rader, 0);
+        QCOMPARE(panel, QString());
+    }
+};
+
+QTEST_MAIN(TestImportera)
+#include "test_importera.moc"
