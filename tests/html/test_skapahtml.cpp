@@ -126,6 +126,27 @@ private slots:
         QCOMPARE(d.Mapp->toolTip(), QString());
     }
 
+    void textrutornas_kansla() {
+        // Each box selects its text on focus and capitalises a first letter;
+        // the folder's tooltip follows the capitalised text.
+        Miljö m;
+        m.v.HTMLMapp = s("/hem/sidor");
+        SkapaHTML d(m.huvud);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        for (QLineEdit *ruta : {d.Filnamn, d.Sidtitel}) {
+            ruta->setFocus();
+            QTest::keyClicks(ruta, s("åsa"));
+            QCOMPARE(ruta->text(), s("Åsa"));
+        }
+        d.Mapp->setFocus(Qt::TabFocusReason);
+        QCOMPARE(d.Mapp->selectedText(), s("/hem/sidor"));
+        QTest::keyClicks(d.Mapp, s("m"));
+        QCOMPARE(d.Mapp->text(), s("M"));
+        QCOMPARE(d.Mapp->toolTip(), s("M"));
+    }
+
     void kontroller_i_ordning_data() {
         QTest::addColumn<bool>("poster");
         QTest::addColumn<QString>("namn");
