@@ -245,6 +245,28 @@ private slots:
         QVERIFY(m.mall.isVisible()); // the dialog stays open
     }
 
+    void atkomsttangenter_och_stor_forsta_bokstav() {
+        Miljö m;
+        m.mall.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.mall));
+        QApplication::setActiveWindow(&m.mall);
+        QTest::keyClick(&m.mall, Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), m.mall.EfternamnAv);
+        QTest::keyClicks(m.mall.EfternamnAv, QStringLiteral("ek"));
+        QCOMPARE(m.mall.EfternamnAv->text(), QStringLiteral("Ek"));
+        QTest::keyClick(&m.mall, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), m.mall.AdressAv);
+        QTest::keyClick(&m.mall, Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), m.mall.PostnrAv);
+        // The postcode boxes keep a lower-case letter.
+        QTest::keyClicks(m.mall.PostnrAv, QStringLiteral("s"));
+        QCOMPARE(m.mall.PostnrAv->text(), QStringLiteral("s"));
+        m.mall.OrtMot->clear();
+        m.mall.OrtMot->setFocus();
+        QTest::keyClicks(m.mall.OrtMot, QStringLiteral("ål"));
+        QCOMPARE(m.mall.OrtMot->text(), QStringLiteral("Ål"));
+    }
+
     void brevtill_visar_dialogen_och_esc_stanger() {
         FalskPlattform p;
         Variabler v;
