@@ -11,9 +11,9 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "ci-printer: needs root" >&2
   exit 1
 fi
-for tool in cupsd lpadmin lpstat lpinfo; do
+for tool in cupsd lpadmin lpstat pdftocairo; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "ci-printer: $tool is missing (install cups, cups-client and printer-driver-cups-pdf)" >&2
+    echo "ci-printer: $tool is missing (install cups, cups-client, printer-driver-cups-pdf and poppler-utils)" >&2
     exit 1
   fi
 done
@@ -32,22 +32,55 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
   exit 1
 fi
 
-# The cups-pdf model as the driver package installed it.
-model=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF_opt\.ppd/ {print $1; exit}')
-if [ -z "$model" ]; then
-  model=$(lpinfo -m 2>/dev/null | awk 'tolower($0) ~ /cups-pdf/ {print $1; exit}')
+# The cups-pdf PPD as the driver package installed it.
+ppd=$(find /usr/share/ppd /usr/share/cups/model -name 'CUPS-PDF_opt.ppd*' 2>/dev/null | head -n 1 || true)
+if [ -z "$ppd" ]; then
+  ppd=$(find /usr/share/ppd /usr/share/cups/model -iname 'CUPS-PDF*.ppd*' 2>/dev/null | head -n 1 || true)
 fi
-if [ -z "$model" ]; then
-  echo "ci-printer: no cups-pdf model found (lpinfo -m)" >&2
+if [ -z "$ppd" ]; then
+  echo "ci-printer: no cups-pdf PPD found (printer-driver-cups-pdf)" >&2
   exit 1
 fi
 
-if ! lpstat -v "$QUEUE" >/dev/null 2>&1; then
-  lpadmin -p "$QUEUE" -E -v cups-pdf:/ -m "$model"
+# The usual way from a PDF job to cups-pdf's PostScript input goes through
+# Ghostscript's ps2write, which renames the glyphs of the embedded CID fonts
+# that Qt writes, so the PDF that comes out has no readable text. pdftocairo
+# keeps the text, so this queue uses it for that one step.
+filterdir=/usr/lib/cups/filter
+[ -d "$filterdir" ] || filterdir=/usr/libexec/cups/filter
+filter="$filterdir/vikanto-pdftocairo"
+cat > "$filter.tmp" <<'FILTER'
+#!/bin/sh
+# CUPS filter: job user title copies options [file]; PDF in, PostScript out.
+if [ -n "$6" ]; then
+  exec pdftocairo -ps "$6" -
 fi
+tmp=$(mktemp) || exit 1
+trap 'rm -f "$tmp"' EXIT
+cat > "$tmp" && pdftocairo -ps "$tmp" -
+FILTER
+chown root:root "$filter.tmp"
+chmod 0755 "$filter.tmp"
+mv -f "$filter.tmp" "$filter"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+case "$ppd" in
+  *.gz) gzip -dc "$ppd" > "$work/orig.ppd" ;;
+  *) cp "$ppd" "$work/orig.ppd" ;;
+esac
+grep -v '^\*cupsFilter' "$work/orig.ppd" > "$work/vikanto.ppd"
+printf '%s\n' '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-postscript 0 vikanto-pdftocairo"' >> "$work/vikanto.ppd"
+
+lpadmin -p "$QUEUE" -E -v cups-pdf:/ -P "$work/vikanto.ppd" 2>&1 | grep -v 'deprecated' >&2 || true
+lpadmin -p "$QUEUE" -R pdftops-renderer-default 2>/dev/null || true
 cupsenable "$QUEUE" 2>/dev/null || true
 cupsaccept "$QUEUE" 2>/dev/null || true
 lpadmin -d "$QUEUE"
+if ! lpstat -v "$QUEUE" 2>/dev/null | grep -q 'cups-pdf:'; then
+  echo "ci-printer: the queue $QUEUE could not be made" >&2
+  exit 1
+fi
 
 # Where cups-pdf puts its files, for whoever reads them back.
 out=$(awk '$1 == "Out" {print $2}' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n 1)
