@@ -21,6 +21,12 @@ huvud=$(vanta_fonster '^Vikanto7 - ')
 titel=$(xdotool getwindowname "$huvud")
 [ "$titel" = "Vikanto7 - $REG" ] || fel "title was '$titel'"
 
+# The Open dialog speaks Swedish; Esc leaves it.
+tangenter "$huvud" ctrl+o
+oppna=$(vanta_fonster '^Öppna$')
+tangenter "$oppna" Escape
+sleep 0.3
+
 tangenter "$huvud" ctrl+s
 sleep 0.5
 tangenter "$huvud" ctrl+q

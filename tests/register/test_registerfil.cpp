@@ -110,7 +110,7 @@ private slots:
     void ater_och_fram_ger_samma_bytes_data() {
         QTest::addColumn<QByteArray>("data");
         QTest::newRow("tom") << QByteArray();
-        QTest::newRow("nationella tecken") << Testmiljo::postrader({"\xd6berg", "\xc5sa", "", "   ", "\x80", "\x81"});
+        QTest::newRow("nationella tecken") << Testmiljo::postrader({"\xd6" "berg", "\xc5" "sa", "", "   ", "\x80", "\x81"});
         QTest::newRow("LF i ett värde") << Testmiljo::postrader({"a\nb", "c\n"});
         QTest::newRow("alla bytes utom CR") << [] {
             QByteArray b;
