@@ -96,9 +96,15 @@ void Sök::Sök_Click() {
     const auto platser = Sokning::sök(m_huvud.v.PostLista, Sökord->text());
     if (!platser)
         return;
-    Modell->setLines(Träfflista(m_huvud.v.PostLista, *platser));
+    m_nyaTräffar.clear();
+    for (int plats : *platser)
+        LaggTillTraff(plats);
+    Modell->setLines(Träfflista(m_huvud.v.PostLista, m_nyaTräffar));
+    m_nyaTräffar.clear();
     Träffar->setText(Soktexter::TräffarPrefix + QString::number(Modell->rowCount()));
 }
+
+void Sök::LaggTillTraff(int index) { m_nyaTräffar.push_back(index); }
 
 void Sök::Avbryt_Click() { QDialog::reject(); }
 

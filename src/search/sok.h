@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <vector>
 
 class HitListModel;
 class Interface;
@@ -34,6 +35,9 @@ public:
     HitListModel *Modell = nullptr;
 
     void Sök_Click();
+    // Takes the hit of one slot into the list the search is building; the
+    // search shows the whole list sorted, in one go, once every hit is in.
+    void LaggTillTraff(int index);
     void Avbryt_Click();
     void Resultat_DblClick();
 
@@ -45,4 +49,5 @@ public:
 
 private:
     Interface &m_huvud;
+    std::vector<int> m_nyaTräffar;
 };
