@@ -6,6 +6,32 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// Qt hands the finished page to CUPS without looking at the answer, so a
+// queue that refuses jobs would count as printed. Ask the queue first, where
+// the CUPS tools are there to ask.
+bool köTarEmot(const QString &skrivare) {
+    const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
+    if (lpstat.isEmpty())
+        return true;
+    QProcess fråga;
+    QProcessEnvironment miljö = QProcessEnvironment::systemEnvironment();
+    miljö.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    fråga.setProcessEnvironment(miljö);
+    fråga.start(lpstat, {QStringLiteral("-a"), skrivare.section(QLatin1Char('/'), 0, 0)});
+    if (!fråga.waitForFinished(5000)) {
+        fråga.kill();
+        fråga.waitForFinished(1000);
+        return true;
+    }
+    return !QString::fromLocal8Bit(fråga.readAllStandardOutput()).contains(QStringLiteral("not accepting"));
+}
+
+} // namespace
 
 // One page of lines on the default printer, in the printer's own default
 // font. The page is a 221 by 297 unit system over the printable area; the
@@ -21,6 +47,9 @@ bool QtPlattform::skrivUtSida(const QStringList &rader, QString *fel) {
     const QPrinterInfo standard = QPrinterInfo::defaultPrinter();
     if (standard.isNull())
         return misslyckat(QStringLiteral("Ingen standardskrivare är vald."));
+
+    if (!köTarEmot(standard.printerName()))
+        return misslyckat(QStringLiteral("Skrivaren %1 tar inte emot utskrifter.").arg(standard.printerName()));
 
     QPrinter skrivare(standard, QPrinter::HighResolution);
     if (!skrivare.isValid())

@@ -181,6 +181,28 @@ private slots:
 
         QFile::remove(pdf);
     }
+
+    // A queue that refuses jobs is a failure with its reason, not a silent
+    // success. Only on the queue that scripts/ci-printer.sh made, which this
+    // test may switch off and on again.
+    void aQueueThatRefusesIsAFailure() {
+        if (kö.printerName() != QStringLiteral("Vikanto-PDF") ||
+            QStandardPaths::findExecutable(QStringLiteral("cupsreject")).isEmpty())
+            QSKIP("Needs the queue Vikanto-PDF of scripts/ci-printer.sh and cupsreject.");
+        QProcess avvisa;
+        avvisa.start(QStringLiteral("cupsreject"), {kö.printerName()});
+        QVERIFY(avvisa.waitForFinished(10000));
+        if (avvisa.exitCode() != 0)
+            QSKIP("Cannot switch the queue off here (not allowed).");
+        QtPlattform plattform;
+        QString fel;
+        const bool utskrivet = plattform.skrivUtSida(Utskrift::Rader(post()), &fel);
+        QProcess tillbaka;
+        tillbaka.start(QStringLiteral("cupsaccept"), {kö.printerName()});
+        tillbaka.waitForFinished(10000);
+        QVERIFY(!utskrivet);
+        QCOMPARE(fel, QStringLiteral("Skrivaren Vikanto-PDF tar inte emot utskrifter."));
+    }
 };
 
 QTEST_MAIN(TestCupsUtskrift)
