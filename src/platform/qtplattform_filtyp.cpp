@@ -16,6 +16,7 @@
 // places: a normal user may not write the machine-wide ones. Every step is
 // tried on its own and failures are ignored.
 
+#ifndef Q_OS_WIN
 namespace {
 
 QByteArray läsFil(const QString &sökväg) {
@@ -53,7 +54,6 @@ void uppdatera(const QString &verktyg, const QString &mapp) {
         QProcess::startDetached(program, {mapp});
 }
 
-#ifndef Q_OS_WIN
 QByteArray ikonPng(const QString &resurs, int storlek) {
     QImage bild(resurs);
     if (bild.isNull())
@@ -67,9 +67,9 @@ QByteArray ikonPng(const QString &resurs, int storlek) {
         return {};
     return png;
 }
-#endif
 
 } // namespace
+#endif
 
 void QtPlattform::registreraFiltyp(const QString &programSökväg, const QString &ändelse, const QString &visningstext,
                                    const QString &typnamn) {

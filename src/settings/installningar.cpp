@@ -24,6 +24,13 @@ void plats(QWidget *w, int vänster, int topp, int bredd, int höjd) {
     w->setGeometry(tw(vänster), tw(topp), tw(bredd), tw(höjd));
 }
 
+// Where the desktop's face is wider than the one the layout was drawn for, a
+// caption grows to its own size rather than being cut off.
+void utanKlippning(QWidget *w) {
+    const QSize behov = w->sizeHint();
+    w->resize(std::max(w->width(), behov.width()), std::max(w->height(), behov.height()));
+}
+
 QPushButton *knapp(QWidget *förälder, const QString &namn, const QString &text) {
     auto *k = new QPushButton(text, förälder);
     k->setObjectName(namn);
@@ -99,6 +106,10 @@ Inställningar::Inställningar(Interface &h)
     setObjectName(QStringLiteral("Inställningar"));
     setWindowTitle(InstallningarTexter::Titel);
     setFixedSize(tw(5190), tw(5175));
+    // The narrow sans face the layout was drawn for, where the desktop lacks it.
+    QFont f = font();
+    f.setFamilies({f.family(), QStringLiteral("Liberation Sans")});
+    setFont(f);
 
     Frame1 = new QGroupBox(QStringLiteral("Namnruta"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -169,6 +180,11 @@ Inställningar::Inställningar(Interface &h)
 
     for (Färgruta *r : {Textfärg, Bakgrundsfärg, Textfärgtext, Bakgrundsfärgtext})
         r->Click = [this, r] { Färgruta_Click(r); };
+    for (QWidget *w : {static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Label1[1]),
+                       static_cast<QWidget *>(Label1[2]), static_cast<QWidget *>(Label1[3]),
+                       static_cast<QWidget *>(FetTexttext), static_cast<QWidget *>(Typsnitt)})
+        utanKlippning(w);
+
     connect(Typsnitt, &QPushButton::clicked, this, [this] { Typsnitt_Click(); });
     connect(Bläddra, &QPushButton::clicked, this, [this] { Bläddra_Click(); });
     connect(Bläddrabrev, &QPushButton::clicked, this, [this] { Bläddrabrev_Click(); });
