@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 QCollator SvenskKollator() {
     QCollator k{QLocale(QLocale::Swedish, QLocale::Sweden)};
     k.setCaseSensitivity(Qt::CaseInsensitive);
@@ -193,17 +195,157 @@ Qt::ItemFlags RecordTable::flags(const QModelIndex &index) const {
 }
 
 RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent)
-    : QSortFilterProxyModel(parent), m_tabell(tabell) {
-    setSourceModel(&tabell);
-    setDynamicSortFilter(true);
+    : QAbstractProxyModel(parent), m_tabell(tabell) {
+    QAbstractProxyModel::setSourceModel(&tabell);
+    connect(&tabell, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        beginResetModel();
+    });
+    connect(&tabell, &QAbstractItemModel::modelReset, this, [this] {
+        sortera();
+        endResetModel();
+    });
+    connect(&tabell, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int första, int sista) { källaInfogad(första, sista); });
+    connect(&tabell, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int första, int sista) { källaSkaTasBort(första, sista); });
+    connect(&tabell, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int första, int sista) { källaBorttagen(första, sista); });
+    connect(&tabell, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &från, const QModelIndex &till) {
+                // A changed name may move its row.
+                sorteraOmMedLayout();
+                for (int r = från.row(); r <= till.row(); ++r) {
+                    const QModelIndex i = index(m_frånKälla[size_t(r)], 0);
+                    emit dataChanged(i, i.siblingAtColumn(1));
+                }
+            });
+    sortera();
 }
 
-bool RecordSortProxy::lessThan(const QModelIndex &vänster, const QModelIndex &höger) const {
-    const int kolumn = vänster.column();
-    const int a = m_tabell.platsFörRad(vänster.row());
-    const int b = m_tabell.platsFörRad(höger.row());
-    const int c = m_tabell.sortnyckel(a, kolumn).compare(m_tabell.sortnyckel(b, kolumn));
+bool RecordSortProxy::före(int a, int b) const {
+    const int pa = m_tabell.platsFörRad(a);
+    const int pb = m_tabell.platsFörRad(b);
+    const int c = m_tabell.sortnyckel(pa, m_kolumn).compare(m_tabell.sortnyckel(pb, m_kolumn));
     if (c != 0)
         return c < 0;
-    return a < b;
+    return pa < pb;
+}
+
+void RecordSortProxy::byggOmvänd() {
+    m_frånKälla.assign(m_tillKälla.size(), -1);
+    for (size_t r = 0; r < m_tillKälla.size(); ++r)
+        m_frånKälla[size_t(m_tillKälla[r])] = int(r);
+}
+
+void RecordSortProxy::sortera() {
+    m_tillKälla.resize(size_t(m_tabell.AntalPoster()));
+    for (size_t r = 0; r < m_tillKälla.size(); ++r)
+        m_tillKälla[r] = int(r);
+    std::sort(m_tillKälla.begin(), m_tillKälla.end(), [this](int a, int b) { return före(a, b); });
+    byggOmvänd();
+}
+
+void RecordSortProxy::sorteraOmMedLayout() {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList gamla = persistentIndexList();
+    std::vector<std::pair<int, int>> källor;
+    källor.reserve(size_t(gamla.size()));
+    for (const QModelIndex &i : gamla)
+        källor.emplace_back(i.row() >= 0 && size_t(i.row()) < m_tillKälla.size() ? m_tillKälla[size_t(i.row())] : -1,
+                            i.column());
+    sortera();
+    QModelIndexList nya;
+    nya.reserve(gamla.size());
+    for (const auto &[källrad, kolumn] : källor)
+        nya << (källrad >= 0 && size_t(källrad) < m_frånKälla.size() ? index(m_frånKälla[size_t(källrad)], kolumn)
+                                                                    : QModelIndex());
+    changePersistentIndexList(gamla, nya);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void RecordSortProxy::sort(int column, Qt::SortOrder) {
+    m_kolumn = column == 1 ? 1 : 0;
+    sorteraOmMedLayout();
+}
+
+void RecordSortProxy::källaInfogad(int första, int sista) {
+    // The table only appends rows; rows before them keep their numbers.
+    const int antal = sista - första + 1;
+    if (antal <= 16) {
+        for (int källrad = första; källrad <= sista; ++källrad) {
+            const auto plats = std::upper_bound(m_tillKälla.begin(), m_tillKälla.end(), källrad,
+                                                [this](int a, int b) { return före(a, b); });
+            const int rad = int(plats - m_tillKälla.begin());
+            beginInsertRows({}, rad, rad);
+            m_tillKälla.insert(plats, källrad);
+            byggOmvänd();
+            endInsertRows();
+        }
+        return;
+    }
+    // Many rows at once: add them at the end, then sort once.
+    const int start = int(m_tillKälla.size());
+    beginInsertRows({}, start, start + antal - 1);
+    for (int källrad = första; källrad <= sista; ++källrad)
+        m_tillKälla.push_back(källrad);
+    byggOmvänd();
+    endInsertRows();
+    sorteraOmMedLayout();
+}
+
+void RecordSortProxy::källaSkaTasBort(int första, int sista) {
+    if (första != sista) {
+        beginResetModel();
+        return;
+    }
+    const int rad = m_frånKälla[size_t(första)];
+    beginRemoveRows({}, rad, rad);
+}
+
+void RecordSortProxy::källaBorttagen(int första, int sista) {
+    if (första != sista) {
+        sortera();
+        endResetModel();
+        return;
+    }
+    const int rad = m_frånKälla[size_t(första)];
+    m_tillKälla.erase(m_tillKälla.begin() + rad);
+    for (int &k : m_tillKälla)
+        if (k > första)
+            --k;
+    m_frånKälla.pop_back();
+    byggOmvänd();
+    endRemoveRows();
+}
+
+QModelIndex RecordSortProxy::index(int row, int column, const QModelIndex &parent) const {
+    if (parent.isValid() || row < 0 || column < 0 || column > 1 || size_t(row) >= m_tillKälla.size())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex RecordSortProxy::parent(const QModelIndex &) const { return {}; }
+
+int RecordSortProxy::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_tillKälla.size());
+}
+
+int RecordSortProxy::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 2; }
+
+bool RecordSortProxy::hasChildren(const QModelIndex &parent) const { return !parent.isValid() && rowCount() > 0; }
+
+QModelIndex RecordSortProxy::mapToSource(const QModelIndex &proxyIndex) const {
+    if (!proxyIndex.isValid() || proxyIndex.model() != this || size_t(proxyIndex.row()) >= m_tillKälla.size())
+        return {};
+    return m_tabell.index(m_tillKälla[size_t(proxyIndex.row())], proxyIndex.column());
+}
+
+QModelIndex RecordSortProxy::mapFromSource(const QModelIndex &sourceIndex) const {
+    if (!sourceIndex.isValid() || size_t(sourceIndex.row()) >= m_frånKälla.size())
+        return {};
+    return index(m_frånKälla[size_t(sourceIndex.row())], sourceIndex.column());
+}
+
+QVariant RecordSortProxy::headerData(int section, Qt::Orientation o, int role) const {
+    return m_tabell.headerData(section, o, role);
 }

@@ -5,7 +5,7 @@
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <optional>
 #include <vector>
 
@@ -90,17 +90,40 @@ qint16 IndexFranNyckel(const QString &nyckel);
 
 // The main list's order: ascending by the chosen column, Swedish and
 // case-insensitive (Å, Ä, Ö after Z), through the table's precomputed keys.
-class RecordSortProxy : public QSortFilterProxyModel {
+// It sorts a permutation of the table's rows itself, so a full register
+// re-sorts in a few milliseconds and the selection stays with its record.
+class RecordSortProxy : public QAbstractProxyModel {
     Q_OBJECT
 
 public:
     explicit RecordSortProxy(RecordTable &tabell, QObject *parent = nullptr);
 
-protected:
-    bool lessThan(const QModelIndex &vänster, const QModelIndex &höger) const override;
+    // Only ascending order exists.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_kolumn; }
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
 private:
+    bool före(int källradA, int källradB) const;
+    void sortera();
+    void byggOmvänd();
+    void sorteraOmMedLayout();
+    void källaInfogad(int första, int sista);
+    void källaSkaTasBort(int första, int sista);
+    void källaBorttagen(int första, int sista);
+
     RecordTable &m_tabell;
+    int m_kolumn = 0;
+    std::vector<int> m_tillKälla;  // proxy row -> table row
+    std::vector<int> m_frånKälla;  // table row -> proxy row
 };
 
 // The collator every sorted list of the program uses.
