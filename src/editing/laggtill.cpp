@@ -1,6 +1,7 @@
 #include "laggtill.h"
 
 #include "interface.h"
+#include "dialogtypsnitt.h"
 #include "procedurer.h"
 #include "redigering.h"
 #include "redigeringstexter.h"
@@ -66,6 +67,7 @@ Läggtill::Läggtill(Interface &huvud, QWidget *ägare)
     setWindowTitle(Redigeringstexter::TitelLäggTill);
     setFixedSize(tw(5445), tw(6000));
     setModal(true);
+    setFont(Dialogtypsnitt(font()));
 
     const QString ramtitlar[4] = {Redigeringstexter::RamPersonuppgifter, Redigeringstexter::RamAdress, QString(),
                                   Redigeringstexter::RamAnteckningar};
@@ -93,8 +95,8 @@ Läggtill::Läggtill(Interface &huvud, QWidget *ägare)
         if (r.etikett) {
             auto *etikett = new QLabel(QString::fromUtf16(r.etikett), ram);
             etikett->setObjectName(QStringLiteral("Etikett(%1)").arg(i));
-            // The label ends just before its box (or where the previous one would).
-            const int bredd = std::max(r.vänster - r.etikettVänster - 45, 300);
+            // The label reaches up to its box.
+            const int bredd = r.vänster - r.etikettVänster;
             etikett->setGeometry(tw(r.etikettVänster), tw(r.etikettTopp), tw(bredd), tw(Rutehöjd));
             etikett->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             etikett->setBuddy(ruta);

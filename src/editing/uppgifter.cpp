@@ -1,5 +1,6 @@
 #include "uppgifter.h"
 
+#include "dialogtypsnitt.h"
 #include "procedurer.h"
 #include "redigering.h"
 #include "redigeringstexter.h"
@@ -52,6 +53,7 @@ Uppgifter::Uppgifter(Plattform &plattform, QWidget *ägare)
     setObjectName(QStringLiteral("Uppgifter"));
     setFixedSize(tw(5130), tw(4530));
     setModal(true);
+    setFont(Dialogtypsnitt(font()));
 
     for (int i = 0; i < AntalFält; ++i) {
         const Rad &r = Rader[size_t(i)];
@@ -65,7 +67,7 @@ Uppgifter::Uppgifter(Plattform &plattform, QWidget *ägare)
 
         auto *etikett = new QLabel(QString::fromUtf16(r.etikett), this);
         etikett->setObjectName(QStringLiteral("Ruttext(%1)").arg(i));
-        etikett->setGeometry(tw(r.etikettVänster), tw(r.etikettTopp), tw(r.vänster - r.etikettVänster - 45),
+        etikett->setGeometry(tw(r.etikettVänster), tw(r.etikettTopp), tw(r.vänster - r.etikettVänster),
                              tw(Rutehöjd));
         etikett->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         etikett->setBuddy(ruta);
