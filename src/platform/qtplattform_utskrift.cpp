@@ -63,6 +63,8 @@ bool QtPlattform::skrivUtSida(const QStringList &rader, QString *fel) {
     // The painter's origin is the top-left corner of the printable area.
     const QRectF yta = skrivare.pageLayout().paintRectPixels(skrivare.resolution());
     if (yta.width() <= 0 || yta.height() <= 0) {
+        // Nothing is sent: an empty page would be a silent misprint.
+        skrivare.abort();
         målare.end();
         return misslyckat(QStringLiteral("Skrivaren har ingen utskrivbar yta."));
     }
@@ -74,7 +76,7 @@ bool QtPlattform::skrivUtSida(const QStringList &rader, QString *fel) {
     for (const Utskrift::Sidrad &r : Utskrift::Placera(rader, radhöjd))
         målare.drawText(QPointF(r.x * skalaX, r.y * skalaY + mått.ascent()), r.text);
 
-    if (!målare.end())
+    if (!målare.end() || skrivare.printerState() == QPrinter::Error)
         return misslyckat(QStringLiteral("Utskriften till %1 kunde inte avslutas.").arg(standard.printerName()));
     return true;
 }
