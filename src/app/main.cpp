@@ -3,6 +3,7 @@
 #include "qtplattform.h"
 #include "kommandon.h"
 #include "texter.h"
+#include "typsnitt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,10 +54,7 @@ int main(int argc, char *argv[]) {
     // The layouts are made for these faces; Liberation's are metric twins of them.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    QFont dialogfont(QStringLiteral("MS Sans Serif"));
-    dialogfont.setStyleHint(QFont::SansSerif);
-    dialogfont.setPointSizeF(8.25);
-    QApplication::setFont(dialogfont);
+    QApplication::setFont(Dialogtypsnitt());
 
     QtPlattform plattform;
     Variabler v;

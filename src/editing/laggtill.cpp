@@ -1,7 +1,7 @@
 #include "laggtill.h"
 
 #include "interface.h"
-#include "dialogtypsnitt.h"
+#include "typsnitt.h"
 #include "procedurer.h"
 #include "redigering.h"
 #include "redigeringstexter.h"
@@ -67,7 +67,7 @@ Läggtill::Läggtill(Interface &huvud, QWidget *ägare)
     setWindowTitle(Redigeringstexter::TitelLäggTill);
     setFixedSize(tw(5445), tw(6000));
     setModal(true);
-    setFont(Dialogtypsnitt(font()));
+    setFont(Dialogtypsnitt());
 
     const QString ramtitlar[4] = {Redigeringstexter::RamPersonuppgifter, Redigeringstexter::RamAdress, QString(),
                                   Redigeringstexter::RamAnteckningar};

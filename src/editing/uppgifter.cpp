@@ -1,6 +1,6 @@
 #include "uppgifter.h"
 
-#include "dialogtypsnitt.h"
+#include "typsnitt.h"
 #include "procedurer.h"
 #include "redigering.h"
 #include "redigeringstexter.h"
@@ -53,7 +53,7 @@ Uppgifter::Uppgifter(Plattform &plattform, QWidget *ägare)
     setObjectName(QStringLiteral("Uppgifter"));
     setFixedSize(tw(5130), tw(4530));
     setModal(true);
-    setFont(Dialogtypsnitt(font()));
+    setFont(Dialogtypsnitt());
 
     for (int i = 0; i < AntalFält; ++i) {
         const Rad &r = Rader[size_t(i)];

@@ -2,6 +2,7 @@
 
 #include "texter.h"
 #include "twips.h"
+#include "typsnitt.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,16 +15,6 @@
 #include <QTabWidget>
 
 namespace {
-
-// The dialog face: MS Sans Serif where the system has it, else Liberation
-// Sans, whose widths match it, so that the given geometry holds its captions.
-QFont Dialogtypsnitt() {
-    QFont f(QApplication::font());
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 // The tab strip's captions with a narrower margin than the style's own, so
 // that all three fit the strip's width whole, without scroll buttons.

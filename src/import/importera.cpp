@@ -6,6 +6,7 @@
 #include "texter.h"
 #include "traffmodell.h"
 #include "twips.h"
+#include "typsnitt.h"
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -16,13 +17,6 @@
 #include <QStatusBar>
 
 namespace {
-
-QFont listfont() {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 // A file name is outside input: a tool tip renders anything that looks like
 // markup, so such a name is shown escaped and reads exactly as it is.
@@ -46,7 +40,7 @@ Importera::Importera(Interface &huvud, QWidget *ägare)
     Lista = new QListView(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setGeometry(0, 0, tw(3375), tw(2820));
-    Lista->setFont(listfont());
+    Lista->setFont(Fastbreddstypsnitt());
     Lista->setModel(Modell);
     Lista->setUniformItemSizes(true);
     Lista->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -8,6 +8,7 @@
 #include "texter.h"
 #include "twips.h"
 #include "variabler.h"
+#include "typsnitt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,16 +23,6 @@
 #include <QUrl>
 
 namespace {
-
-// The dialog face: MS Sans Serif where the system has it, else Liberation
-// Sans, whose widths match it, so that the given geometry holds its captions.
-QFont Dialogtypsnitt() {
-    QFont f(QApplication::font());
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 QPushButton *knapp(QWidget *förälder, const QString &namn, const QString &text, int topp) {
     auto *k = new QPushButton(text, förälder);

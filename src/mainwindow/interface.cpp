@@ -7,6 +7,7 @@
 #include "registerfil.h"
 #include "texter.h"
 #include "twips.h"
+#include "typsnitt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,10 +98,7 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     TextRight->setLineWrapMode(QPlainTextEdit::NoWrap);
     TextRight->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextRight->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont mono(QStringLiteral("Courier New"));
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setPointSizeF(8.25);
-    TextRight->setFont(mono);
+    TextRight->setFont(Fastbreddstypsnitt());
 
     Paneler = new Panelyta(Lista, TextRight);
     setCentralWidget(Paneler);

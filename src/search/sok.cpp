@@ -6,6 +6,7 @@
 #include "sokning.h"
 #include "traffmodell.h"
 #include "twips.h"
+#include "typsnitt.h"
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -16,13 +17,6 @@
 #include <QScreen>
 
 namespace {
-
-QFont listfont() {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(8.25);
-    return f;
-}
 
 QPushButton *knapp(const QString &text, const QString &namn, QWidget *förälder, int x, int y, int b, int h) {
     auto *k = new QPushButton(text, förälder);
@@ -63,7 +57,7 @@ Sök::Sök(Interface &huvud, QWidget *ägare)
     Resultat = new QListView(this);
     Resultat->setObjectName(QStringLiteral("Resultat"));
     Resultat->setGeometry(tw(120), tw(480), tw(3495), tw(1320));
-    Resultat->setFont(listfont());
+    Resultat->setFont(Fastbreddstypsnitt());
     Resultat->setModel(Modell);
     Resultat->setUniformItemSizes(true);
     Resultat->setSelectionMode(QAbstractItemView::SingleSelection);

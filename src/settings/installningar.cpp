@@ -3,6 +3,7 @@
 #include "interface.h"
 #include "texter.h"
 #include "twips.h"
+#include "typsnitt.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -106,10 +107,7 @@ Inställningar::Inställningar(Interface &h)
     setObjectName(QStringLiteral("Inställningar"));
     setWindowTitle(InstallningarTexter::Titel);
     setFixedSize(tw(5190), tw(5175));
-    // The narrow sans face the layout was drawn for, where the desktop lacks it.
-    QFont f = font();
-    f.setFamilies({f.family(), QStringLiteral("Liberation Sans")});
-    setFont(f);
+    setFont(Dialogtypsnitt());
 
     Frame1 = new QGroupBox(QStringLiteral("Namnruta"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
