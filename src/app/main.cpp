@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
@@ -33,6 +35,34 @@ QString programSökväg() {
     return QDir::toNativeSeparators(QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath());
 }
 
+// Every window that opens takes the keyboard focus, and when a dialog closes
+// the window below it gets it back. Window managers do this themselves; on a
+// bare X server nobody else would, and keystrokes would go to a window that a
+// modal dialog blocks.
+class Fokusvakt : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() != QEvent::Show && e->type() != QEvent::Hide)
+            return false;
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || !w->isWindow() || (w->windowFlags() & Qt::Popup) == Qt::Popup || w->windowType() == Qt::ToolTip)
+            return false;
+        QTimer::singleShot(0, this, [] {
+            QWidget *mål = QApplication::activeModalWidget();
+            if (!mål)
+                for (QWidget *t : QApplication::topLevelWidgets())
+                    if (t->isVisible() && qobject_cast<QMainWindow *>(t))
+                        mål = t;
+            if (mål && mål->isVisible() && !mål->isActiveWindow())
+                mål->activateWindow();
+        });
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -55,6 +85,9 @@ int main(int argc, char *argv[]) {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     QApplication::setFont(Dialogtypsnitt());
+
+    Fokusvakt fokusvakt;
+    app.installEventFilter(&fokusvakt);
 
     QtPlattform plattform;
     Variabler v;

@@ -14,8 +14,10 @@ starta_x
 "$VIKANTO7" "$REG" &
 PPID_VIKANTO=$!
 
+# The About box takes the keyboard focus by itself, also without a window manager.
 om=$(vanta_fonster '^Vikanto7$')
-tangenter "$om" Return
+sleep 0.3
+xdotool key Return
 
 huvud=$(vanta_fonster '^Vikanto7 - ')
 titel=$(xdotool getwindowname "$huvud")
@@ -31,7 +33,8 @@ tangenter "$huvud" ctrl+s
 sleep 0.5
 tangenter "$huvud" ctrl+q
 fraga=$(vanta_fonster '^Vikanto7$')
-tangenter "$fraga" alt+n
+sleep 0.3
+xdotool key alt+n
 vanta_slut "$PPID_VIKANTO"
 PPID_VIKANTO=
 
