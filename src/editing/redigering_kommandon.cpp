@@ -64,15 +64,12 @@ void MnuTabort_Click(Interface &huvud) {
     if (huvud.p.meddelande(&huvud, fråga, Redigeringstexter::TitelTaBort, Plattform::Ikon::Fråga,
                            Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
         return;
-    // The slot is freed and its row leaves the list. The detail pane keeps
-    // the deleted record's text: the list's current item is let go before
-    // the row goes, so the list does not move on to a neighbour and show it;
-    // the neighbour is selected afterwards without touching the pane.
+    // The slot is freed and its row leaves the list; the detail pane keeps
+    // the deleted record's text, and the neighbour in the list becomes the
+    // selected item.
     const std::vector<int> ordning = huvud.platserIListordning();
     const auto var = std::find(ordning.begin(), ordning.end(), *plats);
     const int rad = var == ordning.end() ? 0 : int(var - ordning.begin());
-    huvud.Lista->selectionModel()->clearCurrentIndex();
-    huvud.Lista->selectionModel()->clearSelection();
     huvud.v.PostLista.taBort(*plats);
     const std::vector<int> kvar = huvud.platserIListordning();
     if (!kvar.empty())

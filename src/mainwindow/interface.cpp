@@ -56,6 +56,22 @@ private:
     QMenu *&m_meny;
 };
 
+// The record list. Moving to another item with the keyboard shows it in the
+// detail pane like a click does; the current item moving because rows came or
+// went, or because code selected one, does not.
+class Postlista : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+    bool tangenttryck = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override {
+        tangenttryck = true;
+        QTreeView::keyPressEvent(e);
+        tangenttryck = false;
+    }
+};
+
 // The pane holds CR LF line ends; the text box shows them as its own line breaks.
 QString förVisning(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -71,7 +87,8 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
 
     Sortering = new RecordSortProxy(v.PostLista, this);
 
-    Lista = new QTreeView;
+    auto *lista = new Postlista;
+    Lista = lista;
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setAccessibleName(QStringLiteral("Poster"));
     Lista->setModel(Sortering);
@@ -109,8 +126,8 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
 
     connect(Lista, &QTreeView::clicked, this, [this](const QModelIndex &i) { Lista_ItemClick(i); });
     connect(Lista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &i) {
-                if (!m_kodVäljer && i.isValid())
+            [this, lista](const QModelIndex &i) {
+                if (lista->tangenttryck && !m_kodVäljer && i.isValid())
                     Lista_ItemClick(i);
             });
     connect(Lista->header(), &QHeaderView::sectionClicked, this, [this](int k) { Lista_ColumnClick(k); });

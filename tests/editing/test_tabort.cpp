@@ -33,6 +33,7 @@ class TestTabort : public QObject {
         const QModelIndex i = huvud->Lista->model()->index(rad, 0);
         huvud->Lista->setCurrentIndex(i);
         huvud->Lista->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        emit huvud->Lista->clicked(i); // as the user's click does, which shows the record in the pane
     }
 
 private slots:

@@ -305,6 +305,18 @@ private slots:
         QCOMPARE(lista->model()->index(0, 1).data().toString(), QStringLiteral("Anna"));
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
 
+        // The keyboard moves like a click; rows going away move nothing into the pane.
+        lista->setFocus();
+        QTest::keyClick(lista, Qt::Key_Down);
+        QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A1"));
+        QVERIFY(m.fönster.TextRight->toPlainText().startsWith(QStringLiteral("Efternamn: Andersson\n")));
+        m.v.PostLista.taBort(1);
+        QTest::qWait(10);
+        QVERIFY(m.fönster.TextRight->toPlainText().startsWith(QStringLiteral("Efternamn: Andersson\n")));
+        QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
+        m.v.PostLista.sättPost(1, Registerfil::läs(post("Andersson", "Bertil")).poster[0]);
+        QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
+
         // "Rensa listan" empties the pane only.
         m.fönster.MnuRensa->trigger();
         QVERIFY(m.fönster.TextRight->toPlainText().isEmpty());
