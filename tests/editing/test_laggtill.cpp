@@ -6,6 +6,7 @@
 #include "laggtill.h"
 #include "redigering.h"
 #include "tangenter.h"
+#include "testhjalp.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -17,19 +18,11 @@
 
 namespace {
 
-Post post(const QString &efternamn, const QString &förnamn) {
-    Post p;
-    for (Fält f : FilOrdning)
-        p.*f = Tomt();
-    p.Efternamn = efternamn;
-    p.Förnamn = förnamn;
-    return p;
-}
+using Testhjalp::post;
 
+// A stored record with the empty marker in all 17 fields.
 Post alltTomt() {
-    Post p;
-    for (Fält f : FilOrdning)
-        p.*f = Tomt();
+    Post p = Testhjalp::allaTomma();
     p.Aktiv = -1;
     return p;
 }
@@ -320,8 +313,7 @@ private slots:
             d.Skrivut->click();
             QVERIFY(d.isVisible());
             QCOMPARE(p->meddelandetexter(),
-                     QStringList{QStringLiteral("Ett fel uppstod vid utskriften\r\n"
-                                                "Kontrollera skrivaren och skrivarinställningar")});
+                     QStringList{Testhjalp::UtskriftFel});
             d.KnappAvbryt->click();
         }));
         QCOMPARE(v->AntalPoster(), 0);

@@ -2,6 +2,7 @@
 #include "falskplattform.h"
 #include "interface.h"
 #include "kommandon.h"
+#include "testhjalp.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,14 +11,7 @@
 
 namespace {
 
-Post post(const QString &efternamn, const QString &förnamn) {
-    Post p;
-    for (Fält f : FilOrdning)
-        p.*f = Tomt();
-    p.Efternamn = efternamn;
-    p.Förnamn = förnamn;
-    return p;
-}
+using Testhjalp::post;
 
 } // namespace
 

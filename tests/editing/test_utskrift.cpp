@@ -4,6 +4,7 @@
 #include "interface.h"
 #include "kommandon.h"
 #include "redigering.h"
+#include "testhjalp.h"
 #include "utskrift.h"
 
 #include <QTest>
@@ -33,14 +34,8 @@ Post märkt() {
     return p;
 }
 
-Post allaTomma() {
-    Post p;
-    for (Fält f : FilOrdning)
-        p.*f = Tomt();
-    return p;
-}
-
-const QString UtskriftFel = QStringLiteral("Ett fel uppstod vid utskriften\r\nKontrollera skrivaren och skrivarinställningar");
+using Testhjalp::allaTomma;
+using Testhjalp::UtskriftFel;
 
 } // namespace
 
@@ -148,12 +143,8 @@ private slots:
         QCOMPARE(p.meddelandetexter(), QStringList{QStringLiteral("Du måste markera en post först")});
         QCOMPARE(p.utskrifter.size(), 0);
 
-        Post a = allaTomma();
-        a.Efternamn = QStringLiteral("Ahl");
-        a.Förnamn = QStringLiteral("Örjan");
-        Post b = allaTomma();
-        b.Efternamn = QStringLiteral("Berg");
-        b.Förnamn = QStringLiteral("Ada");
+        const Post a = Testhjalp::post(QStringLiteral("Ahl"), QStringLiteral("Örjan"));
+        const Post b = Testhjalp::post(QStringLiteral("Berg"), QStringLiteral("Ada"));
         v.PostLista.läsIn({a, b});
         // By first name Ada (slot 1) comes first.
         huvud.Lista_ColumnClick(1);

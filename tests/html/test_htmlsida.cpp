@@ -2,6 +2,7 @@
 // the escaping of field text and which home pages may be links.
 #include "htmlsida.h"
 #include "htmltexter.h"
+#include "testhjalp.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +11,9 @@
 
 namespace {
 
+// A stored record with these values in file order, markers after them.
 Post post(std::initializer_list<QString> fält) {
-    Post p;
-    auto it = fält.begin();
-    for (Fält f : FilOrdning)
-        p.*f = it != fält.end() ? *it++ : Tomt();
+    Post p = Testhjalp::post(fält);
     p.Aktiv = -1;
     return p;
 }

@@ -8,6 +8,7 @@
 #include "htmltexter.h"
 #include "interface.h"
 #include "skapahtml.h"
+#include "testhjalp.h"
 #include "testmiljo.h"
 #include "texter.h"
 
@@ -31,13 +32,7 @@ namespace {
 
 QString s(const char *utf8) { return QString::fromUtf8(utf8); }
 
-Post post(std::initializer_list<QString> fält) {
-    Post p;
-    auto it = fält.begin();
-    for (Fält f : FilOrdning)
-        p.*f = it != fält.end() ? *it++ : Tomt();
-    return p;
-}
+using Testhjalp::post;
 
 // The fake desktop, with a look at the program at the moment it asks for a
 // system colour (the export has started) and shows a message.

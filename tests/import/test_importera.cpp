@@ -6,6 +6,7 @@
 #include "interface.h"
 #include "kommandon.h"
 #include "registerfil.h"
+#include "testhjalp.h"
 #include "testmiljo.h"
 #include "traffmodell.h"
 #include "uppgifter.h"
@@ -24,14 +25,10 @@
 
 namespace {
 
-Post post(const QString &efternamn, const QString &förnamn) {
-    Post p;
-    for (Fält f : FilOrdning)
-        p.*f = Tomt();
-    p.Efternamn = efternamn;
-    p.Förnamn = förnamn;
-    return p;
-}
+using Testhjalp::dubbelklicka;
+using Testhjalp::iDialog;
+using Testhjalp::post;
+using Testhjalp::rader;
 
 QByteArray filAv(const std::vector<Post> &poster) {
     QByteArray ut;
@@ -53,11 +50,8 @@ std::vector<Post> treposter() {
     return {a, b, c};
 }
 
-struct Miljö {
+struct Miljö : Testhjalp::Huvudmiljö {
     QTemporaryDir mapp;
-    FalskPlattform p;
-    Variabler v;
-    Interface huvud{v, p, QStringLiteral("vikanto7")};
 
     QString fil(const QString &namn, const QByteArray &data) {
         const QString sökväg = mapp.filePath(namn);
@@ -67,13 +61,6 @@ struct Miljö {
     QString antalpanel() const { return huvud.findChild<QLabel *>(QStringLiteral("Antal"))->text(); }
 };
 
-QStringList rader(const QListView *lista) {
-    QStringList ut;
-    for (int r = 0; r < lista->model()->rowCount(); ++r)
-        ut << lista->model()->index(r, 0).data().toString();
-    return ut;
-}
-
 void öppna(Importera &d, FalskPlattform &p, const QString &sökväg) {
     p.väljFil(sökväg);
     QTest::mouseClick(d.Öppna, Qt::LeftButton);
@@ -81,37 +68,6 @@ void öppna(Importera &d, FalskPlattform &p, const QString &sökväg) {
 
 void välj(Importera &d, int rad) {
     d.Lista->setCurrentIndex(d.Lista->model()->index(rad, 0));
-}
-
-// A real double-click: the press and release of the first click, then the
-// double-click event (QTest's own sends the last alone).
-void dubbelklicka(QWidget *w, QPoint punkt) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, punkt);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, punkt);
-}
-
-// Runs gör on the modal dialog of type D that kommando opens; a dialog still
-// open afterwards is rejected. Returns whether it opened.
-template <typename D> bool iDialog(const std::function<void()> &kommando, const std::function<void(D &)> &gör) {
-    bool öppnad = false;
-    QTimer vakt;
-    vakt.setInterval(5);
-    QObject::connect(&vakt, &QTimer::timeout, [&] {
-        QPointer<QWidget> w = QApplication::activeModalWidget();
-        auto *d = dynamic_cast<D *>(w.data());
-        if (!d || öppnad)
-            return;
-        öppnad = true;
-        vakt.stop();
-        gör(*d);
-        if (w && d->isVisible())
-            d->reject();
-    });
-    vakt.start();
-    kommando();
-    vakt.stop();
-    QCoreApplication::processEvents();
-    return öppnad;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "falskplattform.h"
 #include "interface.h"
 #include "kommandon.h"
+#include "testhjalp.h"
+#include "testmiljo.h"
 #include "variabler.h"
 
 #include <QItemSelectionModel>
@@ -14,11 +16,7 @@ using Svar = Plattform::Svar;
 
 namespace {
 
-struct Miljö {
-    FalskPlattform p;
-    Variabler v;
-    Interface huvud{v, p, QStringLiteral("vikanto7")};
-
+struct Miljö : Testhjalp::Huvudmiljö {
     // Two records; the second, with these addresses, is selected.
     void ladda(const QString &email, const QString &hemsida) {
         Post a, b;
@@ -143,9 +141,7 @@ private slots:
     void hemsida_befintlig_lokal_fil_oppnas_inte() {
         QTemporaryDir tmp;
         const QString fil = tmp.filePath(QStringLiteral("program"));
-        QFile f(fil);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
+        QVERIFY(Testmiljo::skriv(fil, {}));
         Miljö m;
         m.ladda(QStringLiteral("-"), fil);
         MnuVisaHemsida_Click(m.huvud);

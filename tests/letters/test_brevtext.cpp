@@ -1,6 +1,7 @@
 // The letter template's bytes and the addresses handed to the desktop.
 #include "adresser.h"
 #include "brevtext.h"
+#include "testmiljo.h"
 
 #include <QtTest>
 
@@ -144,9 +145,7 @@ private slots:
     void hemsida_befintlig_lokal_fil() {
         QTemporaryDir tmp;
         const QString fil = tmp.filePath(QStringLiteral("sida.html"));
-        QFile f(fil);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.close();
+        QVERIFY(Testmiljo::skriv(fil, {}));
         QVERIFY(!Hemsideadress(fil).has_value());
         QVERIFY(!Hemsideadress(QUrl::fromLocalFile(fil).toString()).has_value());
     }

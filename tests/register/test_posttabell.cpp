@@ -2,33 +2,21 @@
 // in use and its Swedish sort order.
 #include "detaljtext.h"
 #include "posttabell.h"
+#include "testhjalp.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
 
 namespace {
 
-Post post(const QString &efternamn, const QString &förnamn) {
-    Post p;
-    for (Fält f : FilOrdning)
-        p.*f = Tomt();
-    p.Efternamn = efternamn;
-    p.Förnamn = förnamn;
-    return p;
-}
+using Testhjalp::kolumn;
+using Testhjalp::post;
 
 std::vector<Post> poster(int n) {
     std::vector<Post> v;
     for (int i = 0; i < n; ++i)
         v.push_back(post(QStringLiteral("E%1").arg(i), QStringLiteral("F%1").arg(i)));
     return v;
-}
-
-QStringList kolumn(const QAbstractItemModel &m, int k) {
-    QStringList ut;
-    for (int r = 0; r < m.rowCount(); ++r)
-        ut << m.index(r, k).data().toString();
-    return ut;
 }
 
 } // namespace

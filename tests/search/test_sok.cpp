@@ -5,6 +5,7 @@
 #include "kommandon.h"
 #include "laggtill.h"
 #include "sok.h"
+#include "testhjalp.h"
 #include "traffmodell.h"
 
 #include <QApplication>
@@ -19,20 +20,12 @@
 
 namespace {
 
-Post post(const QString &efternamn, const QString &förnamn) {
-    Post p;
-    for (Fält f : FilOrdning)
-        p.*f = Tomt();
-    p.Efternamn = efternamn;
-    p.Förnamn = förnamn;
-    return p;
-}
+using Testhjalp::dubbelklicka;
+using Testhjalp::iDialog;
+using Testhjalp::post;
+using Testhjalp::rader;
 
-struct Miljö {
-    FalskPlattform p;
-    Variabler v;
-    Interface huvud{v, p, QStringLiteral("vikanto7")};
-
+struct Miljö : Testhjalp::Huvudmiljö {
     Miljö() {
         Post a = post(QStringLiteral("Andersson"), QStringLiteral("Anna"));
         a.Ort = QStringLiteral("Lund");
@@ -42,13 +35,6 @@ struct Miljö {
         v.PostLista.läsIn({a, b, c, d});
     }
 };
-
-QStringList rader(const QListView *lista) {
-    QStringList ut;
-    for (int r = 0; r < lista->model()->rowCount(); ++r)
-        ut << lista->model()->index(r, 0).data().toString();
-    return ut;
-}
 
 void sök(Sök &d, const QString &ord) {
     d.Sökord->setFocus();
@@ -60,38 +46,6 @@ void sök(Sök &d, const QString &ord) {
     else // QTest types ASCII keys only
         d.Sökord->insert(ord);
     QTest::mouseClick(d.KnappSök, Qt::LeftButton);
-}
-
-// A real double-click: the press and release of the first click, then the
-// double-click event (QTest's own sends the last alone).
-void dubbelklicka(QWidget *w, QPoint punkt) {
-    QTest::mouseClick(w, Qt::LeftButton, {}, punkt);
-    QTest::mouseDClick(w, Qt::LeftButton, {}, punkt);
-}
-
-// Runs gör on the modal dialog of type D that kommando opens; a dialog still
-// open afterwards is rejected. Returns whether it opened. The dialog is looked
-// for on a timer, since typing and clicking may run the event loop first.
-template <typename D> bool iDialog(const std::function<void()> &kommando, const std::function<void(D &)> &gör) {
-    bool öppnad = false;
-    QTimer vakt;
-    vakt.setInterval(5);
-    QObject::connect(&vakt, &QTimer::timeout, [&] {
-        QPointer<QWidget> w = QApplication::activeModalWidget();
-        auto *d = dynamic_cast<D *>(w.data());
-        if (!d || öppnad)
-            return;
-        öppnad = true;
-        vakt.stop();
-        gör(*d);
-        if (w && d->isVisible())
-            d->reject();
-    });
-    vakt.start();
-    kommando();
-    vakt.stop();
-    QCoreApplication::processEvents();
-    return öppnad;
 }
 
 } // namespace

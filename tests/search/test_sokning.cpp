@@ -2,6 +2,7 @@
 // the order of the hit and import lists.
 #include "posttabell.h"
 #include "sokning.h"
+#include "testhjalp.h"
 #include "traffmodell.h"
 #include "traffrad.h"
 
@@ -10,14 +11,7 @@
 
 namespace {
 
-Post post(const QString &efternamn, const QString &förnamn) {
-    Post p;
-    for (Fält f : FilOrdning)
-        p.*f = Tomt();
-    p.Efternamn = efternamn;
-    p.Förnamn = förnamn;
-    return p;
-}
+using Testhjalp::post;
 
 // Slots 0 to 6; slot 5 is deleted afterwards.
 void fyllSöktabell(RecordTable &t) {

@@ -2,6 +2,7 @@
 // real desktop tools reading them back from a home folder of the test's own.
 #include "filtypstexter.h"
 #include "qtplattform.h"
+#include "testmiljo.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,15 +19,12 @@ namespace {
 
 const QString Typ = QStringLiteral("application/x-vikanto7-register");
 
-QByteArray läs(const QString &sökväg) {
-    QFile f(sökväg);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using Testmiljo::läs;
 
+// Writes a file, making the folders on its way.
 bool skriv(const QString &sökväg, const QByteArray &data) {
     QDir().mkpath(QFileInfo(sökväg).absolutePath());
-    QFile f(sökväg);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+    return Testmiljo::skriv(sökväg, data);
 }
 
 // A home folder of its own, with the XDG folders inside it.

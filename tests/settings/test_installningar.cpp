@@ -4,6 +4,7 @@
 #include "installningar.h"
 #include "interface.h"
 #include "kommandon.h"
+#include "testhjalp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,17 +37,13 @@ const QStringList Skrivordning = sl({"Fontbold", "Fontitalic", "Fontnamn", "Font
                                      "Fontfärg", "Fontbak", "Textfärg", "Textbakgrund", "Textfet", "Favorit",
                                      "Brevprogram", "HTMLMapp"});
 
-struct Miljö {
-    FalskPlattform p;
-    Variabler v;
-    Interface fönster{v, p, QStringLiteral("vikanto7")};
-
+struct Miljö : Testhjalp::Huvudmiljö {
     void lagra(const char *n, const QString &text) { p.inställningar.insert(nyckel(n), text); }
     QString lagrat(const char *n) const { return p.inställningar.value(nyckel(n)); }
-    QColor listText() const { return fönster.Lista->palette().color(QPalette::Text); }
-    QColor listBak() const { return fönster.Lista->palette().color(QPalette::Base); }
-    QColor detaljText() const { return fönster.TextRight->palette().color(QPalette::Text); }
-    QColor detaljBak() const { return fönster.TextRight->palette().color(QPalette::Base); }
+    QColor listText() const { return huvud.Lista->palette().color(QPalette::Text); }
+    QColor listBak() const { return huvud.Lista->palette().color(QPalette::Base); }
+    QColor detaljText() const { return huvud.TextRight->palette().color(QPalette::Text); }
+    QColor detaljBak() const { return huvud.TextRight->palette().color(QPalette::Base); }
 };
 
 // What the user sees of the settings, to compare before and after.
@@ -56,7 +53,7 @@ struct Bild {
     QString favorit, brevprogram, html;
     quint32 lagrade[4];
     explicit Bild(const Miljö &m)
-        : lista(m.fönster.Lista->font()), detalj(m.fönster.TextRight->font()), listText(m.listText()),
+        : lista(m.huvud.Lista->font()), detalj(m.huvud.TextRight->font()), listText(m.listText()),
           listBak(m.listBak()), detaljText(m.detaljText()), detaljBak(m.detaljBak()), favorit(m.v.Favorit),
           brevprogram(m.v.Brevprogram), html(m.v.HTMLMapp),
           lagrade{m.v.ListaTextfärg, m.v.ListaBakgrund, m.v.TextRightTextfärg, m.v.TextRightBakgrund} {}
@@ -86,9 +83,9 @@ private slots:
 
     void forsta_start_med_tom_lagring() {
         Miljö m;
-        LasInstallningar(m.fönster);
+        LasInstallningar(m.huvud);
         QCOMPARE(m.p.inställningsläsningar, Läsordning);
-        const QFont f = m.fönster.Lista->font();
+        const QFont f = m.huvud.Lista->font();
         QCOMPARE(f.family(), QStringLiteral("Courier New"));
         QCOMPARE(f.pointSizeF(), 8.0);
         QVERIFY(!f.bold() && !f.italic() && !f.strikeOut() && !f.underline());
@@ -96,9 +93,9 @@ private slots:
         QCOMPARE(m.listBak(), QColor(Qt::white));
         QCOMPARE(m.detaljText(), QColor(Qt::black));
         QCOMPARE(m.detaljBak(), QColor(Qt::white));
-        QVERIFY(!m.fönster.TextRight->font().bold());
+        QVERIFY(!m.huvud.TextRight->font().bold());
         // The detail pane keeps its own face and size.
-        QCOMPARE(m.fönster.TextRight->font().pointSizeF(), 8.25);
+        QCOMPARE(m.huvud.TextRight->font().pointSizeF(), 8.25);
         QVERIFY(m.v.Favorit.isEmpty());
         QVERIFY(m.v.HTMLMapp.isEmpty());
         QVERIFY(m.v.Brevprogram.endsWith(QStringLiteral("/xdg-open")));
@@ -107,8 +104,8 @@ private slots:
 
     void oforandrad_korning_skriver_alla_fjorton() {
         Miljö m;
-        LasInstallningar(m.fönster);
-        SparaInstallningar(m.fönster);
+        LasInstallningar(m.huvud);
+        SparaInstallningar(m.huvud);
         QCOMPARE(m.p.inställningsskrivningar, Skrivordning);
         QStringList texter;
         for (const QString &n : Skrivordning)
@@ -139,22 +136,22 @@ private slots:
         m.lagra("HTMLMapp", QStringLiteral("/hem/åsa/webb"));
         const QMap<QString, QString> före = m.p.inställningar;
 
-        LasInstallningar(m.fönster);
-        const QFont f = m.fönster.Lista->font();
+        LasInstallningar(m.huvud);
+        const QFont f = m.huvud.Lista->font();
         QCOMPARE(f.family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(f.pointSizeF(), 10.5);
         QVERIFY(f.bold() && f.italic() && f.strikeOut() && f.underline());
         QCOMPARE(m.listText(), QColor(255, 0, 0));
         // A system colour shows as the desktop's colour of that kind.
         QCOMPARE(m.listBak(), QApplication::palette().color(QPalette::Button));
-        QVERIFY(m.fönster.TextRight->font().bold());
+        QVERIFY(m.huvud.TextRight->font().bold());
         QCOMPARE(m.detaljText(), QColor(0, 0, 255));
         QCOMPARE(m.detaljBak(), QColor(255, 255, 0));
         QCOMPARE(m.v.Favorit, QStringLiteral("/hem/åsa/vänner.rgr"));
         QCOMPARE(m.v.Brevprogram, QStringLiteral("/usr/bin/kate"));
         QCOMPARE(m.v.HTMLMapp, QStringLiteral("/hem/åsa/webb"));
 
-        SparaInstallningar(m.fönster);
+        SparaInstallningar(m.huvud);
         QCOMPARE(m.p.inställningar, före);
     }
 
@@ -165,21 +162,21 @@ private slots:
         m.lagra("Fontfärg", QStringLiteral("grönt"));
         m.lagra("Fontbak", QStringLiteral("#FFFFFF"));
         m.lagra("Textfet", QString());
-        LasInstallningar(m.fönster);
-        QVERIFY(!m.fönster.Lista->font().bold());
-        QCOMPARE(m.fönster.Lista->font().pointSizeF(), 8.0);
+        LasInstallningar(m.huvud);
+        QVERIFY(!m.huvud.Lista->font().bold());
+        QCOMPARE(m.huvud.Lista->font().pointSizeF(), 8.0);
         QCOMPARE(m.listText(), QColor(Qt::black));
         QCOMPARE(m.listBak(), QColor(Qt::white));
-        QVERIFY(!m.fönster.TextRight->font().bold());
-        SparaInstallningar(m.fönster);
+        QVERIFY(!m.huvud.TextRight->font().bold());
+        SparaInstallningar(m.huvud);
         QCOMPARE(m.lagrat("Fontsize"), QStringLiteral("8"));
         QCOMPARE(m.lagrat("Fontbak"), QStringLiteral("FFFFFF"));
     }
 
     void fonstret() {
         Miljö m;
-        LasInstallningar(m.fönster);
-        Inställningar d(m.fönster);
+        LasInstallningar(m.huvud);
+        Inställningar d(m.huvud);
         QCOMPARE(d.windowTitle(), QStringLiteral("Inställningar"));
         QCOMPARE(d.size(), QSize(346, 345));
         QCOMPARE(d.minimumSize(), d.maximumSize());
@@ -215,10 +212,10 @@ private slots:
         m.lagra("Fontsize", QStringLiteral("9,75"));
         m.lagra("Fontbak", QStringLiteral("80000018"));
         m.lagra("Favorit", QStringLiteral("/hem/åsa/vänner.rgr"));
-        LasInstallningar(m.fönster);
+        LasInstallningar(m.huvud);
         const Bild före(m);
         {
-            Inställningar d(m.fönster);
+            Inställningar d(m.huvud);
             d.KnappOk_Click();
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
@@ -230,14 +227,14 @@ private slots:
 
     void avbryt_efter_andringar_andrar_inget() {
         Miljö m;
-        LasInstallningar(m.fönster);
+        LasInstallningar(m.huvud);
         const Bild före(m);
         m.p.färgsvar.push_back({Utfall::Valt, QColor(255, 0, 0)});
         m.p.färgsvar.push_back({Utfall::Valt, QColor(0, 255, 0)});
         m.p.typsnittssvar.push_back({Utfall::Valt, typsnitt("Liberation Serif", 14, true)});
         m.p.väljFil(QStringLiteral("/tmp/annat.rgr"));
         {
-            Inställningar d(m.fönster);
+            Inställningar d(m.huvud);
             d.Färgruta_Click(d.Textfärg);
             d.Färgruta_Click(d.Bakgrundsfärgtext);
             d.Typsnitt_Click();
@@ -255,13 +252,13 @@ private slots:
 
     void ok_tillampar_i_ordning() {
         Miljö m;
-        LasInstallningar(m.fönster);
+        LasInstallningar(m.huvud);
         m.p.färgsvar.push_back({Utfall::Valt, QColor(255, 0, 0)});
         m.p.färgsvar.push_back({Utfall::Valt, QColor(0, 0, 128)});
         m.p.färgsvar.push_back({Utfall::Valt, QColor(255, 255, 255)});
         m.p.färgsvar.push_back({Utfall::Valt, QColor(1, 2, 3)});
         {
-            Inställningar d(m.fönster);
+            Inställningar d(m.huvud);
             d.Färgruta_Click(d.Textfärg);
             d.Färgruta_Click(d.Bakgrundsfärg);
             d.Färgruta_Click(d.Textfärgtext);
@@ -275,12 +272,12 @@ private slots:
         QCOMPARE(m.listBak(), QColor(0, 0, 128));
         QCOMPARE(m.detaljText(), QColor(255, 255, 255));
         QCOMPARE(m.detaljBak(), QColor(1, 2, 3));
-        QVERIFY(m.fönster.TextRight->font().bold());
+        QVERIFY(m.huvud.TextRight->font().bold());
         QVERIFY(m.v.Favorit.isEmpty());
         QVERIFY(m.v.Brevprogram.isEmpty());
         // Each colour dialog opened on its swatch's colour.
         QCOMPARE(m.p.färgfrågor, QList<QColor>({Qt::black, Qt::white, Qt::black, Qt::white}));
-        SparaInstallningar(m.fönster);
+        SparaInstallningar(m.huvud);
         QCOMPARE(m.lagrat("Fontfärg"), QStringLiteral("FF"));
         QCOMPARE(m.lagrat("Fontbak"), QStringLiteral("800000"));
         QCOMPARE(m.lagrat("Textfärg"), QStringLiteral("FFFFFF"));
@@ -292,10 +289,10 @@ private slots:
 
     void avbryt_i_fargdialogen_behaller_rutan() {
         Miljö m;
-        LasInstallningar(m.fönster);
+        LasInstallningar(m.huvud);
         m.p.färgsvar.push_back({Utfall::Valt, QColor(0, 128, 0)});
         m.p.färgsvar.push_back({Utfall::Avbrutet, QColor(9, 9, 9)});
-        Inställningar d(m.fönster);
+        Inställningar d(m.huvud);
         d.Färgruta_Click(d.Bakgrundsfärg);
         d.Färgruta_Click(d.Bakgrundsfärg);
         QCOMPARE(d.Bakgrundsfärg->färg(), quint32(0x8000));
@@ -305,11 +302,11 @@ private slots:
 
     void typsnitt_tva_val_sedan_ok_ger_det_andra() {
         Miljö m;
-        LasInstallningar(m.fönster);
+        LasInstallningar(m.huvud);
         m.p.typsnittssvar.push_back({Utfall::Valt, typsnitt("Liberation Serif", 14, true)});
         m.p.typsnittssvar.push_back({Utfall::Valt, typsnitt("Liberation Sans", 11.5, false, true)});
         {
-            Inställningar d(m.fönster);
+            Inställningar d(m.huvud);
             d.Typsnitt_Click();
             d.Typsnitt_Click();
             // The second dialog opened on the first choice.
@@ -317,12 +314,12 @@ private slots:
             QCOMPARE(m.p.typsnittsfrågor[1].pointSizeF(), 14.0);
             d.KnappOk_Click();
         }
-        const QFont f = m.fönster.Lista->font();
+        const QFont f = m.huvud.Lista->font();
         QCOMPARE(f.family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(f.pointSizeF(), 11.5);
         QVERIFY(!f.bold());
         QVERIFY(f.italic());
-        SparaInstallningar(m.fönster);
+        SparaInstallningar(m.huvud);
         QCOMPARE(m.lagrat("Fontsize"), QStringLiteral("11,5"));
         QCOMPARE(m.lagrat("Fontitalic"), QStringLiteral("True"));
     }
@@ -331,25 +328,25 @@ private slots:
         Miljö m;
         m.lagra("Fontnamn", QStringLiteral("Liberation Mono"));
         m.lagra("Fontsize", QStringLiteral("12"));
-        LasInstallningar(m.fönster);
-        const QFont före = m.fönster.Lista->font();
+        LasInstallningar(m.huvud);
+        const QFont före = m.huvud.Lista->font();
         m.p.typsnittssvar.push_back({Utfall::Avbrutet, typsnitt("Liberation Serif", 20)});
         {
-            Inställningar d(m.fönster);
+            Inställningar d(m.huvud);
             d.Typsnitt_Click();
             QCOMPARE(m.p.typsnittsfrågor[0].family(), QStringLiteral("Liberation Mono"));
             QCOMPARE(m.p.typsnittsfrågor[0].pointSizeF(), 12.0);
             d.KnappOk_Click();
         }
         QVERIFY(m.p.meddelanden.isEmpty());
-        QCOMPARE(m.fönster.Lista->font(), före);
+        QCOMPARE(m.huvud.Lista->font(), före);
     }
 
     void typsnittsdialogen_kan_inte_visas() {
         Miljö m;
-        LasInstallningar(m.fönster);
+        LasInstallningar(m.huvud);
         m.p.typsnittssvar.push_back({Utfall::Fel, typsnitt("Liberation Serif", 20)});
-        Inställningar d(m.fönster);
+        Inställningar d(m.huvud);
         d.Typsnitt_Click();
         QCOMPARE(m.p.meddelanden.size(), 1);
         QCOMPARE(m.p.meddelanden[0].text, QStringLiteral("Det gick inte att öppna dialogrutan för typsnitt"));
@@ -362,9 +359,9 @@ private slots:
 
     void bladdra() {
         Miljö m;
-        LasInstallningar(m.fönster);
+        LasInstallningar(m.huvud);
         m.v.Favorit = QStringLiteral("/hem/gammal.rgr");
-        Inställningar d(m.fönster);
+        Inställningar d(m.huvud);
         m.p.väljFil(QStringLiteral("/hem/åsa/Mina register/vänner.rgr"));
         d.Bläddra_Click();
         QCOMPARE(m.p.filfrågor[0].titel, QStringLiteral("Ange favoritregister"));
@@ -394,9 +391,9 @@ private slots:
 
     void f1_oppnar_fonstret_och_rutan_klickas() {
         Miljö m;
-        LasInstallningar(m.fönster);
-        m.fönster.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m.fönster));
+        LasInstallningar(m.huvud);
+        m.huvud.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.huvud));
         m.p.färgsvar.push_back({Utfall::Valt, QColor(255, 0, 0)});
         QString titel;
         bool klickat = false;
@@ -409,7 +406,7 @@ private slots:
             klickat = d->Textfärg->färg() == 0xFF;
             QTest::mouseClick(d->KnappOk, Qt::LeftButton);
         });
-        QTest::keyClick(&m.fönster, Qt::Key_F1);
+        QTest::keyClick(&m.huvud, Qt::Key_F1);
         QCOMPARE(titel, QStringLiteral("Inställningar"));
         QVERIFY(klickat);
         QCOMPARE(m.listText(), QColor(255, 0, 0));
