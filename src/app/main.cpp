@@ -1,6 +1,7 @@
 #include "about.h"
 #include "interface.h"
 #include "qtplattform.h"
+#include "svenska.h"
 #include "kommandon.h"
 #include "texter.h"
 #include "typsnitt.h"
@@ -80,6 +81,8 @@ int main(int argc, char *argv[]) {
     if (qtSvenska.load(svenska, QStringLiteral("qtbase"), QStringLiteral("_"), katalog) ||
         qtSvenska.load(svenska, QStringLiteral("qt"), QStringLiteral("_"), katalog))
         QApplication::installTranslator(&qtSvenska);
+    SvenskaQtTexter qtKomplettering;
+    QApplication::installTranslator(&qtKomplettering);
 
     // The layouts are made for these faces; Liberation's are metric twins of them.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));

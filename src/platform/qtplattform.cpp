@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
@@ -96,7 +98,12 @@ Plattform::Val<QColor> QtPlattform::färgDialog(QWidget *ägare, const QColor &s
 }
 
 Plattform::Val<QFont> QtPlattform::typsnittDialog(QWidget *ägare, const QFont &start) {
-    QFontDialog d(start, ägare);
+    // A face the desktop lacks ("Courier New") opens the dialog on the face
+    // that stands in for it, so that what is marked is what the user sees.
+    QFont visad = start;
+    if (!QFontDatabase::families().contains(start.family()))
+        visad.setFamily(QFontInfo(start).family());
+    QFontDialog d(visad, ägare);
     d.setOption(QFontDialog::ScalableFonts, true);
     d.setOption(QFontDialog::NonScalableFonts, true);
     if (d.exec() != QDialog::Accepted)

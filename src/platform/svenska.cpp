@@ -1,0 +1,147 @@
+#include "svenska.h"
+
+#include <QHash>
+#include <QString>
+
+namespace {
+
+using Nyckel = QPair<QByteArray, QByteArray>; // context, source text
+
+const QHash<Nyckel, QString> &Texter() {
+    static const QHash<Nyckel, QString> t = [] {
+        QHash<Nyckel, QString> h;
+        auto lägg = [&h](const char *kontext, std::initializer_list<std::pair<const char *, const char16_t *>> rader) {
+            for (const auto &[källa, svenska] : rader)
+                h.insert({QByteArray(kontext), QByteArray(källa)}, QString::fromUtf16(svenska));
+        };
+        lägg("QFileDialog", {
+            {"Look in:", u"Leta i:"},
+            {"Back", u"Bakåt"},
+            {"Forward", u"Framåt"},
+            {"Parent Directory", u"Överordnad mapp"},
+            {"Create New Folder", u"Skapa ny mapp"},
+            {"List View", u"Listvy"},
+            {"Detail View", u"Detaljvy"},
+            {"Sidebar", u"Sidopanel"},
+            {"Files of type:", u"Filer av typen:"},
+            {"File &name:", u"Fil&namn:"},
+            {"File name:", u"Filnamn:"},
+            {"Directory:", u"Mapp:"},
+            {"&Open", u"&Öppna"},
+            {"&Save", u"&Spara"},
+            {"&Choose", u"&Välj"},
+            {"Open", u"Öppna"},
+            {"Save As", u"Spara som"},
+            {"Find Directory", u"Välj mapp"},
+            {"New Folder", u"Ny mapp"},
+            {"&New Folder", u"&Ny mapp"},
+            {"&Delete", u"&Ta bort"},
+            {"&Rename", u"&Byt namn"},
+            {"Show &hidden files", u"Visa &dolda filer"},
+            {"Directories", u"Mappar"},
+            {"All Files (*)", u"Alla filer (*)"},
+            {"Recent Places", u"Senaste platser"},
+            {"Delete", u"Ta bort"},
+            {"Are you sure you want to delete '%1'?", u"Vill du verkligen ta bort '%1'?"},
+            {"%1 already exists.\nDo you want to replace it?", u"%1 finns redan.\nVill du ersätta den?"},
+            {"%1\nFile not found.\nPlease verify the correct file name was given.",
+             u"%1\nFilen hittades inte.\nKontrollera att filnamnet är rätt."},
+            {"%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+             u"%1\nMappen hittades inte.\nKontrollera att mappens namn är rätt."},
+        });
+        lägg("QPlatformTheme", {
+            {"OK", u"OK"},
+            {"Cancel", u"Avbryt"},
+            {"&Yes", u"&Ja"},
+            {"&No", u"&Nej"},
+            {"Yes to &All", u"Ja till &alla"},
+            {"N&o to All", u"N&ej till alla"},
+            {"Save", u"Spara"},
+            {"Save All", u"Spara alla"},
+            {"Open", u"Öppna"},
+            {"Close", u"Stäng"},
+            {"Apply", u"Verkställ"},
+            {"Reset", u"Återställ"},
+            {"Restore Defaults", u"Återställ standardvärden"},
+            {"Help", u"Hjälp"},
+            {"Discard", u"Släng"},
+            {"Don't Save", u"Spara inte"},
+            {"Abort", u"Avbryt"},
+            {"Retry", u"Försök igen"},
+            {"Ignore", u"Ignorera"},
+        });
+        lägg("QFileSystemModel", {
+            {"Computer", u"Dator"},
+            {"My Computer", u"Den här datorn"},
+            {"Name", u"Namn"},
+            {"Size", u"Storlek"},
+            {"Type", u"Typ"},
+            {"Kind", u"Sort"},
+            {"Date Modified", u"Ändringsdatum"},
+        });
+        lägg("QAbstractFileIconProvider", {
+            {"Folder", u"Mapp"},
+            {"File", u"Fil"},
+            {"Drive", u"Enhet"},
+            {"%1 File", u"%1-fil"},
+            {"File Folder", u"Filmapp"},
+            {"Shortcut", u"Genväg"},
+        });
+        lägg("QColorDialog", {
+            {"Select Color", u"Välj färg"},
+            {"&Basic colors", u"&Grundfärger"},
+            {"&Custom colors", u"&Egna färger"},
+            {"&Add to Custom Colors", u"&Lägg till bland egna färger"},
+            {"&Pick Screen Color", u"&Hämta färg från skärmen"},
+            {"Hu&e:", u"N&yans:"},
+            {"&Sat:", u"&Mättnad:"},
+            {"&Val:", u"&Ljushet:"},
+            {"&Red:", u"&Röd:"},
+            {"&Green:", u"&Grön:"},
+            {"Bl&ue:", u"Bl&å:"},
+            {"A&lpha channel:", u"A&lfakanal:"},
+            {"&HTML:", u"&HTML:"},
+            {"Cursor at %1, %2\nPress ESC to cancel", u"Markören vid %1, %2\nTryck Esc för att avbryta"},
+        });
+        lägg("QFontDialog", {
+            {"Select Font", u"Välj typsnitt"},
+            {"&Font", u"&Typsnitt"},
+            {"Font st&yle", u"Typsnitts&stil"},
+            {"&Size", u"&Storlek"},
+            {"Effects", u"Effekter"},
+            {"Stri&keout", u"&Genomstruken"},
+            {"&Underline", u"&Understruken"},
+            {"Sample", u"Exempel"},
+            {"Wr&iting System", u"Skr&ivsystem"},
+        });
+        lägg("QFontDatabase", {
+            {"Any", u"Alla"},
+            {"Latin", u"Latinskt"},
+            {"Normal", u"Normal"},
+            {"Bold", u"Fet"},
+            {"Italic", u"Kursiv"},
+            {"Oblique", u"Lutande"},
+        });
+        for (const char *kontext : {"QLineEdit", "QWidgetTextControl"})
+            lägg(kontext, {
+                {"&Undo", u"&Ångra"},
+                {"&Redo", u"&Gör om"},
+                {"Cu&t", u"Klipp &ut"},
+                {"&Copy", u"&Kopiera"},
+                {"&Paste", u"Klistra &in"},
+                {"Delete", u"Ta bort"},
+                {"Select All", u"Markera allt"},
+                {"Copy &Link Location", u"Kopiera &länkadress"},
+            });
+        return h;
+    }();
+    return t;
+}
+
+} // namespace
+
+QString SvenskaQtTexter::translate(const char *context, const char *sourceText, const char *, int) const {
+    if (!context || !sourceText)
+        return {};
+    return Texter().value({QByteArray(context), QByteArray(sourceText)});
+}
