@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -97,6 +100,24 @@ private slots:
         QCOMPARE(synliga(h), (QList<bool>{false, true, false}));
         QTest::mouseClick(flikar, Qt::LeftButton, {}, flikar->tabRect(0).center());
         QCOMPARE(synliga(h), (QList<bool>{true, false, false}));
+    }
+
+    void lang_text_rullar_och_radbryts() {
+        // The HTML text is taller than its box and its last line wider: the
+        // box scrolls vertically and wraps, with no sideways scrolling.
+        Hjälpform h{QIcon()};
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        h.Tabstrip->setCurrentIndex(2);
+        QPlainTextEdit *ruta = h.Hjälptext[2];
+        QVERIFY(ruta->isVisible());
+        QVERIFY(ruta->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(ruta->horizontalScrollBar()->maximum(), 0);
+        const QTextBlock sista = ruta->document()->lastBlock().previous(); // the empty block after the last CR LF
+        QVERIFY(sista.text().startsWith(QStringLiteral("Du behöver bara")));
+        QVERIFY(sista.layout()->lineCount() > 1);
+        for (int i = 0; i < sista.layout()->lineCount(); ++i)
+            QVERIFY(sista.layout()->lineAt(i).naturalTextWidth() <= ruta->viewport()->width());
     }
 
     void alla_flikar_ryms() {

@@ -127,6 +127,8 @@ private slots:
         Miljö m;
         m.v.HTMLMapp = s("/hem/sidor");
         SkapaHTML d(m.huvud);
+        // Loading the folder is a change of its box: its tooltip is the folder.
+        QCOMPARE(d.Mapp->toolTip(), s("/hem/sidor"));
         d.show();
         QApplication::setActiveWindow(&d);
         QVERIFY(QTest::qWaitForWindowActive(&d));
