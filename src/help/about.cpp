@@ -7,6 +7,8 @@
 #include "twips.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -65,6 +67,12 @@ About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
     setWindowTitle(Texter::Programtitel);
     setFixedSize(tw(5775), tw(3705));
     setModal(true);
+    // Centred on the screen, also when the main window that owns it is not.
+    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), size());
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+    }
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));

@@ -1,8 +1,10 @@
 // The main window: the file commands and their questions, start-up opening,
 // the close question, the list, the detail pane, the menus and the toolbar.
+#include "about.h"
 #include "falskplattform.h"
 #include "interface.h"
 #include "registerfil.h"
+#include "testhjalp.h"
 #include "testmiljo.h"
 #include "texter.h"
 
@@ -12,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -371,6 +375,54 @@ private slots:
                            m.fönster.MnuAdd, m.fönster.MnuTabort, m.fönster.MnuSkickaEmail, m.fönster.MnuImportera,
                            m.fönster.MnuInställningar, m.fönster.MnuHjälpavsnitt, m.fönster.MnuOm})
             QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+    }
+
+    // "&Om programmet..." shows the About box over the main window: centred on
+    // the screen wherever the main window stands, fixed, without a close
+    // button, and only "&Ok" (or Enter) closes it.
+    void om_programmet() {
+        Miljö m;
+        m.fönster.show();
+        m.fönster.move(0, 0);
+        bool sett = false;
+        const bool öppnad = Testhjalp::iDialog<About>([&] { m.fönster.MnuOm->trigger(); }, [&](About &om) {
+            sett = true;
+            QCOMPARE(om.windowTitle(), QStringLiteral("Vikanto7"));
+            QCOMPARE(om.size(), QSize(385, 247));
+            QCOMPARE(om.minimumSize(), om.maximumSize());
+            QVERIFY(!(om.windowFlags() & Qt::WindowCloseButtonHint));
+            QVERIFY(!(om.windowFlags() & Qt::WindowSystemMenuHint));
+            QVERIFY(!(om.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            // Within the window frame, which the desktop adds around the box.
+            const QPoint avstånd = om.geometry().center() - m.fönster.screen()->availableGeometry().center();
+            QVERIFY2(avstånd.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2").arg(avstånd.x()).arg(avstånd.y())));
+            QCOMPARE(om.lblTitle->text(), QStringLiteral("Vikanto7"));
+            QVERIFY(om.lblTitle->font().bold());
+            QCOMPARE(om.Ok->text(), QStringLiteral("&Ok"));
+            QVERIFY(om.Ok->isDefault());
+            QVERIFY(om.Emailadress->font().underline());
+            QCOMPARE(om.Emailadress->text(), QStringLiteral("E-mail: ") + Texter::Upphovsadress);
+#if defined(Q_OS_LINUX)
+            if (QSysInfo::WordSize == 64)
+                QCOMPARE(om.lblVersion->text(), QStringLiteral("Version 1.0.0    För 64-bitars Linux"));
+#endif
+            QVERIFY(om.lblVersion->text().startsWith(QStringLiteral("Version 1.0.0    För ")));
+
+            // The mail link goes to the desktop; a failing one leaves the box open and silent.
+            m.p.öppnaLyckas = false;
+            QTest::mouseClick(om.Emailadress, Qt::LeftButton);
+            QCOMPARE(m.p.öppnadeUrl, QList<QUrl>{QUrl(QStringLiteral("MAILTO:info@example.org?SUBJECT=Vikanto7"))});
+            QVERIFY(m.p.meddelanden.isEmpty());
+
+            QTest::keyClick(&om, Qt::Key_Escape);
+            QVERIFY(om.close() == false);
+            QVERIFY(om.isVisible());
+            QTest::keyClick(&om, Qt::Key_Return);
+            QVERIFY(!om.isVisible());
+            QCOMPARE(om.result(), int(QDialog::Accepted));
+        });
+        QVERIFY(öppnad);
+        QVERIFY(sett);
     }
 
     void verktygsfaltet() {
