@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The file commands and the list by keyboard and mouse, in the real program:
+# start untitled, open a register by typing its path in the Open dialog, sort
+# by first name with a click on "Förnamn", delete the first record through the
+# list's pop-up menu, empty the detail pane through its own pop-up menu, save
+# through the question of the Open command, Save As to a name without
+# extension, answer the new-register and close questions by keyboard (Esc
+# keeps everything), and quit. Every file written is checked byte for byte.
+source "$(dirname "$0")/lib.sh"
+
+# xdotool types capital national letters as small ones, so the typed paths
+# hold only small ones.
+REG="$HOME/vänner på ön.rgr"
+post() { # surname, first name; the other 15 fields "-"
+  printf '%s\r\n%s\r\n' "$1" "$2"
+  for _ in $(seq 1 15); do printf -- '-\r\n'; done
+}
+# By surname Andersson comes first, by first name Åberg (Anna).
+{ post 'Andersson' 'Bertil'; post 'Åberg' 'Anna'; } | iconv -f UTF-8 -t CP1252 > "$REG"
+post 'Andersson' 'Bertil' | iconv -f UTF-8 -t CP1252 > "$HOME/bara_andersson.rgr"
+
+titel_ar() { # window id, expected title
+  local t
+  for _ in $(seq 1 50); do
+    t=$(xdotool getwindowname "$1" 2>/dev/null || true)
+    [ "$t" = "$2" ] && return 0
+    sleep 0.1
+  done
+  fel "title was '$t', not '$2'"
+}
+
+vanta_fil() { # path, expected file
+  for _ in $(seq 1 50); do
+    cmp -s "$1" "$2" && return 0
+    sleep 0.1
+  done
+  [ -e "$1" ] && od -c "$1" | head -n 12 >&2
+  fel "$1 does not hold what was expected"
+}
+
+vanta_stangt() { # title pattern
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fel "window '$1' did not close"
+}
+
+# Dark pixels in the detail pane: many while it shows a record, next to none
+# when it is empty.
+pane_morka() {
+  import -window "$huvud" png:- | convert png:- -crop 150x90+225+60 +repage -colorspace gray \
+    -threshold 50% -format '%[fx:int((1-mean)*w*h+0.5)]' info:
+}
+
+starta_x
+"$VIKANTO7" &
+PPID_VIKANTO=$!
+
+om=$(vanta_fonster '^Vikanto7$')
+tangenter "$om" Return
+huvud=$(vanta_fonster '^Vikanto7 - ')
+titel_ar "$huvud" 'Vikanto7 - Namnlös'
+
+# Open: an empty untitled register is not asked about; the path is typed.
+tangenter "$huvud" ctrl+o
+oppna=$(vanta_fonster '^Öppna$')
+tangenter "$oppna" ctrl+a
+skriv_text "$oppna" "$REG"
+tangenter "$oppna" Return
+vanta_stangt '^Öppna$'
+titel_ar "$huvud" "Vikanto7 - $REG"
+tom=$(pane_morka)
+
+# Sort by first name: Åberg Anna is now the first row. Clicking it shows it.
+xdotool mousemove --window "$huvud" 110 57 click 1
+sleep 0.3
+xdotool mousemove --window "$huvud" 40 73 click 1
+sleep 0.3
+visad=$(pane_morka)
+[ "$visad" -gt $(( tom + 100 )) ] || fel "the detail pane shows nothing after a click ($tom, $visad)"
+
+# The list's pop-up menu is the "Register" menu: "&Ta bort post" by its key.
+xdotool mousemove --window "$huvud" 40 73 click 3
+sleep 0.4
+xdotool key t
+fraga=$(vanta_fonster '^Ta bort post\?$')
+tangenter "$fraga" alt+j
+vanta_stangt '^Ta bort post\?$'
+# The pane keeps the deleted record's text; "&Rensa listan" empties it.
+efter=$(pane_morka)
+[ "$efter" -gt $(( tom + 100 )) ] || fel "deleting emptied the detail pane"
+xdotool mousemove --window "$huvud" 300 100 click 3
+sleep 0.4
+xdotool key r
+sleep 0.3
+rensad=$(pane_morka)
+[ "$rensad" -lt $(( tom + 20 )) ] || fel "the pane still shows text after Rensa listan ($tom, $rensad)"
+
+# Open on a changed register with a file name asks first; Yes saves to it.
+tangenter "$huvud" ctrl+o
+fraga=$(vanta_fonster '^Vikanto7$')
+tangenter "$fraga" alt+j
+oppna=$(vanta_fonster '^Öppna$')
+vanta_fil "$REG" "$HOME/bara_andersson.rgr"
+tangenter "$oppna" Escape
+vanta_stangt '^Öppna$'
+titel_ar "$huvud" "Vikanto7 - $REG"
+
+# Save As to a name typed without extension: exactly that name.
+tangenter "$huvud" ctrl+F1
+spara=$(vanta_fonster '^Spara register$')
+tangenter "$spara" ctrl+a
+skriv_text "$spara" "$HOME/Vänner"
+tangenter "$spara" Return
+vanta_stangt '^Spara register$'
+vanta_fil "$HOME/Vänner" "$HOME/bara_andersson.rgr"
+[ ! -e "$HOME/Vänner.rgr" ] || fel "an extension was added"
+titel_ar "$huvud" "Vikanto7 - $HOME/Vänner"
+
+# New register: Esc in the question keeps the register, "Nej" clears it.
+tangenter "$huvud" ctrl+n
+fraga=$(vanta_fonster '^Vikanto7$')
+tangenter "$fraga" Escape
+vanta_stangt '^Vikanto7$'
+titel_ar "$huvud" "Vikanto7 - $HOME/Vänner"
+tangenter "$huvud" ctrl+n
+fraga=$(vanta_fonster '^Vikanto7$')
+tangenter "$fraga" alt+n
+vanta_stangt '^Vikanto7$'
+titel_ar "$huvud" 'Vikanto7 - Namnlös'
+
+# The close question: Esc keeps the program running, "Nej" ends it.
+tangenter "$huvud" ctrl+q
+fraga=$(vanta_fonster '^Vikanto7$')
+tangenter "$fraga" Escape
+vanta_stangt '^Vikanto7$'
+kill -0 "$PPID_VIKANTO" 2>/dev/null || fel "Esc in the close question ended the program"
+titel_ar "$huvud" 'Vikanto7 - Namnlös'
+tangenter "$huvud" ctrl+q
+fraga=$(vanta_fonster '^Vikanto7$')
+tangenter "$fraga" alt+n
+vanta_slut "$PPID_VIKANTO"
+PPID_VIKANTO=
+
+cmp "$REG" "$HOME/bara_andersson.rgr" || fel "the register changed after it was saved"
+cmp "$HOME/Vänner" "$HOME/bara_andersson.rgr" || fel "the saved copy changed"
+echo "e2e arkiv: ok"
