@@ -106,6 +106,12 @@ void KopplaTextruta(QLineEdit *ruta, bool markeraVidFokus, bool storForstaBoksta
         return;
     if (markeraVidFokus)
         ruta->installEventFilter(new Fokusmarkering(ruta));
+    // Only a change of the focused box itself: the marker that a box gets
+    // when the focus leaves it is set while the next box already has the
+    // focus, and must not capitalise that box's text.
     if (storForstaBokstav)
-        QObject::connect(ruta, &QLineEdit::textChanged, ruta, [] { StorForstaBokstav(); });
+        QObject::connect(ruta, &QLineEdit::textChanged, ruta, [ruta] {
+            if (ruta->hasFocus())
+                StorForstaBokstav();
+        });
 }

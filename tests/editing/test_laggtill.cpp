@@ -126,6 +126,33 @@ private slots:
         QCOMPARE(v->AntalPoster(), 0);
     }
 
+    // The marker put into the box being left must not capitalise the box the
+    // focus goes to, whose one-letter text came from the record.
+    void leavingAnEmptyBoxLeavesTheNextBoxAlone() {
+        Post p = post(QStringLiteral("x"), QStringLiteral("Bo"));
+        p.Smeknamn = QStringLiteral("b");
+        v->PostLista.läsIn({p});
+        huvud->väljPlats(0);
+        QVERIFY(ändra([](Läggtill &d) {
+            QCOMPARE(QApplication::focusWidget(), d.Info[0]);
+            skriv(d.Info[0], QStringLiteral("\b\t"));
+            QCOMPARE(d.Info[0]->text(), QStringLiteral("-"));
+            QCOMPARE(QApplication::focusWidget(), d.Info[1]);
+            QCOMPARE(d.Info[1]->text(), QStringLiteral("x"));
+            QCOMPARE(d.Info[1]->selectedText(), QStringLiteral("x"));
+            // Clicking away from an emptied box does the same.
+            skriv(d.Info[1], QStringLiteral("\b"));
+            QTest::mouseClick(d.Info[2], Qt::LeftButton, {}, QPoint(3, d.Info[2]->height() / 2));
+            QCOMPARE(QApplication::focusWidget(), d.Info[2]);
+            QCOMPARE(d.Info[1]->text(), QStringLiteral("-"));
+            QCOMPARE(d.Info[2]->text(), QStringLiteral("b"));
+            d.KnappOk->click();
+        }));
+        QCOMPARE(v->PostLista.post(0).Efternamn, QStringLiteral("-"));
+        QCOMPARE(v->PostLista.post(0).Förnamn, QStringLiteral("-"));
+        QCOMPARE(v->PostLista.post(0).Smeknamn, QStringLiteral("b"));
+    }
+
     void escAndCancelChangeNothing() {
         v->PostLista.läsIn({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
         const Post före = v->PostLista.post(0);
