@@ -267,3 +267,11 @@ void Inställningar::KnappOk_Click() {
 }
 
 void Inställningar::KnappAvbryt_Click() { reject(); }
+
+void Inställningar::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -69,6 +69,10 @@ public:
     void Bläddrabrev_Click();
     void KnappOk_Click();
     void KnappAvbryt_Click();
+
+protected:
+    // Neither button is the cancel button, so Esc closes nothing.
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 // The texts of this dialog.

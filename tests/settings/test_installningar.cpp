@@ -412,6 +412,34 @@ private slots:
         QCOMPARE(m.listText(), QColor(255, 0, 0));
         QVERIFY(!QApplication::activeModalWidget());
     }
+
+    // Neither button is the default or the cancel button: Esc and Enter close
+    // nothing; only the two buttons do.
+    void esc_och_enter_stanger_inte() {
+        Miljö m;
+        LasInstallningar(m.huvud);
+        const QString brevprogram = m.v.Brevprogram;
+        m.huvud.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.huvud));
+        bool öppenEfterEsc = false, öppenEfterEnter = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = dynamic_cast<Inställningar *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            QTest::keyClick(d, Qt::Key_Escape);
+            öppenEfterEsc = d->isVisible();
+            d->Brevmall->setFocus();
+            d->Brevmall->setText(QStringLiteral("/usr/bin/annat"));
+            QTest::keyClick(d->Brevmall, Qt::Key_Return);
+            öppenEfterEnter = d->isVisible();
+            QTest::mouseClick(d->KnappAvbryt, Qt::LeftButton);
+        });
+        QTest::keyClick(&m.huvud, Qt::Key_F1);
+        QVERIFY(öppenEfterEsc);
+        QVERIFY(öppenEfterEnter);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(m.v.Brevprogram, brevprogram);
+    }
 };
 
 QTEST_MAIN(TestInstallningar)
