@@ -5,11 +5,21 @@ set -euo pipefail
 : "${VIKANTO7:?the built program}"
 : "${E2E_HOME:?a folder for this test}"
 export HOME="$E2E_HOME"
+# Every run starts from an empty home of its own: no file, setting or
+# desktop entry of an earlier run is left.
+case "$HOME" in
+  */testhem/*) rm -rf "$HOME" ;;
+esac
 mkdir -p "$HOME" "${XDG_RUNTIME_DIR:-$HOME/run}"
 chmod 700 "${XDG_RUNTIME_DIR:-$HOME/run}"
 unset QT_QPA_PLATFORM
 
-fel() { echo "FEL: $*" >&2; exit 1; }
+# Fails the test; a picture of the screen at that moment is left in the test's home.
+fel() {
+  echo "FEL: $*" >&2
+  [ -n "${DISPLAY:-}" ] && command -v import >/dev/null 2>&1 && import -window root "$HOME/fel.png" 2>/dev/null || true
+  exit 1
+}
 
 # Starts an X server of our own on a free display.
 starta_x() {

@@ -8,9 +8,11 @@
 # keeps everything), and quit. Every file written is checked byte for byte.
 source "$(dirname "$0")/lib.sh"
 
-# xdotool types capital national letters as small ones, so the typed paths
-# hold only small ones.
-REG="$HOME/vänner på ön.rgr"
+# The typed paths hold blanks but only ASCII letters: xdotool types other
+# letters by remapping a key for each, which the X server and the program do
+# not always see in step. National letters in paths are covered where the path
+# comes on the command line.
+REG="$HOME/vanner pa on.rgr"
 post() { # surname, first name; the other 15 fields "-"
   printf '%s\r\n%s\r\n' "$1" "$2"
   for _ in $(seq 1 15); do printf -- '-\r\n'; done
@@ -111,19 +113,19 @@ titel_ar "$huvud" "Vikanto7 - $REG"
 tangenter "$huvud" ctrl+F1
 spara=$(vanta_fonster '^Spara register$')
 tangenter "$spara" ctrl+a
-skriv_text "$spara" "$HOME/Vänner"
+skriv_text "$spara" "$HOME/Vanner"
 tangenter "$spara" Return
 vanta_stangt '^Spara register$'
-vanta_fil "$HOME/Vänner" "$HOME/bara_andersson.rgr"
-[ ! -e "$HOME/Vänner.rgr" ] || fel "an extension was added"
-titel_ar "$huvud" "Vikanto7 - $HOME/Vänner"
+vanta_fil "$HOME/Vanner" "$HOME/bara_andersson.rgr"
+[ ! -e "$HOME/Vanner.rgr" ] || fel "an extension was added"
+titel_ar "$huvud" "Vikanto7 - $HOME/Vanner"
 
 # New register: Esc in the question keeps the register, "Nej" clears it.
 tangenter "$huvud" ctrl+n
 fraga=$(vanta_fonster '^Vikanto7$')
 tangenter "$fraga" Escape
 vanta_stangt '^Vikanto7$'
-titel_ar "$huvud" "Vikanto7 - $HOME/Vänner"
+titel_ar "$huvud" "Vikanto7 - $HOME/Vanner"
 tangenter "$huvud" ctrl+n
 fraga=$(vanta_fonster '^Vikanto7$')
 tangenter "$fraga" alt+n
@@ -144,5 +146,5 @@ vanta_slut "$PPID_VIKANTO"
 PPID_VIKANTO=
 
 cmp "$REG" "$HOME/bara_andersson.rgr" || fel "the register changed after it was saved"
-cmp "$HOME/Vänner" "$HOME/bara_andersson.rgr" || fel "the saved copy changed"
+cmp "$HOME/Vanner" "$HOME/bara_andersson.rgr" || fel "the saved copy changed"
 echo "e2e arkiv: ok"
