@@ -424,8 +424,10 @@ void Interface::MnuNytt_Click() {
                                        Plattform::Knappar::JaNejAvbryt);
         if (svar == Plattform::Svar::Avbryt)
             return;
-        if (svar == Plattform::Svar::Ja)
-            MnuSpara_Click();
+        // A save that failed (the user has seen why) keeps the register; a
+        // cancelled Save As dialog goes on as a No would.
+        if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
+            return;
     }
     v.AktuellFil.clear();
     v.PostLista.återställ();
@@ -443,12 +445,8 @@ void Interface::MnuÖppna_Click() {
                                        Plattform::Knappar::JaNejAvbryt);
         if (svar == Plattform::Svar::Avbryt)
             return;
-        if (svar == Plattform::Svar::Ja) {
-            if (namnlös)
-                MnuSparasom_Click();
-            else
-                SparaRegister();
-        }
+        if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
+            return;
     }
     dialog.Filter = Texter::Registerfilter;
     dialog.DialogTitle.clear();
@@ -470,27 +468,30 @@ void Interface::MnuÖppna_Click() {
     uppdateraAntal();
 }
 
-void Interface::MnuSpara_Click() {
-    if (!v.AktuellFil.isEmpty())
-        SparaRegister();
-    else
-        MnuSparasom_Click();
+void Interface::MnuSpara_Click() { spara(); }
+
+void Interface::MnuSparasom_Click() { sparaSom(); }
+
+Interface::Sparning Interface::spara() {
+    if (v.AktuellFil.isEmpty())
+        return sparaSom();
+    return SparaRegister() ? Sparning::Sparad : Sparning::Misslyckad;
 }
 
-void Interface::MnuSparasom_Click() {
+Interface::Sparning Interface::sparaSom() {
     dialog.Filter = Texter::Registerfilter;
     dialog.DialogTitle = Texter::SparaRegisterTitel;
     dialog.Flags = Dialog::FlaggaFrågaFöreErsätt;
     const auto utfall = dialog.ShowSave();
     if (utfall == Plattform::Utfall::Avbrutet)
-        return;
+        return Sparning::Avbruten;
     if (utfall == Plattform::Utfall::Fel) {
         p.meddelande(this, Texter::AllmäntFel, Texter::Programtitel, Plattform::Ikon::Information,
                      Plattform::Knappar::Ok);
-        return;
+        return Sparning::Misslyckad;
     }
     v.AktuellFil = dialog.FileName;
-    SparaRegister();
+    return SparaRegister() ? Sparning::Sparad : Sparning::Misslyckad;
 }
 
 bool Interface::QueryUnload() {
@@ -498,8 +499,10 @@ bool Interface::QueryUnload() {
                                    Plattform::Knappar::JaNejAvbryt);
     if (svar == Plattform::Svar::Avbryt)
         return false;
-    if (svar == Plattform::Svar::Ja)
-        MnuSpara_Click();
+    // A save that failed would lose the register if the program ended now:
+    // it stays open, and the user has seen the save message.
+    if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
+        return false;
     SparaInstallningar(*this);
     m_avslutar = true;
     p.avsluta();

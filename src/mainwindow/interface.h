@@ -50,6 +50,12 @@ public:
     void MnuAvsluta_Click();
     void MnuRensa_Click();
 
+    // How a save that the user asked for ended.
+    enum class Sparning { Sparad, Avbruten, Misslyckad };
+    // Save: to AktuellFil, or through the Save As dialog while untitled.
+    Sparning spara();
+    Sparning sparaSom();
+
     // Reads AktuellFil into the table; a failure shows the open message and
     // leaves the empty, untitled register. Used at start.
     bool OppnaRegister();

@@ -275,6 +275,44 @@ private slots:
         QCOMPARE(m.p.oväntade, 0);
     }
 
+    // A "Ja" whose save fails keeps the register: closing, New and Open all stop there.
+    void misslyckad_sparning_behaller_registret_data() {
+        QTest::addColumn<QString>("kommando");
+        QTest::newRow("stäng") << QStringLiteral("stäng");
+        QTest::newRow("nytt") << QStringLiteral("nytt");
+        QTest::newRow("öppna") << QStringLiteral("öppna");
+    }
+    void misslyckad_sparning_behaller_registret() {
+        QFETCH(QString, kommando);
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("a.rgr"));
+        Testmiljo::skriv(fil, post("A", "a"));
+        QVERIFY(m.öppna(fil));
+        m.v.PostLista.taBort(0);
+        m.v.PostLista.sättPost(m.v.PostLista.LedigPlats(), Registerfil::läs(post("Ny", "Post")).poster[0]);
+        // The folder is gone by the time the register is saved.
+        const QString borta = m.fil(QStringLiteral("borta/a.rgr"));
+        m.v.AktuellFil = borta;
+        m.p.svara(Svar::Ja);
+        if (kommando == QStringLiteral("stäng")) {
+            m.fönster.show();
+            QVERIFY(!m.fönster.close());
+        } else if (kommando == QStringLiteral("nytt")) {
+            m.fönster.MnuNytt_Click();
+        } else {
+            m.fönster.MnuÖppna_Click();
+        }
+        QCOMPARE(m.p.meddelandetexter(), (QStringList{kommando == QStringLiteral("stäng") ? Texter::SparaInnanAvslut
+                                                                                         : Texter::SparaFörst,
+                                                      Texter::SparaFel}));
+        QCOMPARE(m.p.avslut, 0);
+        QVERIFY(m.p.filfrågor.isEmpty()); // Open never showed its dialog
+        QVERIFY(m.p.inställningsskrivningar.isEmpty());
+        QCOMPARE(m.efternamn(), QStringList{QStringLiteral("Ny")});
+        QCOMPARE(m.v.AktuellFil, borta);
+        QCOMPARE(m.p.oväntade, 0);
+    }
+
     void avsluta_fragar_aven_tomt_register() {
         Miljö m;
         m.p.svara(Svar::Avbryt);
