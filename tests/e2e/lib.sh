@@ -59,6 +59,16 @@ vanta_fonster() {
   fel "no window matching '$monster' appeared"
 }
 
+# Waits until no window whose title matches the pattern is shown.
+vanta_stangt() {
+  local monster="$1"
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name "$monster" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fel "the window matching '$monster' did not close"
+}
+
 # Gives the window the keyboard focus and types keys into it.
 tangenter() {
   local id="$1"

@@ -40,13 +40,6 @@ vanta_fil() { # path, expected file
   fel "$1 does not hold what was expected"
 }
 
-vanta_stangt() { # title pattern
-  for _ in $(seq 1 50); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fel "window '$1' did not close"
-}
 
 # Dark pixels in the detail pane: many while it shows a record, next to none
 # when it is empty.

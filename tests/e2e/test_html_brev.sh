@@ -29,16 +29,6 @@ mkdir -p "$UT"
 mkdir -p "$XDG_CONFIG_HOME/Vikanto7"
 printf '[Inst%%E4llningar]\nBrevprogram=/bin/true\n' > "$XDG_CONFIG_HOME/Vikanto7/Vikanto7.ini"
 
-# Waits until no visible window's title matches the pattern.
-vanta_borta() {
-  local monster="$1"
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name "$monster" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fel "the window matching '$monster' did not close"
-}
-
 # Waits until the file exists and is not empty.
 vanta_fil() {
   for _ in $(seq 1 100); do
@@ -84,11 +74,11 @@ meddelande=$(vanta_fonster '^Vikanto7$')
 SIDA="$UT/Sida.html"
 vanta_fil "$SIDA"
 tangenter "$meddelande" Return
-vanta_borta '^Skapar HTMLdokument\.\.\.$'
+vanta_stangt '^Skapar HTMLdokument\.\.\.$'
 # The export dialog stays open for another page; Esc closes it.
 html=$(vanta_fonster '^Skapa HTMLdokument$')
 tangenter "$html" Escape
-vanta_borta '^Skapa HTMLdokument$'
+vanta_stangt '^Skapa HTMLdokument$'
 
 # The default colours are the style's button face and button text: taken
 # from the page's own body line, and the whole page compared.
@@ -151,7 +141,7 @@ MALL="$UT/brev till Märta.txt"
 # The save dialog's focus is in its file name box.
 skriv_text "$spara" "$MALL"
 tangenter "$spara" Return
-vanta_borta '^Spara brevmall som\.\.\.$'
+vanta_stangt '^Spara brevmall som\.\.\.$'
 vanta_fil "$MALL"
 datum_efter=$(LC_ALL=C date '+%-d %b %Y')
 
@@ -175,7 +165,7 @@ jamfor "$MALL" "$HOME/vantad.txt" "the letter template"
 # The dialog stays open after the template; Esc closes it.
 brev=$(vanta_fonster '^Skriv brev till: ')
 tangenter "$brev" Escape
-vanta_borta '^Skriv brev till: '
+vanta_stangt '^Skriv brev till: '
 
 # --- the help window -------------------------------------------------------
 tangenter "$huvud" alt+h
@@ -209,7 +199,7 @@ tangenter "$hjalp" ctrl+Tab
 ny_bild "$flik1" >/dev/null
 # Esc closes it from the second tab.
 tangenter "$hjalp" Escape
-vanta_borta '^Hjälp$'
+vanta_stangt '^Hjälp$'
 
 # --- quit without saving: the register is as it was -------------------------
 cp "$REG" "$HOME/fore.rgr"

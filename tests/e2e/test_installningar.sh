@@ -51,13 +51,6 @@ avsluta_nej() {
   PPID_VIKANTO=
 }
 
-vanta_stangt() {
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fel "the window '$1' did not close"
-}
 
 starta_x
 

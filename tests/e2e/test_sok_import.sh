@@ -29,14 +29,6 @@ streck() { local i; for ((i = 0; i < $1; i++)); do printf -- '-\r\n'; done; }
   post Bergström Kalle; streck 15
 } | iconv -f UTF-8 -t CP1252 > "$ANDRA"
 
-# Waits until no window with a title matching the pattern is shown.
-vanta_borta() {
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fel "the window '$1' did not close"
-}
 
 # Fails when a window with a title matching the pattern shows within a second.
 visas_inte() {
@@ -89,20 +81,20 @@ andra=$(vanta_fonster '^Ändra post\.\.\.$')
 # The first-name box has the focus with its text selected: typing replaces it.
 skriv_text "$andra" "cissi"
 klicka_ok "$andra"
-vanta_borta '^Ändra post\.\.\.$'
+vanta_stangt '^Ändra post\.\.\.$'
 xdotool search --onlyvisible --name '^Sök\.\.\.$' >/dev/null || fel "the search dialog closed with the edit"
 
 # There is no third hit: a double-click below the second line opens nothing.
 dubbelklick "$sok" 60 "$(rad_y 3)"
 visas_inte '^Ändra post\.\.\.$' "a third hit line"
 tangenter "$sok" Escape
-vanta_borta '^Sök\.\.\.$'
+vanta_stangt '^Sök\.\.\.$'
 
 # --- Delete Berg, the second row of the list sorted by surname.
 tangenter "$huvud" Home Down ctrl+t
 fraga=$(vanta_fonster '^Ta bort post\?$')
 tangenter "$fraga" alt+j
-vanta_borta '^Ta bort post\?$'
+vanta_stangt '^Ta bort post\?$'
 
 # --- Import: open the other register by typing its path.
 tangenter "$huvud" ctrl+i
@@ -111,7 +103,7 @@ tangenter "$imp" alt+odiaeresis
 oppna=$(vanta_fonster '^Öppna$')
 skriv_text "$oppna" "$ANDRA"
 tangenter "$oppna" Return
-vanta_borta '^Öppna$'
+vanta_stangt '^Öppna$'
 sleep 0.3
 
 # A double-click on the first line, Bergström, shows it in the details window.
@@ -120,20 +112,20 @@ upp=$(vanta_fonster '^Uppgifter för ')
 titel=$(xdotool getwindowname "$upp")
 [ "$titel" = "Uppgifter för Kalle Bergström" ] || fel "details window title was '$titel'"
 tangenter "$upp" Escape
-vanta_borta '^Uppgifter för '
+vanta_stangt '^Uppgifter för '
 
 tangenter "$imp" alt+m
 sleep 0.3
 xdotool search --onlyvisible --name '^Importera post$' >/dev/null || fel "the import dialog closed on import"
 tangenter "$imp" alt+a
-vanta_borta '^Importera post$'
+vanta_stangt '^Importera post$'
 
 # --- Edit the last row, Öberg (Swedish order puts Ö after the others).
 tangenter "$huvud" End ctrl+r
 andra=$(vanta_fonster '^Ändra post\.\.\.$')
 skriv_text "$andra" "åke"
 klicka_ok "$andra"
-vanta_borta '^Ändra post\.\.\.$'
+vanta_stangt '^Ändra post\.\.\.$'
 
 tangenter "$huvud" ctrl+s
 sleep 0.5
