@@ -1,14 +1,14 @@
 // Exporting the register as an HTML page, beside a baseline of the same run:
 // reading the register file's bytes, splitting them at CR LF and decoding
 // every line.
-#include "cp1252.h"
+#include "register/cp1252.h"
 #include "generator.h"
-#include "htmlmatare.h"
-#include "htmlsida.h"
-#include "interface.h"
-#include "plattform.h"
-#include "registerfil.h"
-#include "skapahtml.h"
+#include "html/htmlmatare.h"
+#include "html/core/htmlsida.h"
+#include "mainwindow/interface.h"
+#include "platform/plattform.h"
+#include "register/registerfil.h"
+#include "html/skapahtml.h"
 
 #include <QFile>
 #include <QLineEdit>

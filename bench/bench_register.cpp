@@ -1,8 +1,8 @@
 // Opening, sorting and saving a register, each beside the baseline of the
 // same run: reading the file's bytes, splitting its lines and decoding them.
 #include "generator.h"
-#include "posttabell.h"
-#include "registerfil.h"
+#include "register/posttabell.h"
+#include "register/registerfil.h"
 
 #include <QCoreApplication>
 #include <QFile>

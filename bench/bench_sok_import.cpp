@@ -1,12 +1,12 @@
 // Searching and importing with a full register, each beside the baseline of
 // the same run (reading, splitting and decoding the register file).
 #include "generator.h"
-#include "importera.h"
-#include "interface.h"
-#include "plattform.h"
-#include "registerfil.h"
-#include "sok.h"
-#include "traffmodell.h"
+#include "import/importera.h"
+#include "mainwindow/interface.h"
+#include "platform/plattform.h"
+#include "register/registerfil.h"
+#include "search/sok.h"
+#include "search/core/traffmodell.h"
 
 #include <QCoreApplication>
 #include <QFile>

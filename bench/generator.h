@@ -1,7 +1,7 @@
 #pragma once
 
-#include "post.h"
-#include "registerfil.h"
+#include "register/post.h"
+#include "register/registerfil.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 // Feeds any bytes to the register reader: it must never crash, hang or grow
 // without bound, and whatever it reads must write out and read back the same.
-#include "registerfil.h"
+#include "register/registerfil.h"
 
 #include <cstdint>
 #include <cstdlib>

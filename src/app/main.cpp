@@ -1,10 +1,10 @@
-#include "about.h"
-#include "interface.h"
-#include "qtplattform.h"
-#include "svenska.h"
-#include "kommandon.h"
-#include "texter.h"
-#include "typsnitt.h"
+#include "help/about.h"
+#include "mainwindow/interface.h"
+#include "platform/qtplattform.h"
+#include "platform/svenska.h"
+#include "mainwindow/kommandon.h"
+#include "register/texter.h"
+#include "platform/typsnitt.h"
 
 #include <QApplication>
 #include <QDir>

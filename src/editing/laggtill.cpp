@@ -1,11 +1,11 @@
-#include "laggtill.h"
+#include "editing/laggtill.h"
 
-#include "interface.h"
-#include "typsnitt.h"
-#include "procedurer.h"
-#include "redigering.h"
-#include "redigeringstexter.h"
-#include "twips.h"
+#include "mainwindow/interface.h"
+#include "platform/typsnitt.h"
+#include "mainwindow/procedurer.h"
+#include "editing/redigering.h"
+#include "editing/redigeringstexter.h"
+#include "register/twips.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infotabell.h"
+#include "editing/core/infotabell.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "post.h"
+#include "register/post.h"
 
 class Interface;
 class Plattform;

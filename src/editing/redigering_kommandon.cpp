@@ -1,11 +1,11 @@
-#include "kommandon.h"
+#include "mainwindow/kommandon.h"
 
-#include "interface.h"
-#include "laggtill.h"
-#include "redigering.h"
-#include "redigeringstexter.h"
-#include "uppgifter.h"
-#include "utskrift.h"
+#include "mainwindow/interface.h"
+#include "editing/laggtill.h"
+#include "editing/redigering.h"
+#include "editing/redigeringstexter.h"
+#include "editing/uppgifter.h"
+#include "editing/core/utskrift.h"
 
 #include <QItemSelectionModel>
 #include <QTreeView>

@@ -1,10 +1,10 @@
-#include "uppgifter.h"
+#include "editing/uppgifter.h"
 
-#include "typsnitt.h"
-#include "procedurer.h"
-#include "redigering.h"
-#include "redigeringstexter.h"
-#include "twips.h"
+#include "platform/typsnitt.h"
+#include "mainwindow/procedurer.h"
+#include "editing/redigering.h"
+#include "editing/redigeringstexter.h"
+#include "register/twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

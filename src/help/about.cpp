@@ -1,10 +1,10 @@
-#include "about.h"
+#include "help/about.h"
 
-#include "kommandon.h"
-#include "interface.h"
-#include "plattform.h"
-#include "texter.h"
-#include "twips.h"
+#include "mainwindow/kommandon.h"
+#include "mainwindow/interface.h"
+#include "platform/plattform.h"
+#include "register/texter.h"
+#include "register/twips.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

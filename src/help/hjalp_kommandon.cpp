@@ -1,6 +1,6 @@
-#include "hjalpform.h"
-#include "interface.h"
-#include "kommandon.h"
+#include "help/hjalpform.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
 
 void MnuHjälpavsnitt_Click(Interface &huvud) {
     Hjälpform hjälp(huvud.windowIcon(), &huvud);

@@ -1,8 +1,8 @@
-#include "hjalpform.h"
+#include "help/hjalpform.h"
 
-#include "texter.h"
-#include "twips.h"
-#include "typsnitt.h"
+#include "register/texter.h"
+#include "register/twips.h"
+#include "platform/typsnitt.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "kommandon.h"
+#include "mainwindow/kommandon.h"
 
-#include "interface.h"
-#include "skapahtml.h"
+#include "mainwindow/interface.h"
+#include "html/skapahtml.h"
 
 void MnuSkapaHTML_Click(Interface &huvud) {
     SkapaHTML formulär(huvud);

@@ -1,12 +1,12 @@
-#include "htmlmatare.h"
+#include "html/htmlmatare.h"
 
-#include "htmlsida.h"
-#include "htmltexter.h"
-#include "interface.h"
-#include "registerfil.h"
-#include "skapahtml.h"
-#include "texter.h"
-#include "twips.h"
+#include "html/core/htmlsida.h"
+#include "html/core/htmltexter.h"
+#include "mainwindow/interface.h"
+#include "register/registerfil.h"
+#include "html/skapahtml.h"
+#include "register/texter.h"
+#include "register/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "modfolderbrowse.h"
+#include "html/modfolderbrowse.h"
 
-#include "plattform.h"
+#include "platform/plattform.h"
 
 #include <QDir>
 

@@ -1,12 +1,12 @@
-#include "skapahtml.h"
+#include "html/skapahtml.h"
 
-#include "htmlmatare.h"
-#include "htmltexter.h"
-#include "interface.h"
-#include "modfolderbrowse.h"
-#include "procedurer.h"
-#include "texter.h"
-#include "twips.h"
+#include "html/htmlmatare.h"
+#include "html/core/htmltexter.h"
+#include "mainwindow/interface.h"
+#include "html/modfolderbrowse.h"
+#include "mainwindow/procedurer.h"
+#include "register/texter.h"
+#include "register/twips.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialog.h"
-#include "plattform.h"
+#include "platform/dialog.h"
+#include "platform/plattform.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "importera.h"
+#include "import/importera.h"
 
-#include "interface.h"
-#include "redigering.h"
-#include "registerfil.h"
-#include "texter.h"
-#include "traffmodell.h"
-#include "twips.h"
-#include "typsnitt.h"
+#include "mainwindow/interface.h"
+#include "editing/redigering.h"
+#include "register/registerfil.h"
+#include "register/texter.h"
+#include "search/core/traffmodell.h"
+#include "register/twips.h"
+#include "platform/typsnitt.h"
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>

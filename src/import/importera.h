@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialog.h"
-#include "post.h"
+#include "platform/dialog.h"
+#include "register/post.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "kommandon.h"
+#include "mainwindow/kommandon.h"
 
-#include "importera.h"
-#include "interface.h"
+#include "import/importera.h"
+#include "mainwindow/interface.h"
 
 void MnuImportera_Click(Interface &huvud) {
     Importera dialog(huvud, &huvud);

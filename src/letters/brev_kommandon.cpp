@@ -1,8 +1,8 @@
-#include "adresser.h"
-#include "brevmall.h"
-#include "interface.h"
-#include "kommandon.h"
-#include "texter.h"
+#include "letters/core/adresser.h"
+#include "letters/brevmall.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
+#include "register/texter.h"
 
 namespace {
 

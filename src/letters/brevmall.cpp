@@ -1,14 +1,14 @@
-#include "brevmall.h"
+#include "letters/brevmall.h"
 
-#include "cp1252.h"
-#include "plattform.h"
-#include "post.h"
-#include "procedurer.h"
-#include "registerfil.h"
-#include "texter.h"
-#include "twips.h"
-#include "variabler.h"
-#include "typsnitt.h"
+#include "register/cp1252.h"
+#include "platform/plattform.h"
+#include "register/post.h"
+#include "mainwindow/procedurer.h"
+#include "register/registerfil.h"
+#include "register/texter.h"
+#include "register/twips.h"
+#include "register/variabler.h"
+#include "platform/typsnitt.h"
 
 #include <QDir>
 #include <QFileInfo>

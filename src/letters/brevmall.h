@@ -1,7 +1,7 @@
 #pragma once
 
-#include "brevtext.h"
-#include "dialog.h"
+#include "letters/core/brevtext.h"
+#include "platform/dialog.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "ikoner.h"
+#include "mainwindow/ikoner.h"
 
 #include <QFile>
 

@@ -1,13 +1,13 @@
-#include "interface.h"
+#include "mainwindow/interface.h"
 
-#include "detaljtext.h"
-#include "ikoner.h"
-#include "kommandon.h"
-#include "panelyta.h"
-#include "registerfil.h"
-#include "texter.h"
-#include "twips.h"
-#include "typsnitt.h"
+#include "register/detaljtext.h"
+#include "mainwindow/ikoner.h"
+#include "mainwindow/kommandon.h"
+#include "mainwindow/panelyta.h"
+#include "register/registerfil.h"
+#include "register/texter.h"
+#include "register/twips.h"
+#include "platform/typsnitt.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialog.h"
-#include "plattform.h"
-#include "variabler.h"
+#include "platform/dialog.h"
+#include "platform/plattform.h"
+#include "register/variabler.h"
 
 #include <QMainWindow>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "panelyta.h"
+#include "mainwindow/panelyta.h"
 
-#include "twips.h"
+#include "register/twips.h"
 
 #include <QEvent>
 #include <QMouseEvent>

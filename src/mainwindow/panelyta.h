@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panelplacering.h"
+#include "mainwindow/core/panelplacering.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "procedurer.h"
+#include "mainwindow/procedurer.h"
 
-#include "cp1252.h"
+#include "register/cp1252.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plattform.h"
+#include "platform/plattform.h"
 
 // The common-dialog component a window keeps for its file, colour and font
 // dialogs. Its properties keep their values between uses, so a file dialog

@@ -1,4 +1,4 @@
-#include "qtplattform.h"
+#include "platform/qtplattform.h"
 
 #include <QApplication>
 #include <QColorDialog>

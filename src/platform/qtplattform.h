@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plattform.h"
+#include "platform/plattform.h"
 
 // The real desktop, through Qt.
 class QtPlattform : public Plattform {

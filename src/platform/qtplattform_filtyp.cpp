@@ -1,6 +1,6 @@
-#include "qtplattform.h"
+#include "platform/qtplattform.h"
 
-#include "filtypstexter.h"
+#include "settings/core/filtypstexter.h"
 
 #include <QBuffer>
 #include <QDir>

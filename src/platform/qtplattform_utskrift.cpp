@@ -1,6 +1,6 @@
-#include "qtplattform.h"
+#include "platform/qtplattform.h"
 
-#include "utskrift.h"
+#include "editing/core/utskrift.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

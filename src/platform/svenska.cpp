@@ -1,4 +1,4 @@
-#include "svenska.h"
+#include "platform/svenska.h"
 
 #include <QHash>
 #include <QString>

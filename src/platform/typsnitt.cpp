@@ -1,4 +1,4 @@
-#include "typsnitt.h"
+#include "platform/typsnitt.h"
 
 #include <QStringList>
 

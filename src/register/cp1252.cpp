@@ -1,4 +1,4 @@
-#include "cp1252.h"
+#include "register/cp1252.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "detaljtext.h"
+#include "register/detaljtext.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "posttabell.h"
+#include "register/posttabell.h"
 
-#include "texter.h"
+#include "register/texter.h"
 
 #include <QLocale>
 

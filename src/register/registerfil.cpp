@@ -1,6 +1,6 @@
-#include "registerfil.h"
+#include "register/registerfil.h"
 
-#include "cp1252.h"
+#include "register/cp1252.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "posttabell.h"
-#include "texter.h"
+#include "register/posttabell.h"
+#include "register/texter.h"
 
 #include <QString>
 

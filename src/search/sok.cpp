@@ -1,12 +1,12 @@
-#include "sok.h"
+#include "search/sok.h"
 
-#include "interface.h"
-#include "procedurer.h"
-#include "redigering.h"
-#include "sokning.h"
-#include "traffmodell.h"
-#include "twips.h"
-#include "typsnitt.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/procedurer.h"
+#include "editing/redigering.h"
+#include "search/core/sokning.h"
+#include "search/core/traffmodell.h"
+#include "register/twips.h"
+#include "platform/typsnitt.h"
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>

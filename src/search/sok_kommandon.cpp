@@ -1,7 +1,7 @@
-#include "kommandon.h"
+#include "mainwindow/kommandon.h"
 
-#include "interface.h"
-#include "sok.h"
+#include "mainwindow/interface.h"
+#include "search/sok.h"
 
 void MnuSök_Click(Interface &huvud) {
     Sök dialog(huvud, &huvud);

@@ -1,9 +1,9 @@
-#include "installningar.h"
+#include "settings/installningar.h"
 
-#include "interface.h"
-#include "texter.h"
-#include "twips.h"
-#include "typsnitt.h"
+#include "mainwindow/interface.h"
+#include "register/texter.h"
+#include "register/twips.h"
+#include "platform/typsnitt.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

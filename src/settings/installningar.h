@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialog.h"
-#include "utseende.h"
+#include "platform/dialog.h"
+#include "settings/utseende.h"
 
 #include <QDialog>
 #include <QFrame>

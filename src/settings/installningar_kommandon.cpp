@@ -1,8 +1,8 @@
-#include "installningar.h"
-#include "installningsvarden.h"
-#include "interface.h"
-#include "kommandon.h"
-#include "utseende.h"
+#include "settings/installningar.h"
+#include "settings/core/installningsvarden.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
+#include "settings/utseende.h"
 
 #include <QLocale>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
-#include "utseende.h"
+#include "settings/utseende.h"
 
-#include "installningsvarden.h"
-#include "interface.h"
+#include "settings/core/installningsvarden.h"
+#include "mainwindow/interface.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,8 +1,8 @@
 // Printing for real: a record through the program's own printing path onto
 // the system's default queue, when that queue is a cups-pdf one, read back
 // from the PDF it writes. scripts/ci-printer.sh sets such a queue up.
-#include "qtplattform.h"
-#include "utskrift.h"
+#include "platform/qtplattform.h"
+#include "editing/core/utskrift.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The add and edit dialog through the main window's commands, with a scripted desktop.
 #include "dialogstod.h"
 #include "falskplattform.h"
-#include "interface.h"
-#include "kommandon.h"
-#include "laggtill.h"
-#include "redigering.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
+#include "editing/laggtill.h"
+#include "editing/redigering.h"
 #include "tangenter.h"
 #include "testhjalp.h"
 

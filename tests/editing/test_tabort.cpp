@@ -1,7 +1,7 @@
 // Deleting the selected record.
 #include "falskplattform.h"
-#include "interface.h"
-#include "kommandon.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
 #include "testhjalp.h"
 
 #include <QLabel>

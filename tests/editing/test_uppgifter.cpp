@@ -1,10 +1,10 @@
 // The details window: a record shown read-only, printed as shown.
 #include "dialogstod.h"
 #include "falskplattform.h"
-#include "redigering.h"
+#include "editing/redigering.h"
 #include "tangenter.h"
-#include "uppgifter.h"
-#include "utskrift.h"
+#include "editing/uppgifter.h"
+#include "editing/core/utskrift.h"
 
 #include <QLabel>
 #include <QLineEdit>

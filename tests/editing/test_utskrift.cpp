@@ -1,11 +1,11 @@
 // The printed page: its 15 lines and their places, and the print commands
 // through the scripted desktop.
 #include "falskplattform.h"
-#include "interface.h"
-#include "kommandon.h"
-#include "redigering.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
+#include "editing/redigering.h"
 #include "testhjalp.h"
-#include "utskrift.h"
+#include "editing/core/utskrift.h"
 
 #include <QTest>
 #include <QTreeView>

@@ -1,9 +1,9 @@
 // The help window: its texts, one text per tab, closing with Esc.
 #include "falskplattform.h"
-#include "hjalpform.h"
-#include "interface.h"
-#include "kommandon.h"
-#include "variabler.h"
+#include "help/hjalpform.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
+#include "register/variabler.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

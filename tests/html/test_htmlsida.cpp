@@ -1,7 +1,7 @@
 // The HTML page as bytes: head, blocks, link lines, position lines, tail,
 // the escaping of field text and which home pages may be links.
-#include "htmlsida.h"
-#include "htmltexter.h"
+#include "html/core/htmlsida.h"
+#include "html/core/htmltexter.h"
 #include "testhjalp.h"
 
 #include <QDir>

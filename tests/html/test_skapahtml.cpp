@@ -3,14 +3,14 @@
 // from the list in its order, write failures, and hostile field text read
 // back through a real HTML5 parser.
 #include "falskplattform.h"
-#include "htmlmatare.h"
-#include "htmlsida.h"
-#include "htmltexter.h"
-#include "interface.h"
-#include "skapahtml.h"
+#include "html/htmlmatare.h"
+#include "html/core/htmlsida.h"
+#include "html/core/htmltexter.h"
+#include "mainwindow/interface.h"
+#include "html/skapahtml.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
-#include "texter.h"
+#include "register/texter.h"
 
 #include <QApplication>
 #include <QFile>

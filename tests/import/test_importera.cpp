@@ -2,14 +2,14 @@
 // its panels, the reading rules, and copying one or all records into the
 // open register with the main list and its count in step.
 #include "falskplattform.h"
-#include "importera.h"
-#include "interface.h"
-#include "kommandon.h"
-#include "registerfil.h"
+#include "import/importera.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
+#include "register/registerfil.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
-#include "traffmodell.h"
-#include "uppgifter.h"
+#include "search/core/traffmodell.h"
+#include "editing/uppgifter.h"
 
 #include <QApplication>
 #include <QLabel>

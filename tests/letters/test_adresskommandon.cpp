@@ -1,11 +1,11 @@
 // The e-mail and home-page commands on the selected record: what reaches the
 // desktop, or what the user is told.
 #include "falskplattform.h"
-#include "interface.h"
-#include "kommandon.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
-#include "variabler.h"
+#include "register/variabler.h"
 
 #include <QItemSelectionModel>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 // The letter dialog and its command: filling, saving, starting the letter
 // program, and the question when it cannot start.
-#include "brevmall.h"
+#include "letters/brevmall.h"
 #include "falskplattform.h"
-#include "interface.h"
-#include "kommandon.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
 #include "testmiljo.h"
-#include "texter.h"
-#include "variabler.h"
+#include "register/texter.h"
+#include "register/variabler.h"
 
 #include <QApplication>
 #include <QGroupBox>

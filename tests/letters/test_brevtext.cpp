@@ -1,6 +1,6 @@
 // The letter template's bytes and the addresses handed to the desktop.
-#include "adresser.h"
-#include "brevtext.h"
+#include "letters/core/adresser.h"
+#include "letters/core/brevtext.h"
 #include "testmiljo.h"
 
 #include <QtTest>

@@ -1,12 +1,12 @@
 // The main window: the file commands and their questions, start-up opening,
 // the close question, the list, the detail pane, the menus and the toolbar.
-#include "about.h"
+#include "help/about.h"
 #include "falskplattform.h"
-#include "interface.h"
-#include "registerfil.h"
+#include "mainwindow/interface.h"
+#include "register/registerfil.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
-#include "texter.h"
+#include "register/texter.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
 // The pane layout rule and the splitter drag between the list and the
 // detail pane.
 #include "falskplattform.h"
-#include "interface.h"
-#include "panelplacering.h"
-#include "panelyta.h"
-#include "twips.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/core/panelplacering.h"
+#include "mainwindow/panelyta.h"
+#include "register/twips.h"
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>

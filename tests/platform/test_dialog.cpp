@@ -1,8 +1,8 @@
 // The common-dialog component a window keeps, and the real message boxes and
 // file dialog of the desktop seam.
-#include "dialog.h"
+#include "platform/dialog.h"
 #include "falskplattform.h"
-#include "qtplattform.h"
+#include "platform/qtplattform.h"
 
 #include <QApplication>
 #include <QFileDialog>

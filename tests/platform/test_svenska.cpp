@@ -1,5 +1,5 @@
 // Qt's own dialogs speak Swedish where the system's catalogue lacks a text.
-#include "svenska.h"
+#include "platform/svenska.h"
 
 #include <QCoreApplication>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The record table: slots and their reuse, keys, the list model over the slots
 // in use and its Swedish sort order.
-#include "detaljtext.h"
-#include "posttabell.h"
+#include "register/detaljtext.h"
+#include "register/posttabell.h"
 #include "testhjalp.h"
 
 #include <QAbstractItemModelTester>

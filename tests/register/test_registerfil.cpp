@@ -1,7 +1,7 @@
 // The register file format: what is read from which bytes, what is written,
 // and that a well-formed register reads and writes back to the same bytes.
-#include "cp1252.h"
-#include "registerfil.h"
+#include "register/cp1252.h"
+#include "register/registerfil.h"
 #include "testmiljo.h"
 
 #include <QBuffer>

@@ -1,12 +1,12 @@
 // The search dialog as the user meets it: typing a word, pressing "Sök", the
 // hit list and its count, Esc, and a double-click that edits the hit.
 #include "falskplattform.h"
-#include "interface.h"
-#include "kommandon.h"
-#include "laggtill.h"
-#include "sok.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
+#include "editing/laggtill.h"
+#include "search/sok.h"
 #include "testhjalp.h"
-#include "traffmodell.h"
+#include "search/core/traffmodell.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The pure side of searching: the hit line, which records a word finds, and
 // the order of the hit and import lists.
-#include "posttabell.h"
-#include "sokning.h"
+#include "register/posttabell.h"
+#include "search/core/sokning.h"
 #include "testhjalp.h"
-#include "traffmodell.h"
-#include "traffrad.h"
+#include "search/core/traffmodell.h"
+#include "search/core/traffrad.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // Registering ".rgr" with a freedesktop desktop: the texts written, and the
 // real desktop tools reading them back from a home folder of the test's own.
-#include "filtypstexter.h"
-#include "qtplattform.h"
+#include "settings/core/filtypstexter.h"
+#include "platform/qtplattform.h"
 #include "testmiljo.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // The settings read at start and written at the end, applied to the list,
 // the detail pane and the globals; and the settings dialog Inställningar.
 #include "falskplattform.h"
-#include "installningar.h"
-#include "interface.h"
-#include "kommandon.h"
+#include "settings/installningar.h"
+#include "mainwindow/interface.h"
+#include "mainwindow/kommandon.h"
 #include "testhjalp.h"
 
 #include <QApplication>

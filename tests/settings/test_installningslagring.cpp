@@ -1,6 +1,6 @@
 // The real settings store: an INI file under the user's config folder, with
 // the national letters of our keys and section, and values as plain text.
-#include "qtplattform.h"
+#include "platform/qtplattform.h"
 
 #include <QFile>
 #include <QStandardPaths>

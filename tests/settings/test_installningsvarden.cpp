@@ -1,5 +1,5 @@
 // The settings' value texts and the fourteen keys with their two orders.
-#include "installningsvarden.h"
+#include "settings/core/installningsvarden.h"
 
 #include <QtTest>
 

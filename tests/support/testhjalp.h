@@ -1,9 +1,9 @@
 #pragma once
 
 #include "falskplattform.h"
-#include "interface.h"
-#include "post.h"
-#include "variabler.h"
+#include "mainwindow/interface.h"
+#include "register/post.h"
+#include "register/variabler.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>

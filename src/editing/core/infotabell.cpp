@@ -1,6 +1,6 @@
-#include "infotabell.h"
+#include "editing/core/infotabell.h"
 
-#include "cp1252.h"
+#include "register/cp1252.h"
 
 namespace Infotabell {
 

@@ -1,4 +1,4 @@
-#include "utskrift.h"
+#include "editing/core/utskrift.h"
 
 #include <array>
 

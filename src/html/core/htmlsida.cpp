@@ -1,7 +1,7 @@
-#include "htmlsida.h"
+#include "html/core/htmlsida.h"
 
-#include "cp1252.h"
-#include "htmltexter.h"
+#include "register/cp1252.h"
+#include "html/core/htmltexter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "adresser.h"
+#include "letters/core/adresser.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "brevtext.h"
+#include "letters/core/brevtext.h"
 
-#include "cp1252.h"
+#include "register/cp1252.h"
 
 #include <QStringList>
 

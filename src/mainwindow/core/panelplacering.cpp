@@ -1,4 +1,4 @@
-#include "panelplacering.h"
+#include "mainwindow/core/panelplacering.h"
 
 #include <cmath>
 

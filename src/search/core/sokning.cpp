@@ -1,6 +1,6 @@
-#include "sokning.h"
+#include "search/core/sokning.h"
 
-#include "posttabell.h"
+#include "register/posttabell.h"
 
 namespace Sokning {
 

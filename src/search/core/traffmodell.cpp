@@ -1,4 +1,4 @@
-#include "traffmodell.h"
+#include "search/core/traffmodell.h"
 
 HitListModel::HitListModel(QObject *parent) : QAbstractListModel(parent) {}
 

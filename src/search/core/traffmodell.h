@@ -1,6 +1,6 @@
 #pragma once
 
-#include "traffrad.h"
+#include "search/core/traffrad.h"
 
 #include <QAbstractListModel>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "traffrad.h"
+#include "search/core/traffrad.h"
 
-#include "posttabell.h"
+#include "register/posttabell.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>

@@ -1,4 +1,4 @@
-#include "filtypstexter.h"
+#include "settings/core/filtypstexter.h"
 
 #include <QList>
 #include <QStringList>

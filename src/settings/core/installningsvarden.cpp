@@ -1,4 +1,4 @@
-#include "installningsvarden.h"
+#include "settings/core/installningsvarden.h"
 
 #include <QStandardPaths>
 #include <cmath>
