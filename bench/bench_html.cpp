@@ -2,6 +2,7 @@
 // reading the register file's bytes, splitting them at CR LF and decoding
 // every line.
 #include "register/cp1252.h"
+#include "grund/atomiskfil.h"
 #include "generator.h"
 #include "html/htmlmatare.h"
 #include "html/core/htmlsida.h"
@@ -93,7 +94,7 @@ void BM_HTMLSida(benchmark::State &state) {
         for (int i = 0; i < n; ++i)
             HTMLSida::läggTillPost(text, f.poster[size_t(i)], i + 1, n);
         HTMLSida::läggTillSvans(text);
-        if (!Registerfil::sparaAtomiskt(ut, HTMLSida::filbytes(text)))
+        if (!sparaAtomiskt(ut, HTMLSida::filbytes(text)))
             state.SkipWithError("cannot write the page");
     }
 }

@@ -1,6 +1,7 @@
 // Opening, sorting and saving a register, each beside the baseline of the
 // same run: reading the file's bytes, splitting its lines and decoding them.
 #include "generator.h"
+#include "grund/atomiskfil.h"
 #include "register/posttabell.h"
 #include "register/registerfil.h"
 
@@ -93,7 +94,7 @@ void BM_Spara(benchmark::State &state) {
         for (int i = 0; i <= tabell.övreGräns(); ++i)
             if (tabell.post(i).Aktiv == -1)
                 Registerfil::kodaPost(tabell.post(i), data);
-        benchmark::DoNotOptimize(Registerfil::sparaAtomiskt(ut, data));
+        benchmark::DoNotOptimize(sparaAtomiskt(ut, data));
     }
 }
 

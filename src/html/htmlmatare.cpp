@@ -1,4 +1,5 @@
 #include "html/htmlmatare.h"
+#include "grund/atomiskfil.h"
 
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
@@ -98,7 +99,7 @@ void HTMLMätare::SkapaDokument() {
 
     const QString sökväg = HTMLSida::sökväg(m_formulär.Mapp->text(), m_formulär.Filnamn->text());
     QString fel;
-    m_skapat = Registerfil::sparaAtomiskt(sökväg, HTMLSida::filbytes(HTMLKod), &fel);
+    m_skapat = sparaAtomiskt(sökväg, HTMLSida::filbytes(HTMLKod), &fel);
     QApplication::restoreOverrideCursor();
 
     if (m_skapat) {

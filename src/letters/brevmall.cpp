@@ -1,4 +1,5 @@
 #include "letters/brevmall.h"
+#include "grund/atomiskfil.h"
 
 #include "register/cp1252.h"
 #include "platform/plattform.h"
@@ -140,7 +141,7 @@ void Brevmall::Skapamall_Click() {
                                Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
     }
-    if (!Registerfil::sparaAtomiskt(sökväg, *bytes)) {
+    if (!sparaAtomiskt(sökväg, *bytes)) {
         m_plattform.meddelande(this, Brevtexter::KundeInteSpara + QStringLiteral("\r\n") + visadSökväg,
                                Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;

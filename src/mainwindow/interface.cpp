@@ -1,4 +1,5 @@
 #include "mainwindow/interface.h"
+#include "grund/atomiskfil.h"
 
 #include "register/detaljtext.h"
 #include "mainwindow/ikoner.h"
@@ -406,7 +407,7 @@ bool Interface::SparaRegister() {
     for (int i = 0; i <= v.PostLista.övreGräns() && kodat; ++i)
         if (v.PostLista.post(i).Aktiv == -1)
             kodat = Registerfil::kodaPost(v.PostLista.post(i), data);
-    if (!kodat || !Registerfil::sparaAtomiskt(v.AktuellFil, data)) {
+    if (!kodat || !sparaAtomiskt(v.AktuellFil, data)) {
         p.meddelande(this, Texter::SparaFel, Texter::Programtitel, Plattform::Ikon::Information,
                      Plattform::Knappar::Ok);
         return false;

@@ -3,7 +3,6 @@
 #include "register/cp1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstring>
 
 namespace {
@@ -96,25 +95,6 @@ bool skrivTill(QIODevice &enhet, const QByteArray &data, QString *fel) {
             return false;
         }
         skrivet += n;
-    }
-    return true;
-}
-
-bool sparaAtomiskt(const QString &sökväg, const QByteArray &data, QString *fel) {
-    QSaveFile fil(sökväg);
-    if (sökväg.isEmpty() || !fil.open(QIODevice::WriteOnly)) {
-        if (fel)
-            *fel = fil.errorString();
-        return false;
-    }
-    if (!skrivTill(fil, data, fel)) {
-        fil.cancelWriting();
-        return false;
-    }
-    if (!fil.commit()) {
-        if (fel)
-            *fel = fil.errorString();
-        return false;
     }
     return true;
 }

@@ -32,10 +32,6 @@ Läsning läsFil(const QString &sökväg, int maxPoster = MaxPoster);
 // Windows-1252 byte (ut is then left as it was).
 bool kodaPost(const Post &post, QByteArray &ut);
 
-// Writes data to the file through a temporary file that replaces the old one
-// only when everything was written, so a failed save leaves the old file whole.
-bool sparaAtomiskt(const QString &sökväg, const QByteArray &data, QString *fel = nullptr);
-
 // Writes data to an open device; false on a short or failed write.
 bool skrivTill(QIODevice &enhet, const QByteArray &data, QString *fel = nullptr);
 

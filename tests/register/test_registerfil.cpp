@@ -1,6 +1,7 @@
 // The register file format: what is read from which bytes, what is written,
 // and that a well-formed register reads and writes back to the same bytes.
 #include "register/cp1252.h"
+#include "grund/atomiskfil.h"
 #include "register/registerfil.h"
 #include "testmiljo.h"
 
@@ -159,15 +160,15 @@ private slots:
             QSKIP("running with rights that ignore folder permissions (root)");
         }
         QString fel;
-        QVERIFY(!Registerfil::sparaAtomiskt(fil, "nytt", &fel));
+        QVERIFY(!sparaAtomiskt(fil, "nytt", &fel));
         QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(Testmiljo::läs(fil), QByteArray("gammalt"));
     }
 
     void sparning_till_saknad_mapp_misslyckas() {
         QTemporaryDir tmp;
-        QVERIFY(!Registerfil::sparaAtomiskt(tmp.filePath(QStringLiteral("finns/inte.rgr")), "x"));
-        QVERIFY(!Registerfil::sparaAtomiskt(QString(), "x"));
+        QVERIFY(!sparaAtomiskt(tmp.filePath(QStringLiteral("finns/inte.rgr")), "x"));
+        QVERIFY(!sparaAtomiskt(QString(), "x"));
     }
 
     void las_fil_som_saknas() {
