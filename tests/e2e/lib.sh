@@ -21,20 +21,20 @@ fel() {
   exit 1
 }
 
-# Starts an X server of our own on a free display.
+# Starts an X server of our own on a display it picks itself, so runs side
+# by side never share one.
 starta_x() {
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-      XPID=$!
+  local fil="$HOME/.xdisplay" n
+  rm -f "$fil"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fil" >/dev/null 2>&1 &
+  XPID=$!
+  for _ in $(seq 1 100); do
+    n=$(head -n 1 "$fil" 2>/dev/null || true)
+    if [ -n "$n" ]; then
       export DISPLAY=":$n"
-      for _ in $(seq 1 100); do
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.1
-      done
-      kill "$XPID" 2>/dev/null || true
+      xdpyinfo >/dev/null 2>&1 && return 0
     fi
+    sleep 0.1
   done
   fel "no X server could be started"
 }
