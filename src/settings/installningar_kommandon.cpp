@@ -1,68 +1,62 @@
 #include "settings/installningar.h"
+
+#include "platform/plattform.h"
+#include "register/variabler.h"
 #include "settings/core/installningsvarden.h"
-#include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
-#include "settings/utseende.h"
 
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QTreeView>
 
 using namespace Installningsvarden;
 
-void MnuInställningar_Click(Interface &huvud) {
-    Inställningar fönster(huvud);
+void VisaInställningar(Plattform &plattform, Variabler &v, std::function<void()> tillämpa, QWidget *ägare) {
+    Inställningar fönster(plattform, v, std::move(tillämpa), ägare);
     fönster.exec();
 }
 
-void LasInstallningar(Interface &huvud) {
-    const Värden v = läsAlla(
-        [&huvud](const QString &nyckel, const QString &standard) {
-            return huvud.p.läsInställning(App, Sektion, nyckel, standard);
+void LasInstallningar(Plattform &plattform, Variabler &v) {
+    const Värden lagrat = läsAlla(
+        [&plattform](const QString &nyckel, const QString &standard) {
+            return plattform.läsInställning(App, Sektion, nyckel, standard);
         },
         QLocale());
 
-    Utseende::Typsnitt t;
-    t.fet = v.Fontbold;
-    t.kursiv = v.Fontitalic;
-    t.namn = v.Fontnamn;
-    t.storlek = v.Fontsize;
-    t.genomstruken = v.Fontgenom;
-    t.understruken = v.Fontunder;
-    Utseende::sättListansTypsnitt(huvud, t);
-    Utseende::sättListansFärger(huvud, v.Fontfärg, v.Fontbak);
-    Utseende::sättDetaljFet(huvud, v.Textfet);
-    Utseende::sättDetaljfärger(huvud, v.Textfärg, v.Textbakgrund);
-    huvud.v.Favorit = v.Favorit;
-    huvud.v.Brevprogram = v.Brevprogram;
-    huvud.v.HTMLMapp = v.HTMLMapp;
+    Typsnitt &t = v.ListaTypsnitt;
+    t.fet = lagrat.Fontbold;
+    t.kursiv = lagrat.Fontitalic;
+    t.namn = lagrat.Fontnamn;
+    t.storlek = lagrat.Fontsize;
+    t.genomstruken = lagrat.Fontgenom;
+    t.understruken = lagrat.Fontunder;
+    v.ListaTextfärg = lagrat.Fontfärg;
+    v.ListaBakgrund = lagrat.Fontbak;
+    v.TextRightFet = lagrat.Textfet;
+    v.TextRightTextfärg = lagrat.Textfärg;
+    v.TextRightBakgrund = lagrat.Textbakgrund;
+    v.Favorit = lagrat.Favorit;
+    v.Brevprogram = lagrat.Brevprogram;
+    v.HTMLMapp = lagrat.HTMLMapp;
 }
 
-void SparaInstallningar(Interface &huvud) {
-    const Utseende::Typsnitt t = Utseende::frånFont(huvud.Lista->font());
-    Värden v;
-    v.Fontbold = t.fet;
-    v.Fontitalic = t.kursiv;
-    v.Fontnamn = t.namn;
-    v.Fontsize = t.storlek;
-    v.Fontgenom = t.genomstruken;
-    v.Fontunder = t.understruken;
-    v.Fontfärg = huvud.v.ListaTextfärg;
-    v.Fontbak = huvud.v.ListaBakgrund;
-    v.Textfärg = huvud.v.TextRightTextfärg;
-    v.Textbakgrund = huvud.v.TextRightBakgrund;
-    v.Textfet = huvud.TextRight->font().bold();
-    v.Favorit = huvud.v.Favorit;
-    v.Brevprogram = huvud.v.Brevprogram;
-    v.HTMLMapp = huvud.v.HTMLMapp;
+void SparaInstallningar(Plattform &plattform, const Variabler &v) {
+    const Typsnitt &t = v.ListaTypsnitt;
+    Värden ut;
+    ut.Fontbold = t.fet;
+    ut.Fontitalic = t.kursiv;
+    ut.Fontnamn = t.namn;
+    ut.Fontsize = t.storlek;
+    ut.Fontgenom = t.genomstruken;
+    ut.Fontunder = t.understruken;
+    ut.Fontfärg = v.ListaTextfärg;
+    ut.Fontbak = v.ListaBakgrund;
+    ut.Textfärg = v.TextRightTextfärg;
+    ut.Textbakgrund = v.TextRightBakgrund;
+    ut.Textfet = v.TextRightFet;
+    ut.Favorit = v.Favorit;
+    ut.Brevprogram = v.Brevprogram;
+    ut.HTMLMapp = v.HTMLMapp;
     skrivAlla(
-        [&huvud](const QString &nyckel, const QString &text) {
-            huvud.p.sparaInställning(App, Sektion, nyckel, text);
+        [&plattform](const QString &nyckel, const QString &text) {
+            plattform.sparaInställning(App, Sektion, nyckel, text);
         },
-        v, QLocale());
-}
-
-void RegistreraFiltyp(Plattform &plattform, const QString &programSökväg, const QString &ändelse,
-                      const QString &visningstext, const QString &typnamn) {
-    plattform.registreraFiltyp(programSökväg, ändelse, visningstext, typnamn);
+        ut, QLocale());
 }
