@@ -19,6 +19,9 @@ PACKAGES=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   # checking the exported page with a real HTML5 parser
   python3 python3-html5lib
+  # CardDAV sync: the password in the desktop's secret store; in the tests a real
+  # CardDAV server, vdirsyncer as a second client and a keyring in a private D-Bus session
+  qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus dbus-x11 libsecret-tools
 )
 
 missing=()
