@@ -73,10 +73,10 @@ struct Hem {
         QFile::setPermissions(installerat(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (!medPost)
             return;
-        const QString källa = QStringLiteral(VIKANTO_TESTDATA "/../packaging/se.vikanto7.Vikanto7");
-        skriv(system() + QStringLiteral("/share/applications/se.vikanto7.Vikanto7.desktop"),
+        const QString källa = QStringLiteral(VIKANTO_TESTDATA "/../packaging/org.example.Vikanto7");
+        skriv(system() + QStringLiteral("/share/applications/org.example.Vikanto7.desktop"),
               läs(källa + QStringLiteral(".desktop")));
-        skriv(system() + QStringLiteral("/share/mime/packages/se.vikanto7.Vikanto7.xml"), läs(källa + QStringLiteral(".xml")));
+        skriv(system() + QStringLiteral("/share/mime/packages/org.example.Vikanto7.xml"), läs(källa + QStringLiteral(".xml")));
     }
 
     // The user's copies a start from a build folder writes.
@@ -217,7 +217,7 @@ private slots:
         QTest::addColumn<QByteArray>("före");
         QTest::addColumn<QStringList>("borttagna");
         QTest::addColumn<QByteArray>("efter");
-        const QByteArray vår = "application/x-vikanto7-register=se.vikanto7.Vikanto7.desktop;\n";
+        const QByteArray vår = "application/x-vikanto7-register=org.example.Vikanto7.desktop;\n";
         QTest::newRow("ingen fil") << QByteArray() << QStringList() << "[Default Applications]\n" + vår;
         QTest::newRow("ingen standard för typen")
             << QByteArray("[Default Applications]\ntext/html=firefox.desktop\n") << QStringList()
@@ -229,14 +229,14 @@ private slots:
         QTest::newRow("en Vikanto7-post tas tillbaka")
             << QByteArray("[Default Applications]\napplication/x-vikanto7-register=vikanto7.desktop;annan.desktop;\n")
             << QStringList()
-            << QByteArray("[Default Applications]\napplication/x-vikanto7-register=se.vikanto7.Vikanto7.desktop;"
+            << QByteArray("[Default Applications]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;"
                           "vikanto7.desktop;annan.desktop;\n");
         QTest::newRow("en borttagen Vikanto7-post försvinner ur raden")
             << QByteArray("[Default Applications]\napplication/x-vikanto7-register=vikanto7.desktop;annan.desktop;\n")
             << QStringList{QStringLiteral("vikanto7.desktop")}
-            << QByteArray("[Default Applications]\napplication/x-vikanto7-register=se.vikanto7.Vikanto7.desktop;"
+            << QByteArray("[Default Applications]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;"
                           "annan.desktop;\n");
-        const QByteArray borttagen = "[Removed Associations]\napplication/x-vikanto7-register=se.vikanto7.Vikanto7.desktop;\n";
+        const QByteArray borttagen = "[Removed Associations]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;\n";
         QTest::newRow("användarens borttagna association står kvar")
             << borttagen << QStringList() << borttagen + "\n[Default Applications]\n" + vår;
     }
@@ -244,7 +244,7 @@ private slots:
         QFETCH(QByteArray, före);
         QFETCH(QStringList, borttagna);
         QFETCH(QByteArray, efter);
-        const QString id = QStringLiteral("se.vikanto7.Vikanto7.desktop");
+        const QString id = QStringLiteral("org.example.Vikanto7.desktop");
         const QStringList egna = {id, QStringLiteral("vikanto7.desktop")};
         QCOMPARE(mimeappsForInstallerad(före, Typ, id, egna, borttagna), efter);
         QCOMPARE(mimeappsForInstallerad(efter, Typ, id, egna, borttagna), efter);
@@ -370,10 +370,10 @@ private slots:
         hem.registrera(hem.installerat());
         QCOMPARE(hem.egnaKopior(), QStringList());
         QCOMPARE(läs(hem.mimeapps()),
-                 QByteArray("[Default Applications]\napplication/x-vikanto7-register=se.vikanto7.Vikanto7.desktop;\n"));
+                 QByteArray("[Default Applications]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;\n"));
         if (harVerktyg("xdg-mime"))
             QCOMPARE(hem.kör(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), Typ}),
-                     QStringLiteral("se.vikanto7.Vikanto7.desktop"));
+                     QStringLiteral("org.example.Vikanto7.desktop"));
 
         // Someone else's default stays.
         const QByteArray annan = "[Default Applications]\napplication/x-vikanto7-register=annan.desktop;\n";
@@ -416,7 +416,7 @@ private slots:
             hem.registrera(hem.installerat());
             QCOMPARE(hem.egnaKopior(), QStringList());
             QCOMPARE(läs(hem.mimeapps()), QByteArray("[Default Applications]\napplication/x-vikanto7-register="
-                                                     "se.vikanto7.Vikanto7.desktop;\n"));
+                                                     "org.example.Vikanto7.desktop;\n"));
         } else {
             hem.registrera();
             QVERIFY(läs(hem.desktop()).contains("\nExec=\"" + hem.program().toUtf8() + "\" %f\n"));

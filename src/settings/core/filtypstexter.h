@@ -24,7 +24,7 @@ QByteArray mimepaket(const QString &mimetyp, const QString &ändelse, const QStr
 
 // The id an installed Vikanto7 brings its desktop entry, MIME package and
 // icon under (the install rules in cmake/installera.cmake use the same).
-inline const QString InstalleratId = QStringLiteral("se.vikanto7.Vikanto7");
+inline const QString InstalleratId = QStringLiteral("org.example.Vikanto7");
 
 // One argument of an Exec line, quoted by the Desktop Entry rules, with the
 // string escapes of a desktop file applied on top. Empty when the path
