@@ -138,7 +138,8 @@ public:
             return QStringLiteral("ingen bussfil");
         f.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
                 "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\"><busconfig><type>session</type>"
-                "<listen>unix:tmpdir=" + QFile::encodeName(mapp.path()) + "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                "<listen>unix:tmpdir=" + QFile::encodeName(mapp.path())
+                + "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                 "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
                 "</policy></busconfig>");
         f.close();
