@@ -99,7 +99,8 @@ void HTMLMätare::SkapaDokument() {
 
     const QString sökväg = HTMLSida::sökväg(m_formulär.Mapp->text(), m_formulär.Filnamn->text());
     QString fel;
-    m_skapat = sparaAtomiskt(sökväg, HTMLSida::filbytes(HTMLKod), &fel);
+    bool främmandeLänk = false;
+    m_skapat = sparaAtomiskt(sökväg, HTMLSida::filbytes(HTMLKod), &fel, &främmandeLänk);
     QApplication::restoreOverrideCursor();
 
     if (m_skapat) {
@@ -107,7 +108,7 @@ void HTMLMätare::SkapaDokument() {
                            Plattform::Knappar::Ok);
     } else {
         const QString text = HTMLTexter::KundeInteSkapas + QStringLiteral("\n\n") + QDir::toNativeSeparators(sökväg) +
-                             QStringLiteral("\n\n") + HTMLSida::skrivfelorsak(sökväg) + QLatin1Char(' ') +
+                             QStringLiteral("\n\n") + (främmandeLänk ? FrämmandeLänkText : HTMLSida::skrivfelorsak(sökväg)) + QLatin1Char(' ') +
                              HTMLTexter::FörsökIgen;
         huvud.p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     }

@@ -173,6 +173,9 @@ SkapaHTML::SkapaHTML(Interface &h)
     KopplaTextruta(Filnamn, true, true);
     KopplaTextruta(Mapp, true, true);
     KopplaTextruta(Sidtitel, true, true);
+    // The file and folder names are kept exactly as typed.
+    BehallSkiftlage(Filnamn);
+    BehallSkiftlage(Mapp);
 
     // Loading: the folder from the last time.
     Mapp->setText(huvud.v.HTMLMapp);

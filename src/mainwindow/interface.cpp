@@ -407,9 +407,11 @@ bool Interface::SparaRegister() {
     for (int i = 0; i <= v.PostLista.övreGräns() && kodat; ++i)
         if (v.PostLista.post(i).Aktiv == -1)
             kodat = Registerfil::kodaPost(v.PostLista.post(i), data);
-    if (!kodat || !sparaAtomiskt(v.AktuellFil, data)) {
-        p.meddelande(this, Texter::SparaFel, Texter::Programtitel, Plattform::Ikon::Information,
-                     Plattform::Knappar::Ok);
+    bool främmandeLänk = false;
+    if (!kodat || !sparaAtomiskt(v.AktuellFil, data, nullptr, &främmandeLänk)) {
+        const QString text =
+            främmandeLänk ? Texter::SparaFel + QStringLiteral("\r\n\r\n") + FrämmandeLänkText : Texter::SparaFel;
+        p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return false;
     }
     v.PostLista.sättOändrad();

@@ -1,6 +1,7 @@
 #include "settings/installningar.h"
 
 #include "mainwindow/interface.h"
+#include "mainwindow/procedurer.h"
 #include "register/texter.h"
 #include "register/twips.h"
 #include "platform/typsnitt.h"
@@ -162,6 +163,9 @@ Inställningar::Inställningar(Interface &h)
     Brevmall->setObjectName(QStringLiteral("Brevmall"));
     Brevmall->setAccessibleName(QStringLiteral("Program för att öppna brevmallar"));
     plats(Brevmall, 120, 360, 3495, 285);
+    // Paths are kept exactly as typed.
+    BehallSkiftlage(Favorit);
+    BehallSkiftlage(Brevmall);
     Bläddrabrev = knapp(Frame4, QStringLiteral("Bläddrabrev"), QStringLiteral("&Bläddra..."));
     plats(Bläddrabrev, 3720, 360, 1095, 375);
     Label3 = etikett(Frame4, QStringLiteral("Label3"),

@@ -3,6 +3,7 @@
 #include "mainwindow/interface.h"
 #include "mainwindow/kommandon.h"
 #include "settings/utseende.h"
+#include "register/texter.h"
 
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -10,16 +11,28 @@
 
 using namespace Installningsvarden;
 
+namespace Installningstexter {
+const QString KundeInteSparas =
+    QStringLiteral("Inställningarna kunde inte sparas. Typsnitt, färger, favoritregister, brevprogram och "
+                   "HTML-mapp blir som de var förra gången nästa gång programmet startar.\r\n"
+                   "Kontrollera att det finns plats på disken och att du får skriva i inställningsmappen.");
+const QString Orsak = QStringLiteral("Orsak: ");
+} // namespace Installningstexter
+
 void MnuInställningar_Click(Interface &huvud) {
     Inställningar fönster(huvud);
     fönster.exec();
 }
 
 void LasInstallningar(Interface &huvud) {
+    // The store is read once, for every key in the reading order.
+    Plattform::Inställningar nycklar;
+    for (const Installningsvarden::Nyckel &n : läsordning())
+        nycklar.push_back({n.Namn(), n.Standard()});
+    const QStringList texter = huvud.p.läsInställningar(App, Sektion, nycklar);
+    qsizetype nästa = 0;
     const Värden v = läsAlla(
-        [&huvud](const QString &nyckel, const QString &standard) {
-            return huvud.p.läsInställning(App, Sektion, nyckel, standard);
-        },
+        [&](const QString &, const QString &standard) { return nästa < texter.size() ? texter[nästa++] : standard; },
         QLocale());
 
     Utseende::Typsnitt t;
@@ -55,11 +68,18 @@ void SparaInstallningar(Interface &huvud) {
     v.Favorit = huvud.v.Favorit;
     v.Brevprogram = huvud.v.Brevprogram;
     v.HTMLMapp = huvud.v.HTMLMapp;
-    skrivAlla(
-        [&huvud](const QString &nyckel, const QString &text) {
-            huvud.p.sparaInställning(App, Sektion, nyckel, text);
-        },
-        v, QLocale());
+    // Every key in one write of the store; a store that could not be written
+    // is said once, as the program ends.
+    Plattform::Inställningar värden;
+    skrivAlla([&värden](const QString &nyckel, const QString &text) { värden.push_back({nyckel, text}); }, v,
+              QLocale());
+    QString fel;
+    if (!huvud.p.sparaInställningar(App, Sektion, värden, &fel)) {
+        QString text = Installningstexter::KundeInteSparas;
+        if (!fel.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + Installningstexter::Orsak + fel;
+        huvud.p.meddelande(&huvud, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    }
 }
 
 void RegistreraFiltyp(Plattform &plattform, const QString &programSökväg, const QString &ändelse,
