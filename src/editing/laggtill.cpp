@@ -104,6 +104,9 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
             ruta->setAccessibleName(i == 15 ? QStringLiteral("Anteckning 1") : QStringLiteral("Anteckning 2"));
         }
         KopplaTextruta(ruta, true, true);
+        // An address is kept exactly as typed.
+        if (r.fält == &Post::Email || r.fält == &Post::Hemsida)
+            BehallSkiftlage(ruta);
         ruta->installEventFilter(this);
         connect(ruta, &QLineEdit::inputRejected, this, [this, i] { visaAvvisat(i); });
     }

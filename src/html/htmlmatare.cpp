@@ -88,7 +88,8 @@ void HTMLMätare::SkapaDokument() {
     HTMLSida::läggTillSvans(HTMLKod);
     const QString &sökväg = m_sökväg;
     QString fel;
-    m_skapat = sparaAtomiskt(sökväg, HTMLSida::filbytes(HTMLKod), &fel);
+    bool främmandeLänk = false;
+    m_skapat = sparaAtomiskt(sökväg, HTMLSida::filbytes(HTMLKod), &fel, &främmandeLänk);
     QApplication::restoreOverrideCursor();
 
     if (m_skapat) {
@@ -96,7 +97,7 @@ void HTMLMätare::SkapaDokument() {
                            Plattform::Knappar::Ok);
     } else {
         const QString text = HTMLTexter::KundeInteSkapas + QStringLiteral("\n\n") + QDir::toNativeSeparators(sökväg) +
-                             QStringLiteral("\n\n") + HTMLSida::skrivfelorsak(sökväg) + QLatin1Char(' ') +
+                             QStringLiteral("\n\n") + (främmandeLänk ? FrämmandeLänkText : HTMLSida::skrivfelorsak(sökväg)) + QLatin1Char(' ') +
                              HTMLTexter::FörsökIgen;
         m_plattform.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     }

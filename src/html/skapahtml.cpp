@@ -166,6 +166,9 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
     KopplaTextruta(Filnamn, true, true);
     KopplaTextruta(Mapp, true, true);
     KopplaTextruta(Sidtitel, true, true);
+    // The file and folder names are kept exactly as typed.
+    BehallSkiftlage(Filnamn);
+    BehallSkiftlage(Mapp);
 
     // Loading: the folder from the last time.
     Mapp->setText(m_v.HTMLMapp);

@@ -283,9 +283,11 @@ bool Interface::SparaRegister() {
     for (int i = 0; i <= v.PostLista.övreGräns() && kodat; ++i)
         if (v.PostLista.post(i).Aktiv == -1)
             kodat = Registerfil::kodaPost(v.PostLista.post(i), data);
-    if (!kodat || !sparaAtomiskt(v.AktuellFil, data)) {
-        p.meddelande(this, Texter::SparaFel, Texter::Programtitel, Plattform::Ikon::Information,
-                     Plattform::Knappar::Ok);
+    bool främmandeLänk = false;
+    if (!kodat || !sparaAtomiskt(v.AktuellFil, data, nullptr, &främmandeLänk)) {
+        const QString text =
+            främmandeLänk ? Texter::SparaFel + QStringLiteral("\r\n\r\n") + FrämmandeLänkText : Texter::SparaFel;
+        p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return false;
     }
     v.PostLista.sättOändrad();
@@ -380,7 +382,7 @@ bool Interface::QueryUnload() {
     // it stays open, and the user has seen the save message.
     if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
         return false;
-    SparaInstallningar(p, v);
+    SparaInstallningar(p, v, this);
     m_avslutar = true;
     p.avsluta();
     return true;

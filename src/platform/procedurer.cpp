@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr char BehallSkiftlageEgenskap[] = "vikantoBehallSkiftlage";
+
 QWidget *fokuseradKontroll() {
     if (!QApplication::activeWindow())
         return nullptr;
@@ -84,7 +86,7 @@ void MarkeraAllText() {
 
 void StorForstaBokstav() {
     auto *ruta = qobject_cast<QLineEdit *>(fokuseradKontroll());
-    if (!ruta)
+    if (!ruta || ruta->property(BehallSkiftlageEgenskap).toBool())
         return;
     const QString text = ruta->text();
     if (text.size() != 1)
@@ -99,6 +101,11 @@ void StorForstaBokstav() {
     ruta->setText(QString(stor));
     ruta->setCursorPosition(1);
     ruta->deselect();
+}
+
+void BehallSkiftlage(QLineEdit *ruta) {
+    if (ruta)
+        ruta->setProperty(BehallSkiftlageEgenskap, true);
 }
 
 void KopplaTextruta(QLineEdit *ruta, bool markeraVidFokus, bool storForstaBokstav) {

@@ -1,6 +1,7 @@
 #include "settings/installningar.h"
 
 #include "platform/kontroller.h"
+#include "platform/procedurer.h"
 #include "register/texter.h"
 #include "register/twips.h"
 #include "register/variabler.h"
@@ -146,6 +147,9 @@ Inställningar::Inställningar(Plattform &plattform, Variabler &v, std::function
     Brevmall->setObjectName(QStringLiteral("Brevmall"));
     Brevmall->setAccessibleName(QStringLiteral("Program för att öppna brevmallar"));
     placera(Brevmall, 120, 360, 3495, 285);
+    // Paths are kept exactly as typed.
+    BehallSkiftlage(Favorit);
+    BehallSkiftlage(Brevmall);
     Bläddrabrev = knapp(Frame4, QStringLiteral("Bläddrabrev"), QStringLiteral("&Bläddra..."), 3720, 360, 1095, 375);
     Label3 = etikett(Frame4, QStringLiteral("Label3"),
                      QStringLiteral("Tips! Skriv in sökvägen till det program du vill använda till att öppna "

@@ -86,8 +86,9 @@ void VisaInställningar(Plattform &plattform, Variabler &v, std::function<void()
 // Reads the store once at start into Variabler: the look, the favourite, the
 // letter program and the HTML folder.
 void LasInstallningar(Plattform &plattform, Variabler &v);
-// Writes the values of Variabler once at the end.
-void SparaInstallningar(Plattform &plattform, const Variabler &v);
+// Writes the values of Variabler once at the end; a store that cannot be
+// written is said over ägare.
+void SparaInstallningar(Plattform &plattform, const Variabler &v, QWidget *ägare);
 
 // The texts of this dialog.
 namespace InstallningarTexter {

@@ -99,8 +99,8 @@ private slots:
         väntad.Telarbete = QStringLiteral("031-22");
         väntad.Mobil = QStringLiteral("070-33");
         väntad.Fax = QStringLiteral("031-44");
-        väntad.Email = QStringLiteral("Anna@example.se");
-        väntad.Hemsida = QStringLiteral("Www.example.se");
+        väntad.Email = QStringLiteral("anna@example.se");
+        väntad.Hemsida = QStringLiteral("www.example.se");
         väntad.Notering1 = QStringLiteral("Första");
         väntad.Notering2 = QStringLiteral("Andra");
         for (Fält f : FilOrdning)

@@ -59,7 +59,7 @@ private slots:
         QTest::newRow("ö") << "" << "tab" << "ö" << "Ö" << "" << 1;
         QTest::newRow("a digit stays") << "" << "tab" << "1" << "1" << "" << 1;
         QTest::newRow("a capital stays") << "" << "tab" << "B" << "B" << "" << 1;
-        QTest::newRow("e-mail boxes too") << "" << "tab" << "info@x.se" << "Info@x.se" << "" << 9;
+        QTest::newRow("an address in a box that capitalises") << "" << "tab" << "info@x.se" << "Info@x.se" << "" << 9;
         QTest::newRow("tab selects nine letters") << "Johansson" << "tab" << "" << "Johansson" << "Johansson" << 9;
         QTest::newRow("typing over the selection") << "Johansson" << "tab" << "berg" << "Berg" << "" << 4;
         QTest::newRow("a click selects too") << "Johansson" << "klick" << "" << "Johansson" << "Johansson" << 9;

@@ -122,8 +122,9 @@ private slots:
     }
 
     void textrutornas_kansla() {
-        // Each box selects its text on focus and capitalises a first letter;
-        // the folder's tooltip follows the capitalised text.
+        // Each box selects its text on focus; the title capitalises a first
+        // letter, the file name and the folder keep it as typed. The folder's
+        // tooltip follows its text.
         Miljö m;
         m.v.HTMLMapp = s("/hem/sidor");
         SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
@@ -132,16 +133,17 @@ private slots:
         d.show();
         QApplication::setActiveWindow(&d);
         QVERIFY(QTest::qWaitForWindowActive(&d));
-        for (QLineEdit *ruta : {d.Filnamn, d.Sidtitel}) {
-            ruta->setFocus();
-            QTest::keyClicks(ruta, s("åsa"));
-            QCOMPARE(ruta->text(), s("Åsa"));
-        }
+        d.Sidtitel->setFocus();
+        QTest::keyClicks(d.Sidtitel, s("åsa"));
+        QCOMPARE(d.Sidtitel->text(), s("Åsa"));
+        d.Filnamn->setFocus();
+        QTest::keyClicks(d.Filnamn, s("åsa"));
+        QCOMPARE(d.Filnamn->text(), s("åsa"));
         d.Mapp->setFocus(Qt::TabFocusReason);
         QCOMPARE(d.Mapp->selectedText(), s("/hem/sidor"));
         QTest::keyClicks(d.Mapp, s("m"));
-        QCOMPARE(d.Mapp->text(), s("M"));
-        QCOMPARE(d.Mapp->toolTip(), s("M"));
+        QCOMPARE(d.Mapp->text(), s("m"));
+        QCOMPARE(d.Mapp->toolTip(), s("m"));
     }
 
     void kontroller_i_ordning_data() {

@@ -104,7 +104,7 @@ private slots:
     void oforandrad_korning_skriver_alla_fjorton() {
         Miljö m;
         m.huvud.läsInställningar();
-        SparaInstallningar(m.p, m.v);
+        SparaInstallningar(m.p, m.v, &m.huvud);
         QCOMPARE(m.p.inställningsskrivningar, Skrivordning);
         QStringList texter;
         for (const QString &n : Skrivordning)
@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(m.v.Brevprogram, QStringLiteral("/usr/bin/kate"));
         QCOMPARE(m.v.HTMLMapp, QStringLiteral("/hem/åsa/webb"));
 
-        SparaInstallningar(m.p, m.v);
+        SparaInstallningar(m.p, m.v, &m.huvud);
         QCOMPARE(m.p.inställningar, före);
     }
 
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(m.listText(), QColor(Qt::black));
         QCOMPARE(m.listBak(), QColor(Qt::white));
         QVERIFY(!Testhjalp::detaljer(m.huvud)->font().bold());
-        SparaInstallningar(m.p, m.v);
+        SparaInstallningar(m.p, m.v, &m.huvud);
         QCOMPARE(m.lagrat("Fontsize"), QStringLiteral("8"));
         QCOMPARE(m.lagrat("Fontbak"), QStringLiteral("FFFFFF"));
     }
@@ -276,7 +276,7 @@ private slots:
         QVERIFY(m.v.Brevprogram.isEmpty());
         // Each colour dialog opened on its swatch's colour.
         QCOMPARE(m.p.färgfrågor, QList<QColor>({Qt::black, Qt::white, Qt::black, Qt::white}));
-        SparaInstallningar(m.p, m.v);
+        SparaInstallningar(m.p, m.v, &m.huvud);
         QCOMPARE(m.lagrat("Fontfärg"), QStringLiteral("FF"));
         QCOMPARE(m.lagrat("Fontbak"), QStringLiteral("800000"));
         QCOMPARE(m.lagrat("Textfärg"), QStringLiteral("FFFFFF"));
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(f.pointSizeF(), 11.5);
         QVERIFY(!f.bold());
         QVERIFY(f.italic());
-        SparaInstallningar(m.p, m.v);
+        SparaInstallningar(m.p, m.v, &m.huvud);
         QCOMPARE(m.lagrat("Fontsize"), QStringLiteral("11,5"));
         QCOMPARE(m.lagrat("Fontitalic"), QStringLiteral("True"));
     }
