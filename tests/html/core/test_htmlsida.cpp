@@ -2,7 +2,7 @@
 // the escaping of field text and which home pages may be links.
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
-#include "testhjalp.h"
+#include "testposter.h"
 
 #include <QDir>
 #include <QFile>
