@@ -277,7 +277,17 @@ bool Interface::OppnaRegister() {
     return true;
 }
 
+void Interface::föreSparning(std::function<bool(const QString &)> kontroll) {
+    m_föreSparning.push_back(std::move(kontroll));
+}
+
+void Interface::efterSparning(std::function<void(const QString &)> krok) { m_efterSparning.push_back(std::move(krok)); }
+
 bool Interface::SparaRegister() {
+    // Every save goes this way: the checks, the file, then what follows it.
+    for (const auto &kontroll : m_föreSparning)
+        if (!kontroll(v.AktuellFil))
+            return false;
     QByteArray data;
     bool kodat = true;
     for (int i = 0; i <= v.PostLista.övreGräns() && kodat; ++i)
@@ -292,6 +302,8 @@ bool Interface::SparaRegister() {
     }
     v.PostLista.sättOändrad();
     uppdateraTitel();
+    for (const auto &krok : m_efterSparning)
+        krok(v.AktuellFil);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,12 @@ public:
     enum class Sparning { Sparad, Avbruten, Misslyckad };
     // Save: to AktuellFil, or through the Save As dialog while untitled.
     Sparning spara();
+
+    // Asked before every save of the register, with the file's path; false
+    // stops the save as a failed one, and the check has told the user why.
+    void föreSparning(std::function<bool(const QString &sökväg)> kontroll);
+    // Called after every save that wrote the register, with the file's path.
+    void efterSparning(std::function<void(const QString &sökväg)> krok);
 
     // The close question: true when the program is to end (the settings are
     // then written and the program ended through the desktop seam).
@@ -108,6 +115,8 @@ private:
     QLabel *m_tid = nullptr;
     QLabel *m_datum = nullptr;
     QLabel *m_antal = nullptr;
+    std::vector<std::function<bool(const QString &)>> m_föreSparning;
+    std::vector<std::function<void(const QString &)>> m_efterSparning;
     bool m_kodVäljer = false;
     bool m_avslutar = false;
 };

@@ -107,7 +107,8 @@ Inställningar::Inställningar(Plattform &plattform, Variabler &v, std::function
     placera(Label1[1], 120, 720, 690, 195);
     Bakgrundsfärg = new Färgruta(QStringLiteral("Bakgrundsfärg"), QStringLiteral("Namnrutans bakgrundsfärg"), Frame1);
     placera(Bakgrundsfärg, 1080, 720, 1095, 255);
-    Typsnitt = knapp(Frame1, QStringLiteral("Typsnitt"), QStringLiteral("&Inställningar för typsnitt..."), 120, 1080, 2055, 375);
+    Typsnitt =
+        knapp(Frame1, QStringLiteral("Typsnitt"), QStringLiteral("&Inställningar för typsnitt..."), 120, 1080, 2055);
 
     Frame2 = new QGroupBox(QStringLiteral("Uppgiftsruta"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
