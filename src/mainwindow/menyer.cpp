@@ -49,6 +49,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
     const auto streck = [](M::Meny meny, const char16_t *namn) {
         return M{meny, namn, nullptr, QKeyCombination(Qt::Key_unknown), {}, {}, nullptr};
     };
+    // clang-format off
     static const std::vector<M> tabell = {
         {M::Arkiv, u"MnuNytt", u"&Nytt register", Qt::CTRL | Qt::Key_N, {u"document-new", u"IkonNytt"},
          {1, u"NYTT", u"Nytt register", {u"document-new", u"NYTT"}}, [](Interface &h) { h.MnuNytt_Click(); }},
@@ -105,6 +106,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         {M::Uppgift, u"MnuRensa", u"&Rensa listan", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { h.MnuRensa_Click(); }},
     };
+    // clang-format on
     return tabell;
 }
 
