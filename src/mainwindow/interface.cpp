@@ -307,19 +307,21 @@ bool Interface::SparaRegister() {
     return true;
 }
 
+bool Interface::sparaFörst() {
+    const auto svar = p.meddelande(this, Texter::SparaFörst, Texter::Programtitel, Plattform::Ikon::Fråga,
+                                   Plattform::Knappar::JaNejAvbryt);
+    if (svar == Plattform::Svar::Avbryt)
+        return false;
+    // A save that failed (the user has seen why) keeps the register; a
+    // cancelled Save As dialog goes on as a No would.
+    return svar != Plattform::Svar::Ja || spara() != Sparning::Misslyckad;
+}
+
 void Interface::MnuNytt_Click() {
     const bool frånMisslyckadÖppning = v.Sparad == -1;
     v.Sparad = 0;
-    if (!frånMisslyckadÖppning && v.AntalPoster() > 0) {
-        const auto svar = p.meddelande(this, Texter::SparaFörst, Texter::Programtitel, Plattform::Ikon::Fråga,
-                                       Plattform::Knappar::JaNejAvbryt);
-        if (svar == Plattform::Svar::Avbryt)
-            return;
-        // A save that failed (the user has seen why) keeps the register; a
-        // cancelled Save As dialog goes on as a No would.
-        if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
-            return;
-    }
+    if (!frånMisslyckadÖppning && v.AntalPoster() > 0 && !sparaFörst())
+        return;
     v.AktuellFil.clear();
     v.PostLista.återställ();
     uppdateraTitel();
@@ -331,14 +333,8 @@ void Interface::MnuÖppna_Click() {
     // An untitled register with records is always asked about; one with a
     // file name only when it has changed since it was read or saved.
     const bool namnlös = v.AktuellFil.isEmpty();
-    if (v.AntalPoster() > 0 && (namnlös || v.PostLista.ändrad())) {
-        const auto svar = p.meddelande(this, Texter::SparaFörst, Texter::Programtitel, Plattform::Ikon::Fråga,
-                                       Plattform::Knappar::JaNejAvbryt);
-        if (svar == Plattform::Svar::Avbryt)
-            return;
-        if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
-            return;
-    }
+    if (v.AntalPoster() > 0 && (namnlös || v.PostLista.ändrad()) && !sparaFörst())
+        return;
     dialog.Filter = Texter::Registerfilter;
     dialog.DialogTitle.clear();
     dialog.Flags = 0;

@@ -75,6 +75,9 @@ private:
     void MnuRensa_Click();
 
     Sparning sparaSom();
+    // "Vill du spara registret först?": false when the command is to stop
+    // there (Avbryt, or Ja and a save that failed).
+    bool sparaFörst();
     // Writes the table to AktuellFil; a failure shows the save message.
     bool SparaRegister();
 
