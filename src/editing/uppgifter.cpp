@@ -2,7 +2,7 @@
 #include "register/visning.h"
 
 #include "platform/typsnitt.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "editing/redigering.h"
 #include "editing/redigeringstexter.h"
 #include "register/twips.h"

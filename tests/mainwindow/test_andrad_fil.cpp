@@ -81,7 +81,7 @@ private slots:
             }
 
             m.p.svara(svar);
-            const bool sparat = m.huvud.SparaRegister();
+            const bool sparat = (m.huvud.spara() == Interface::Sparning::Sparad);
             if (!frågas) {
                 QVERIFY(sparat);
                 QCOMPARE(m.p.meddelanden.size(), 0);
@@ -96,7 +96,7 @@ private slots:
                 QCOMPARE(Testmiljo::läs(fil), ny);
                 // What was just written is ours: the next save asks nothing.
                 m.p.meddelanden.clear();
-                QVERIFY(m.huvud.SparaRegister());
+                QVERIFY((m.huvud.spara() == Interface::Sparning::Sparad));
                 QCOMPARE(m.p.meddelanden.size(), 0);
             } else {
                 QVERIFY(!sparat);

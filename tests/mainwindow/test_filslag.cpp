@@ -86,7 +86,7 @@ private slots:
             m.v.AktuellFil = gammal;
             QVERIFY(m.huvud.OppnaRegister());
             m.p.väljFil(fil);
-            m.huvud.MnuÖppna_Click();
+            Testhjalp::kommando(m.huvud, "MnuÖppna");
             QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel});
             QCOMPARE(m.v.AktuellFil, gammal);
             QCOMPARE(m.v.AntalPoster(), 1);
@@ -94,7 +94,7 @@ private slots:
         // The import dialog lists nothing and says so.
         {
             Testhjalp::Huvudmiljö m;
-            Importera d(m.huvud, &m.huvud);
+            Importera d(m.p, m.v, &m.huvud);
             m.p.väljFil(fil);
             QTest::mouseClick(d.Öppna, Qt::LeftButton);
             QCOMPARE(d.Lista->model()->rowCount(), 0);

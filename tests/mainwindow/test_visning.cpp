@@ -106,23 +106,23 @@ private slots:
         QCoreApplication::processEvents();
 
         // The list: both columns, painted.
-        const QModelIndex rad = m.huvud.Lista->model()->index(0, 0);
+        const QModelIndex rad = Testhjalp::lista(m.huvud)->model()->index(0, 0);
         for (int k = 0; k < 2; ++k)
             QVERIFY(rad.siblingAtColumn(k).data().toString().size() <= Visning::StörstaLängd + 1);
-        m.huvud.Lista->viewport()->repaint();
+        Testhjalp::lista(m.huvud)->viewport()->repaint();
 
         // The detail pane: the record's 17 lines, each one a line.
-        QTest::mouseClick(m.huvud.Lista->viewport(), Qt::LeftButton, {},
-                          m.huvud.Lista->visualRect(rad).center());
-        const QString ruta = m.huvud.TextRight->toPlainText();
+        QTest::mouseClick(Testhjalp::lista(m.huvud)->viewport(), Qt::LeftButton, {},
+                          Testhjalp::lista(m.huvud)->visualRect(rad).center());
+        const QString ruta = Testhjalp::detaljer(m.huvud)->toPlainText();
         QCOMPARE(ruta.count(QLatin1Char('\n')), 16);
         QVERIFY(ruta.size() < 17 * (Visning::StörstaLängd + 20));
         QVERIFY(ruta.contains(QChar(Visning::Radbrytningsmärke)));
-        m.huvud.TextRight->viewport()->repaint();
+        Testhjalp::detaljer(m.huvud)->viewport()->repaint();
 
         // The import list and the record window.
         {
-            Importera d(m.huvud, &m.huvud);
+            Importera d(m.p, m.v, &m.huvud);
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             m.p.väljFil(fil);
@@ -146,7 +146,7 @@ private slots:
         // Nothing of the value was lost on the way.
         const QString kopia = tmp.filePath(s("kopia.rgr"));
         m.v.AktuellFil = kopia;
-        QVERIFY(m.huvud.SparaRegister());
+        QVERIFY((m.huvud.spara() == Interface::Sparning::Sparad));
         QCOMPARE(Testmiljo::läs(kopia), bytes);
     }
 };
