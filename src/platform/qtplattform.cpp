@@ -182,6 +182,7 @@ void QtPlattform::sparaInställning(const QString &app, const QString &sektion, 
 QStringList QtPlattform::läsInställningar(const QString &app, const QString &sektion, const Inställningar &nycklar) {
     // One reading of the file for every key.
     const QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
+    m_inställningsfil.insert(app, s.fileName());
     QStringList ut;
     for (const auto &[nyckel, standard] : nycklar)
         ut << s.value(inställningsnyckel(sektion, nyckel), standard).toString();
@@ -195,7 +196,11 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
             *fel = varför;
         return false;
     };
-    const QString mål = QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName();
+    // The path as the last reading found it: finding it again would read a
+    // large store once more.
+    const QString mål = m_inställningsfil.value(app).isEmpty()
+                            ? QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName()
+                            : m_inställningsfil.value(app);
     // QSettings writes its file through a buffer whose failure on a full disk
     // it does not always see. It writes a private copy instead, which is read
     // back key by key, and the copy's bytes then replace the store through the
