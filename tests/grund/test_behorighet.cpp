@@ -13,6 +13,7 @@
 #include "register/texter.h"
 #include "register/variabler.h"
 #include "settings/installningar.h"
+#include "skrivandeplattform.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
 
@@ -43,16 +44,6 @@ bool behörighetGäller() {
     QFile::setPermissions(fil, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return !läsbar;
 }
-
-class Skrivande : public QtPlattform {
-public:
-    QStringList texter;
-    Svar meddelande(QWidget *, const QString &text, const QString &, Ikon, Knappar) override {
-        texter << text;
-        return Svar::Ok;
-    }
-    void registreraFiltyp(const QString &, const QString &, const QString &, const QString &) override {}
-};
 
 } // namespace
 
@@ -141,7 +132,7 @@ private slots:
         else
             QVERIFY(QFile::setPermissions(mapp, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
-        Skrivande p;
+        SkrivandePlattform p;
         Variabler v;
         v.Favorit = s("/hem/ny.rgr");
         SparaInstallningar(p, v, nullptr);
