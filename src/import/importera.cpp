@@ -98,6 +98,13 @@ void Importera::Öppna_Click() {
 
     ImportPoster.clear();
     Modell->clear();
+    // A FIFO, a device or a file larger than any register is not read at all,
+    // and the user is told, as the main open does.
+    if (Registerfil::ärFelSlags(dialog.FileName)) {
+        m_plattform.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
+                             Plattform::Knappar::Ok);
+        return;
+    }
     // The same reading rules as the register itself; a failure stops quietly
     // and keeps the records read whole before it.
     Registerfil::Läsning läsning = Registerfil::läsFil(dialog.FileName);

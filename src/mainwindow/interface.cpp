@@ -262,6 +262,7 @@ void Interface::tillämpaUtseende() {
 
 bool Interface::OppnaRegister() {
     TextRight->clear();
+    const Filstämpel stämpel = Filstämpel::av(v.AktuellFil);
     Registerfil::Läsning l = Registerfil::läsFil(v.AktuellFil);
     if (!l.ok) {
         v.PostLista.återställ();
@@ -272,12 +273,19 @@ bool Interface::OppnaRegister() {
         return false;
     }
     v.PostLista.läsIn(std::move(l.poster));
+    v.Stämpel = stämpel;
     uppdateraTitel();
     uppdateraAntal();
     return true;
 }
 
 bool Interface::SparaRegister() {
+    // The file this register was read from or last saved to has been changed
+    // by someone else: overwriting it is the user's choice.
+    if (v.Stämpel.sökväg == v.AktuellFil && v.Stämpel.ändradSedan() &&
+        p.meddelande(this, Texter::ÄndratAvAnnat, Texter::Programtitel, Plattform::Ikon::Fråga,
+                     Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
+        return false;
     QByteArray data;
     bool kodat = true;
     for (int i = 0; i <= v.PostLista.övreGräns() && kodat; ++i)
@@ -291,6 +299,7 @@ bool Interface::SparaRegister() {
         return false;
     }
     v.PostLista.sättOändrad();
+    v.Stämpel = Filstämpel::av(v.AktuellFil);
     uppdateraTitel();
     return true;
 }
@@ -334,6 +343,7 @@ void Interface::MnuÖppna_Click() {
         return;
     // The new file is read into a fresh table first: when it cannot be read,
     // the register that was open stays open.
+    const Filstämpel stämpel = Filstämpel::av(dialog.FileName);
     Registerfil::Läsning l = Registerfil::läsFil(dialog.FileName);
     if (!l.ok) {
         p.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
@@ -341,6 +351,7 @@ void Interface::MnuÖppna_Click() {
         return;
     }
     v.AktuellFil = dialog.FileName;
+    v.Stämpel = stämpel;
     TextRight->clear();
     v.PostLista.läsIn(std::move(l.poster));
     uppdateraTitel();
