@@ -3,7 +3,6 @@
 #include "mainwindow/interface.h"
 #include "platform/qtplattform.h"
 #include "platform/svenska.h"
-#include "mainwindow/kommandon.h"
 #include "register/texter.h"
 #include "settings/core/filtypstexter.h"
 #include "platform/typsnitt.h"
@@ -124,7 +123,7 @@ int main(int argc, char *argv[]) {
             huvud.OppnaRegister();
         }
     }
-    LasInstallningar(huvud);
+    huvud.läsInställningar();
 
     // Logging out asks the same question as closing the window.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &huvud, [&huvud](QSessionManager &sm) {

@@ -4,7 +4,7 @@
 #include "register/cp1252.h"
 #include "platform/plattform.h"
 #include "register/post.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "register/twips.h"
