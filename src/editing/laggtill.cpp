@@ -1,5 +1,6 @@
 #include "editing/laggtill.h"
 
+#include "platform/kontroller.h"
 #include "platform/typsnitt.h"
 #include "platform/procedurer.h"
 #include "editing/redigering.h"
@@ -11,11 +12,9 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolTip>
 #include <QValidator>
 
@@ -86,7 +85,7 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
     for (int r = 0; r < 4; ++r) {
         Ram[r] = new QGroupBox(ramtitlar[r], this);
         Ram[r]->setObjectName(QStringLiteral("Ram(%1)").arg(r));
-        Ram[r]->setGeometry(tw(Ramar[r].vänster), tw(Ramar[r].topp), tw(Ramar[r].bredd), tw(Ramar[r].höjd));
+        placera(Ram[r], Ramar[r].vänster, Ramar[r].topp, Ramar[r].bredd, Ramar[r].höjd);
     }
     // The address frame reaches into the top of the untitled frame below it;
     // drawn over it, nothing of the address boxes is hidden.
@@ -99,7 +98,7 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
         QGroupBox *ram = Ram[r.ram];
         auto *ruta = new QLineEdit(ram);
         ruta->setObjectName(QStringLiteral("Info(%1)").arg(i));
-        ruta->setGeometry(tw(r.vänster), tw(r.topp), tw(r.bredd), tw(Rutehöjd));
+        placera(ruta, r.vänster, r.topp, r.bredd, Rutehöjd);
         ruta->setValidator(validator);
         ruta->setMaxLength(gräns(i));
         Info[i] = ruta;
@@ -108,7 +107,7 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
             etikett->setObjectName(QStringLiteral("Etikett(%1)").arg(i));
             // The label reaches up to its box.
             const int bredd = r.vänster - r.etikettVänster;
-            etikett->setGeometry(tw(r.etikettVänster), tw(r.etikettTopp), tw(bredd), tw(Rutehöjd));
+            placera(etikett, r.etikettVänster, r.etikettTopp, bredd, Rutehöjd);
             etikett->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             etikett->setBuddy(ruta);
             Etikett[i] = etikett;
@@ -123,20 +122,10 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
         connect(ruta, &QLineEdit::inputRejected, this, [this, i] { visaAvvisat(i); });
     }
 
-    Skrivut = new QPushButton(Redigeringstexter::SkrivUt, this);
-    Skrivut->setObjectName(QStringLiteral("Skrivut"));
-    Skrivut->setGeometry(tw(120), tw(5520), tw(1215), tw(375));
-    KnappOk = new QPushButton(Redigeringstexter::Ok, this);
-    KnappOk->setObjectName(QStringLiteral("KnappOk"));
-    KnappOk->setGeometry(tw(3000), tw(5520), tw(1095), tw(375));
-    KnappAvbryt = new QPushButton(Redigeringstexter::Avbryt, this);
-    KnappAvbryt->setObjectName(QStringLiteral("KnappAvbryt"));
-    KnappAvbryt->setGeometry(tw(4200), tw(5520), tw(1095), tw(375));
     // No default button: Enter presses nothing.
-    for (QPushButton *b : {Skrivut, KnappOk, KnappAvbryt}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    Skrivut = knapp(this, QStringLiteral("Skrivut"), Redigeringstexter::SkrivUt, 120, 5520, 1215);
+    KnappOk = knapp(this, QStringLiteral("KnappOk"), Redigeringstexter::Ok, 3000, 5520, 1095);
+    KnappAvbryt = knapp(this, QStringLiteral("KnappAvbryt"), Redigeringstexter::Avbryt, 4200, 5520, 1095);
     connect(Skrivut, &QPushButton::clicked, this, [this] { Skrivut_Click(); });
     connect(KnappOk, &QPushButton::clicked, this, [this] { KnappOk_Click(); });
     connect(KnappAvbryt, &QPushButton::clicked, this, [this] { KnappAvbryt_Click(); });
@@ -152,11 +141,7 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
         setTabOrder(ordning[i], ordning[i + 1]);
     Info[0]->setFocus(Qt::OtherFocusReason);
 
-    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
-        QRect ram = frameGeometry();
-        ram.moveCenter(s->availableGeometry().center());
-        move(ram.topLeft());
-    }
+    centrera(this, ägare);
 }
 
 void Läggtill::fyll(const Post &post) {
