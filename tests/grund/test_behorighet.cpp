@@ -147,7 +147,10 @@ private slots:
 int main(int argc, char **argv) {
     // As root, once more without any capability: the same user, but held to
     // the permissions of files like everyone else.
-    if (::geteuid() == 0 && !std::getenv("VIKANTO_UTAN_FORMAGOR") && ::access("/usr/bin/setpriv", X_OK) == 0) {
+    // setpriv is tried first: where it may not drop capabilities (a container
+    // without CAP_SETPCAP), the tests run as they are and skip with their reason.
+    if (::geteuid() == 0 && !std::getenv("VIKANTO_UTAN_FORMAGOR") && ::access("/usr/bin/setpriv", X_OK) == 0 &&
+        std::system("/usr/bin/setpriv --bounding-set=-all --inh-caps=-all -- /bin/true") == 0) {
         ::setenv("VIKANTO_UTAN_FORMAGOR", "1", 1);
         std::vector<char *> arg = {const_cast<char *>("setpriv"), const_cast<char *>("--bounding-set=-all"),
                                    const_cast<char *>("--inh-caps=-all"), const_cast<char *>("--")};
