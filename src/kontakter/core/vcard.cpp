@@ -1,5 +1,6 @@
 #include "kontakter/core/vcard.h"
 
+#include "kontakter/core/noteringar.h"
 #include "register/cp1252.h"
 
 #include <QCryptographicHash>
@@ -613,7 +614,7 @@ struct Karta {
     }
 
     QString lagra(const QString &v, QStringView radbyte = u" / ") {
-        Teckenbyte::Resultat t = Teckenbyte::tillCp1252(enRad(v, radbyte));
+        Teckenbyte::Resultat t = Teckenbyte::tillCp1252(radbyte == u" / " ? Noteringar::enRad(v) : enRad(v, radbyte));
         ersatt = ersatt || t.ersatt;
         return t.text;
     }
@@ -640,16 +641,6 @@ QString fogaSamman(const QStringList &delar, QStringView sep) {
 }
 
 bool ärMarkerad(const Egenskap &e) { return likaText(e.parameter(MarkörNamn), u"NOTERING2"); }
-
-// Splits a note at what the box holds, without parting a surrogate pair.
-qsizetype delningspunkt(const QString &s, qsizetype max) {
-    if (s.size() <= max)
-        return s.size();
-    qsizetype p = max;
-    if (p > 0 && s[p - 1].isHighSurrogate())
-        --p;
-    return p;
-}
 
 Karta kartlägg(const Kort &kort, Läge läge) {
     Karta k;
@@ -844,7 +835,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         for (size_t i = 0; i < e.size(); ++i)
             if (e[i].namn == "NOTE" && !använd[i] && !ärMarkerad(e[i]) && !e[i].text().isEmpty()) {
                 const QString text = k.lagra(e[i].text());
-                const qsizetype p = delningspunkt(text, MaxNotering);
+                const qsizetype p = Noteringar::delningspunkt(text);
                 k.post.Notering1 = text.left(p);
                 k.källa[size_t(rad1)] = int(i);
                 över = text.mid(p);
@@ -863,7 +854,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         if (!över.isEmpty() && k.källa[size_t(rad2)] < 0)
             k.källa[size_t(rad2)] = k.källa[size_t(rad1)];
         if (!andra.isEmpty()) {
-            const qsizetype p = delningspunkt(andra, MaxNotering);
+            const qsizetype p = Noteringar::delningspunkt(andra);
             k.post.Notering2 = andra.left(p);
             if (p < andra.size())
                 k.utanPlats << QStringLiteral("Notering: ") + andra.mid(p);
@@ -899,24 +890,9 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     }
 
     // Into Notering2, then Notering1, each line whole where it fits.
-    for (const QString &rad : std::as_const(k.extra)) {
-        bool lagd = false;
-        for (QString *not_ : {&k.post.Notering2, &k.post.Notering1}) {
-            if (ärTomt(*not_) || not_->isEmpty()) {
-                if (rad.size() <= MaxNotering) {
-                    *not_ = rad;
-                    lagd = true;
-                    break;
-                }
-            } else if (not_->size() + 2 + rad.size() <= MaxNotering) {
-                *not_ += QStringLiteral("; ") + rad;
-                lagd = true;
-                break;
-            }
-        }
-        if (!lagd)
+    for (const QString &rad : std::as_const(k.extra))
+        if (!Noteringar::läggTill(k.post, rad))
             k.utanPlats << rad;
-    }
     return k;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/core/infotabell.h"
+#include "kontakter/core/noteringar.h"
 #include "kontakter/core/teckenbyte.h"
 #include "register/post.h"
 
@@ -134,6 +134,6 @@ QByteArray posthash(const Post &post);
 bool sammaFält(const Post &a, const Post &b);
 
 // The longest text a note box holds.
-inline constexpr int MaxNotering = Infotabell::AnteckningMaxLängd;
+inline constexpr int MaxNotering = Noteringar::MaxLängd;
 
 } // namespace Vcard
