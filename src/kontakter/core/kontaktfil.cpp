@@ -35,16 +35,14 @@ Import läs(QByteArrayView data, const QString &sökväg) {
     case Format::Vcard: {
         Vcard::Gränser g;
         g.maxFil = MaxFil;
-        Vcard::Läsning l = Vcard::läs(data, g);
-        r.poster.reserve(l.kort.size());
-        for (const Vcard::Kort &k : l.kort) {
+        g.behållRader = false;
+        r.fel = Vcard::läsVarje(data, g, [&r](Vcard::Kort &&k) {
             Vcard::Tolkning t = Vcard::tillPost(k, Vcard::Läge::Import);
             r.poster.push_back(std::move(t.post));
             r.ersatt.push_back(t.ersatt);
             r.utanPlats.push_back(std::move(t.utanPlats));
-        }
-        r.fel = l.fel;
-        r.ok = l.fel.isEmpty();
+        });
+        r.ok = r.fel.isEmpty();
         break;
     }
     case Format::Csv: {
