@@ -41,7 +41,7 @@ void BM_VcardLista(benchmark::State &state) {
     p.fil = vcardfil(int(state.range(0)));
     Variabler v;
     Interface huvud{v, p, QStringLiteral("vikanto7")};
-    Importera d(huvud, &huvud);
+    Importera d(p, v, &huvud);
     for (auto _ : state) {
         d.Öppna_Click();
         benchmark::DoNotOptimize(d.Modell->rowCount());

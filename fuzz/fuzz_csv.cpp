@@ -1,37 +1,33 @@
-// Feeds any bytes to the CSV reader: no crash, hang or unbounded growth;
-// every record can be stored in the register; and our own CSV of the records
-// reads back to the same records.
+// CSV files from anywhere: the reader never crashes or runs away, every
+// record can be stored in the register, and our own CSV of the records reads
+// back to the same records.
+#include "fuzzstod.h"
 #include "kontakter/core/csv.h"
-#include "register/cp1252.h"
-
-#include <cstdint>
-#include <cstdlib>
+#include "register/registerfil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Csv::Gränser g;
+    g.maxFil = 1 << 20;
     g.maxRad = 1 << 16;
     g.maxPoster = 256;
     g.maxKolumner = 256;
-    const Csv::Läsning l = Csv::läs(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)), g);
-    if (l.poster.size() > 256 || l.ersatt.size() != l.poster.size() || l.utanPlats.size() != l.poster.size())
-        std::abort();
+    const Csv::Läsning l = Csv::läs(Fuzzstod::bytes(data, size), g);
+    Fuzzstod::krav(l.poster.size() <= 256 && l.ersatt.size() == l.poster.size() &&
+                   l.utanPlats.size() == l.poster.size());
     std::vector<Post> medText;
     for (const Post &p : l.poster) {
+        QByteArray ut;
+        Fuzzstod::krav(Registerfil::kodaPost(p, ut));
         bool tom = true;
         for (Fält f : FilOrdning) {
-            const QString &v = p.*f;
-            if (v.isEmpty() || Cp1252::förstaOkodbara(v) >= 0 || v.contains(u'\r') || v.contains(u'\n'))
-                std::abort();
-            tom = tom && ärTomt(v);
+            Fuzzstod::krav(!(p.*f).isEmpty() && !(p.*f).contains(u'\r') && !(p.*f).contains(u'\n'));
+            tom = tom && ärTomt(p.*f);
         }
-        if (p.Notering1.size() > 1000 || p.Notering2.size() > 1000)
-            std::abort();
+        Fuzzstod::krav(p.Notering1.size() <= 1000 && p.Notering2.size() <= 1000);
         // A record without any value is an empty row, which a reader skips.
         if (!tom)
             medText.push_back(p);
     }
-    const Csv::Läsning igen = Csv::läs(Csv::skriv(medText));
-    if (igen.poster != medText)
-        std::abort();
+    Fuzzstod::krav(Csv::läs(Csv::skriv(medText)).poster == medText);
     return 0;
 }

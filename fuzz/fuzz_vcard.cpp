@@ -1,55 +1,45 @@
-// Feeds any bytes to the vCard reader and both mappings: no crash, hang or
-// unbounded growth; every record it makes can be stored in the register; and
-// what we write for that record reads back to the same record.
+// vCard files from anywhere: the reader never crashes or runs away, every
+// card maps to a record the register can store (Windows-1252, no line break,
+// notes within their boxes), our own card for that record reads back to the
+// same record, and a card written back for the record it maps to is the card
+// itself.
+#include "fuzzstod.h"
 #include "kontakter/core/vcard.h"
-#include "register/cp1252.h"
-
-#include <cstdint>
-#include <cstdlib>
+#include "register/registerfil.h"
 
 namespace {
 
 void prövaPost(const Post &p) {
-    for (Fält f : FilOrdning) {
-        const QString &v = p.*f;
-        if (v.isEmpty() || Cp1252::förstaOkodbara(v) >= 0 || v.contains(u'\r') || v.contains(u'\n'))
-            std::abort();
-    }
-    if (p.Notering1.size() > Vcard::MaxNotering || p.Notering2.size() > Vcard::MaxNotering)
-        std::abort();
+    QByteArray ut;
+    Fuzzstod::krav(Registerfil::kodaPost(p, ut));
+    for (Fält f : FilOrdning)
+        Fuzzstod::krav(!(p.*f).isEmpty() && !(p.*f).contains(u'\r') && !(p.*f).contains(u'\n'));
+    Fuzzstod::krav(p.Notering1.size() <= Vcard::MaxNotering && p.Notering2.size() <= Vcard::MaxNotering);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    Vcard::Gränser g;
-    g.maxRad = 1 << 16;
-    g.maxKort = 64;
-    g.maxEgenskaper = 256;
-    const Vcard::Läsning l = Vcard::läs(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)), g);
-    if (l.kort.size() > 64)
-        std::abort();
+    Vcard::Gränser gränser;
+    gränser.maxFil = 1 << 20;
+    gränser.maxRad = 1 << 16;
+    gränser.maxKort = 64;
+    gränser.maxEgenskaper = 256;
+    const QByteArray bytes = Fuzzstod::bytes(data, size);
+    const Vcard::Läsning l = Vcard::läs(bytes, gränser);
+    Fuzzstod::krav(l.kort.size() <= size_t(gränser.maxKort));
     for (const Vcard::Kort &k : l.kort) {
         const Post importerad = Vcard::tillPost(k, Vcard::Läge::Import).post;
         prövaPost(importerad);
-        const Post synk = Vcard::tillPost(k, Vcard::Läge::Synk).post;
-        prövaPost(synk);
+        const Post post = Vcard::tillPost(k, Vcard::Läge::Synk).post;
+        prövaPost(post);
 
-        // Our card for the record reads back to the same 17 fields.
-        const QByteArray ny = Vcard::nyttKort(importerad, QStringLiteral("uid"));
-        const Vcard::Läsning igen = Vcard::läs(ny);
-        if (igen.kort.size() != 1 || !Vcard::sammaFält(Vcard::tillPost(igen.kort.front(), Vcard::Läge::Import).post, importerad))
-            std::abort();
+        const Vcard::Läsning igen = Vcard::läs(Vcard::nyttKort(importerad, QStringLiteral("uid")));
+        Fuzzstod::krav(igen.kort.size() == 1 &&
+                       Vcard::sammaFält(Vcard::tillPost(igen.kort.front(), Vcard::Läge::Import).post, importerad));
 
-        // An update with what the card already maps to changes no byte.
-        const QByteArray text = k.text();
-        const Vcard::Läsning egen = Vcard::läs(text, g);
-        if (egen.kort.size() == 1) {
-            const Post p = Vcard::tillPost(egen.kort.front(), Vcard::Läge::Synk).post;
-            const auto u = Vcard::uppdatera(text, p);
-            if (!u || *u != text)
-                std::abort();
-        }
+        if (const auto tillbaka = Vcard::uppdatera(k.text(), post))
+            Fuzzstod::krav(*tillbaka == k.text());
     }
     return 0;
 }

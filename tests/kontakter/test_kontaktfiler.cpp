@@ -33,6 +33,8 @@ struct Miljö : Testhjalp::Huvudmiljö {
     }
 };
 
+QStatusBar *status(const Interface &huvud) { return huvud.findChild<QStatusBar *>(QStringLiteral("StatusBar")); }
+
 void öppna(Importera &d, FalskPlattform &p, const QString &sökväg) {
     p.väljFil(sökväg);
     QTest::mouseClick(d.Öppna, Qt::LeftButton);
@@ -51,7 +53,7 @@ class TestKontaktfiler : public QObject {
 private slots:
     void importeraVcard() {
         Miljö m;
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         // The content decides: a vCard named .rgr, or with no extension, is read as vCard.
         for (const char *namn : {"kontakter.vcf", "kontakter.rgr", "kontakter"}) {
             öppna(d, m.p, m.fil(QString::fromUtf8(namn), TreKort));
@@ -88,7 +90,7 @@ private slots:
 
     void importeraCsvOchFel() {
         Miljö m;
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         öppna(d, m.p, m.fil(QStringLiteral("lista.csv"), "First Name;Last Name;Mobile Phone\r\nAnna;Berg;070\r\nBo;Ek;\r\n"));
         QCOMPARE(rader(d.Lista), (QStringList{QStringLiteral("Berg           Anna"), QStringLiteral("Ek             Bo")}));
         QCOMPARE(d.ImportPoster[0].Mobil, QStringLiteral("070"));
@@ -100,10 +102,10 @@ private slots:
         QCOMPARE(m.p.meddelanden.size(), 1);
         QVERIFY(m.p.meddelanden.back().text.startsWith(u"Filen stor.vcf kunde inte läsas helt.\nRaden 18 är längre än 8 MB."));
 
-        // A vCard file that cannot be opened says so; a register file stays silent.
+        // A vCard file that cannot be read says so; a register file stays silent.
         öppna(d, m.p, m.mapp.filePath(QStringLiteral("saknas.vcf")));
         QCOMPARE(m.p.meddelanden.size(), 2);
-        QVERIFY(m.p.meddelanden.back().text.contains(u"kunde inte öppnas"));
+        QVERIFY(m.p.meddelanden.back().text.startsWith(u"Filen kunde inte läsas."));
         öppna(d, m.p, m.mapp.filePath(QStringLiteral("saknas.rgr")));
         QCOMPARE(m.p.meddelanden.size(), 2);
     }
@@ -113,11 +115,11 @@ private slots:
         m.v.PostLista.läggTillAlla({post(QStringLiteral("Öberg"), QStringLiteral("Åsa")),
                                     post(QStringLiteral("Berg"), QStringLiteral("Anna")),
                                     post(QStringLiteral("Ek"), QStringLiteral("Bo"))});
-        QCOMPARE(m.huvud.MnuExportera->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+        QCOMPARE(Testhjalp::åtgärd(m.huvud, "MnuExportera")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
 
         // A name without extension gets the chosen filter's; the list's order is kept.
         m.p.väljFil(m.mapp.filePath(QStringLiteral("alla")), 0);
-        m.huvud.MnuExportera->trigger();
+        Testhjalp::kommando(m.huvud, "MnuExportera");
         QCOMPARE(m.p.filfrågor.back().titel, QStringLiteral("Exportera"));
         QCOMPARE(m.p.filfrågor.back().filter, QStringLiteral("vCard (*.vcf)|*.vcf|Kommaseparerad text (*.csv)|*.csv"));
         QCOMPARE(m.p.filfrågor.back().typ, Plattform::Filtyp::Spara);
@@ -129,11 +131,11 @@ private slots:
             namn << Vcard::tillPost(k, Vcard::Läge::Import).post.Efternamn;
         QCOMPARE(namn, (QStringList{QStringLiteral("Berg"), QStringLiteral("Ek"), QStringLiteral("Öberg")}));
         QCOMPARE(m.p.meddelanden.size(), 0);
-        QCOMPARE(m.huvud.StatusBar->currentMessage(),
+        QCOMPARE(status(m.huvud)->currentMessage(),
                  QStringLiteral("3 poster exporterades till ") + QDir::toNativeSeparators(vcf));
 
         m.p.väljFil(m.mapp.filePath(QStringLiteral("alla")), 1);
-        m.huvud.MnuExportera->trigger();
+        Testhjalp::kommando(m.huvud, "MnuExportera");
         const QByteArray csv = Testmiljo::läs(m.mapp.filePath(QStringLiteral("alla.csv")));
         QVERIFY(csv.startsWith("\xEF\xBB\xBF" "Efternamn;"));
         QCOMPARE(Csv::läs(csv).poster.size(), size_t(3));
@@ -148,43 +150,43 @@ private slots:
         const QByteArray före = Testmiljo::läs(vcf);
         m.p.väljFil(vcf, 1);
         m.p.svar.push_back(Plattform::Svar::Nej);
-        m.huvud.MnuExportera->trigger();
+        Testhjalp::kommando(m.huvud, "MnuExportera");
         QCOMPARE(m.p.meddelanden.size(), 1);
         QCOMPARE(m.p.meddelanden.back().text,
                  QStringLiteral("Filen %1 finns redan.\nVill du ersätta den?").arg(QDir::toNativeSeparators(vcf)));
         QCOMPARE(m.p.meddelanden.back().knappar, Plattform::Knappar::JaNej);
         QCOMPARE(Testmiljo::läs(vcf), före);
-        m.huvud.StatusBar->clearMessage();
+        status(m.huvud)->clearMessage();
         m.v.PostLista.taBort(0);
         m.p.väljFil(vcf, 1);
         m.p.svar.push_back(Plattform::Svar::Ja);
-        m.huvud.MnuExportera->trigger();
+        Testhjalp::kommando(m.huvud, "MnuExportera");
         QCOMPARE(int(Vcard::läs(Testmiljo::läs(vcf)).kort.size()), 2);
-        QCOMPARE(m.huvud.StatusBar->currentMessage(),
+        QCOMPARE(status(m.huvud)->currentMessage(),
                  QStringLiteral("2 poster exporterades till ") + QDir::toNativeSeparators(vcf));
 
         // A failed write names the path and leaves what was there whole.
-        m.huvud.StatusBar->clearMessage();
+        status(m.huvud)->clearMessage();
         const QString mappen = m.mapp.filePath(QStringLiteral("en mapp.vcf"));
         QVERIFY(QDir().mkdir(mappen));
         m.p.väljFil(mappen, 0);
         m.p.svar.push_back(Plattform::Svar::Ja);
-        m.huvud.MnuExportera->trigger();
+        Testhjalp::kommando(m.huvud, "MnuExportera");
         QVERIFY(QFileInfo(mappen).isDir());
         QVERIFY2(m.p.meddelanden.back().text.startsWith(QStringLiteral("Det gick inte att skriva filen ") +
                                                          QDir::toNativeSeparators(mappen) + QStringLiteral(".\n")),
                  qPrintable(m.p.meddelanden.back().text));
         const QString utanMapp = m.mapp.filePath(QStringLiteral("saknas/x.csv"));
         m.p.väljFil(utanMapp, 1);
-        m.huvud.MnuExportera->trigger();
+        Testhjalp::kommando(m.huvud, "MnuExportera");
         QVERIFY(m.p.meddelanden.back().text.contains(QDir::toNativeSeparators(utanMapp)));
         QVERIFY(!QFileInfo::exists(utanMapp));
-        QCOMPARE(m.huvud.StatusBar->currentMessage(), QString());
+        QCOMPARE(status(m.huvud)->currentMessage(), QString());
 
         // Cancel does nothing.
         const qsizetype antal = m.p.meddelanden.size();
         m.p.avbrytFil();
-        m.huvud.MnuExportera->trigger();
+        Testhjalp::kommando(m.huvud, "MnuExportera");
         QCOMPARE(m.p.meddelanden.size(), antal);
     }
 };

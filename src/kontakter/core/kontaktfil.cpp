@@ -4,7 +4,6 @@
 #include "kontakter/core/vcard.h"
 #include "register/registerfil.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace Kontaktfil {
@@ -61,41 +60,21 @@ Import läs(QByteArrayView data, const QString &sökväg) {
 }
 
 Import läsFil(const QString &sökväg) {
-    QFile f(sökväg);
-    Import r;
-    if (!f.open(QIODevice::ReadOnly)) {
-        // Only what the extension says is known; a register file stays silent.
+    // Read through the register's own reader of bytes: only a regular file up
+    // to the limit is read, and nothing ever blocks (a FIFO, a device).
+    const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg, MaxFil);
+    if (!data) {
+        Import r;
         r.format = formatFör({}, sökväg);
         r.ok = false;
+        // A register file that cannot be read stays silent, as it always has.
         if (r.format != Format::Register)
-            r.fel = QStringLiteral("Filen kunde inte öppnas: %1").arg(f.errorString());
+            r.fel = QStringLiteral("Filen kunde inte läsas. Kontrollera att den finns, att du får läsa den "
+                                   "och att den är högst %1 MB.")
+                        .arg(MaxFil >> 20);
         return r;
     }
-    const QByteArray början = f.peek(4096);
-    r.format = formatFör(början, sökväg);
-    if (r.format == Format::Register) {
-        Registerfil::Läsning l = Registerfil::läsFil(sökväg);
-        r.poster = std::move(l.poster);
-        r.ok = l.ok;
-        r.ersatt.assign(r.poster.size(), false);
-        r.utanPlats.assign(r.poster.size(), {});
-        return r;
-    }
-    if (f.size() > MaxFil) {
-        r.ok = false;
-        r.fel = QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser kontaktfiler på högst %2 MB.")
-                    .arg(f.size() >> 20)
-                    .arg(MaxFil >> 20);
-        return r;
-    }
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.ok = false;
-        r.fel = QStringLiteral("Filen kunde inte läsas: %1").arg(f.errorString());
-        return r;
-    }
-    Import l = läs(data, sökväg);
-    return l;
+    return läs(*data, sökväg);
 }
 
 QString visningsnamn(const Post &p) {
