@@ -124,13 +124,23 @@ void Importera::Öppna_Click() {
         return;
     }
     Panel2->setText(PosterText(Modell->rowCount()));
-    if (!läsning.fel.isEmpty())
+    if (läsning.oläslig)
+        m_plattform.meddelande(this, Importeratexter::KundeInteLäsa(dialog.FileTitle), Texter::Programtitel,
+                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    else if (!läsning.fel.isEmpty())
         m_plattform.meddelande(this, Importeratexter::LästesDelvis(dialog.FileTitle, läsning.fel), Texter::Programtitel,
                              Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 QString Importeratexter::LästesDelvis(const QString &fil, const QString &orsak) {
     return QStringLiteral("Filen %1 kunde inte läsas helt.\n%2").arg(fil, orsak);
+}
+
+QString Importeratexter::KundeInteLäsa(const QString &fil) {
+    return QStringLiteral("Filen %1 kunde inte läsas.\nKontrollera att den finns, att du får läsa den och att den "
+                          "är högst %2 MB.")
+        .arg(fil)
+        .arg(Kontaktfil::MaxFil >> 20);
 }
 
 QString Importeratexter::TeckenErsatta(int antal) {

@@ -30,6 +30,7 @@ inline const QString Filter = QStringLiteral("Registerfiler  (*.rgr)|*.rgr|vCard
                                              "Kommaseparerad text (*.csv)|*.csv|"
                                              "Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)|*.rgr;*.vcf;*.vcard;*.csv");
 QString LästesDelvis(const QString &fil, const QString &orsak);
+QString KundeInteLäsa(const QString &fil);
 QString TeckenErsatta(int antal);
 QString FickIntePlats(const QStringList &namn);
 } // namespace Importeratexter

@@ -105,7 +105,7 @@ private slots:
         // A vCard file that cannot be read says so; a register file stays silent.
         öppna(d, m.p, m.mapp.filePath(QStringLiteral("saknas.vcf")));
         QCOMPARE(m.p.meddelanden.size(), 2);
-        QVERIFY(m.p.meddelanden.back().text.startsWith(u"Filen kunde inte läsas."));
+        QVERIFY(m.p.meddelanden.back().text.startsWith(u"Filen saknas.vcf kunde inte läsas.\nKontrollera att den finns"));
         öppna(d, m.p, m.mapp.filePath(QStringLiteral("saknas.rgr")));
         QCOMPARE(m.p.meddelanden.size(), 2);
     }

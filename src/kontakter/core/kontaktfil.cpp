@@ -67,11 +67,7 @@ Import läsFil(const QString &sökväg) {
         Import r;
         r.format = formatFör({}, sökväg);
         r.ok = false;
-        // A register file that cannot be read stays silent, as it always has.
-        if (r.format != Format::Register)
-            r.fel = QStringLiteral("Filen kunde inte läsas. Kontrollera att den finns, att du får läsa den "
-                                   "och att den är högst %1 MB.")
-                        .arg(MaxFil >> 20);
+        r.oläslig = true;
         return r;
     }
     return läs(*data, sökväg);

@@ -30,6 +30,8 @@ struct Import {
     // reason the reading stopped early, or the file could not be read at all.
     bool ok = true;
     QString fel;
+    // The file itself could not be read (missing, no permission, too large).
+    bool oläslig = false;
 };
 
 // Reads a file of any of the three formats.
