@@ -7,6 +7,7 @@
 #include "editing/redigeringstexter.h"
 #include "register/twips.h"
 #include "register/variabler.h"
+#include "register/visning.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -20,6 +21,17 @@
 namespace {
 
 constexpr int Rutehöjd = 285;
+
+// What the user may type into a box: the notes hold 1000 characters, the
+// other boxes as much as a line box takes.
+constexpr int VanligGräns = 32767;
+int gräns(int ruta) {
+    return Infotabell::Rutor[size_t(ruta)].ram == Infotabell::Anteckningar ? Infotabell::AnteckningMaxLängd
+                                                                           : VanligGräns;
+}
+// A loaded text up to this length can be edited in its box; a longer one is
+// shown as a display copy.
+constexpr qsizetype StörstaRedigerbara = 100000;
 
 // Turns down any text with a character that the register file cannot hold,
 // typed, pasted or dropped, and remembers which one. Nothing is changed into
@@ -88,8 +100,7 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
         ruta->setObjectName(QStringLiteral("Info(%1)").arg(i));
         placera(ruta, r.vänster, r.topp, r.bredd, Rutehöjd);
         ruta->setValidator(validator);
-        if (r.ram == Infotabell::Anteckningar)
-            ruta->setMaxLength(Infotabell::AnteckningMaxLängd);
+        ruta->setMaxLength(gräns(i));
         Info[i] = ruta;
         if (r.etikett) {
             auto *etikett = new QLabel(QString::fromUtf16(r.etikett), ram);
@@ -135,8 +146,37 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
 
 void Läggtill::fyll(const Post &post) {
     const QStringList texter = Infotabell::rutorFrånPost(post);
-    for (int i = 0; i < Infotabell::Antal; ++i)
-        Info[i]->setText(texter[i]);
+    m_fylld = true;
+    for (int i = 0; i < Infotabell::Antal; ++i) {
+        QLineEdit *ruta = Info[i];
+        const QString &text = texter[i];
+        m_original[i] = text;
+        if (Visning::visasSomDenÄr(text, StörstaRedigerbara)) {
+            // The box takes at least the loaded text whole.
+            ruta->setMaxLength(std::max<int>(gräns(i), int(text.size())));
+            ruta->setText(text);
+        } else {
+            ruta->setText(Visning::kopia(text));
+            ruta->setReadOnly(true);
+            ruta->setToolTip(Redigeringstexter::KanInteÄndrasHär);
+            ruta->setAccessibleDescription(Redigeringstexter::KanInteÄndrasHär);
+        }
+        ruta->setCursorPosition(0);
+        m_visat[i] = ruta->text();
+    }
+}
+
+QStringList Läggtill::värden() const {
+    QStringList ut;
+    for (int i = 0; i < Infotabell::Antal; ++i) {
+        const QString text = Info[i]->text();
+        // An empty box stores the empty-field marker, loaded or not.
+        if (m_fylld && text == m_visat[i] && !m_original[i].isEmpty())
+            ut << m_original[i];
+        else
+            ut << (text.isEmpty() ? Tomt() : text);
+    }
+    return ut;
 }
 
 QStringList Läggtill::rutor() const {
@@ -166,7 +206,7 @@ void Läggtill::Info_LostFocus(int index) {
 void Läggtill::visaAvvisat(int index) {
     QLineEdit *ruta = Info[index];
     QString varför;
-    if (ruta->maxLength() == Infotabell::AnteckningMaxLängd && ruta->text().size() >= ruta->maxLength()) {
+    if (ruta->text().size() >= ruta->maxLength()) {
         varför = Redigeringstexter::HögstTecken(ruta->maxLength());
     } else {
         const QString tecken = static_cast<const Lagringsbar *>(ruta->validator())->avvisat();
@@ -178,10 +218,10 @@ void Läggtill::visaAvvisat(int index) {
 }
 
 void Läggtill::KnappOk_Click() {
+    const Post post = Infotabell::postFrånRutor(värden());
     for (QLineEdit *r : Info)
         if (r->text().isEmpty())
             r->setText(Tomt());
-    const Post post = Infotabell::postFrånRutor(rutor());
     Variabler &v = m_v;
     if (v.Redigerar == -1) {
         if (v.RedigeraIndex >= 0 && v.RedigeraIndex < v.PostLista.antalPlatser())

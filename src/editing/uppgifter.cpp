@@ -1,4 +1,5 @@
 #include "editing/uppgifter.h"
+#include "register/visning.h"
 
 #include "platform/kontroller.h"
 #include "platform/typsnitt.h"
@@ -101,19 +102,20 @@ QLineEdit *Uppgifter::ruta(Fält fält) const {
 }
 
 void Uppgifter::visa(const Post &post) {
-    setWindowTitle(Redigeringstexter::TitelUppgifter + post.Förnamn + QLatin1Char(' ') + post.Efternamn);
+    // The boxes and the title show display copies; the record itself is kept
+    // whole for printing.
+    m_post = Post();
+    for (int i = 0; i < AntalFält; ++i)
+        m_post.*Rader[size_t(i)].fält = post.*Rader[size_t(i)].fält;
+    setWindowTitle(Redigeringstexter::TitelUppgifter + Visning::kopia(post.Förnamn) + QLatin1Char(' ') +
+                   Visning::kopia(post.Efternamn));
     for (int i = 0; i < AntalFält; ++i) {
-        Rutor[i]->setText(post.*Rader[size_t(i)].fält);
+        Rutor[i]->setText(Visning::kopia(post.*Rader[size_t(i)].fält));
         Rutor[i]->setCursorPosition(0);
     }
 }
 
-Post Uppgifter::post() const {
-    Post p;
-    for (int i = 0; i < AntalFält; ++i)
-        p.*Rader[size_t(i)].fält = Rutor[i]->text();
-    return p;
-}
+Post Uppgifter::post() const { return m_post; }
 
 void Uppgifter::Skrivut_Click() { SkrivUtPost(m_plattform, this, post()); }
 

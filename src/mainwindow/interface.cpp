@@ -262,6 +262,7 @@ void Interface::tillämpaUtseende() {
 
 bool Interface::OppnaRegister() {
     TextRight->clear();
+    const Filstämpel stämpel = Filstämpel::av(v.AktuellFil);
     Registerfil::Läsning l = Registerfil::läsFil(v.AktuellFil);
     if (!l.ok) {
         v.PostLista.återställ();
@@ -272,6 +273,7 @@ bool Interface::OppnaRegister() {
         return false;
     }
     v.PostLista.läsIn(std::move(l.poster));
+    v.Stämpel = stämpel;
     uppdateraTitel();
     uppdateraAntal();
     return true;
@@ -285,6 +287,12 @@ void Interface::efterSparning(std::function<void(const QString &)> krok) { m_eft
 
 bool Interface::SparaRegister() {
     // Every save goes this way: the checks, the file, then what follows it.
+    // The file this register was read from or last saved to has been changed
+    // by someone else: overwriting it is the user's choice.
+    if (v.Stämpel.sökväg == v.AktuellFil && v.Stämpel.ändradSedan() &&
+        p.meddelande(this, Texter::ÄndratAvAnnat, Texter::Programtitel, Plattform::Ikon::Fråga,
+                     Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
+        return false;
     for (const auto &kontroll : m_föreSparning)
         if (!kontroll(v.AktuellFil))
             return false;
@@ -301,6 +309,7 @@ bool Interface::SparaRegister() {
         return false;
     }
     v.PostLista.sättOändrad();
+    v.Stämpel = Filstämpel::av(v.AktuellFil);
     uppdateraTitel();
     for (const auto &krok : m_efterSparning)
         krok(v.AktuellFil);
@@ -342,6 +351,7 @@ void Interface::MnuÖppna_Click() {
         return;
     // The new file is read into a fresh table first: when it cannot be read,
     // the register that was open stays open.
+    const Filstämpel stämpel = Filstämpel::av(dialog.FileName);
     Registerfil::Läsning l = Registerfil::läsFil(dialog.FileName);
     if (!l.ok) {
         p.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
@@ -349,6 +359,7 @@ void Interface::MnuÖppna_Click() {
         return;
     }
     v.AktuellFil = dialog.FileName;
+    v.Stämpel = stämpel;
     TextRight->clear();
     v.PostLista.läsIn(std::move(l.poster));
     uppdateraTitel();

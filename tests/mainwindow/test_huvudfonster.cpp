@@ -422,6 +422,7 @@ private slots:
             {"MnuÖppna", "&Öppna...", QKeySequence(QStringLiteral("Ctrl+O"))},
             {"MnuSpara", "&Spara", QKeySequence(QStringLiteral("Ctrl+S"))},
             {"MnuSparasom", "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
+            {"MnuExportera", "&Exportera...", QKeySequence(QStringLiteral("Ctrl+E"))},
             {"MnuAvsluta", "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},
             {"MnuAdd", "&Ny post...", QKeySequence(QStringLiteral("Ctrl+A"))},
             {"MnuÄndra", "&Redigera post...", QKeySequence(QStringLiteral("Ctrl+R"))},
@@ -448,7 +449,9 @@ private slots:
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 6);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 7);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4),
+                 Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         // The eleven decorated items have their pictures.
         for (const char *namn : {"MnuNytt", "MnuÖppna", "MnuSpara", "MnuAvsluta", "MnuAdd", "MnuTabort",
                                  "MnuSkickaEmail", "MnuImportera", "MnuInställningar", "MnuHjälpavsnitt", "MnuOm"})
