@@ -29,16 +29,14 @@ vagras() {
   PPID_VIKANTO=$!
   local om
   om=$(vanta_fonster '^Vikanto7$')
-  sleep 0.3
+  vanta_fokus "$om"
   xdotool key Return
   local ruta
   ruta=$(vanta_ny_ruta "$om")
   import -window root "$HOME/$namn.png" 2>/dev/null || true
-  sleep 0.2
   tangenter "$ruta" Return
   huvud=$(vanta_fonster '^Vikanto7 - ')
-  titel=$(xdotool getwindowname "$huvud")
-  [ "$titel" = "Vikanto7 - Namnlös" ] || fel "$namn: title was '$titel'"
+  vanta_titel "$huvud" "Vikanto7 - Namnlös"
   kill "$PPID_VIKANTO"
   vanta_slut "$PPID_VIKANTO"
   PPID_VIKANTO=
@@ -64,28 +62,30 @@ cp "$REG" "$HOME/original.rgr"
 "$VIKANTO7" "$REG" &
 PPID_VIKANTO=$!
 om=$(vanta_fonster '^Vikanto7$')
-sleep 0.3
+vanta_fokus "$om"
 xdotool key Return
 huvud=$(vanta_fonster '^Vikanto7 - ')
+vanta_fokus "$huvud"
 # A click on the record shows it in the detail pane.
+fore=$(fonsterbild "$huvud")
 xdotool mousemove --window "$huvud" 40 72 click 1
-sleep 0.5
+vanta_ny_bild "$huvud" "$fore"
 import -window root "$HOME/detaljer.png" 2>/dev/null || true
 tangenter "$huvud" ctrl+r
 andra=$(vanta_fonster '^Ändra post')
-sleep 0.3
+vanta_fokus "$andra"
 import -window root "$HOME/andra.png" 2>/dev/null || true
 # Alt+O also reaches "P&ostadress": Ok is clicked where the layout puts it
 # (3000, 5520 twips, 1095 by 375).
 xdotool mousemove --window "$andra" $(( (3000 + 1095 / 2) / 15 )) $(( (5520 + 375 / 2) / 15 )) click 1
 vanta_stangt '^Ändra post'
+inod=$(stat -c %i "$REG")
 tangenter "$huvud" ctrl+s
-sleep 1
-cmp "$REG" "$HOME/original.rgr" || fel "the saved register differs from what was read"
+vanta_omskriven "$REG" "$inod"
+vanta_fil "$REG" "$HOME/original.rgr"
 tangenter "$huvud" ctrl+q
 fraga=$(vanta_fonster '^Vikanto7$')
-sleep 0.3
-xdotool key alt+n
+tangenter "$fraga" alt+n
 vanta_slut "$PPID_VIKANTO"
 PPID_VIKANTO=
 echo "e2e hardening: ok"

@@ -30,20 +30,15 @@ post() { # surname, first name; the other 15 fields "-"
 
 starta_x
 oppna() { # expected title, then the arguments
-  local titel="$1" huvud t
+  local titel="$1" huvud om
   shift
   "$VIKANTO7" "$@" &
   PPID_VIKANTO=$!
-  vanta_fonster '^Vikanto7$' >/dev/null
-  sleep 0.3
+  om=$(vanta_fonster '^Vikanto7$')
+  vanta_fokus "$om"
   xdotool key Return
   huvud=$(vanta_fonster '^Vikanto7 - ')
-  for _ in $(seq 1 50); do
-    t=$(xdotool getwindowname "$huvud" 2>/dev/null || true)
-    [ "$t" = "$titel" ] && break
-    sleep 0.1
-  done
-  [ "$t" = "$titel" ] || fel "with $* the title was '$t', not '$titel'"
+  vanta_titel "$huvud" "$titel"
   kill "$PPID_VIKANTO"
   wait "$PPID_VIKANTO" 2>/dev/null || true
   PPID_VIKANTO=
