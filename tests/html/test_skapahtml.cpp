@@ -420,7 +420,7 @@ private slots:
             {s("B"), {s("MAILTO:<a href=x>@e.se")}},
             {s("C"), {}},
             {s("D"), {s("MAILTO:d@e.se"), s("http://ok.example/?a=1&b=\"2\"<x>")}},
-            {s("E"), {s("www.example.se/'x'")}},
+            {s("E"), {s("https://www.example.se/'x'")}},
             {s("F"), {}},
         };
         QStringList länkar;
