@@ -2,6 +2,7 @@
 #include "mainwindow/interface.h"
 #include "platform/qtplattform.h"
 #include "platform/svenska.h"
+#include "platform/tangentbord.h"
 #include "mainwindow/kommandon.h"
 #include "register/texter.h"
 #include "platform/typsnitt.h"
@@ -91,6 +92,8 @@ int main(int argc, char *argv[]) {
 
     Fokusvakt fokusvakt;
     app.installEventFilter(&fokusvakt);
+    Knapptangent knapptangent;
+    app.installEventFilter(&knapptangent);
 
     QtPlattform plattform;
     Variabler v;

@@ -6,6 +6,7 @@
 #include "register/texter.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
+#include "platform/tangentbord.h"
 #include "platform/typsnitt.h"
 
 #include <QGuiApplication>
@@ -85,6 +86,7 @@ Importera::Importera(Interface &huvud, QWidget *ägare)
     connect(Visa, &QPushButton::clicked, this, [this] { Visa_Click(); });
     connect(Avbryt, &QPushButton::clicked, this, [this] { Avbryt_Click(); });
     connect(Lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { Lista_DblClick(); });
+    EnterSomDubbelklick(Lista, [this] { Lista_DblClick(); });
 
     dialog.Filter = Texter::Registerfilter;
 

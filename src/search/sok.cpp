@@ -6,6 +6,7 @@
 #include "search/core/sokning.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
+#include "platform/tangentbord.h"
 #include "platform/typsnitt.h"
 
 #include <QGuiApplication>
@@ -76,6 +77,7 @@ Sök::Sök(Interface &huvud, QWidget *ägare)
     connect(KnappSök, &QPushButton::clicked, this, [this] { Sök_Click(); });
     connect(Avbryt, &QPushButton::clicked, this, [this] { Avbryt_Click(); });
     connect(Resultat, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { Resultat_DblClick(); });
+    EnterSomDubbelklick(Resultat, [this] { Resultat_DblClick(); });
 
     Sökord->setFocus(Qt::OtherFocusReason);
 
