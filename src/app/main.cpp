@@ -118,6 +118,7 @@ int main(int argc, char *argv[]) {
         }
     }
     LasInstallningar(huvud);
+    huvud.återställLäge();
 
     // Logging out asks the same question as closing the window.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &huvud, [&huvud](QSessionManager &sm) {

@@ -2,6 +2,7 @@
 #include "grund/atomiskfil.h"
 
 #include "register/detaljtext.h"
+#include "mainwindow/fonsterlage.h"
 #include "mainwindow/ikoner.h"
 #include "mainwindow/kommandon.h"
 #include "mainwindow/panelyta.h"
@@ -103,7 +104,8 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     Lista->setContextMenuPolicy(Qt::CustomContextMenu);
     Lista->header()->setSectionsClickable(true);
     Lista->header()->setSortIndicatorShown(false);
-    Lista->header()->setStretchLastSection(false);
+    // A list pane wider than its columns is filled by the last one.
+    Lista->header()->setStretchLastSection(true);
     Lista->header()->resizeSection(0, tw(1200));
     Lista->header()->resizeSection(1, tw(900));
     Sortering->sort(0, Qt::AscendingOrder);
@@ -505,12 +507,15 @@ bool Interface::QueryUnload() {
     if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
         return false;
     SparaInstallningar(*this);
+    SparaFonsterlage(p, *this, *Paneler, *Lista);
     m_avslutar = true;
     p.avsluta();
     return true;
 }
 
 void Interface::MnuAvsluta_Click() { QueryUnload(); }
+
+void Interface::återställLäge() { LasFonsterlage(p, *this, *Paneler, *Lista); }
 
 void Interface::closeEvent(QCloseEvent *e) {
     if (m_avslutar || QueryUnload())

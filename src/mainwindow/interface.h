@@ -72,6 +72,10 @@ public:
     // then written and the program ended through the desktop seam).
     bool QueryUnload();
 
+    // Puts the window, the split and the columns back as the last run left
+    // them (the settings are read first). Before the window is first shown.
+    void återställLäge();
+
     // The key of the selected list item, if one is selected.
     std::optional<QString> valdNyckel() const;
     // Selects the list item of this slot, without touching the detail pane.
