@@ -19,6 +19,8 @@ PACKAGES=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   # checking the exported page with a real HTML5 parser
   python3 python3-html5lib
+  # reading the controls' accessible names over the accessibility bus
+  at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
 )
 
 missing=()

@@ -40,6 +40,7 @@ Importera::Importera(Interface &huvud, QWidget *ägare)
     Modell = new HitListModel(this);
     Lista = new QListView(this);
     Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setAccessibleName(QStringLiteral("Poster i filen"));
     Lista->setGeometry(0, 0, tw(3375), tw(2820));
     Lista->setFont(Fastbreddstypsnitt());
     Lista->setModel(Modell);

@@ -243,6 +243,16 @@ void Interface::byggMenyer() {
     MnuUppgift->setObjectName(QStringLiteral("MnuUppgift"));
     punkt(MnuUppgift, MnuRensa, QStringLiteral("MnuRensa"), QStringLiteral("&Rensa listan"), QKeySequence(), QIcon(),
           [this] { MnuRensa_Click(); });
+    // The pane's text can be copied from its menu too.
+    MnuUppgift->addSeparator()->setObjectName(QStringLiteral("MnuUppgiftStreck"));
+    punkt(MnuUppgift, MnuKopiera, QStringLiteral("MnuKopiera"), QStringLiteral("&Kopiera"), QKeySequence(), QIcon(),
+          [this] { TextRight->copy(); });
+    punkt(MnuUppgift, MnuMarkeraAllt, QStringLiteral("MnuMarkeraAllt"), QStringLiteral("&Markera allt"), QKeySequence(),
+          QIcon(), [this] { TextRight->selectAll(); });
+    connect(MnuUppgift, &QMenu::aboutToShow, this, [this] {
+        MnuKopiera->setEnabled(TextRight->textCursor().hasSelection());
+        MnuMarkeraAllt->setEnabled(!TextRight->document()->isEmpty());
+    });
 }
 
 void Interface::byggVerktygsfält() {

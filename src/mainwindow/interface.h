@@ -41,6 +41,8 @@ public:
             *MnuSkrivut = nullptr, *MnuVisaHemsida = nullptr, *MnuSkickaEmail = nullptr, *MnuBrevmall = nullptr,
             *MnuSkapaHTML = nullptr, *MnuImportera = nullptr;
     QAction *MnuInställningar = nullptr, *MnuHjälpavsnitt = nullptr, *MnuOm = nullptr, *MnuRensa = nullptr;
+    // Below "&Rensa listan" in the detail pane's menu.
+    QAction *MnuKopiera = nullptr, *MnuMarkeraAllt = nullptr;
 
     // The file commands.
     void MnuNytt_Click();

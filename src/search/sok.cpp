@@ -57,6 +57,7 @@ Sök::Sök(Interface &huvud, QWidget *ägare)
     Modell = new HitListModel(this);
     Resultat = new QListView(this);
     Resultat->setObjectName(QStringLiteral("Resultat"));
+    Resultat->setAccessibleName(QStringLiteral("Träfflista"));
     Resultat->setGeometry(tw(120), tw(480), tw(3495), tw(1320));
     Resultat->setFont(Fastbreddstypsnitt());
     Resultat->setModel(Modell);

@@ -67,8 +67,9 @@ skriv_text "$html" "$UT"
 tangenter "$html" Tab Tab
 skriv_text "$html" "adressbok"
 # Alt+S is shared by "&Spara i", "&Sidtitel" and "&Skapa dokument" and only
-# moves the focus among them; from the title, past the slider, the button.
-tangenter "$html" Tab Tab space
+# moves the focus among them; from the title, past the three colour samples
+# and the slider, the button.
+tangenter "$html" Tab Tab Tab Tab Tab space
 
 meddelande=$(vanta_fonster '^Vikanto7$')
 SIDA="$UT/sida.html"

@@ -9,6 +9,7 @@
 #include "register/texter.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -358,6 +359,27 @@ private slots:
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
         m.v.PostLista.sättPost(1, Registerfil::läs(post("Andersson", "Bertil")).poster[0]);
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
+
+        // Below a separator, "Kopiera" and "Markera allt": select all, copy
+        // it to the clipboard; without a selection, copying is not offered.
+        const QList<QAction *> uppgift = m.fönster.MnuUppgift->actions();
+        QCOMPARE(uppgift.size(), 4);
+        QCOMPARE(uppgift.at(0), m.fönster.MnuRensa);
+        QVERIFY(uppgift.at(1)->isSeparator());
+        QCOMPARE(uppgift.at(2), m.fönster.MnuKopiera);
+        QCOMPARE(uppgift.at(3), m.fönster.MnuMarkeraAllt);
+        QCOMPARE(m.fönster.MnuKopiera->text(), QStringLiteral("&Kopiera"));
+        QCOMPARE(m.fönster.MnuMarkeraAllt->text(), QStringLiteral("&Markera allt"));
+        emit m.fönster.MnuUppgift->aboutToShow();
+        QVERIFY(!m.fönster.MnuKopiera->isEnabled());
+        QVERIFY(m.fönster.MnuMarkeraAllt->isEnabled());
+        m.fönster.MnuMarkeraAllt->trigger();
+        emit m.fönster.MnuUppgift->aboutToShow();
+        QVERIFY(m.fönster.MnuKopiera->isEnabled());
+        QApplication::clipboard()->clear();
+        m.fönster.MnuKopiera->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), m.fönster.TextRight->toPlainText());
+        QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Efternamn: Andersson\n")));
 
         // "Rensa listan" empties the pane only.
         m.fönster.MnuRensa->trigger();
