@@ -75,15 +75,7 @@ int main(int argc, char *argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Qt's own texts (file, colour and font dialogs, text box menus) in Swedish.
-    // Debian ships the Swedish catalogue as "qt_sv"; newer Qt names it "qtbase_sv".
-    QTranslator qtSvenska;
-    const QString katalog = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    const QLocale svenska(QLocale::Swedish, QLocale::Sweden);
-    if (qtSvenska.load(svenska, QStringLiteral("qtbase"), QStringLiteral("_"), katalog) ||
-        qtSvenska.load(svenska, QStringLiteral("qt"), QStringLiteral("_"), katalog))
-        QApplication::installTranslator(&qtSvenska);
-    SvenskaQtTexter qtKomplettering;
-    QApplication::installTranslator(&qtKomplettering);
+    InstalleraSvenska();
 
     // The layouts are made for these faces; Liberation's are metric twins of them.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));

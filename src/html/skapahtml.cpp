@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <type_traits>
 
 namespace {
 
@@ -57,7 +58,9 @@ protected:
         QStylePainter p(this);
         QStyleOptionFocusRect o;
         o.initFrom(this);
-        o.rect = this->rect().adjusted(3, 3, -3, -3);
+        // A label's box is just its text; the sample's frame has a border to keep clear of.
+        const int in = std::is_base_of_v<QLabel, Bas> ? 0 : 3;
+        o.rect = this->rect().adjusted(in, in, -in, -in);
         o.backgroundColor = this->palette().color(this->backgroundRole());
         p.drawPrimitive(QStyle::PE_FrameFocusRect, o);
     }
