@@ -9,8 +9,13 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
+# The Debian package is built with the hardening flags Debian's own packages use.
+DEB_FLAGS ?= -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection" \
+  -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,now"
 
-.PHONY: all deps build run test test-asan bench fuzz e2e clean
+.PHONY: all deps build run test test-asan bench fuzz e2e install deb clean
 
 all: build
 
@@ -41,12 +46,36 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vikanto_bench
 	./$(BENCH_BUILD)/bench/vikanto_bench $(ARGS)
 
+# Every fuzz/fuzz_<name>.cpp is a target; each gets its share of FUZZ_SECONDS,
+# with its seeds from fuzz/corpus/<name>/ when there are any.
+FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
+
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIKANTO_FUZZ=ON -DVIKANTO_BENCH=OFF $(CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_registerfil
-	mkdir -p $(FUZZ_BUILD)/korpus
-	./$(FUZZ_BUILD)/fuzz/fuzz_registerfil -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
-	  $(FUZZ_BUILD)/korpus fuzz/corpus
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_alla
+	@andel=$$(( $(FUZZ_SECONDS) / $(words $(FUZZ_TARGETS)) )); [ $$andel -ge 1 ] || andel=1; \
+	for mal in $(FUZZ_TARGETS); do \
+	  namn=$${mal#fuzz_}; mkdir -p $(FUZZ_BUILD)/korpus/$$namn; \
+	  fron=; [ -d fuzz/corpus/$$namn ] && fron=fuzz/corpus/$$namn; \
+	  echo "fuzz: $$mal, $$andel s"; \
+	  ./$(FUZZ_BUILD)/fuzz/$$mal -max_total_time=$$andel -rss_limit_mb=2048 -timeout=10 \
+	    $(FUZZ_BUILD)/korpus/$$namn $$fron || exit 1; \
+	done
+
+# The program, its desktop entry, MIME type, icons, metadata and manual page
+# under $(PREFIX); DESTDIR stages the files elsewhere, as packagers do.
+install: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIKANTO_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vikanto7 vikanto_ikoner vikanto_paketfiler
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# $(BUILD)/vikanto7_<version>-1_<arch>.deb, installed under /usr.
+deb: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIKANTO_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr $(DEB_FLAGS) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vikanto7 vikanto_ikoner vikanto_paketfiler
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -1,10 +1,11 @@
+#include "app/kommandorad.h"
 #include "help/about.h"
 #include "mainwindow/interface.h"
 #include "platform/qtplattform.h"
 #include "platform/svenska.h"
 #include "platform/tangentbord.h"
-#include "mainwindow/kommandon.h"
 #include "register/texter.h"
+#include "settings/core/filtypstexter.h"
 #include "platform/typsnitt.h"
 
 #include <QApplication>
@@ -18,19 +19,9 @@
 #include <QSessionManager>
 #include <QTranslator>
 
-namespace {
+#include <cstdio>
 
-// The whole argument text with leading and trailing spaces removed; quotes
-// and other characters stay.
-QString kommandorad(const QStringList &argument) {
-    QString text = argument.mid(1).join(QLatin1Char(' '));
-    qsizetype a = 0, b = text.size();
-    while (a < b && text.at(a) == QLatin1Char(' '))
-        ++a;
-    while (b > a && text.at(b - 1) == QLatin1Char(' '))
-        --b;
-    return text.mid(a, b - a);
-}
+namespace {
 
 // The program's path as the desktop starts it: its full path on this platform.
 QString programSökväg() {
@@ -68,10 +59,27 @@ protected:
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // --help and --version answer without a window (and without a display).
+    {
+        QStringList argument;
+        for (int i = 0; i < argc; ++i)
+            argument << QString::fromLocal8Bit(argv[i]);
+        const Kommandorad::Tolkning svar = Kommandorad::tolka(argument);
+        if (svar.åtgärd != Kommandorad::Åtgärd::Starta) {
+            std::fputs(svar.text.toLocal8Bit().constData(), svar.åtgärd == Kommandorad::Åtgärd::Fel ? stderr : stdout);
+            return svar.slutkod;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vikanto7"));
     QApplication::setOrganizationName(QStringLiteral("Vikanto7"));
-    QApplication::setDesktopFileName(QStringLiteral("vikanto7"));
+    // The installed program's windows belong to the installed desktop entry
+    // (its id is the one the desktop shows them under on Wayland).
+    const bool installerad = QFileInfo::exists(QCoreApplication::applicationDirPath() +
+                                               QStringLiteral("/../share/applications/") +
+                                               Filtypstexter::InstalleratId + QStringLiteral(".desktop"));
+    QApplication::setDesktopFileName(installerad ? Filtypstexter::InstalleratId : QStringLiteral("vikanto7"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Qt's own texts (file, colour and font dialogs, text box menus) in Swedish.
@@ -97,7 +105,8 @@ int main(int argc, char *argv[]) {
         om.exec();
     }
 
-    const QString fil = kommandorad(QCoreApplication::arguments());
+    // Read again after Qt took its own options (-platform, -display ...) off.
+    const QString fil = Kommandorad::tolka(QCoreApplication::arguments()).fil;
     if (!fil.isEmpty()) {
         v.AktuellFil = fil;
         huvud.OppnaRegister();
@@ -109,7 +118,7 @@ int main(int argc, char *argv[]) {
             huvud.OppnaRegister();
         }
     }
-    LasInstallningar(huvud);
+    huvud.läsInställningar();
     huvud.återställLäge();
 
     // Logging out asks the same question as closing the window.

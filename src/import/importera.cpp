@@ -1,20 +1,19 @@
 #include "import/importera.h"
 
-#include "mainwindow/interface.h"
+#include "platform/kontroller.h"
 #include "editing/redigering.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
 #include "platform/tangentbord.h"
+#include "register/variabler.h"
 #include "platform/typsnitt.h"
 
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 
 namespace {
@@ -29,9 +28,9 @@ QString alsText(const QString &text) {
 
 } // namespace
 
-Importera::Importera(Interface &huvud, QWidget *ägare)
+Importera::Importera(Plattform &plattform, Variabler &v, QWidget *ägare)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialog(huvud.p, this, true), m_huvud(huvud) {
+      dialog(plattform, this, true), m_plattform(plattform), m_v(v) {
     setObjectName(QStringLiteral("Importera"));
     setWindowTitle(Importeratexter::Titel);
     setFixedSize(tw(4920), tw(3225));
@@ -48,19 +47,11 @@ Importera::Importera(Interface &huvud, QWidget *ägare)
     Lista->setSelectionMode(QAbstractItemView::SingleSelection);
     Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    auto knapp = [this](const QString &text, const QString &namn, int topp) {
-        auto *k = new QPushButton(text, this);
-        k->setObjectName(namn);
-        k->setGeometry(tw(3480), tw(topp), tw(1335), tw(375));
-        k->setAutoDefault(false);
-        k->setDefault(false);
-        return k;
-    };
-    Öppna = knapp(Importeratexter::Öppna, QStringLiteral("Öppna"), 120);
-    ImportEn = knapp(Importeratexter::ImportEn, QStringLiteral("ImportEn"), 600);
-    ImportAlla = knapp(Importeratexter::ImportAlla, QStringLiteral("ImportAlla"), 1080);
-    Visa = knapp(Importeratexter::Visa, QStringLiteral("Visa"), 1560);
-    Avbryt = knapp(Importeratexter::Avbryt, QStringLiteral("Avbryt"), 2160);
+    Öppna = knapp(this, QStringLiteral("Öppna"), Importeratexter::Öppna, 3480, 120, 1335);
+    ImportEn = knapp(this, QStringLiteral("ImportEn"), Importeratexter::ImportEn, 3480, 600, 1335);
+    ImportAlla = knapp(this, QStringLiteral("ImportAlla"), Importeratexter::ImportAlla, 3480, 1080, 1335);
+    Visa = knapp(this, QStringLiteral("Visa"), Importeratexter::Visa, 3480, 1560, 1335);
+    Avbryt = knapp(this, QStringLiteral("Avbryt"), Importeratexter::Avbryt, 3480, 2160, 1335);
 
     Status = new QStatusBar(this);
     Status->setObjectName(QStringLiteral("Status"));
@@ -98,11 +89,7 @@ Importera::Importera(Interface &huvud, QWidget *ägare)
     setTabOrder(Visa, Avbryt);
     Öppna->setFocus(Qt::OtherFocusReason);
 
-    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
-        QRect ram = frameGeometry();
-        ram.moveCenter(s->availableGeometry().center());
-        move(ram.topLeft());
-    }
+    centrera(this, ägare);
 }
 
 void Importera::Öppna_Click() {
@@ -114,6 +101,13 @@ void Importera::Öppna_Click() {
 
     ImportPoster.clear();
     Modell->clear();
+    // A FIFO, a device or a file larger than any register is not read at all,
+    // and the user is told, as the main open does.
+    if (Registerfil::ärFelSlags(dialog.FileName)) {
+        m_plattform.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
+                             Plattform::Knappar::Ok);
+        return;
+    }
     // The same reading rules as the register itself; a failure stops quietly
     // and keeps the records read whole before it.
     Registerfil::Läsning läsning = Registerfil::läsFil(dialog.FileName);
@@ -132,14 +126,14 @@ int Importera::valdPost() const {
 }
 
 void Importera::ingenPostVald() {
-    m_huvud.p.meddelande(this, Importeratexter::IngenPostVald, Texter::Programtitel, Plattform::Ikon::Information,
+    m_plattform.meddelande(this, Importeratexter::IngenPostVald, Texter::Programtitel, Plattform::Ikon::Information,
                          Plattform::Knappar::Ok);
 }
 
 void Importera::VisaImportPost(int index) {
     if (index < 0 || size_t(index) >= ImportPoster.size())
         return;
-    VisaUppgifter(m_huvud.p, this, ImportPoster[size_t(index)]);
+    VisaUppgifter(m_plattform, this, ImportPoster[size_t(index)]);
 }
 
 void Importera::Visa_Click() {
@@ -163,10 +157,10 @@ void Importera::ImportEn_Click() {
         ingenPostVald();
         return;
     }
-    PostTabell &tabell = m_huvud.v.PostLista;
+    PostTabell &tabell = m_v.PostLista;
     const int plats = tabell.LedigPlats();
     if (plats < 0) {
-        m_huvud.visaFulltRegister();
+        VisaFulltRegister(m_plattform, parentWidget());
         return;
     }
     // A copy of the record goes into the slot and its line into the main
@@ -176,7 +170,7 @@ void Importera::ImportEn_Click() {
 
 void Importera::ImportAlla_Click() {
     if (Modell->rowCount() == 0) {
-        m_huvud.p.meddelande(this, Importeratexter::IngaPoster, Texter::Programtitel, Plattform::Ikon::Information,
+        m_plattform.meddelande(this, Importeratexter::IngaPoster, Texter::Programtitel, Plattform::Ikon::Information,
                              Plattform::Knappar::Ok);
         return;
     }
@@ -186,9 +180,9 @@ void Importera::ImportAlla_Click() {
         poster.push_back(ImportPoster[size_t(t.index)]);
     // In list order, each into the lowest free slot. A register that fills up
     // keeps what fitted and says so once.
-    const int tillagda = m_huvud.v.PostLista.läggTillAlla(poster);
+    const int tillagda = m_v.PostLista.läggTillAlla(poster);
     if (tillagda < int(poster.size()))
-        m_huvud.visaFulltRegister();
+        VisaFulltRegister(m_plattform, parentWidget());
 }
 
 void Importera::Avbryt_Click() {
@@ -198,3 +192,8 @@ void Importera::Avbryt_Click() {
 }
 
 void Importera::reject() { Avbryt_Click(); }
+
+void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare) {
+    Importera dialog(plattform, v, ägare);
+    dialog.exec();
+}

@@ -29,8 +29,13 @@ QSize ramtillägg(const QMainWindow &f) {
 } // namespace
 
 void LasFonsterlage(Plattform &p, QMainWindow &fönster, Panelyta &paneler, QTreeView &lista) {
-    const Fonsterlage::Läge l = Fonsterlage::läs([&p](const QString &nyckel) {
-        return p.läsInställning(Texter::Programtitel, Fonsterlage::Sektion, nyckel, QString());
+    // One visit to the store for the whole section.
+    Plattform::Inställningar frågor;
+    for (const QString &n : Fonsterlage::nycklar())
+        frågor.append({n, QString()});
+    const QStringList svar = p.läsInställningar(Texter::Programtitel, Fonsterlage::Sektion, frågor);
+    const Fonsterlage::Läge l = Fonsterlage::läs([&svar](const QString &nyckel) {
+        return svar.value(Fonsterlage::nycklar().indexOf(nyckel));
     });
 
     if (l.ram) {
@@ -74,7 +79,9 @@ void SparaFonsterlage(Plattform &p, const QMainWindow &fönster, const Panelyta 
     l.delning = paneler.delning();
     l.kolumn1 = lista.header()->sectionSize(0);
     l.kolumn2 = lista.header()->sectionSize(1);
-    Fonsterlage::skriv(l, [&p](const QString &nyckel, const QString &text) {
-        p.sparaInställning(Texter::Programtitel, Fonsterlage::Sektion, nyckel, text);
-    });
+    Plattform::Inställningar värden;
+    Fonsterlage::skriv(l, [&värden](const QString &nyckel, const QString &text) { värden.append({nyckel, text}); });
+    // A store that cannot be written has been reported with the settings
+    // written just before; the window's place is then simply not kept.
+    p.sparaInställningar(Texter::Programtitel, Fonsterlage::Sektion, värden, nullptr);
 }

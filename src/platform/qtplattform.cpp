@@ -9,11 +9,18 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "grund/atomiskfil.h"
 
 QString QtFilter(const QString &filter) {
     const QStringList delar = filter.split(QLatin1Char('|'));
@@ -73,8 +80,38 @@ Plattform::Svar QtPlattform::meddelande(QWidget *ägare, const QString &text, co
     return knappar == Knappar::JaNej ? Svar::Nej : Svar::Avbryt;
 }
 
+namespace {
+
+const QString Citattecken = QStringLiteral("Filnamnet får inte innehålla citattecken (\"). "
+                                           "Skriv namnet utan citattecken och försök igen.");
+
+// Qt's own dialog reads a typed name with double quotes as a list of names,
+// and a save would go to another file than the one typed. A save dialog takes
+// one name: a name with a double quote is refused, and the dialog stays open.
+class Filval : public QFileDialog {
+public:
+    Filval(QtPlattform &plattform, QWidget *ägare) : QFileDialog(ägare), m_plattform(plattform) {}
+
+    void accept() override {
+        if (acceptMode() == AcceptSave) {
+            const auto *namn = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (namn && namn->text().contains(QLatin1Char('"'))) {
+                m_plattform.meddelande(this, Citattecken, windowTitle(), Plattform::Ikon::Information,
+                                       Plattform::Knappar::Ok);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QtPlattform &m_plattform;
+};
+
+} // namespace
+
 Plattform::Val<QString> QtPlattform::filDialog(QWidget *ägare, const FilFråga &fråga) {
-    QFileDialog d(ägare);
+    Filval d(*this, ägare);
     d.setObjectName(QStringLiteral("Filval"));
     if (!fråga.titel.isEmpty())
         d.setWindowTitle(fråga.titel);
@@ -86,9 +123,16 @@ Plattform::Val<QString> QtPlattform::filDialog(QWidget *ägare, const FilFråga 
         d.setOption(QFileDialog::DontConfirmOverwrite);
     if (!fråga.startnamn.isEmpty())
         d.selectFile(fråga.startnamn);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return {Utfall::Avbrutet, {}};
-    return {Utfall::Valt, d.selectedFiles().constFirst()};
+    for (;;) {
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+            return {Utfall::Avbrutet, {}};
+        // The desktop's own dialog may hand back more than one name, too.
+        const QStringList valda = d.selectedFiles();
+        if (fråga.typ != Filtyp::Spara ||
+            (valda.size() == 1 && !QFileInfo(valda.constFirst()).fileName().contains(QLatin1Char('"'))))
+            return {Utfall::Valt, valda.constFirst()};
+        meddelande(ägare, Citattecken, d.windowTitle(), Ikon::Information, Knappar::Ok);
+    }
 }
 
 Plattform::Val<QColor> QtPlattform::färgDialog(QWidget *ägare, const QColor &start) {
@@ -129,14 +173,87 @@ QString inställningsnyckel(const QString &sektion, const QString &nyckel) { ret
 
 QString QtPlattform::läsInställning(const QString &app, const QString &sektion, const QString &nyckel,
                                     const QString &standard) {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
-    return s.value(inställningsnyckel(sektion, nyckel), standard).toString();
+    return läsInställningar(app, sektion, {{nyckel, standard}}).constFirst();
 }
 
 void QtPlattform::sparaInställning(const QString &app, const QString &sektion, const QString &nyckel,
                                    const QString &värde) {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
-    s.setValue(inställningsnyckel(sektion, nyckel), värde);
+    sparaInställningar(app, sektion, {{nyckel, värde}}, nullptr);
+}
+
+QStringList QtPlattform::läsInställningar(const QString &app, const QString &sektion, const Inställningar &nycklar) {
+    // One reading of the file for every key.
+    const QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
+    m_inställningsfil.insert(app, s.fileName());
+    QStringList ut;
+    for (const auto &[nyckel, standard] : nycklar)
+        ut << s.value(inställningsnyckel(sektion, nyckel), standard).toString();
+    return ut;
+}
+
+bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion, const Inställningar &värden,
+                                     QString *fel) {
+    auto misslyckas = [fel](const QString &varför) {
+        if (fel)
+            *fel = varför;
+        return false;
+    };
+    // The path as the last reading found it: finding it again would read a
+    // large store once more.
+    const QString mål = m_inställningsfil.value(app).isEmpty()
+                            ? QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName()
+                            : m_inställningsfil.value(app);
+    // QSettings writes its file through a buffer whose failure on a full disk
+    // it does not always see. It writes a private copy instead, which is read
+    // back key by key, and the copy's bytes then replace the store through the
+    // program's own checked writer: a store is either written whole or left
+    // as it was.
+    QTemporaryDir arbete;
+    if (!arbete.isValid())
+        return misslyckas(arbete.errorString());
+    const QString kopia = arbete.filePath(QStringLiteral("installningar.ini"));
+    QFile gammal(mål);
+    if (gammal.exists()) {
+        // Every other key in the store is kept; a store that cannot be read
+        // whole is not written over.
+        if (!gammal.open(QIODevice::ReadOnly))
+            return misslyckas(gammal.errorString());
+        const QByteArray innehåll = gammal.readAll();
+        if (gammal.error() != QFileDevice::NoError)
+            return misslyckas(gammal.errorString());
+        QString kopiefel;
+        if (!sparaAtomiskt(kopia, innehåll, &kopiefel))
+            return misslyckas(kopiefel);
+    }
+    {
+        QSettings s(kopia, QSettings::IniFormat);
+        for (const auto &[nyckel, värde] : värden)
+            s.setValue(inställningsnyckel(sektion, nyckel), värde);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return misslyckas(s.status() == QSettings::FormatError ? QStringLiteral("Inställningsfilen är skadad")
+                                                                  : QStringLiteral("Kopian kunde inte skrivas"));
+    }
+    {
+        const QSettings s(kopia, QSettings::IniFormat);
+        if (s.status() != QSettings::NoError)
+            return misslyckas(QStringLiteral("Kopian kunde inte läsas tillbaka"));
+        for (const auto &[nyckel, värde] : värden)
+            if (s.value(inställningsnyckel(sektion, nyckel)).toString() != värde)
+                return misslyckas(QStringLiteral("Kopian blev inte hel"));
+    }
+    QFile kopiefil(kopia);
+    if (!kopiefil.open(QIODevice::ReadOnly))
+        return misslyckas(kopiefil.errorString());
+    const QByteArray bytes = kopiefil.readAll();
+    if (kopiefil.error() != QFileDevice::NoError)
+        return misslyckas(kopiefil.errorString());
+    if (!QDir().mkpath(QFileInfo(mål).absolutePath()))
+        return misslyckas(QStringLiteral("Mappen för inställningarna kunde inte skapas"));
+    QString skrivfel;
+    if (!sparaAtomiskt(mål, bytes, &skrivfel))
+        return misslyckas(skrivfel);
+    return true;
 }
 
 QColor QtPlattform::systemfärg(Systemfärg vilken) {

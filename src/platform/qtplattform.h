@@ -2,6 +2,8 @@
 
 #include "platform/plattform.h"
 
+#include <QHash>
+
 // The real desktop, through Qt.
 class QtPlattform : public Plattform {
 public:
@@ -17,11 +19,18 @@ public:
                            const QString &standard) override;
     void sparaInställning(const QString &app, const QString &sektion, const QString &nyckel,
                           const QString &värde) override;
+    QStringList läsInställningar(const QString &app, const QString &sektion, const Inställningar &nycklar) override;
+    bool sparaInställningar(const QString &app, const QString &sektion, const Inställningar &värden,
+                            QString *fel) override;
     void registreraFiltyp(const QString &programSökväg, const QString &ändelse, const QString &visningstext,
                           const QString &typnamn) override;
     QColor systemfärg(Systemfärg vilken) override;
     QString dagensDatumKort() override;
     void avsluta() override;
+
+private:
+    // The settings file of each application name, as the last reading found it.
+    QHash<QString, QString> m_inställningsfil;
 };
 
 // Turns "Beskrivning|*.mönster" into a name filter of Qt's file dialog.

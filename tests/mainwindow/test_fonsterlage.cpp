@@ -153,13 +153,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&m.huvud));
         QCOMPARE(m.huvud.size(), QSize(500, 300));
         QCOMPARE(m.huvud.pos(), skärm.topLeft() + QPoint(30, 20));
-        QCOMPARE(m.huvud.Paneler->delning(), 3600);
-        QCOMPARE(m.huvud.Lista->header()->sectionSize(0), 111);
+        QCOMPARE(Testhjalp::del<Panelyta>(m.huvud, "Panelyta")->delning(), 3600);
+        QCOMPARE(Testhjalp::lista(m.huvud)->header()->sectionSize(0), 111);
         QVERIFY(!m.huvud.isMaximized());
 
         // The user moves the split and a column; quitting with "Nej" writes both.
-        m.huvud.Paneler->PlaceraPaneler(2400);
-        m.huvud.Lista->header()->resizeSection(0, 90);
+        Testhjalp::del<Panelyta>(m.huvud, "Panelyta")->PlaceraPaneler(2400);
+        Testhjalp::lista(m.huvud)->header()->resizeSection(0, 90);
         const auto settings = m.p.inställningar;
         m.p.svara(Plattform::Svar::Nej);
         QVERIFY(m.huvud.QueryUnload());
@@ -182,14 +182,14 @@ private slots:
         // first column by half.
         Testhjalp::Huvudmiljö m;
         const QSize förut = m.huvud.size();
-        QFont f = m.huvud.Lista->font();
+        QFont f = Testhjalp::lista(m.huvud)->font();
         f.setPointSizeF(12);
-        m.huvud.Lista->setFont(f);
+        Testhjalp::lista(m.huvud)->setFont(f);
         m.huvud.återställLäge();
         QCOMPARE(m.huvud.size(), förut);
-        QCOMPARE(m.huvud.Lista->header()->sectionSize(0), tw(1200) * 12 / 8);
-        QCOMPARE(m.huvud.Paneler->delning(), 3120);
-        QVERIFY(m.huvud.Lista->header()->stretchLastSection());
+        QCOMPARE(Testhjalp::lista(m.huvud)->header()->sectionSize(0), tw(1200) * 12 / 8);
+        QCOMPARE(Testhjalp::del<Panelyta>(m.huvud, "Panelyta")->delning(), 3120);
+        QVERIFY(Testhjalp::lista(m.huvud)->header()->stretchLastSection());
     }
 
     void forStortForSkarmenOchMaximerat() {
@@ -202,16 +202,16 @@ private slots:
         lagra("Höjd", QString::number(skärm.height() * 2));
         lagra("Maximerad", QStringLiteral("True"));
         lagra("Kolumn1", QStringLiteral("ingen"));
-        QFont f = m.huvud.Lista->font();
+        QFont f = Testhjalp::lista(m.huvud)->font();
         f.setPointSizeF(8);
-        m.huvud.Lista->setFont(f);
+        Testhjalp::lista(m.huvud)->setFont(f);
         m.huvud.återställLäge();
         QVERIFY(m.huvud.windowState() & Qt::WindowMaximized);
         // The normal size under the maximised one is on the screen.
         QVERIFY(m.huvud.width() <= skärm.width() && m.huvud.height() <= skärm.height());
         QVERIFY(skärm.contains(m.huvud.pos()));
         // An unreadable width: the starting width.
-        QCOMPARE(m.huvud.Lista->header()->sectionSize(0), tw(1200));
+        QCOMPARE(Testhjalp::lista(m.huvud)->header()->sectionSize(0), tw(1200));
     }
 };
 

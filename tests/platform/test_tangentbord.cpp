@@ -26,19 +26,19 @@ class TestTangentbord : public QObject {
 
     std::unique_ptr<QDialog> fönster(const QString &namn) {
         if (namn == u"Sök")
-            return std::make_unique<Sök>(m->huvud, &m->huvud);
+            return std::make_unique<Sök>(m->p, m->v, &m->huvud);
         if (namn == u"Importera")
-            return std::make_unique<Importera>(m->huvud, &m->huvud);
+            return std::make_unique<Importera>(m->p, m->v, &m->huvud);
         if (namn == u"Läggtill")
-            return std::make_unique<Läggtill>(m->huvud, &m->huvud);
+            return std::make_unique<Läggtill>(m->p, m->v, &m->huvud);
         if (namn == u"Uppgifter")
             return std::make_unique<Uppgifter>(m->p, &m->huvud);
         if (namn == u"SkapaHTML")
-            return std::make_unique<SkapaHTML>(m->huvud);
+            return std::make_unique<SkapaHTML>(m->p, m->v, m->huvud, &m->huvud);
         if (namn == u"Brevmall")
             return std::make_unique<Brevmall>(m->p, m->v, &m->huvud);
         if (namn == u"Inställningar")
-            return std::make_unique<Inställningar>(m->huvud);
+            return std::make_unique<Inställningar>(m->p, m->v, [] {}, &m->huvud);
         if (namn == u"Hjälpform")
             return std::make_unique<Hjälpform>(QIcon());
         return std::make_unique<About>(m->p, QIcon());

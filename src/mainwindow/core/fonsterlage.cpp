@@ -36,6 +36,11 @@ QString text(const std::optional<int> &v) { return v ? QString::number(*v) : QSt
 
 } // namespace
 
+const QStringList &nycklar() {
+    static const QStringList n = {Vänster, Topp, Bredd, Höjd, Maximerad, Delning, Kolumn1, Kolumn2};
+    return n;
+}
+
 Läge läs(const std::function<QString(const QString &)> &läs) {
     Läge l;
     const auto x = tal(läs(Vänster), -StörstaSida, StörstaSida);

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -32,6 +33,9 @@ struct Läge {
 constexpr int MinstaFönstersida = 100;
 constexpr int StörstaSida = 100000;
 constexpr int MinstaKolumn = 16;
+
+// The keys of the section, in the order they are written.
+const QStringList &nycklar();
 
 // Reads the keys through läs(nyckel); an empty text is a missing key.
 Läge läs(const std::function<QString(const QString &)> &läs);
