@@ -157,7 +157,8 @@ template <typename D> void medModal(const std::function<void()> &ställ, const s
         sett = true;
         vakt.stop();
         gör(*d);
-        d->reject();
+        if (d->isVisible())
+            d->reject();
     });
     vakt.start();
     ställ();
@@ -232,16 +233,9 @@ private slots:
         Plattform::Val<QFont> val;
         QStringList visade;
         QString iRutan;
-        bool sett = false;
-        QTimer vakt;
-        vakt.setInterval(5);
-        QObject::connect(&vakt, &QTimer::timeout, [&] {
-            auto *d = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-            if (!d || sett)
-                return;
-            sett = true;
+        medModal<QFontDialog>([&] { val = p.typsnittDialog(nullptr, start); }, [&](QFontDialog &d) {
             // The style list: the one whose lines the font file names; "Bold" clicked.
-            for (QAbstractItemView *v : d->findChildren<QAbstractItemView *>()) {
+            for (QAbstractItemView *v : d.findChildren<QAbstractItemView *>()) {
                 const auto träff = v->model()->match(v->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Bold"),
                                                      1, Qt::MatchExactly);
                 if (träff.isEmpty())
@@ -250,15 +244,12 @@ private slots:
                     visade << static_cast<const QStyledItemDelegate *>(v->itemDelegate())
                                   ->displayText(v->model()->index(r, 0).data(), QLocale());
                 QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(träff.first()).center());
-                for (QLineEdit *e : d->findChildren<QLineEdit *>())
+                for (QLineEdit *e : d.findChildren<QLineEdit *>())
                     if (e->focusProxy() == v)
                         iRutan = e->text();
             }
-            d->accept();
+            d.accept();
         });
-        vakt.start();
-        val = p.typsnittDialog(nullptr, start);
-        QVERIFY(sett);
         visade.sort();
         QCOMPARE(visade, (QStringList{QStringLiteral("Fet"), QStringLiteral("Fet kursiv"), QStringLiteral("Kursiv"),
                                       QStringLiteral("Normal")}));
