@@ -85,3 +85,9 @@ void SparaFonsterlage(Plattform &p, const QMainWindow &fönster, const Panelyta 
     // written just before; the window's place is then simply not kept.
     p.sparaInställningar(Texter::Programtitel, Fonsterlage::Sektion, värden, nullptr);
 }
+
+void FoljTypsnittet(QTreeView &lista, double förraPunkter) {
+    QHeaderView *huvud = lista.header();
+    huvud->resizeSection(
+        0, Fonsterlage::breddEfterTypsnitt(huvud->sectionSize(0), förraPunkter, lista.font().pointSizeF()));
+}

@@ -15,5 +15,9 @@ class QTreeView;
 // first column widens with a larger font.
 void LasFonsterlage(Plattform &p, QMainWindow &fönster, Panelyta &paneler, QTreeView &lista);
 
+// After the list's font changed from this many points: the first column
+// widens or narrows with it, so that the names it showed still fit.
+void FoljTypsnittet(QTreeView &lista, double förraPunkter);
+
 // Writes where the window stands now, its normal size if it is maximised.
 void SparaFonsterlage(Plattform &p, const QMainWindow &fönster, const Panelyta &paneler, const QTreeView &lista);

@@ -254,7 +254,9 @@ void Interface::läsInställningar() {
 
 void Interface::tillämpaUtseende() {
     Utseende::sättFärger(Lista, v.ListaTextfärg, v.ListaBakgrund);
+    const double förraStorlek = Lista->font().pointSizeF();
     Lista->setFont(Utseende::påFont(Lista->font(), v.ListaTypsnitt));
+    FoljTypsnittet(*Lista, förraStorlek);
     Utseende::sättFärger(TextRight, v.TextRightTextfärg, v.TextRightBakgrund);
     // The detail pane keeps its face and size.
     QFont f = TextRight->font();

@@ -127,6 +127,23 @@ private slots:
         QVERIFY(QRect(r.topLeft(), r.size() + QSize(8, 32)).intersects(skärm));
     }
 
+    void kolumnenFoljerEttNyttTypsnitt() {
+        // The settings dialog's font applied: the surname column widens and
+        // narrows with it, in proportion.
+        QCOMPARE(Fonsterlage::breddEfterTypsnitt(80, 8, 12), 120);
+        QCOMPARE(Fonsterlage::breddEfterTypsnitt(120, 12, 8), 80);
+        QCOMPARE(Fonsterlage::breddEfterTypsnitt(80, 8, 8), 80);
+        QCOMPARE(Fonsterlage::breddEfterTypsnitt(20, 12, 1), Fonsterlage::MinstaKolumn);
+        QCOMPARE(Fonsterlage::breddEfterTypsnitt(80, 0, 12), 80);
+        Testhjalp::Huvudmiljö m;
+        m.v.ListaTypsnitt.storlek = 8;
+        m.huvud.tillämpaUtseende();
+        Testhjalp::lista(m.huvud)->header()->resizeSection(0, 100);
+        m.v.ListaTypsnitt.storlek = 12;
+        m.huvud.tillämpaUtseende();
+        QCOMPARE(Testhjalp::lista(m.huvud)->header()->sectionSize(0), 150);
+    }
+
     void forstaKolumnenVaxerMedTypsnittet() {
         QCOMPARE(Fonsterlage::förstaKolumnensBredd(80, 8), 80);
         QCOMPARE(Fonsterlage::förstaKolumnensBredd(80, 12), 120);

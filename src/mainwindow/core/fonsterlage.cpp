@@ -90,4 +90,11 @@ int förstaKolumnensBredd(int breddVid8Punkter, double punkter) {
     return int(std::lround(breddVid8Punkter * std::min(punkter, 200.0) / 8.0));
 }
 
+int breddEfterTypsnitt(int bredd, double förut, double nu) {
+    if (!(förut > 0) || !(nu > 0) || !std::isfinite(förut) || !std::isfinite(nu) || förut == nu)
+        return bredd;
+    const double ny = std::clamp(bredd * nu / förut, double(MinstaKolumn), double(StörstaSida));
+    return int(std::lround(ny));
+}
+
 } // namespace Fonsterlage

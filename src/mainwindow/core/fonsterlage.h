@@ -53,4 +53,8 @@ QRect klämd(const QRect &ram, const QSize &ramtillägg, const QRect &skärm);
 // smaller one keeps it.
 int förstaKolumnensBredd(int breddVid8Punkter, double punkter);
 
+// A column's width after the list font went from förut to nu points: in
+// proportion, and never below the least width.
+int breddEfterTypsnitt(int bredd, double förut, double nu);
+
 } // namespace Fonsterlage
