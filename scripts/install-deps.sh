@@ -25,6 +25,9 @@ PACKAGES=(
   # CardDAV sync: the password in the desktop's secret store; in the tests a real
   # CardDAV server, vdirsyncer as a second client and a keyring in a private D-Bus session
   qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus dbus-x11 libsecret-tools
+  # vCard interop: other address books' own readers and writers read what we
+  # export and write what we import
+  abook python3-vobject
   # reading the controls' accessible names over the accessibility bus
   at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
 )

@@ -5,6 +5,7 @@
 #include "help/hjalpform.h"
 #include "html/skapahtml.h"
 #include "import/importera.h"
+#include "kontakter/exportera.h"
 #include "letters/brevmall.h"
 #include "mainwindow/ikoner.h"
 #include "search/sok.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QToolBar>
 
 // One row of the table that builds the menus, their shortcuts and pictures,
@@ -59,6 +61,14 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          {3, u"SPARA", u"Spara", {u"document-save", u"SPARA"}}, [](Interface &h) { h.MnuSpara_Click(); }},
         {M::Arkiv, u"MnuSparasom", u"S&para som...", Qt::CTRL | Qt::Key_F1, {}, {},
          [](Interface &h) { h.MnuSparasom_Click(); }},
+        {M::Arkiv, u"MnuExportera", u"&Exportera...", Qt::CTRL | Qt::Key_E, {}, {},
+         [](Interface &h) {
+             std::vector<Post> poster;
+             for (int plats : h.platserIListordning())
+                 poster.push_back(h.v.PostLista.post(plats));
+             if (const auto text = Export::exporteraPoster(h.p, &h, poster))
+                 h.StatusBar->showMessage(*text, 8000);
+         }},
         streck(M::Arkiv, u"MnuArkivStreck"),
         {M::Arkiv, u"MnuAvsluta", u"&Avsluta", Qt::CTRL | Qt::Key_Q, {u"application-exit", u"IkonAvsluta"}, {},
          [](Interface &h) { h.MnuAvsluta_Click(); }},

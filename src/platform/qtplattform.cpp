@@ -129,8 +129,11 @@ Plattform::Val<QString> QtPlattform::filDialog(QWidget *ägare, const FilFråga 
         // The desktop's own dialog may hand back more than one name, too.
         const QStringList valda = d.selectedFiles();
         if (fråga.typ != Filtyp::Spara ||
-            (valda.size() == 1 && !QFileInfo(valda.constFirst()).fileName().contains(QLatin1Char('"'))))
+            (valda.size() == 1 && !QFileInfo(valda.constFirst()).fileName().contains(QLatin1Char('"')))) {
+            if (fråga.valtFilter)
+                *fråga.valtFilter = std::max(0, int(d.nameFilters().indexOf(d.selectedNameFilter())));
             return {Utfall::Valt, valda.constFirst()};
+        }
         meddelande(ägare, Citattecken, d.windowTitle(), Ikon::Information, Knappar::Ok);
     }
 }

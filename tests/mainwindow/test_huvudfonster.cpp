@@ -407,6 +407,7 @@ private slots:
             {Testhjalp::åtgärd(m.fönster, "MnuÖppna"), "&Öppna...", QKeySequence(QStringLiteral("Ctrl+O"))},
             {Testhjalp::åtgärd(m.fönster, "MnuSpara"), "&Spara", QKeySequence(QStringLiteral("Ctrl+S"))},
             {Testhjalp::åtgärd(m.fönster, "MnuSparasom"), "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuExportera"), "&Exportera...", QKeySequence(QStringLiteral("Ctrl+E"))},
             {Testhjalp::åtgärd(m.fönster, "MnuAvsluta"), "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},
             {Testhjalp::åtgärd(m.fönster, "MnuAdd"), "&Ny post...", QKeySequence(QStringLiteral("Ctrl+A"))},
             {Testhjalp::åtgärd(m.fönster, "MnuÄndra"), "&Redigera post...", QKeySequence(QStringLiteral("Ctrl+R"))},
@@ -433,7 +434,8 @@ private slots:
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 6);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 7);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         // The eleven decorated items have their pictures.
         for (QAction *a : {Testhjalp::åtgärd(m.fönster, "MnuNytt"), Testhjalp::åtgärd(m.fönster, "MnuÖppna"), Testhjalp::åtgärd(m.fönster, "MnuSpara"), Testhjalp::åtgärd(m.fönster, "MnuAvsluta"),
                            Testhjalp::åtgärd(m.fönster, "MnuAdd"), Testhjalp::åtgärd(m.fönster, "MnuTabort"), Testhjalp::åtgärd(m.fönster, "MnuSkickaEmail"), Testhjalp::åtgärd(m.fönster, "MnuImportera"),
