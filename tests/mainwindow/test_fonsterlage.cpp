@@ -206,7 +206,9 @@ private slots:
         QCOMPARE(m.huvud.size(), förut);
         QCOMPARE(Testhjalp::lista(m.huvud)->header()->sectionSize(0), tw(1200) * 12 / 8);
         QCOMPARE(Testhjalp::del<Panelyta>(m.huvud, "Panelyta")->delning(), 3120);
+        // The last column fills the list; the divider between the two can be dragged.
         QVERIFY(Testhjalp::lista(m.huvud)->header()->stretchLastSection());
+        QCOMPARE(Testhjalp::lista(m.huvud)->header()->sectionResizeMode(0), QHeaderView::Interactive);
     }
 
     void forStortForSkarmenOchMaximerat() {
