@@ -51,6 +51,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
     const auto streck = [](M::Meny meny, const char16_t *namn) {
         return M{meny, namn, nullptr, QKeyCombination(Qt::Key_unknown), {}, {}, nullptr};
     };
+    // clang-format off
     static const std::vector<M> tabell = {
         {M::Arkiv, u"MnuNytt", u"&Nytt register", Qt::CTRL | Qt::Key_N, {u"document-new", u"IkonNytt"},
          {1, u"NYTT", u"Nytt register", {u"document-new", u"NYTT"}}, [](Interface &h) { h.MnuNytt_Click(); }},
@@ -78,7 +79,8 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          {6, u"REDIGERA", u"Redigera", {u"document-properties", u"REDIGERA"}},
          [](Interface &h) { ÄndraValdPost(h.p, h.v, h, &h); }},
         {M::Register, u"MnuTabort", u"&Ta bort post", Qt::CTRL | Qt::Key_T, {u"edit-delete", u"IkonTabort"},
-         {7, u"TABORT", u"Ta bort", {u"edit-delete", u"TABORT"}}, [](Interface &h) { TaBortValdPost(h.p, h.v, h, &h); }},
+         {7, u"TABORT", u"Ta bort", {u"edit-delete", u"TABORT"}},
+         [](Interface &h) { TaBortValdPost(h.p, h.v, h, &h); }},
         {M::Register, u"MnuSök", u"&Sök...", Qt::CTRL | Qt::Key_F, {}, {8, u"SÖK", u"Sök", {u"edit-find", u"SOK"}},
          [](Interface &h) { SökPoster(h.p, h.v, &h); }},
         {M::Register, u"MnuSkrivut", u"S&kriv ut post", Qt::CTRL | Qt::Key_F2, {},
@@ -114,6 +116,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         {M::Uppgift, u"MnuRensa", u"&Rensa listan", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { h.MnuRensa_Click(); }},
     };
+    // clang-format on
     return tabell;
 }
 
