@@ -30,6 +30,8 @@ PACKAGES=(
   # vCard interop: other address books' own readers and writers read what we
   # export and write what we import
   abook python3-vobject
+  # reading the controls' accessible names over the accessibility bus
+  at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
 )
 
 missing=()

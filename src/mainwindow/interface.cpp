@@ -2,6 +2,7 @@
 
 #include "platform/kontroller.h"
 #include "grund/atomiskfil.h"
+#include "mainwindow/fonsterlage.h"
 #include "mainwindow/panelyta.h"
 #include "platform/typsnitt.h"
 #include "register/detaljtext.h"
@@ -101,7 +102,8 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     Lista->setContextMenuPolicy(Qt::CustomContextMenu);
     Lista->header()->setSectionsClickable(true);
     Lista->header()->setSortIndicatorShown(false);
-    Lista->header()->setStretchLastSection(false);
+    // A list pane wider than its columns is filled by the last one.
+    Lista->header()->setStretchLastSection(true);
     Lista->header()->resizeSection(0, tw(1200));
     Lista->header()->resizeSection(1, tw(900));
     Sortering->sort(0, Qt::AscendingOrder);
@@ -252,7 +254,9 @@ void Interface::läsInställningar() {
 
 void Interface::tillämpaUtseende() {
     Utseende::sättFärger(Lista, v.ListaTextfärg, v.ListaBakgrund);
+    const double förraStorlek = Lista->font().pointSizeF();
     Lista->setFont(Utseende::påFont(Lista->font(), v.ListaTypsnitt));
+    FoljTypsnittet(*Lista, förraStorlek);
     Utseende::sättFärger(TextRight, v.TextRightTextfärg, v.TextRightBakgrund);
     // The detail pane keeps its face and size.
     QFont f = TextRight->font();
@@ -402,12 +406,15 @@ bool Interface::QueryUnload() {
     if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
         return false;
     SparaInstallningar(p, v, this);
+    SparaFonsterlage(p, *this, *Paneler, *Lista);
     m_avslutar = true;
     p.avsluta();
     return true;
 }
 
 void Interface::MnuAvsluta_Click() { QueryUnload(); }
+
+void Interface::återställLäge() { LasFonsterlage(p, *this, *Paneler, *Lista); }
 
 void Interface::closeEvent(QCloseEvent *e) {
     if (m_avslutar || QueryUnload())

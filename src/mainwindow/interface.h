@@ -38,6 +38,10 @@ public:
     // boldness as Variabler holds them.
     void tillämpaUtseende();
 
+    // Puts the window, the split and the columns back as the last run left
+    // them (the settings are read first). Before the window is first shown.
+    void återställLäge();
+
     // How a save that the user asked for ended.
     enum class Sparning { Sparad, Avbruten, Misslyckad };
     // Save: to AktuellFil, or through the Save As dialog while untitled.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QPlainTextEdit>
 #include <QToolBar>
 
 // One row of the table that builds the menus, their shortcuts and pictures,
@@ -115,6 +116,12 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         // "Uppgift" never shows in the menu bar; it is the detail pane's pop-up menu.
         {M::Uppgift, u"MnuRensa", u"&Rensa listan", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { h.MnuRensa_Click(); }},
+        // The pane's text can be copied from its menu too.
+        streck(M::Uppgift, u"MnuUppgiftStreck"),
+        {M::Uppgift, u"MnuKopiera", u"&Kopiera", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { h.TextRight->copy(); }},
+        {M::Uppgift, u"MnuMarkeraAllt", u"&Markera allt", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { h.TextRight->selectAll(); }},
     };
     // clang-format on
     return tabell;
@@ -169,6 +176,15 @@ void Interface::byggMenyer() {
         if (m.knapp.nyckel)
             m_knappåtgärder.insert(text(m.knapp.nyckel), a);
     }
+    // Copying is offered while the pane has a selection, selecting all while it has text.
+    connect(MnuUppgift, &QMenu::aboutToShow, this, [this] {
+        for (QAction *a : MnuUppgift->actions()) {
+            if (a->objectName() == u"MnuKopiera")
+                a->setEnabled(TextRight->textCursor().hasSelection());
+            else if (a->objectName() == u"MnuMarkeraAllt")
+                a->setEnabled(!TextRight->document()->isEmpty());
+        }
+    });
 }
 
 void Interface::byggVerktygsfält() {

@@ -9,6 +9,7 @@
 #include "register/texter.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -399,6 +400,30 @@ private slots:
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
         m.v.PostLista.sättPost(1, Registerfil::läs(post("Andersson", "Bertil")).poster[0]);
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
+
+        // Below a separator, "Kopiera" and "Markera allt": select all, copy
+        // it to the clipboard; without a selection, copying is not offered.
+        QMenu *uppgiftsmeny = Testhjalp::meny(m.fönster, "MnuUppgift");
+        QAction *kopiera = Testhjalp::åtgärd(m.fönster, "MnuKopiera");
+        QAction *markera = Testhjalp::åtgärd(m.fönster, "MnuMarkeraAllt");
+        const QList<QAction *> uppgift = uppgiftsmeny->actions();
+        QCOMPARE(uppgift.size(), 4);
+        QCOMPARE(uppgift.at(0), Testhjalp::åtgärd(m.fönster, "MnuRensa"));
+        QVERIFY(uppgift.at(1)->isSeparator());
+        QCOMPARE(uppgift.at(2), kopiera);
+        QCOMPARE(uppgift.at(3), markera);
+        QCOMPARE(kopiera->text(), QStringLiteral("&Kopiera"));
+        QCOMPARE(markera->text(), QStringLiteral("&Markera allt"));
+        emit uppgiftsmeny->aboutToShow();
+        QVERIFY(!kopiera->isEnabled());
+        QVERIFY(markera->isEnabled());
+        markera->trigger();
+        emit uppgiftsmeny->aboutToShow();
+        QVERIFY(kopiera->isEnabled());
+        QApplication::clipboard()->clear();
+        kopiera->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), Testhjalp::detaljer(m.fönster)->toPlainText());
+        QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Efternamn: Andersson\n")));
 
         // "Rensa listan" empties the pane only.
         Testhjalp::åtgärd(m.fönster, "MnuRensa")->trigger();
