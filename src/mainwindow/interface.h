@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
     // Save: to AktuellFil, or through the Save As dialog while untitled.
     Sparning spara();
 
+    // Asked before every save of the register, with the file's path; false
+    // stops the save as a failed one, and the check has told the user why.
+    void föreSparning(std::function<bool(const QString &sökväg)> kontroll);
+    // Called after every save that wrote the register, with the file's path.
+    void efterSparning(std::function<void(const QString &sökväg)> krok);
+
     // The close question: true when the program is to end (the settings are
     // then written and the program ended through the desktop seam).
     bool QueryUnload();
@@ -72,6 +79,9 @@ private:
     void MnuRensa_Click();
 
     Sparning sparaSom();
+    // "Vill du spara registret först?": false when the command is to stop
+    // there (Avbryt, or Ja and a save that failed).
+    bool sparaFörst();
     // Writes the table to AktuellFil; a failure shows the save message.
     bool SparaRegister();
 
@@ -112,6 +122,8 @@ private:
     QLabel *m_tid = nullptr;
     QLabel *m_datum = nullptr;
     QLabel *m_antal = nullptr;
+    std::vector<std::function<bool(const QString &)>> m_föreSparning;
+    std::vector<std::function<void(const QString &)>> m_efterSparning;
     bool m_kodVäljer = false;
     bool m_avslutar = false;
 };

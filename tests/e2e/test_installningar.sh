@@ -68,8 +68,7 @@ starta_x
 
 # --- First start, empty store: no favourite, the untitled register.
 starta
-titel=$(xdotool getwindowname "$HUVUD")
-[ "$titel" = "Vikanto7 - Namnlös" ] || fel "first start: title was '$titel'"
+vanta_titel "$HUVUD" "Vikanto7 - Namnlös"
 
 # The file type is registered in the user's own folders.
 for f in "$PAKET" "$DESKTOP" "$MIMEAPPS"; do
@@ -84,10 +83,10 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$DESKTOP" || fel "desktop-file-validate refused the entry"
 fi
 # The desktop's caches are built on their own; wait for them.
-for _ in $(seq 1 150); do
-  grep -qs "$TYP" "$XDG_DATA_HOME/mime/types" && grep -qs "$TYP" "$XDG_DATA_HOME/applications/mimeinfo.cache" && break
-  sleep 0.1
-done
+cachar_klara() {
+  grep -qs "$TYP" "$XDG_DATA_HOME/mime/types" && grep -qs "$TYP" "$XDG_DATA_HOME/applications/mimeinfo.cache"
+}
+vanta_tills "the desktop's caches do not name $TYP" cachar_klara
 svar=$(xdg query filetype "$FAV" || true)
 [ "$svar" = "$TYP" ] || fel "xdg-mime query filetype gave '$svar'"
 svar=$(xdg query default "$TYP" || true)
@@ -133,8 +132,7 @@ for f in "$PAKET" "$DESKTOP" "$MIMEAPPS"; do cp "$f" "$f.forsta"; done
 # program has claimed the type; the start takes it back.
 printf '[Default Applications]\n%s=annan.desktop;\n' "$TYP" > "$MIMEAPPS"
 starta
-titel=$(xdotool getwindowname "$HUVUD")
-[ "$titel" = "Vikanto7 - $FAV" ] || fel "second start: title was '$titel'"
+vanta_titel "$HUVUD" "Vikanto7 - $FAV"
 [ "$(geometri "$HUVUD")" = "40 30 700 500" ] || fel "second start: the window stands at $(geometri "$HUVUD")"
 svar=$(xdg query default "$TYP" || true)
 [ "$svar" = "vikanto7.desktop" ] || fel "after another claim, xdg-mime query default gave '$svar'"

@@ -3,7 +3,7 @@
 #include "html/core/htmlsida.h"
 #include "letters/core/adresser.h"
 #include "html/core/htmltexter.h"
-#include "testhjalp.h"
+#include "testposter.h"
 
 #include <QDir>
 #include <QFile>
