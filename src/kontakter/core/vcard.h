@@ -128,6 +128,8 @@ Tolkning tillPost(const Kort &kort, Läge läge);
 
 // A new vCard 3.0 card for the record, with the given UID.
 QByteArray nyttKort(const Post &post, const QString &uid);
+// The same card, appended to ut (for writing many cards into one file).
+void läggTillKort(QByteArray &ut, const Post &post, const QString &uid);
 
 // The card text with only the mapped properties changed to the record's
 // fields; nothing when the text holds no card.
