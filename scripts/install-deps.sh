@@ -9,6 +9,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libbenchmark-dev
+  # the layout check of the sources (scripts/kolla-format.sh)
+  clang-format
   # fonts the dialogs are laid out for
   fonts-liberation fontconfig
   # the desktop pieces the program talks to
@@ -28,6 +30,8 @@ PACKAGES=(
   # vCard interop: other address books' own readers and writers read what we
   # export and write what we import
   abook python3-vobject
+  # reading the controls' accessible names over the accessibility bus
+  at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
 )
 
 missing=()

@@ -42,7 +42,16 @@ void läggTillRad(QString &ut, QStringView etikett, const QString &värde) {
 void läggTillLänkrad(QString &ut, QStringView etikett, const QString &värde, bool mail) {
     ut += etikett;
     ut += u"<B>";
-    if (ärTomt(värde) || (!mail && !HTMLSida::hemsidaFårLänk(värde))) {
+    // A home page that names a host without a scheme is reached over https,
+    // as the home-page command opens it; a bare relative link would point at
+    // a file beside the page.
+    if (!mail && !ärTomt(värde) && HemsidaUtanSchema(värde)) {
+        ut += u"<A HREF=\"https://";
+        HTMLSida::läggTillText(ut, värde.trimmed());
+        ut += u"\">";
+        HTMLSida::läggTillText(ut, värde);
+        ut += u"</A>";
+    } else if (ärTomt(värde) || (!mail && !HTMLSida::hemsidaFårLänk(värde))) {
         HTMLSida::läggTillText(ut, värde);
     } else {
         // The mail link is the one the e-mail command hands the desktop: the
