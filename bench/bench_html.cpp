@@ -121,6 +121,6 @@ void BM_HTMLExport(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_HTMLBaslinje)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HTMLSida)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HTMLExport)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLBaslinje)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLSida)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLExport)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);

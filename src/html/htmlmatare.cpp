@@ -1,5 +1,4 @@
 #include "html/htmlmatare.h"
-#include "grund/atomiskfil.h"
 
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
@@ -77,13 +76,14 @@ void HTMLMätare::SkapaDokument() {
 
     const std::vector<int> platser = huvud.platserIListordning();
     const int n = int(platser.size());
-    HTMLKod = HTMLSida::huvud(format);
-    HTMLKod.reserve(HTMLKod.size() + qsizetype(n) * 640 + 32);
+    const QString sökväg = HTMLSida::sökväg(m_formulär.Mapp->text(), m_formulär.Filnamn->text());
+    // The page goes to its file as it is made.
+    HTMLSida::Sidskrivare sida(sökväg, format);
 
     QElapsedTimer sedan;
     sedan.start();
     for (int i = 1; i <= n; ++i) {
-        HTMLSida::läggTillPost(HTMLKod, huvud.v.PostLista.post(platser[size_t(i - 1)]), i, n);
+        sida.läggTillPost(huvud.v.PostLista.post(platser[size_t(i - 1)]), i, n);
         if ((i & 63) == 0 && sedan.elapsed() >= VisningsintervallMs) {
             Progress->setValue(i);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -91,15 +91,13 @@ void HTMLMätare::SkapaDokument() {
         }
     }
     Progress->setValue(n);
-    HTMLSida::läggTillSvans(HTMLKod);
     // Each item became the selected one in turn; only the last one shows in the
     // end, so it alone is selected.
     if (n > 0)
         huvud.väljPlats(platser.back());
 
-    const QString sökväg = HTMLSida::sökväg(m_formulär.Mapp->text(), m_formulär.Filnamn->text());
     QString fel;
-    m_skapat = sparaAtomiskt(sökväg, HTMLSida::filbytes(HTMLKod), &fel);
+    m_skapat = sida.slutför(&fel);
     QApplication::restoreOverrideCursor();
 
     if (m_skapat) {

@@ -16,8 +16,6 @@ public:
     explicit HTMLMätare(SkapaHTML &formulär);
 
     QProgressBar *Progress = nullptr;
-    // The page text while it is built.
-    QString HTMLKod;
     QTimer *Timer1 = nullptr;
 
     void Timer1_Timer();

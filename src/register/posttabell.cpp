@@ -25,10 +25,12 @@ void RecordTable::återställ() { läsIn({}); }
 void RecordTable::läsIn(std::vector<Post> poster) {
     beginResetModel();
     m_platser = std::move(poster);
-    for (auto &n : m_nycklar) {
-        n.clear();
-        n.resize(std::max<size_t>(m_platser.size(), 1));
-    }
+    m_nummerFör.clear();
+    m_nycklar.clear();
+    m_rang.clear();
+    m_rangGammal = true;
+    for (auto &n : m_nyckelnummer)
+        n.assign(std::max<size_t>(m_platser.size(), 1), -1);
     if (m_platser.empty()) {
         m_platser.emplace_back();
     } else {
@@ -62,8 +64,8 @@ int RecordTable::LedigPlats() {
         return -1;
     m_platser.emplace_back();
     m_radFörPlats.push_back(-1);
-    for (auto &n : m_nycklar)
-        n.emplace_back();
+    for (auto &n : m_nyckelnummer)
+        n.push_back(-1);
     return övreGräns();
 }
 
@@ -73,14 +75,47 @@ int RecordTable::radFörPlats(int plats) const {
     return m_radFörPlats[size_t(plats)];
 }
 
+int RecordTable::nyckelFör(const QString &namn) {
+    const auto it = m_nummerFör.constFind(namn);
+    if (it != m_nummerFör.cend())
+        return *it;
+    const int nummer = int(m_nycklar.size());
+    m_nycklar.push_back(m_kollator.sortKey(namn));
+    m_nummerFör.insert(namn, nummer);
+    m_rangGammal = true;
+    return nummer;
+}
+
 void RecordTable::sättNycklar(int plats) {
     const Post &p = m_platser[size_t(plats)];
-    m_nycklar[0][size_t(plats)].emplace(m_kollator.sortKey(p.Efternamn));
-    m_nycklar[1][size_t(plats)].emplace(m_kollator.sortKey(p.Förnamn));
+    m_nyckelnummer[0][size_t(plats)] = nyckelFör(p.Efternamn);
+    m_nyckelnummer[1][size_t(plats)] = nyckelFör(p.Förnamn);
+}
+
+void RecordTable::rangordna() const {
+    std::vector<int> ordning(m_nycklar.size());
+    for (size_t i = 0; i < ordning.size(); ++i)
+        ordning[i] = int(i);
+    std::sort(ordning.begin(), ordning.end(),
+              [this](int a, int b) { return m_nycklar[size_t(a)].compare(m_nycklar[size_t(b)]) < 0; });
+    m_rang.assign(m_nycklar.size(), 0);
+    int rang = 0;
+    for (size_t i = 0; i < ordning.size(); ++i) {
+        if (i > 0 && m_nycklar[size_t(ordning[i - 1])].compare(m_nycklar[size_t(ordning[i])]) != 0)
+            ++rang;
+        m_rang[size_t(ordning[i])] = rang;
+    }
+    m_rangGammal = false;
 }
 
 const QCollatorSortKey &RecordTable::sortnyckel(int plats, int kolumn) const {
-    return *m_nycklar[kolumn == 1 ? 1 : 0][size_t(plats)];
+    return m_nycklar[size_t(m_nyckelnummer[kolumn == 1 ? 1 : 0][size_t(plats)])];
+}
+
+int RecordTable::sortrang(int plats, int kolumn) const {
+    if (m_rangGammal)
+        rangordna();
+    return m_rang[size_t(m_nyckelnummer[kolumn == 1 ? 1 : 0][size_t(plats)])];
 }
 
 void RecordTable::sättPost(int plats, Post post) {
@@ -113,8 +148,8 @@ void RecordTable::taBort(int plats) {
         for (size_t r = size_t(rad); r < m_rader.size(); ++r)
             m_radFörPlats[size_t(m_rader[r])] = int(r);
         m_platser[size_t(plats)] = Post{};
-        m_nycklar[0][size_t(plats)].reset();
-        m_nycklar[1][size_t(plats)].reset();
+        for (auto &n : m_nyckelnummer)
+            n[size_t(plats)] = -1;
         endRemoveRows();
     } else {
         m_platser[size_t(plats)] = Post{};
@@ -137,8 +172,8 @@ int RecordTable::läggTillAlla(const std::vector<Post> &poster) {
                 break;
             m_platser.emplace_back();
             m_radFörPlats.push_back(-1);
-            for (auto &n : m_nycklar)
-                n.emplace_back();
+            for (auto &n : m_nyckelnummer)
+                n.push_back(-1);
         }
         m_platser[sök] = p;
         m_platser[sök].Aktiv = -1;
@@ -225,9 +260,10 @@ RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent)
 bool RecordSortProxy::före(int a, int b) const {
     const int pa = m_tabell.platsFörRad(a);
     const int pb = m_tabell.platsFörRad(b);
-    const int c = m_tabell.sortnyckel(pa, m_kolumn).compare(m_tabell.sortnyckel(pb, m_kolumn));
-    if (c != 0)
-        return c < 0;
+    const int ra = m_tabell.sortrang(pa, m_kolumn);
+    const int rb = m_tabell.sortrang(pb, m_kolumn);
+    if (ra != rb)
+        return ra < rb;
     return pa < pb;
 }
 
@@ -238,10 +274,19 @@ void RecordSortProxy::byggOmvänd() {
 }
 
 void RecordSortProxy::sortera() {
-    m_tillKälla.resize(size_t(m_tabell.AntalPoster()));
-    for (size_t r = 0; r < m_tillKälla.size(); ++r)
-        m_tillKälla[r] = int(r);
-    std::sort(m_tillKälla.begin(), m_tillKälla.end(), [this](int a, int b) { return före(a, b); });
+    // One integer per row: the name's rank, then the slot, then the row, so a
+    // plain integer sort gives the order and the row comes with it.
+    static_assert(RecordTable::MaxPlatser <= 0x10000, "a slot and a row fit in 16 bits each");
+    const size_t n = size_t(m_tabell.AntalPoster());
+    std::vector<quint64> nycklar(n);
+    for (size_t r = 0; r < n; ++r) {
+        const int plats = m_tabell.platsFörRad(int(r));
+        nycklar[r] = quint64(quint32(m_tabell.sortrang(plats, m_kolumn))) << 32 | quint64(plats) << 16 | quint64(r);
+    }
+    std::sort(nycklar.begin(), nycklar.end());
+    m_tillKälla.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        m_tillKälla[i] = int(nycklar[i] & 0xFFFFu);
     byggOmvänd();
 }
 

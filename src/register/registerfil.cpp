@@ -3,9 +3,63 @@
 #include "register/cp1252.h"
 
 #include <QFile>
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <memory>
 
 namespace {
+
+// Registers repeat many values in the same field (names, towns, the country):
+// a small cache per field hands out one shared text for the same bytes, which
+// saves both the decoding and the memory of a copy per record. The bytes it
+// remembers point into the data being read, which outlives the reading. A
+// field whose values hardly repeat (e-mail addresses, telephone numbers)
+// turns its cache off after a while and is only decoded.
+class Fältminne {
+public:
+    QString text(const char *start, qsizetype längd) {
+        if (m_av || längd > MaxLängd)
+            return Cp1252::avkoda(start, längd);
+        Plats &p = m_platser[hash(start, längd) & (AntalPlatser - 1)];
+        if (p.längd == längd && p.data && std::memcmp(p.data, start, size_t(längd)) == 0) {
+            ++m_träffar;
+            return p.text;
+        }
+        QString text = Cp1252::avkoda(start, längd);
+        if (++m_missar == Provtid && m_träffar < Provtid / 4) {
+            m_av = true;
+            m_platser = {};
+            return text;
+        }
+        p.data = start;
+        p.längd = längd;
+        p.text = text;
+        return text;
+    }
+
+private:
+    static constexpr qsizetype MaxLängd = 64;
+    static constexpr size_t AntalPlatser = 1024;
+    static constexpr int Provtid = 1024;
+
+    static size_t hash(const char *s, qsizetype n) {
+        size_t h = 2166136261u; // FNV-1a
+        for (qsizetype i = 0; i < n; ++i)
+            h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
+        return h ^ (h >> 15);
+    }
+
+    struct Plats {
+        const char *data = nullptr;
+        qsizetype längd = 0;
+        QString text;
+    };
+    std::array<Plats, AntalPlatser> m_platser{};
+    int m_träffar = 0;
+    int m_missar = 0;
+    bool m_av = false;
+};
 
 struct Läsare {
     const char *data;
@@ -15,7 +69,7 @@ struct Läsare {
     bool slut() const { return pos >= längd; }
 
     // Reading past the end is the only way a line can fail.
-    bool läsRad(QString &ut) {
+    bool läsRad(QString &ut, Fältminne &minne) {
         if (pos >= längd)
             return false;
         const char *start = data + pos;
@@ -36,7 +90,7 @@ struct Läsare {
         else if (radLängd == 1 && *start == '-')
             ut = Tomt();
         else
-            ut = Cp1252::avkoda(start, radLängd);
+            ut = minne.text(start, radLängd);
         return true;
     }
 };
@@ -49,13 +103,15 @@ Läsning läs(const QByteArray &data, int maxPoster) {
     Läsning res;
     Läsare l{data.constData(), data.size()};
     // A record takes at least 17 line ends.
-    res.poster.reserve(size_t(std::min<qsizetype>(data.count('\r') / AntalFält + 1, maxPoster)));
+    const auto radslut = std::count(data.cbegin(), data.cend(), '\r');
+    res.poster.reserve(size_t(std::min<qsizetype>(radslut / AntalFält + 1, maxPoster)));
+    const auto minnen = std::make_unique<std::array<Fältminne, AntalFält>>();
     while (!l.slut()) {
         if (int(res.poster.size()) >= maxPoster)
             return res;
         Post p;
-        for (Fält f : FilOrdning)
-            if (!l.läsRad(p.*f))
+        for (size_t f = 0; f < FilOrdning.size(); ++f)
+            if (!l.läsRad(p.*FilOrdning[f], (*minnen)[f]))
                 return res;
         res.poster.push_back(std::move(p));
     }

@@ -179,9 +179,10 @@ QString sida(const std::vector<Post> &poster, const Format &format) {
     return ut;
 }
 
-QByteArray filbytes(const QString &sidtext) {
-    QByteArray ut;
-    ut.reserve(sidtext.size() + 2);
+namespace {
+
+// Appends the page text's bytes to ut.
+void kodaSidtext(const QString &sidtext, QByteArray &ut) {
     if (!Cp1252::koda(sidtext, ut)) {
         // Only text that did not come through läggTillText gets here: each
         // character the code page lacks becomes a reference, the rest stays.
@@ -200,8 +201,50 @@ QByteArray filbytes(const QString &sidtext) {
             i = j;
         }
     }
+}
+
+// Text is encoded and written once this much has gathered: small enough to
+// stay in the processor's cache, large enough for few writes.
+constexpr qsizetype Blockstorlek = 32 * 1024;
+
+} // namespace
+
+QByteArray filbytes(const QString &sidtext) {
+    QByteArray ut;
+    ut.reserve(sidtext.size() + 2);
+    kodaSidtext(sidtext, ut);
     ut += "\r\n";
     return ut;
+}
+
+Sidskrivare::Sidskrivare(const QString &sökväg, const Format &format) : m_fil(sökväg) {
+    m_text.reserve(Blockstorlek + 1024);
+    m_block.reserve(Blockstorlek + 1024);
+    m_fil.öppna();
+    m_text = huvud(format);
+}
+
+void Sidskrivare::töm() {
+    m_block.resize(0);
+    kodaSidtext(m_text, m_block);
+    m_fil.skriv(m_block);
+    m_text.resize(0);
+}
+
+void Sidskrivare::läggTillPost(const Post &post, int i, int n) {
+    HTMLSida::läggTillPost(m_text, post, i, n);
+    if (m_text.size() >= Blockstorlek)
+        töm();
+}
+
+bool Sidskrivare::slutför(QString *fel) {
+    läggTillSvans(m_text);
+    m_text += CrLf;
+    töm();
+    const bool ok = m_fil.slutför();
+    if (!ok && fel)
+        *fel = m_fil.fel();
+    return ok;
 }
 
 QString sökväg(const QString &mapp, const QString &namn) {

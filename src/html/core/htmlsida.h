@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grund/atomiskfil.h"
 #include "register/post.h"
 
 #include <QByteArray>
@@ -58,6 +59,32 @@ QString sida(const std::vector<Post> &poster, const Format &format);
 // Never fails for a page made here, since its text holds only characters
 // that the code page can hold.
 QByteArray filbytes(const QString &sidtext);
+
+// Writes a page straight to its file: the head, then the records' blocks as
+// they come, encoded into Windows-1252 a few dozen records at a time, then
+// the tail and the final CR LF. The file's bytes are those of
+// filbytes(sida(...)) for the same records, but no page is ever held whole
+// in memory. Atomic like every file the program writes: the file appears
+// only when slutför succeeds.
+class Sidskrivare {
+public:
+    Sidskrivare(const QString &sökväg, const Format &format);
+    Sidskrivare(const Sidskrivare &) = delete;
+    Sidskrivare &operator=(const Sidskrivare &) = delete;
+
+    // The block of the record at position i of n (1-based), as läggTillPost.
+    void läggTillPost(const Post &post, int i, int n);
+    // The tail, then the file synced and put in place; false (with the
+    // system's reason in fel) when anything failed on the way.
+    bool slutför(QString *fel = nullptr);
+
+private:
+    void töm();
+
+    AtomiskFil m_fil;
+    QString m_text;    // the text not yet encoded
+    QByteArray m_block; // its bytes
+};
 
 // The page's path: the folder, the platform's separator, the name and
 // ".html", nothing trimmed or tested.
