@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -18,12 +19,23 @@ class Insamlare : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> tider; // name -> real time in the reported unit
 
+    // With --benchmark_repetitions the median of the repetitions counts.
     void ReportRuns(const std::vector<Run> &körningar) override {
         ConsoleReporter::ReportRuns(körningar);
-        for (const Run &r : körningar)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        for (const Run &r : körningar) {
+            if (r.error_occurred)
+                continue;
+            if (r.run_type == Run::RT_Iteration && !medianer.count(r.run_name.str()))
                 tider[r.benchmark_name()] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                medianer.insert(r.run_name.str());
+                tider[r.run_name.str()] = r.GetAdjustedRealTime();
+            }
+        }
     }
+
+private:
+    std::set<std::string> medianer;
 };
 
 } // namespace

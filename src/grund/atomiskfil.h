@@ -35,6 +35,8 @@ private:
     QString m_fel;
     bool m_öppen = false;
     bool m_felat = false;
+    qint64 m_skrivet = 0;    // bytes written so far
+    qint64 m_påväg = 0;      // bytes already sent on their way to the disk
 };
 
 // The whole file at once.

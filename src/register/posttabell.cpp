@@ -27,6 +27,7 @@ void RecordTable::läsIn(std::vector<Post> poster) {
     m_platser = std::move(poster);
     m_nummerFör.clear();
     m_nycklar.clear();
+    m_senaste = {};
     m_rang.clear();
     m_rangGammal = true;
     for (auto &n : m_nyckelnummer)
@@ -76,13 +77,20 @@ int RecordTable::radFörPlats(int plats) const {
 }
 
 int RecordTable::nyckelFör(const QString &namn) {
+    KändText &känd = m_senaste[(quintptr(namn.constData()) >> 4) % m_senaste.size()];
+    if (känd.nummer >= 0 && känd.namn.constData() == namn.constData() && känd.namn.size() == namn.size())
+        return känd.nummer;
+    int nummer;
     const auto it = m_nummerFör.constFind(namn);
-    if (it != m_nummerFör.cend())
-        return *it;
-    const int nummer = int(m_nycklar.size());
-    m_nycklar.push_back(m_kollator.sortKey(namn));
-    m_nummerFör.insert(namn, nummer);
-    m_rangGammal = true;
+    if (it != m_nummerFör.cend()) {
+        nummer = *it;
+    } else {
+        nummer = int(m_nycklar.size());
+        m_nycklar.push_back(m_kollator.sortKey(namn));
+        m_nummerFör.insert(namn, nummer);
+        m_rangGammal = true;
+    }
+    känd = {namn, nummer};
     return nummer;
 }
 
@@ -105,7 +113,14 @@ void RecordTable::rangordna() const {
             ++rang;
         m_rang[size_t(ordning[i])] = rang;
     }
+    m_antalRanger = ordning.empty() ? 0 : rang + 1;
     m_rangGammal = false;
+}
+
+int RecordTable::antalRanger() const {
+    if (m_rangGammal)
+        rangordna();
+    return m_antalRanger;
 }
 
 const QCollatorSortKey &RecordTable::sortnyckel(int plats, int kolumn) const {
@@ -274,19 +289,21 @@ void RecordSortProxy::byggOmvänd() {
 }
 
 void RecordSortProxy::sortera() {
-    // One integer per row: the name's rank, then the slot, then the row, so a
-    // plain integer sort gives the order and the row comes with it.
-    static_assert(RecordTable::MaxPlatser <= 0x10000, "a slot and a row fit in 16 bits each");
-    const size_t n = size_t(m_tabell.AntalPoster());
-    std::vector<quint64> nycklar(n);
-    for (size_t r = 0; r < n; ++r) {
-        const int plats = m_tabell.platsFörRad(int(r));
-        nycklar[r] = quint64(quint32(m_tabell.sortrang(plats, m_kolumn))) << 32 | quint64(plats) << 16 | quint64(r);
+    // A counting sort by the names' ranks, taking the slots in ascending
+    // order, so equal names keep the order of their slots: linear in the rows.
+    const int antalPlatser = m_tabell.antalPlatser();
+    std::vector<int> start(size_t(m_tabell.antalRanger()) + 1, 0);
+    for (int plats = 0; plats < antalPlatser; ++plats)
+        if (m_tabell.radFörPlats(plats) >= 0)
+            ++start[size_t(m_tabell.sortrang(plats, m_kolumn)) + 1];
+    for (size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    m_tillKälla.resize(size_t(m_tabell.AntalPoster()));
+    for (int plats = 0; plats < antalPlatser; ++plats) {
+        const int rad = m_tabell.radFörPlats(plats);
+        if (rad >= 0)
+            m_tillKälla[size_t(start[size_t(m_tabell.sortrang(plats, m_kolumn))]++)] = rad;
     }
-    std::sort(nycklar.begin(), nycklar.end());
-    m_tillKälla.resize(n);
-    for (size_t i = 0; i < n; ++i)
-        m_tillKälla[i] = int(nycklar[i] & 0xFFFFu);
     byggOmvänd();
 }
 

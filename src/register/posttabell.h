@@ -7,6 +7,7 @@
 #include <QCollatorSortKey>
 #include <QAbstractProxyModel>
 #include <QHash>
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
     // The place of that key among the keys of every name in the table: equal
     // ranks for names the collator finds equal, a lower rank sorts first.
     int sortrang(int plats, int kolumn) const;
+    // Ranks run from 0 to this number less one.
+    int antalRanger() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -90,7 +93,16 @@ private:
     QHash<QString, int> m_nummerFör;
     std::deque<QCollatorSortKey> m_nycklar;
     mutable std::vector<int> m_rang; // key number -> rank, made again after a new name
+    mutable int m_antalRanger = 0;
     mutable bool m_rangGammal = false;
+    // The reader hands out one shared text for a repeated name, so most names
+    // are found again by the address of their characters. Each entry holds
+    // its text, which keeps that address from being reused for another one.
+    struct KändText {
+        QString namn;
+        int nummer = -1;
+    };
+    std::array<KändText, 256> m_senaste;
     QCollator m_kollator;
     bool m_ändrad = false;
 };

@@ -43,11 +43,15 @@ private:
     static constexpr size_t AntalPlatser = 1024;
     static constexpr int Provtid = 1024;
 
+    // From the length and the first and last eight bytes: a value that only
+    // collides costs a miss, never a wrong text, since the bytes are compared.
     static size_t hash(const char *s, qsizetype n) {
-        size_t h = 2166136261u; // FNV-1a
-        for (qsizetype i = 0; i < n; ++i)
-            h = (h ^ static_cast<unsigned char>(s[i])) * 16777619u;
-        return h ^ (h >> 15);
+        quint64 a = 0, b = 0;
+        const size_t k = size_t(std::min<qsizetype>(n, 8));
+        std::memcpy(&a, s, k);
+        std::memcpy(&b, s + n - qsizetype(k), k);
+        quint64 h = (a * 0x9E3779B97F4A7C15ull) ^ (b + quint64(n)) * 0xC2B2AE3D27D4EB4Full;
+        return size_t(h ^ (h >> 29));
     }
 
     struct Plats {
@@ -109,11 +113,12 @@ Läsning läs(const QByteArray &data, int maxPoster) {
     while (!l.slut()) {
         if (int(res.poster.size()) >= maxPoster)
             return res;
-        Post p;
+        Post &p = res.poster.emplace_back();
         for (size_t f = 0; f < FilOrdning.size(); ++f)
-            if (!l.läsRad(p.*FilOrdning[f], (*minnen)[f]))
+            if (!l.läsRad(p.*FilOrdning[f], (*minnen)[f])) {
+                res.poster.pop_back();
                 return res;
-        res.poster.push_back(std::move(p));
+            }
     }
     res.ok = true;
     return res;

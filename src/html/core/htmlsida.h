@@ -61,7 +61,7 @@ QString sida(const std::vector<Post> &poster, const Format &format);
 QByteArray filbytes(const QString &sidtext);
 
 // Writes a page straight to its file: the head, then the records' blocks as
-// they come, encoded into Windows-1252 a few dozen records at a time, then
+// they come, straight into Windows-1252 bytes written a block at a time, then
 // the tail and the final CR LF. The file's bytes are those of
 // filbytes(sida(...)) for the same records, but no page is ever held whole
 // in memory. Atomic like every file the program writes: the file appears
@@ -82,8 +82,8 @@ private:
     void töm();
 
     AtomiskFil m_fil;
-    QString m_text;    // the text not yet encoded
-    QByteArray m_block; // its bytes
+    QByteArray m_block;      // its first m_använt bytes are not yet written
+    qsizetype m_använt = 0;
 };
 
 // The page's path: the folder, the platform's separator, the name and
