@@ -9,8 +9,13 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 ARGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
+# The Debian package is built with the hardening flags Debian's own packages use.
+DEB_FLAGS ?= -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection" \
+  -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,now"
 
-.PHONY: all deps build run test test-asan bench fuzz e2e clean
+.PHONY: all deps build run test test-asan bench fuzz e2e install deb clean
 
 all: build
 
@@ -48,6 +53,21 @@ fuzz: deps
 	mkdir -p $(FUZZ_BUILD)/korpus
 	./$(FUZZ_BUILD)/fuzz/fuzz_registerfil -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
 	  $(FUZZ_BUILD)/korpus fuzz/corpus
+
+# The program, its desktop entry, MIME type, icons, metadata and manual page
+# under $(PREFIX); DESTDIR stages the files elsewhere, as packagers do.
+install: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIKANTO_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vikanto7 vikanto_ikoner vikanto_paketfiler
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
+
+# $(BUILD)/vikanto7_<version>-1_<arch>.deb, installed under /usr.
+deb: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIKANTO_BENCH=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr $(DEB_FLAGS) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target vikanto7 vikanto_ikoner vikanto_paketfiler
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

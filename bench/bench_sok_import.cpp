@@ -61,7 +61,7 @@ struct Sökmiljö {
     TystPlattform p;
     Variabler v;
     Interface huvud{v, p, QStringLiteral("vikanto7")};
-    Sök dialog{huvud, &huvud};
+    Sök dialog{p, v, &huvud};
     explicit Sökmiljö(int antal) { v.PostLista.läsIn(Generator::poster(antal)); }
 };
 
@@ -95,7 +95,7 @@ struct Importmiljö {
 // Opening a file in the import dialog: reading it and filling the sorted list.
 void BM_ImportOppna(benchmark::State &state) {
     Importmiljö m(int(state.range(0)));
-    Importera d(m.huvud, &m.huvud);
+    Importera d(m.p, m.v, &m.huvud);
     for (auto _ : state) {
         d.Öppna_Click();
         benchmark::DoNotOptimize(d.Modell->rowCount());
@@ -106,7 +106,7 @@ void BM_ImportOppna(benchmark::State &state) {
 // list's model and its sorting proxy.
 void BM_ImporteraAlla(benchmark::State &state) {
     Importmiljö m(int(state.range(0)));
-    Importera d(m.huvud, &m.huvud);
+    Importera d(m.p, m.v, &m.huvud);
     d.Öppna_Click();
     for (auto _ : state) {
         d.ImportAlla_Click();
@@ -123,7 +123,7 @@ void BM_ImporteraAlla(benchmark::State &state) {
 void BM_ImporteraFil(benchmark::State &state) {
     Importmiljö m(int(state.range(0)));
     for (auto _ : state) {
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         d.Öppna_Click();
         d.ImportAlla_Click();
         state.PauseTiming();

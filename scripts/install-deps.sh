@@ -20,6 +20,12 @@ PACKAGES=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   # checking the exported page with a real HTML5 parser
   python3 python3-html5lib
+  # packaging: the icon's PNG sizes drawn from its SVG, the per-user icon
+  # theme's cache, and the checks run on the .deb and its desktop files
+  librsvg2-bin gtk-update-icon-cache dpkg-dev fakeroot lintian appstream man-db
+  # CardDAV sync: the password in the desktop's secret store; in the tests a real
+  # CardDAV server, vdirsyncer as a second client and a keyring in a private D-Bus session
+  qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus dbus-x11 libsecret-tools
 )
 
 # Only for the benchmarks, never for the tests: abook, the ncurses address

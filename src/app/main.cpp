@@ -1,8 +1,8 @@
+#include "app/kommandorad.h"
 #include "help/about.h"
 #include "mainwindow/interface.h"
 #include "platform/qtplattform.h"
 #include "platform/svenska.h"
-#include "mainwindow/kommandon.h"
 #include "register/texter.h"
 #include "platform/typsnitt.h"
 
@@ -17,19 +17,9 @@
 #include <QSessionManager>
 #include <QTranslator>
 
-namespace {
+#include <cstdio>
 
-// The whole argument text with leading and trailing spaces removed; quotes
-// and other characters stay.
-QString kommandorad(const QStringList &argument) {
-    QString text = argument.mid(1).join(QLatin1Char(' '));
-    qsizetype a = 0, b = text.size();
-    while (a < b && text.at(a) == QLatin1Char(' '))
-        ++a;
-    while (b > a && text.at(b - 1) == QLatin1Char(' '))
-        --b;
-    return text.mid(a, b - a);
-}
+namespace {
 
 // The program's path as the desktop starts it: its full path on this platform.
 QString programSökväg() {
@@ -67,6 +57,18 @@ protected:
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // --help and --version answer without a window (and without a display).
+    {
+        QStringList argument;
+        for (int i = 0; i < argc; ++i)
+            argument << QString::fromLocal8Bit(argv[i]);
+        const Kommandorad::Tolkning svar = Kommandorad::tolka(argument);
+        if (svar.åtgärd != Kommandorad::Åtgärd::Starta) {
+            std::fputs(svar.text.toLocal8Bit().constData(), svar.åtgärd == Kommandorad::Åtgärd::Fel ? stderr : stdout);
+            return svar.slutkod;
+        }
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vikanto7"));
     QApplication::setOrganizationName(QStringLiteral("Vikanto7"));
@@ -102,7 +104,8 @@ int main(int argc, char *argv[]) {
         om.exec();
     }
 
-    const QString fil = kommandorad(QCoreApplication::arguments());
+    // Read again after Qt took its own options (-platform, -display ...) off.
+    const QString fil = Kommandorad::tolka(QCoreApplication::arguments()).fil;
     if (!fil.isEmpty()) {
         v.AktuellFil = fil;
         huvud.OppnaRegister();
@@ -114,7 +117,7 @@ int main(int argc, char *argv[]) {
             huvud.OppnaRegister();
         }
     }
-    LasInstallningar(huvud);
+    huvud.läsInställningar();
 
     // Logging out asks the same question as closing the window.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &huvud, [&huvud](QSessionManager &sm) {

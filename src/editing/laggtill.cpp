@@ -1,11 +1,11 @@
 #include "editing/laggtill.h"
 
-#include "mainwindow/interface.h"
 #include "platform/typsnitt.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "editing/redigering.h"
 #include "editing/redigeringstexter.h"
 #include "register/twips.h"
+#include "register/variabler.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -61,8 +61,8 @@ constexpr Ramdata Ramar[4] = {
 
 } // namespace
 
-Läggtill::Läggtill(Interface &huvud, QWidget *ägare)
-    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_huvud(huvud) {
+Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plattform(plattform), m_v(v) {
     setObjectName(QStringLiteral("Läggtill"));
     setWindowTitle(Redigeringstexter::TitelLäggTill);
     setFixedSize(tw(5445), tw(6000));
@@ -105,6 +105,9 @@ Läggtill::Läggtill(Interface &huvud, QWidget *ägare)
             ruta->setAccessibleName(i == 15 ? QStringLiteral("Anteckning 1") : QStringLiteral("Anteckning 2"));
         }
         KopplaTextruta(ruta, true, true);
+        // An address is kept exactly as typed.
+        if (r.fält == &Post::Email || r.fält == &Post::Hemsida)
+            BehallSkiftlage(ruta);
         ruta->installEventFilter(this);
         connect(ruta, &QLineEdit::inputRejected, this, [this, i] { visaAvvisat(i); });
     }
@@ -194,7 +197,7 @@ void Läggtill::KnappOk_Click() {
         if (r->text().isEmpty())
             r->setText(Tomt());
     const Post post = Infotabell::postFrånRutor(rutor());
-    Variabler &v = m_huvud.v;
+    Variabler &v = m_v;
     if (v.Redigerar == -1) {
         if (v.RedigeraIndex >= 0 && v.RedigeraIndex < v.PostLista.antalPlatser())
             v.PostLista.sättPost(v.RedigeraIndex, post);
@@ -202,7 +205,7 @@ void Läggtill::KnappOk_Click() {
         const int plats = v.PostLista.LedigPlats();
         if (plats < 0) {
             // Nothing typed is lost: the dialog stays open.
-            m_huvud.visaFulltRegister();
+            VisaFulltRegister(m_plattform, parentWidget());
             return;
         }
         v.PostLista.sättPost(plats, post);
@@ -216,5 +219,5 @@ void Läggtill::reject() { KnappAvbryt_Click(); }
 
 void Läggtill::Skrivut_Click() {
     // Exactly what the boxes hold: an empty box prints empty, nothing is stored.
-    SkrivUtPost(m_huvud.p, this, Infotabell::postFrånRutor(rutor()));
+    SkrivUtPost(m_plattform, this, Infotabell::postFrånRutor(rutor()));
 }

@@ -4,18 +4,19 @@
 
 #include <QDialog>
 
-class Interface;
+class Plattform;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct Variabler;
 
 // The add and edit dialog: 17 boxes Info(0) to Info(16) bound to the fields of
 // a record by Infotabell. Created for each use; Variabler's Redigerar and
 // RedigeraIndex tell "&Ok" whether it adds a record or overwrites one.
 class Läggtill : public QDialog {
 public:
-    Läggtill(Interface &huvud, QWidget *ägare);
+    Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare);
 
     QLineEdit *Info[Infotabell::Antal] = {};
     QLabel *Etikett[Infotabell::Antal] = {}; // nullptr for the two note boxes
@@ -43,5 +44,6 @@ protected:
 private:
     void visaAvvisat(int index);
 
-    Interface &m_huvud;
+    Plattform &m_plattform;
+    Variabler &m_v;
 };

@@ -1,7 +1,7 @@
 #include "editing/uppgifter.h"
 
 #include "platform/typsnitt.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "editing/redigering.h"
 #include "editing/redigeringstexter.h"
 #include "register/twips.h"

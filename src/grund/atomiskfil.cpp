@@ -1,8 +1,13 @@
 #include "grund/atomiskfil.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -16,6 +21,36 @@ namespace {
 constexpr qint64 Skrivbit = 1 << 20;
 
 } // namespace
+
+bool ärFrämmandeLänk(const QString &sökväg) {
+#ifdef Q_OS_UNIX
+    QString steg = QFileInfo(sökväg).absoluteFilePath();
+    // A chain of links is checked link by link, as the kernel follows it.
+    for (int varv = 0; varv < 40; ++varv) {
+        const QByteArray namn = QFile::encodeName(steg);
+        struct stat länk {};
+        if (::lstat(namn.constData(), &länk) != 0 || !S_ISLNK(länk.st_mode))
+            return false;
+        const QString mapp = QFileInfo(steg).absolutePath();
+        struct stat m {};
+        if (::stat(QFile::encodeName(mapp).constData(), &m) != 0)
+            return false;
+        const bool delad = (m.st_mode & S_ISVTX) && (m.st_mode & S_IWOTH);
+        if (delad && länk.st_uid != ::geteuid() && länk.st_uid != m.st_uid)
+            return true;
+        QByteArray mål(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(namn.constData(), mål.data(), size_t(mål.size()));
+        if (n <= 0 || n >= mål.size())
+            return false;
+        mål.truncate(n);
+        steg = QDir::cleanPath(QDir(mapp).absoluteFilePath(QFile::decodeName(mål)));
+    }
+    return false;
+#else
+    Q_UNUSED(sökväg);
+    return false;
+#endif
+}
 
 AtomiskFil::AtomiskFil(const QString &sökväg) : m_sökväg(sökväg), m_fil(sökväg) {}
 
@@ -31,6 +66,10 @@ bool AtomiskFil::misslyckas(const QString &fel) {
 bool AtomiskFil::öppna() {
     if (m_sökväg.isEmpty())
         return misslyckas(QStringLiteral("Inget filnamn"));
+    if (ärFrämmandeLänk(m_sökväg)) {
+        m_främmandeLänk = true;
+        return misslyckas(FrämmandeLänkText);
+    }
     // Unbuffered: a write that fails fails here, not in a flush nobody checks.
     if (!m_fil.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return misslyckas(m_fil.errorString());
@@ -78,11 +117,31 @@ bool AtomiskFil::slutför() {
         avbryt();
         return misslyckas(fel);
     }
+    behållÄgare();
 #endif
     m_öppen = false;
     if (!m_fil.commit())
         return misslyckas(m_fil.errorString());
     return true;
+}
+
+void AtomiskFil::behållÄgare() {
+#ifdef Q_OS_UNIX
+    // The file that is replaced is the one the path leads to.
+    struct stat gammal {};
+    if (::stat(QFile::encodeName(m_sökväg).constData(), &gammal) != 0 || !S_ISREG(gammal.st_mode))
+        return;
+    const int fd = m_fil.handle();
+    // Root may give the new file the old owner; others may at least keep a
+    // group they belong to. Either failing leaves the user's own file.
+    if (::fchown(fd, gammal.st_uid, gammal.st_gid) != 0 && ::fchown(fd, uid_t(-1), gammal.st_gid) != 0) {
+        // nothing more can be kept
+    }
+    // A change of owner clears the set-id bits; the old mode is put back as it was.
+    if (::fchmod(fd, gammal.st_mode & 07777) != 0) {
+        // the mode the temporary file was given stays
+    }
+#endif
 }
 
 void AtomiskFil::avbryt() {
@@ -92,10 +151,12 @@ void AtomiskFil::avbryt() {
     m_öppen = false;
 }
 
-bool sparaAtomiskt(const QString &sökväg, QByteArrayView data, QString *fel) {
+bool sparaAtomiskt(const QString &sökväg, QByteArrayView data, QString *fel, bool *främmandeLänk) {
     AtomiskFil fil(sökväg);
     const bool ok = fil.öppna() && fil.skriv(data) && fil.slutför();
     if (!ok && fel)
         *fel = fil.fel();
+    if (främmandeLänk)
+        *främmandeLänk = fil.främmandeLänk();
     return ok;
 }

@@ -1,7 +1,5 @@
 #include "help/about.h"
 
-#include "mainwindow/kommandon.h"
-#include "mainwindow/interface.h"
 #include "platform/plattform.h"
 #include "register/texter.h"
 #include "register/twips.h"
@@ -158,7 +156,7 @@ void About::closeEvent(QCloseEvent *e) {
         e->ignore();
 }
 
-void MnuOm_Click(Interface &huvud) {
-    About om(huvud.p, huvud.windowIcon(), &huvud);
+void VisaOm(Plattform &plattform, const QIcon &ikon, QWidget *ägare) {
+    About om(plattform, ikon, ägare);
     om.exec();
 }

@@ -139,3 +139,8 @@ void Hjälpform::showEvent(QShowEvent *e) {
     }
     QDialog::showEvent(e);
 }
+
+void VisaHjälp(const QIcon &ikon, QWidget *ägare) {
+    Hjälpform hjälp(ikon, ägare);
+    hjälp.exec();
+}

@@ -1,12 +1,14 @@
 #include "html/skapahtml.h"
 
 #include "html/htmlmatare.h"
+#include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
-#include "mainwindow/interface.h"
 #include "html/modfolderbrowse.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "register/texter.h"
+#include "register/listval.h"
 #include "register/twips.h"
+#include "register/variabler.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -70,9 +72,9 @@ QPushButton *knapp(const QString &text, QWidget *förälder, int x, int y, int b
 
 } // namespace
 
-SkapaHTML::SkapaHTML(Interface &h)
-    : QDialog(&h, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), huvud(h),
-      dialog(h.p, this, false) {
+SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dialog(plattform, this, false),
+      m_plattform(plattform), m_v(v), m_lista(lista) {
     setObjectName(QStringLiteral("SkapaHTML"));
     setWindowTitle(HTMLTexter::DialogTitel);
     setModal(true);
@@ -173,18 +175,21 @@ SkapaHTML::SkapaHTML(Interface &h)
     KopplaTextruta(Filnamn, true, true);
     KopplaTextruta(Mapp, true, true);
     KopplaTextruta(Sidtitel, true, true);
+    // The file and folder names are kept exactly as typed.
+    BehallSkiftlage(Filnamn);
+    BehallSkiftlage(Mapp);
 
     // Loading: the folder from the last time.
-    Mapp->setText(huvud.v.HTMLMapp);
+    Mapp->setText(m_v.HTMLMapp);
 
     // Centred on the screen the main window is on.
-    if (QScreen *skärm = huvud.screen())
+    if (QScreen *skärm = ägare ? ägare->screen() : nullptr)
         move(skärm->availableGeometry().center() - rect().center());
 }
 
-QColor SkapaHTML::bakgrundNu() const { return bakgrundsfärg.nu(huvud.p); }
-QColor SkapaHTML::textfärgNu() const { return textfärg.nu(huvud.p); }
-QColor SkapaHTML::länkfärgNu() const { return länkfärg.nu(huvud.p); }
+QColor SkapaHTML::bakgrundNu() const { return bakgrundsfärg.nu(m_plattform); }
+QColor SkapaHTML::textfärgNu() const { return textfärg.nu(m_plattform); }
+QColor SkapaHTML::länkfärgNu() const { return länkfärg.nu(m_plattform); }
 
 void SkapaHTML::visaFärger() {
     QPalette yta = Bakgrund->palette();
@@ -201,14 +206,14 @@ void SkapaHTML::visaFärger() {
 void SkapaHTML::Mapp_Change() { Mapp->setToolTip(Mapp->text()); }
 
 void SkapaHTML::Bläddra_Click() {
-    const QString mapp = ValjMapp(huvud.p, this, HTMLTexter::MappTitel);
+    const QString mapp = ValjMapp(m_plattform, this, HTMLTexter::MappTitel);
     if (!mapp.isEmpty())
         Mapp->setText(mapp);
 }
 
 void SkapaHTML::väljFärg(Färgprov &prov) {
     dialog.Flags = Dialog::FlaggaFärgStart;
-    dialog.Color = prov.nu(huvud.p);
+    dialog.Color = prov.nu(m_plattform);
     // Cancel and a dialog that could not be shown leave the sample as it was.
     if (dialog.ShowColor() != Plattform::Utfall::Valt)
         return;
@@ -223,21 +228,43 @@ void SkapaHTML::Länkfärg_Click() { väljFärg(länkfärg); }
 
 void SkapaHTML::Skapa_Click() {
     auto säg = [this](const QString &text) {
-        huvud.p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        m_plattform.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     };
-    if (huvud.v.AntalPoster() == 0)
+    if (m_v.AntalPoster() == 0)
         return säg(HTMLTexter::IngaPoster);
     if (Filnamn->text().isEmpty())
         return säg(HTMLTexter::IngetNamn);
     if (Mapp->text().isEmpty())
         return säg(HTMLTexter::IngenMapp);
-    HTMLMätare mätare(*this);
+    const std::vector<int> platser = m_lista.platserIListordning();
+    HTMLMätare mätare(m_plattform, m_v.PostLista, platser, format(), sökväg(), this);
     mätare.exec();
+    // Each item became the selected one in turn; only the last one shows in the
+    // end, so it alone is selected.
+    if (!platser.empty())
+        m_lista.väljPlats(platser.back());
 }
+
+Sidformat SkapaHTML::format() const {
+    Sidformat f;
+    f.storlek = Storlek->value();
+    f.titel = Sidtitel->text();
+    f.bakgrund = bakgrundsfärg;
+    f.text = textfärg;
+    f.länk = länkfärg;
+    return f;
+}
+
+QString SkapaHTML::sökväg() const { return HTMLSida::sökväg(Mapp->text(), Filnamn->text()); }
 
 void SkapaHTML::Avbryt_Click() { reject(); }
 
 void SkapaHTML::done(int r) {
-    huvud.v.HTMLMapp = Mapp->text();
+    m_v.HTMLMapp = Mapp->text();
     QDialog::done(r);
+}
+
+void SkapaHTMLDokument(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare) {
+    SkapaHTML formulär(plattform, v, lista, ägare);
+    formulär.exec();
 }

@@ -1,11 +1,11 @@
 #include "import/importera.h"
 
-#include "mainwindow/interface.h"
 #include "editing/redigering.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
+#include "register/variabler.h"
 #include "platform/typsnitt.h"
 
 #include <QGuiApplication>
@@ -28,9 +28,9 @@ QString alsText(const QString &text) {
 
 } // namespace
 
-Importera::Importera(Interface &huvud, QWidget *ägare)
+Importera::Importera(Plattform &plattform, Variabler &v, QWidget *ägare)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialog(huvud.p, this, true), m_huvud(huvud) {
+      dialog(plattform, this, true), m_plattform(plattform), m_v(v) {
     setObjectName(QStringLiteral("Importera"));
     setWindowTitle(Importeratexter::Titel);
     setFixedSize(tw(4920), tw(3225));
@@ -129,14 +129,14 @@ int Importera::valdPost() const {
 }
 
 void Importera::ingenPostVald() {
-    m_huvud.p.meddelande(this, Importeratexter::IngenPostVald, Texter::Programtitel, Plattform::Ikon::Information,
+    m_plattform.meddelande(this, Importeratexter::IngenPostVald, Texter::Programtitel, Plattform::Ikon::Information,
                          Plattform::Knappar::Ok);
 }
 
 void Importera::VisaImportPost(int index) {
     if (index < 0 || size_t(index) >= ImportPoster.size())
         return;
-    VisaUppgifter(m_huvud.p, this, ImportPoster[size_t(index)]);
+    VisaUppgifter(m_plattform, this, ImportPoster[size_t(index)]);
 }
 
 void Importera::Visa_Click() {
@@ -160,10 +160,10 @@ void Importera::ImportEn_Click() {
         ingenPostVald();
         return;
     }
-    PostTabell &tabell = m_huvud.v.PostLista;
+    PostTabell &tabell = m_v.PostLista;
     const int plats = tabell.LedigPlats();
     if (plats < 0) {
-        m_huvud.visaFulltRegister();
+        VisaFulltRegister(m_plattform, parentWidget());
         return;
     }
     // A copy of the record goes into the slot and its line into the main
@@ -173,7 +173,7 @@ void Importera::ImportEn_Click() {
 
 void Importera::ImportAlla_Click() {
     if (Modell->rowCount() == 0) {
-        m_huvud.p.meddelande(this, Importeratexter::IngaPoster, Texter::Programtitel, Plattform::Ikon::Information,
+        m_plattform.meddelande(this, Importeratexter::IngaPoster, Texter::Programtitel, Plattform::Ikon::Information,
                              Plattform::Knappar::Ok);
         return;
     }
@@ -183,9 +183,9 @@ void Importera::ImportAlla_Click() {
         poster.push_back(ImportPoster[size_t(t.index)]);
     // In list order, each into the lowest free slot. A register that fills up
     // keeps what fitted and says so once.
-    const int tillagda = m_huvud.v.PostLista.läggTillAlla(poster);
+    const int tillagda = m_v.PostLista.läggTillAlla(poster);
     if (tillagda < int(poster.size()))
-        m_huvud.visaFulltRegister();
+        VisaFulltRegister(m_plattform, parentWidget());
 }
 
 void Importera::Avbryt_Click() {
@@ -195,3 +195,8 @@ void Importera::Avbryt_Click() {
 }
 
 void Importera::reject() { Avbryt_Click(); }
+
+void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare) {
+    Importera dialog(plattform, v, ägare);
+    dialog.exec();
+}

@@ -8,11 +8,12 @@
 #include <vector>
 
 class HitListModel;
-class Interface;
+class Plattform;
 class QLabel;
 class QListView;
 class QPushButton;
 class QStatusBar;
+struct Variabler;
 
 namespace Importeratexter {
 inline const QString Titel = QStringLiteral("Importera post");
@@ -31,7 +32,7 @@ inline const QString IngaPoster = QStringLiteral("Inga poster i listan");
 // its own copy of the file's records, ImportPoster, and its own file dialog.
 class Importera : public QDialog {
 public:
-    Importera(Interface &huvud, QWidget *ägare);
+    Importera(Plattform &plattform, Variabler &v, QWidget *ägare);
 
     QListView *Lista = nullptr;
     QPushButton *Öppna = nullptr;
@@ -70,5 +71,9 @@ public:
 private:
     void ingenPostVald();
 
-    Interface &m_huvud;
+    Plattform &m_plattform;
+    Variabler &m_v;
 };
+
+// "Importera post...": the import dialog over ägare, until it is closed.
+void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare);

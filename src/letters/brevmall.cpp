@@ -4,7 +4,7 @@
 #include "register/cp1252.h"
 #include "platform/plattform.h"
 #include "register/post.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "register/twips.h"
@@ -141,9 +141,12 @@ void Brevmall::Skapamall_Click() {
                                Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
     }
-    if (!sparaAtomiskt(sökväg, *bytes)) {
-        m_plattform.meddelande(this, Brevtexter::KundeInteSpara + QStringLiteral("\r\n") + visadSökväg,
-                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    bool främmandeLänk = false;
+    if (!sparaAtomiskt(sökväg, *bytes, nullptr, &främmandeLänk)) {
+        QString text = Brevtexter::KundeInteSpara + QStringLiteral("\r\n") + visadSökväg;
+        if (främmandeLänk)
+            text += QStringLiteral("\r\n") + FrämmandeLänkText;
+        m_plattform.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
     }
 

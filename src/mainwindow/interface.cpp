@@ -1,14 +1,22 @@
 #include "mainwindow/interface.h"
-#include "grund/atomiskfil.h"
 
-#include "register/detaljtext.h"
+#include "editing/redigering.h"
+#include "grund/atomiskfil.h"
+#include "help/about.h"
+#include "help/hjalpform.h"
+#include "html/skapahtml.h"
+#include "import/importera.h"
+#include "letters/brevmall.h"
 #include "mainwindow/ikoner.h"
-#include "mainwindow/kommandon.h"
 #include "mainwindow/panelyta.h"
+#include "platform/typsnitt.h"
+#include "register/detaljtext.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "register/twips.h"
-#include "platform/typsnitt.h"
+#include "search/sok.h"
+#include "settings/installningar.h"
+#include "settings/utseende.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,7 +90,7 @@ QString förVisning(QString text) {
 } // namespace
 
 Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &sökväg, QWidget *parent)
-    : QMainWindow(parent), v(variabler), p(plattform), dialog(plattform, this, true), programSökväg(sökväg) {
+    : QMainWindow(parent), v(variabler), p(plattform), programSökväg(sökväg), dialog(plattform, this, true) {
     setObjectName(QStringLiteral("Interface"));
     setWindowIcon(QIcon(QStringLiteral(":/ikoner/program.png")));
 
@@ -148,8 +156,8 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     // registered with the desktop, the list is empty.
     v.PostLista.återställ();
     v.Sparad = 0;
-    RegistreraFiltyp(p, programSökväg, QStringLiteral(".rgr"), Texter::Programtitel,
-                     QStringLiteral("Adressfil till Vikanto7"));
+    p.registreraFiltyp(programSökväg, QStringLiteral(".rgr"), Texter::Programtitel,
+                       QStringLiteral("Adressfil till Vikanto7"));
 
     // Loading: the caption of the untitled register.
     setWindowTitle(Texter::Programtitel + QStringLiteral(" - ") + Texter::Namnlös);
@@ -195,46 +203,46 @@ void Interface::byggMenyer() {
     MnuRegister = mb->addMenu(QStringLiteral("&Register"));
     MnuRegister->setObjectName(QStringLiteral("MnuRegister"));
     punkt(MnuRegister, MnuAdd, QStringLiteral("MnuAdd"), QStringLiteral("&Ny post..."), QKeySequence(Qt::CTRL | Qt::Key_A),
-          Ikon(QStringLiteral("contact-new"), QStringLiteral("IkonNypost")), [this] { MnuAdd_Click(*this); });
+          Ikon(QStringLiteral("contact-new"), QStringLiteral("IkonNypost")), [this] { LäggTillPost(p, v, this); });
     punkt(MnuRegister, MnuÄndra, QStringLiteral("MnuÄndra"), QStringLiteral("&Redigera post..."),
-          QKeySequence(Qt::CTRL | Qt::Key_R), QIcon(), [this] { MnuÄndra_Click(*this); });
+          QKeySequence(Qt::CTRL | Qt::Key_R), QIcon(), [this] { ÄndraValdPost(p, v, *this, this); });
     punkt(MnuRegister, MnuTabort, QStringLiteral("MnuTabort"), QStringLiteral("&Ta bort post"),
           QKeySequence(Qt::CTRL | Qt::Key_T), Ikon(QStringLiteral("edit-delete"), QStringLiteral("IkonTabort")),
-          [this] { MnuTabort_Click(*this); });
+          [this] { TaBortValdPost(p, v, *this, this); });
     punkt(MnuRegister, MnuSök, QStringLiteral("MnuSök"), QStringLiteral("&Sök..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-          QIcon(), [this] { MnuSök_Click(*this); });
+          QIcon(), [this] { SökPoster(p, v, this); });
     punkt(MnuRegister, MnuSkrivut, QStringLiteral("MnuSkrivut"), QStringLiteral("S&kriv ut post"),
-          QKeySequence(Qt::CTRL | Qt::Key_F2), QIcon(), [this] { MnuSkrivut_Click(*this); });
+          QKeySequence(Qt::CTRL | Qt::Key_F2), QIcon(), [this] { SkrivUtValdPost(p, v, *this, this); });
     MnuRegister->addSeparator()->setObjectName(QStringLiteral("MnuRegisterStreck"));
     punkt(MnuRegister, MnuVisaHemsida, QStringLiteral("MnuVisaHemsida"), QStringLiteral("&Visa hemsida..."),
-          QKeySequence(Qt::CTRL | Qt::Key_V), QIcon(), [this] { MnuVisaHemsida_Click(*this); });
+          QKeySequence(Qt::CTRL | Qt::Key_V), QIcon(), [this] { VisaHemsidaFörVald(p, v, *this, this); });
     punkt(MnuRegister, MnuSkickaEmail, QStringLiteral("MnuSkickaEmail"), QStringLiteral("&Skicka e-mail..."),
           QKeySequence(Qt::CTRL | Qt::Key_M), Ikon(QStringLiteral("mail-message-new"), QStringLiteral("IkonMail")),
-          [this] { MnuSkickaEmail_Click(*this); });
+          [this] { SkickaEmailTillVald(p, v, *this, this); });
     punkt(MnuRegister, MnuBrevmall, QStringLiteral("MnuBrevmall"), QStringLiteral("&Brevmall..."),
-          QKeySequence(Qt::CTRL | Qt::Key_B), QIcon(), [this] { MnuBrevmall_Click(*this); });
+          QKeySequence(Qt::CTRL | Qt::Key_B), QIcon(), [this] { BrevTillVald(p, v, *this, this); });
     MnuRegister->addSeparator()->setObjectName(QStringLiteral("MnuRegisterStreck3"));
     punkt(MnuRegister, MnuSkapaHTML, QStringLiteral("MnuSkapaHTML"), QStringLiteral("&Skapa HTML-dokument..."),
-          QKeySequence(Qt::CTRL | Qt::Key_H), QIcon(), [this] { MnuSkapaHTML_Click(*this); });
+          QKeySequence(Qt::CTRL | Qt::Key_H), QIcon(), [this] { SkapaHTMLDokument(p, v, *this, this); });
     MnuRegister->addSeparator()->setObjectName(QStringLiteral("MnuRegisterStreck2"));
     punkt(MnuRegister, MnuImportera, QStringLiteral("MnuImportera"), QStringLiteral("&Importera post..."),
           QKeySequence(Qt::CTRL | Qt::Key_I), Ikon(QString(), QStringLiteral("IkonImportera")),
-          [this] { MnuImportera_Click(*this); });
+          [this] { ImporteraPoster(p, v, this); });
 
     MnuVisa = mb->addMenu(QStringLiteral("&Visa"));
     MnuVisa->setObjectName(QStringLiteral("MnuVisa"));
     punkt(MnuVisa, MnuInställningar, QStringLiteral("MnuInställningar"), QStringLiteral("&Inställningar..."),
           QKeySequence(Qt::Key_F1), Ikon(QStringLiteral("preferences-system"), QStringLiteral("IkonInstallningar")),
-          [this] { MnuInställningar_Click(*this); });
+          [this] { VisaInställningar(p, v, [this] { tillämpaUtseende(); }, this); });
 
     MnuHjälp = mb->addMenu(QStringLiteral("&Hjälp"));
     MnuHjälp->setObjectName(QStringLiteral("MnuHjälp"));
     punkt(MnuHjälp, MnuHjälpavsnitt, QStringLiteral("MnuHjälpavsnitt"), QStringLiteral("H&jälpavsnitt..."),
           QKeySequence(), Ikon(QStringLiteral("help-contents"), QStringLiteral("IkonHjalp")),
-          [this] { MnuHjälpavsnitt_Click(*this); });
+          [this] { VisaHjälp(windowIcon(), this); });
     MnuHjälp->addSeparator()->setObjectName(QStringLiteral("MnuHjälpStreck"));
     punkt(MnuHjälp, MnuOm, QStringLiteral("MnuOm"), QStringLiteral("&Om programmet..."), QKeySequence(),
-          Ikon(QStringLiteral("help-about"), QStringLiteral("IkonOm")), [this] { MnuOm_Click(*this); });
+          Ikon(QStringLiteral("help-about"), QStringLiteral("IkonOm")), [this] { VisaOm(p, windowIcon(), this); });
 
     // "Uppgift" never shows in the menu bar; it is the detail pane's pop-up menu.
     MnuUppgift = new QMenu(QStringLiteral("Uppgift"), this);
@@ -360,8 +368,6 @@ std::vector<int> Interface::platserIListordning() const {
     return ut;
 }
 
-int Interface::sortkolumn() const { return Sortering->sortColumn(); }
-
 void Interface::Lista_ColumnClick(int kolumn) {
     if (kolumn != Sortering->sortColumn())
         Sortering->sort(kolumn, Qt::AscendingOrder);
@@ -379,9 +385,19 @@ void Interface::VisaDetaljer(qint16 index) {
 
 void Interface::MnuRensa_Click() { TextRight->clear(); }
 
-void Interface::visaFulltRegister() {
-    p.meddelande(this, Texter::RegistretFullt, Texter::Programtitel, Plattform::Ikon::Information,
-                 Plattform::Knappar::Ok);
+void Interface::läsInställningar() {
+    LasInstallningar(p, v);
+    tillämpaUtseende();
+}
+
+void Interface::tillämpaUtseende() {
+    Utseende::sättFärger(Lista, v.ListaTextfärg, v.ListaBakgrund);
+    Lista->setFont(Utseende::påFont(Lista->font(), v.ListaTypsnitt));
+    Utseende::sättFärger(TextRight, v.TextRightTextfärg, v.TextRightBakgrund);
+    // The detail pane keeps its face and size.
+    QFont f = TextRight->font();
+    f.setBold(v.TextRightFet);
+    TextRight->setFont(f);
 }
 
 bool Interface::OppnaRegister() {
@@ -407,9 +423,11 @@ bool Interface::SparaRegister() {
     for (int i = 0; i <= v.PostLista.övreGräns() && kodat; ++i)
         if (v.PostLista.post(i).Aktiv == -1)
             kodat = Registerfil::kodaPost(v.PostLista.post(i), data);
-    if (!kodat || !sparaAtomiskt(v.AktuellFil, data)) {
-        p.meddelande(this, Texter::SparaFel, Texter::Programtitel, Plattform::Ikon::Information,
-                     Plattform::Knappar::Ok);
+    bool främmandeLänk = false;
+    if (!kodat || !sparaAtomiskt(v.AktuellFil, data, nullptr, &främmandeLänk)) {
+        const QString text =
+            främmandeLänk ? Texter::SparaFel + QStringLiteral("\r\n\r\n") + FrämmandeLänkText : Texter::SparaFel;
+        p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return false;
     }
     v.PostLista.sättOändrad();
@@ -504,7 +522,7 @@ bool Interface::QueryUnload() {
     // it stays open, and the user has seen the save message.
     if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
         return false;
-    SparaInstallningar(*this);
+    SparaInstallningar(p, v, this);
     m_avslutar = true;
     p.avsluta();
     return true;

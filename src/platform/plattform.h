@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QDate>
 #include <QFont>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -64,6 +66,25 @@ public:
                                    const QString &standard) = 0;
     virtual void sparaInställning(const QString &app, const QString &sektion, const QString &nyckel,
                                   const QString &värde) = 0;
+
+    // Many keys in one visit to the store: each pair is a key and its default
+    // text (reading) or its value (writing), in the order they are handled.
+    using Inställningar = QList<QPair<QString, QString>>;
+    virtual QStringList läsInställningar(const QString &app, const QString &sektion, const Inställningar &nycklar) {
+        QStringList ut;
+        for (const auto &[nyckel, standard] : nycklar)
+            ut << läsInställning(app, sektion, nyckel, standard);
+        return ut;
+    }
+    // False, with the reason in fel, when the store could not be written; the
+    // stored settings are then left as they were.
+    virtual bool sparaInställningar(const QString &app, const QString &sektion, const Inställningar &värden,
+                                    QString *fel) {
+        Q_UNUSED(fel);
+        for (const auto &[nyckel, värde] : värden)
+            sparaInställning(app, sektion, nyckel, värde);
+        return true;
+    }
 
     // Registers the register file type with the desktop; failures are ignored.
     virtual void registreraFiltyp(const QString &programSökväg, const QString &ändelse, const QString &visningstext,

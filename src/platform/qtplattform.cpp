@@ -13,6 +13,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "grund/atomiskfil.h"
 
 QString QtFilter(const QString &filter) {
     const QStringList delar = filter.split(QLatin1Char('|'));
@@ -127,14 +133,82 @@ QString inställningsnyckel(const QString &sektion, const QString &nyckel) { ret
 
 QString QtPlattform::läsInställning(const QString &app, const QString &sektion, const QString &nyckel,
                                     const QString &standard) {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
-    return s.value(inställningsnyckel(sektion, nyckel), standard).toString();
+    return läsInställningar(app, sektion, {{nyckel, standard}}).constFirst();
 }
 
 void QtPlattform::sparaInställning(const QString &app, const QString &sektion, const QString &nyckel,
                                    const QString &värde) {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
-    s.setValue(inställningsnyckel(sektion, nyckel), värde);
+    sparaInställningar(app, sektion, {{nyckel, värde}}, nullptr);
+}
+
+QStringList QtPlattform::läsInställningar(const QString &app, const QString &sektion, const Inställningar &nycklar) {
+    // One reading of the file for every key.
+    const QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
+    QStringList ut;
+    for (const auto &[nyckel, standard] : nycklar)
+        ut << s.value(inställningsnyckel(sektion, nyckel), standard).toString();
+    return ut;
+}
+
+bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion, const Inställningar &värden,
+                                     QString *fel) {
+    auto misslyckas = [fel](const QString &varför) {
+        if (fel)
+            *fel = varför;
+        return false;
+    };
+    const QString mål = QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName();
+    // QSettings writes its file through a buffer whose failure on a full disk
+    // it does not always see. It writes a private copy instead, which is read
+    // back key by key, and the copy's bytes then replace the store through the
+    // program's own checked writer: a store is either written whole or left
+    // as it was.
+    QTemporaryDir arbete;
+    if (!arbete.isValid())
+        return misslyckas(arbete.errorString());
+    const QString kopia = arbete.filePath(QStringLiteral("installningar.ini"));
+    QFile gammal(mål);
+    if (gammal.exists()) {
+        // Every other key in the store is kept; a store that cannot be read
+        // whole is not written over.
+        if (!gammal.open(QIODevice::ReadOnly))
+            return misslyckas(gammal.errorString());
+        const QByteArray innehåll = gammal.readAll();
+        if (gammal.error() != QFileDevice::NoError)
+            return misslyckas(gammal.errorString());
+        QString kopiefel;
+        if (!sparaAtomiskt(kopia, innehåll, &kopiefel))
+            return misslyckas(kopiefel);
+    }
+    {
+        QSettings s(kopia, QSettings::IniFormat);
+        for (const auto &[nyckel, värde] : värden)
+            s.setValue(inställningsnyckel(sektion, nyckel), värde);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return misslyckas(s.status() == QSettings::FormatError ? QStringLiteral("Inställningsfilen är skadad")
+                                                                  : QStringLiteral("Kopian kunde inte skrivas"));
+    }
+    {
+        const QSettings s(kopia, QSettings::IniFormat);
+        if (s.status() != QSettings::NoError)
+            return misslyckas(QStringLiteral("Kopian kunde inte läsas tillbaka"));
+        for (const auto &[nyckel, värde] : värden)
+            if (s.value(inställningsnyckel(sektion, nyckel)).toString() != värde)
+                return misslyckas(QStringLiteral("Kopian blev inte hel"));
+    }
+    QFile kopiefil(kopia);
+    if (!kopiefil.open(QIODevice::ReadOnly))
+        return misslyckas(kopiefil.errorString());
+    const QByteArray bytes = kopiefil.readAll();
+    if (kopiefil.error() != QFileDevice::NoError)
+        return misslyckas(kopiefil.errorString());
+    if (!QDir().mkpath(QFileInfo(mål).absolutePath()))
+        return misslyckas(QStringLiteral("Mappen för inställningarna kunde inte skapas"));
+    QString skrivfel;
+    if (!sparaAtomiskt(mål, bytes, &skrivfel))
+        return misslyckas(skrivfel);
+    return true;
 }
 
 QColor QtPlattform::systemfärg(Systemfärg vilken) {

@@ -17,6 +17,9 @@ public:
                            const QString &standard) override;
     void sparaInställning(const QString &app, const QString &sektion, const QString &nyckel,
                           const QString &värde) override;
+    QStringList läsInställningar(const QString &app, const QString &sektion, const Inställningar &nycklar) override;
+    bool sparaInställningar(const QString &app, const QString &sektion, const Inställningar &värden,
+                            QString *fel) override;
     void registreraFiltyp(const QString &programSökväg, const QString &ändelse, const QString &visningstext,
                           const QString &typnamn) override;
     QColor systemfärg(Systemfärg vilken) override;

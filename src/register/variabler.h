@@ -5,6 +5,17 @@
 
 #include <QString>
 
+// The list's font as the settings keep it: face, size in points and style.
+struct Typsnitt {
+    QString namn;
+    double storlek = 8;
+    bool fet = false;
+    bool kursiv = false;
+    bool genomstruken = false;
+    bool understruken = false;
+    bool operator==(const Typsnitt &) const = default;
+};
+
 // The program's shared state: the open register and the globals beside it.
 // Main creates one and hands it to the windows that need it.
 struct Variabler {
@@ -30,6 +41,11 @@ struct Variabler {
     quint32 ListaBakgrund = 0xFFFFFF;
     quint32 TextRightTextfärg = 0x000000;
     quint32 TextRightBakgrund = 0xFFFFFF;
+    // The list's font and whether the detail pane's text is bold, as read from
+    // the settings at start; the main window shows them, and changes them only
+    // when these change.
+    Typsnitt ListaTypsnitt;
+    bool TextRightFet = false;
 
     // Number of records in use: the table counts them, the list shows them.
     int AntalPoster() const { return PostLista.AntalPoster(); }

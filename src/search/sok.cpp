@@ -1,11 +1,11 @@
 #include "search/sok.h"
 
-#include "mainwindow/interface.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "editing/redigering.h"
 #include "search/core/sokning.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
+#include "register/variabler.h"
 #include "platform/typsnitt.h"
 
 #include <QGuiApplication>
@@ -30,10 +30,10 @@ QPushButton *knapp(const QString &text, const QString &namn, QWidget *förälder
 
 } // namespace
 
-Sök::Sök(Interface &huvud, QWidget *ägare)
+Sök::Sök(Plattform &plattform, Variabler &v, QWidget *ägare)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::WindowSystemMenuHint),
-      m_huvud(huvud) {
+      m_plattform(plattform), m_v(v) {
     setObjectName(QStringLiteral("Sök"));
     setWindowTitle(Soktexter::Titel);
     setFixedSize(tw(5040), tw(2040));
@@ -87,13 +87,13 @@ Sök::Sök(Interface &huvud, QWidget *ägare)
 }
 
 void Sök::Sök_Click() {
-    const auto platser = Sokning::sök(m_huvud.v.PostLista, Sökord->text());
+    const auto platser = Sokning::sök(m_v.PostLista, Sökord->text());
     if (!platser)
         return;
     m_nyaTräffar.clear();
     for (int plats : *platser)
         LaggTillTraff(plats);
-    Modell->setLines(Träfflista(m_huvud.v.PostLista, m_nyaTräffar));
+    Modell->setLines(Träfflista(m_v.PostLista, m_nyaTräffar));
     m_nyaTräffar.clear();
     Träffar->setText(Soktexter::TräffarPrefix + QString::number(Modell->rowCount()));
 }
@@ -116,5 +116,10 @@ void Sök::Resultat_DblClick() {
     if (plats < 0)
         return;
     // The hit list keeps the names as found until the next search.
-    RedigeraPost(m_huvud, plats, this);
+    RedigeraPost(m_plattform, m_v, plats, this);
+}
+
+void SökPoster(Plattform &plattform, Variabler &v, QWidget *ägare) {
+    Sök dialog(plattform, v, ägare);
+    dialog.exec();
 }

@@ -1,10 +1,12 @@
 #include "settings/installningar.h"
 
-#include "mainwindow/interface.h"
+#include "platform/procedurer.h"
 #include "register/texter.h"
 #include "register/twips.h"
+#include "register/variabler.h"
 #include "platform/typsnitt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -12,12 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
-#include <QTreeView>
 
 namespace {
 
@@ -101,9 +101,9 @@ void Färgruta::paintEvent(QPaintEvent *e) {
     }
 }
 
-Inställningar::Inställningar(Interface &h)
-    : QDialog(&h, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), huvud(h),
-      dialog(h.p, this, true) {
+Inställningar::Inställningar(Plattform &plattform, Variabler &v, std::function<void()> tillämpa, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dialog(plattform, this, true),
+      m_plattform(plattform), m_v(v), m_tillämpa(std::move(tillämpa)) {
     setObjectName(QStringLiteral("Inställningar"));
     setWindowTitle(InstallningarTexter::Titel);
     setFixedSize(tw(5190), tw(5175));
@@ -162,6 +162,9 @@ Inställningar::Inställningar(Interface &h)
     Brevmall->setObjectName(QStringLiteral("Brevmall"));
     Brevmall->setAccessibleName(QStringLiteral("Program för att öppna brevmallar"));
     plats(Brevmall, 120, 360, 3495, 285);
+    // Paths are kept exactly as typed.
+    BehallSkiftlage(Favorit);
+    BehallSkiftlage(Brevmall);
     Bläddrabrev = knapp(Frame4, QStringLiteral("Bläddrabrev"), QStringLiteral("&Bläddra..."));
     plats(Bläddrabrev, 3720, 360, 1095, 375);
     Label3 = etikett(Frame4, QStringLiteral("Label3"),
@@ -199,14 +202,14 @@ Inställningar::Inställningar(Interface &h)
 }
 
 void Inställningar::Form_Load() {
-    Textfärg->sättFärg(huvud.v.ListaTextfärg);
-    Bakgrundsfärg->sättFärg(huvud.v.ListaBakgrund);
-    Textfärgtext->sättFärg(huvud.v.TextRightTextfärg);
-    Bakgrundsfärgtext->sättFärg(huvud.v.TextRightBakgrund);
-    FetTexttext->setChecked(huvud.TextRight->font().bold());
-    väntandeTypsnitt = Utseende::frånFont(huvud.Lista->font());
-    Favorit->setText(huvud.v.Favorit);
-    Brevmall->setText(huvud.v.Brevprogram);
+    Textfärg->sättFärg(m_v.ListaTextfärg);
+    Bakgrundsfärg->sättFärg(m_v.ListaBakgrund);
+    Textfärgtext->sättFärg(m_v.TextRightTextfärg);
+    Bakgrundsfärgtext->sättFärg(m_v.TextRightBakgrund);
+    FetTexttext->setChecked(m_v.TextRightFet);
+    väntandeTypsnitt = m_v.ListaTypsnitt;
+    Favorit->setText(m_v.Favorit);
+    Brevmall->setText(m_v.Brevprogram);
 }
 
 void Inställningar::Färgruta_Click(Färgruta *ruta) {
@@ -218,7 +221,8 @@ void Inställningar::Färgruta_Click(Färgruta *ruta) {
 
 void Inställningar::Typsnitt_Click() {
     dialog.Flags = Dialog::FlaggaSkärmtypsnitt;
-    dialog.Font = Utseende::påFont(huvud.Lista->font(), väntandeTypsnitt);
+    // The list's font is the program's font with the chosen attributes on it.
+    dialog.Font = Utseende::påFont(QApplication::font(), väntandeTypsnitt);
     switch (dialog.ShowFont()) {
     case Plattform::Utfall::Valt: {
         Utseende::Typsnitt valt = Utseende::frånFont(dialog.Font);
@@ -229,7 +233,7 @@ void Inställningar::Typsnitt_Click() {
         break;
     }
     case Plattform::Utfall::Fel:
-        huvud.p.meddelande(this, InstallningarTexter::TypsnittFel, Texter::Programtitel,
+        m_plattform.meddelande(this, InstallningarTexter::TypsnittFel, Texter::Programtitel,
                            Plattform::Ikon::Information, Plattform::Knappar::Ok);
         break;
     case Plattform::Utfall::Avbrutet:
@@ -257,12 +261,16 @@ void Inställningar::Bläddrabrev_Click() {
 }
 
 void Inställningar::KnappOk_Click() {
-    Utseende::sättListansFärger(huvud, Textfärg->färg(), Bakgrundsfärg->färg());
-    Utseende::sättListansTypsnitt(huvud, väntandeTypsnitt);
-    Utseende::sättDetaljfärger(huvud, Textfärgtext->färg(), Bakgrundsfärgtext->färg());
-    Utseende::sättDetaljFet(huvud, FetTexttext->isChecked());
-    huvud.v.Favorit = Favorit->text();
-    huvud.v.Brevprogram = Brevmall->text();
+    m_v.ListaTextfärg = Textfärg->färg();
+    m_v.ListaBakgrund = Bakgrundsfärg->färg();
+    m_v.ListaTypsnitt = väntandeTypsnitt;
+    m_v.TextRightTextfärg = Textfärgtext->färg();
+    m_v.TextRightBakgrund = Bakgrundsfärgtext->färg();
+    m_v.TextRightFet = FetTexttext->isChecked();
+    m_v.Favorit = Favorit->text();
+    m_v.Brevprogram = Brevmall->text();
+    if (m_tillämpa)
+        m_tillämpa();
     accept();
 }
 

@@ -71,7 +71,7 @@ skriv_text "$html" "adressbok"
 tangenter "$html" Tab Tab space
 
 meddelande=$(vanta_fonster '^Vikanto7$')
-SIDA="$UT/Sida.html"
+SIDA="$UT/sida.html"
 vanta_fil "$SIDA"
 tangenter "$meddelande" Return
 vanta_stangt '^Skapar HTMLdokument\.\.\.$'

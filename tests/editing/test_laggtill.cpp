@@ -2,7 +2,6 @@
 #include "dialogstod.h"
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
 #include "editing/laggtill.h"
 #include "editing/redigering.h"
 #include "tangenter.h"
@@ -37,10 +36,10 @@ class TestLaggtill : public QObject {
     std::unique_ptr<Interface> huvud;
 
     bool läggTill(const std::function<void(Läggtill &)> &gör) {
-        return medDialog<Läggtill>([this] { MnuAdd_Click(*huvud); }, gör);
+        return medDialog<Läggtill>([this] { Testhjalp::kommando(*huvud, "MnuAdd"); }, gör);
     }
     bool ändra(const std::function<void(Läggtill &)> &gör) {
-        return medDialog<Läggtill>([this] { MnuÄndra_Click(*huvud); }, gör);
+        return medDialog<Läggtill>([this] { Testhjalp::kommando(*huvud, "MnuÄndra"); }, gör);
     }
 
 private slots:
@@ -69,7 +68,7 @@ private slots:
         QCOMPARE(v->Redigerar, qint16(0));
         QCOMPARE(v->AntalPoster(), 1);
         QCOMPARE(v->PostLista.post(0), alltTomt());
-        const QModelIndex rad = huvud->Lista->model()->index(0, 0);
+        const QModelIndex rad = Testhjalp::lista(*huvud)->model()->index(0, 0);
         QCOMPARE(rad.data().toString(), QStringLiteral("-"));
         QCOMPARE(rad.siblingAtColumn(1).data().toString(), QStringLiteral("-"));
         QCOMPARE(p->meddelanden.size(), 0);
@@ -100,8 +99,8 @@ private slots:
         väntad.Telarbete = QStringLiteral("031-22");
         väntad.Mobil = QStringLiteral("070-33");
         väntad.Fax = QStringLiteral("031-44");
-        väntad.Email = QStringLiteral("Anna@example.se");
-        väntad.Hemsida = QStringLiteral("Www.example.se");
+        väntad.Email = QStringLiteral("anna@example.se");
+        väntad.Hemsida = QStringLiteral("www.example.se");
         väntad.Notering1 = QStringLiteral("Första");
         väntad.Notering2 = QStringLiteral("Andra");
         for (Fält f : FilOrdning)
@@ -169,7 +168,7 @@ private slots:
         QCOMPARE(v->AntalPoster(), 1);
         QCOMPARE(v->PostLista.antalPlatser(), 1);
         QCOMPARE(v->PostLista.post(0), före);
-        QCOMPARE(huvud->Lista->model()->index(0, 0).data().toString(), QStringLiteral("Berg"));
+        QCOMPARE(Testhjalp::lista(*huvud)->model()->index(0, 0).data().toString(), QStringLiteral("Berg"));
     }
 
     void enterPressesNothing() {
@@ -209,7 +208,7 @@ private slots:
         QCOMPARE(v->PostLista.post(0).Efternamn, QStringLiteral("Ahl"));
         QCOMPARE(v->PostLista.post(2).Efternamn, QStringLiteral("Cedergren"));
         // The row of A1 shows the new names and sorts after Z; the others are as they were.
-        QAbstractItemModel *m = huvud->Lista->model();
+        QAbstractItemModel *m = Testhjalp::lista(*huvud)->model();
         QCOMPARE(m->index(2, 0).data(RecordTable::NyckelRoll).toString(), QStringLiteral("A1"));
         QCOMPARE(m->index(2, 0).data().toString(), QStringLiteral("Öberg"));
         QCOMPARE(m->index(2, 1).data().toString(), QStringLiteral("Bengt"));
@@ -239,7 +238,7 @@ private slots:
         v->PostLista.läsIn({post(QStringLiteral("Ahl"), QStringLiteral("Ada")),
                             post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
         huvud->väljPlats(0);
-        QVERIFY(medDialog<Läggtill>([this] { RedigeraPost(*huvud, 1, huvud.get()); },
+        QVERIFY(medDialog<Läggtill>([this] { RedigeraPost(*p, *v, 1, huvud.get()); },
                                     [](Läggtill &d) {
                                         d.Info[2]->setText(QStringLiteral("Bosse"));
                                         d.KnappOk->click();
@@ -348,7 +347,7 @@ private slots:
     }
 
     void geometryAndNames() {
-        Läggtill d(*huvud, huvud.get());
+        Läggtill d(*p, *v, huvud.get());
         QCOMPARE(d.size(), QSize(363, 400));
         QCOMPARE(d.Info[6]->objectName(), QStringLiteral("Info(6)"));
         QCOMPARE(d.Info[6]->geometry(), QRect(296, 24, 41, 19));

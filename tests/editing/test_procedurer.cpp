@@ -1,6 +1,6 @@
 // The shared feel of the text boxes: the whole text selected on focus, and the
 // first character typed into an empty or fully selected box as a capital.
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "tangenter.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ private slots:
         QTest::newRow("ö") << "" << "tab" << "ö" << "Ö" << "" << 1;
         QTest::newRow("a digit stays") << "" << "tab" << "1" << "1" << "" << 1;
         QTest::newRow("a capital stays") << "" << "tab" << "B" << "B" << "" << 1;
-        QTest::newRow("e-mail boxes too") << "" << "tab" << "info@x.se" << "Info@x.se" << "" << 9;
+        QTest::newRow("an address in a box that capitalises") << "" << "tab" << "info@x.se" << "Info@x.se" << "" << 9;
         QTest::newRow("tab selects nine letters") << "Johansson" << "tab" << "" << "Johansson" << "Johansson" << 9;
         QTest::newRow("typing over the selection") << "Johansson" << "tab" << "berg" << "Berg" << "" << 4;
         QTest::newRow("a click selects too") << "Johansson" << "klick" << "" << "Johansson" << "Johansson" << 9;

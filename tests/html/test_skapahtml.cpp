@@ -81,7 +81,7 @@ private slots:
     void utseende_och_startvarden() {
         Miljö m({post({s("A")})});
         m.v.HTMLMapp = s("/hem/sidor");
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         QCOMPARE(d.windowTitle(), s("Skapa HTMLdokument"));
         QCOMPARE(d.size(), QSize(426, 217));
         QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
@@ -113,7 +113,7 @@ private slots:
 
     void mappens_tips_foljer_texten() {
         Miljö m;
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         QCOMPARE(d.Mapp->toolTip(), s("Tips! Här skriver du var du vill spara ditt HTMLdokument"));
         d.Mapp->setText(s("/x/y"));
         QCOMPARE(d.Mapp->toolTip(), s("/x/y"));
@@ -122,26 +122,28 @@ private slots:
     }
 
     void textrutornas_kansla() {
-        // Each box selects its text on focus and capitalises a first letter;
-        // the folder's tooltip follows the capitalised text.
+        // Each box selects its text on focus; the title capitalises a first
+        // letter, the file name and the folder keep it as typed. The folder's
+        // tooltip follows its text.
         Miljö m;
         m.v.HTMLMapp = s("/hem/sidor");
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         // Loading the folder is a change of its box: its tooltip is the folder.
         QCOMPARE(d.Mapp->toolTip(), s("/hem/sidor"));
         d.show();
         QApplication::setActiveWindow(&d);
         QVERIFY(QTest::qWaitForWindowActive(&d));
-        for (QLineEdit *ruta : {d.Filnamn, d.Sidtitel}) {
-            ruta->setFocus();
-            QTest::keyClicks(ruta, s("åsa"));
-            QCOMPARE(ruta->text(), s("Åsa"));
-        }
+        d.Sidtitel->setFocus();
+        QTest::keyClicks(d.Sidtitel, s("åsa"));
+        QCOMPARE(d.Sidtitel->text(), s("Åsa"));
+        d.Filnamn->setFocus();
+        QTest::keyClicks(d.Filnamn, s("åsa"));
+        QCOMPARE(d.Filnamn->text(), s("åsa"));
         d.Mapp->setFocus(Qt::TabFocusReason);
         QCOMPARE(d.Mapp->selectedText(), s("/hem/sidor"));
         QTest::keyClicks(d.Mapp, s("m"));
-        QCOMPARE(d.Mapp->text(), s("M"));
-        QCOMPARE(d.Mapp->toolTip(), s("M"));
+        QCOMPARE(d.Mapp->text(), s("m"));
+        QCOMPARE(d.Mapp->toolTip(), s("m"));
     }
 
     void kontroller_i_ordning_data() {
@@ -161,7 +163,7 @@ private slots:
         QFETCH(QString, mapp);
         QFETCH(QString, meddelande);
         Miljö m(poster ? std::vector<Post>{post({s("A")})} : std::vector<Post>{});
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.Filnamn->setText(namn);
         d.Mapp->setText(mapp);
         d.Skapa_Click();
@@ -175,7 +177,7 @@ private slots:
         // Only the empty text is refused: blanks pass the checks and reach
         // the file system as they are.
         Miljö m({post({s("A")})});
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.Filnamn->setText(s(" "));
         d.Mapp->setText(m.tmp.path());
         d.Skapa_Click();
@@ -199,7 +201,7 @@ private slots:
         Miljö m;
         m.v.HTMLMapp = förut;
         {
-            SkapaHTML d(m.huvud);
+            SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
             d.show();
             d.Mapp->setText(skrivet);
             if (esc)
@@ -209,7 +211,7 @@ private slots:
             QVERIFY(!d.isVisible());
         }
         QCOMPARE(m.v.HTMLMapp, skrivet);
-        SkapaHTML igen(m.huvud);
+        SkapaHTML igen(m.p, m.v, m.huvud, &m.huvud);
         QCOMPARE(igen.Mapp->text(), skrivet);
         QCOMPARE(m.p.meddelanden.size(), 0);
     }
@@ -217,7 +219,7 @@ private slots:
     void bladdra() {
         Miljö m;
         m.v.HTMLMapp = s("/förra");
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         m.p.mappsvar.push_back(QString()); // Cancel
         d.Bläddra_Click();
         QCOMPARE(d.Mapp->text(), s("/förra"));
@@ -230,7 +232,7 @@ private slots:
 
     void fargprover() {
         Miljö m;
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.show();
         // Cancel leaves each sample as it was, and the dialog starts from the sample's colour.
         m.p.färgsvar.push_back({Plattform::Utfall::Avbrutet, QColor(1, 1, 1)});
@@ -265,7 +267,7 @@ private slots:
         Miljö m({post({s("Öberg"), s("Ö")}), post({s("Berg"), s("B")}), post({s("Åberg"), s("Å")}),
                  post({s("Adam"), s("A")})});
         m.v.PostLista.taBort(1);
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.Filnamn->setText(s("sida"));
         d.Mapp->setText(m.tmp.path());
         d.Sidtitel->setText(s("Titel"));
@@ -338,7 +340,7 @@ private slots:
         QFETCH(QString, fall);
         QFETCH(QString, orsak);
         Miljö m({post({s("A")})});
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.Filnamn->setText(s("sida"));
         QString mapp = m.tmp.path();
         const QString fil = m.tmp.filePath(s("sida.html"));
@@ -387,7 +389,7 @@ private slots:
                   s("data:text/html,<script>alert(8)</script>")}),
         };
         Miljö m(poster);
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.Filnamn->setText(s("sida"));
         d.Mapp->setText(m.tmp.path());
         d.Sidtitel->setText(titel);

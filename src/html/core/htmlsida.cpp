@@ -360,7 +360,7 @@ void Sidskrivare::läggTillPost(const Post &post, int i, int n) {
         töm();
 }
 
-bool Sidskrivare::slutför(QString *fel) {
+bool Sidskrivare::slutför(QString *fel, bool *främmandeLänk) {
     QString svans;
     läggTillSvans(svans);
     m_block.resize(m_använt);
@@ -370,6 +370,8 @@ bool Sidskrivare::slutför(QString *fel) {
     const bool ok = m_fil.slutför();
     if (!ok && fel)
         *fel = m_fil.fel();
+    if (främmandeLänk)
+        *främmandeLänk = m_fil.främmandeLänk();
     return ok;
 }
 

@@ -75,8 +75,9 @@ public:
     // The block of the record at position i of n (1-based), as läggTillPost.
     void läggTillPost(const Post &post, int i, int n);
     // The tail, then the file synced and put in place; false (with the
-    // system's reason in fel) when anything failed on the way.
-    bool slutför(QString *fel = nullptr);
+    // system's reason in fel) when anything failed on the way. främmandeLänk
+    // tells whether the path was refused for a link another user owns.
+    bool slutför(QString *fel = nullptr, bool *främmandeLänk = nullptr);
 
 private:
     void töm();

@@ -1,4 +1,4 @@
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 
 #include "register/cp1252.h"
 
@@ -13,6 +13,8 @@
 #include <QTextEdit>
 
 namespace {
+
+constexpr char BehallSkiftlageEgenskap[] = "vikantoBehallSkiftlage";
 
 QWidget *fokuseradKontroll() {
     if (!QApplication::activeWindow())
@@ -84,7 +86,7 @@ void MarkeraAllText() {
 
 void StorForstaBokstav() {
     auto *ruta = qobject_cast<QLineEdit *>(fokuseradKontroll());
-    if (!ruta)
+    if (!ruta || ruta->property(BehallSkiftlageEgenskap).toBool())
         return;
     const QString text = ruta->text();
     if (text.size() != 1)
@@ -99,6 +101,11 @@ void StorForstaBokstav() {
     ruta->setText(QString(stor));
     ruta->setCursorPosition(1);
     ruta->deselect();
+}
+
+void BehallSkiftlage(QLineEdit *ruta) {
+    if (ruta)
+        ruta->setProperty(BehallSkiftlageEgenskap, true);
 }
 
 void KopplaTextruta(QLineEdit *ruta, bool markeraVidFokus, bool storForstaBokstav) {

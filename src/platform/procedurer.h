@@ -13,6 +13,11 @@ void MarkeraAllText();
 // long, with the caret after it.
 void StorForstaBokstav();
 
+// Keeps the case of what is typed into this box: StorForstaBokstav leaves it
+// alone. For boxes that hold an address or the name of a file or folder,
+// where a capital would make it name something else.
+void BehallSkiftlage(QLineEdit *ruta);
+
 // Wires a box: MarkeraAllText when it gains the focus, StorForstaBokstav on
 // every change of its text.
 void KopplaTextruta(QLineEdit *ruta, bool markeraVidFokus, bool storForstaBokstav);

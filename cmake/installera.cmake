@@ -1,0 +1,93 @@
+# Installing Vikanto7 like any Linux desktop program, and its Debian package.
+#
+#   cmake --install build [--prefix P]    (DESTDIR is honoured)
+#   cpack --config build/CPackConfig.cmake -G DEB
+#
+# The program goes to bin/, its desktop entry, MIME type, icons, AppStream
+# metadata and manual page under share/. The files themselves are in
+# packaging/; the icon's PNG sizes are drawn from its SVG at build time.
+
+if(WIN32 OR APPLE)
+  return()
+endif()
+
+include(GNUInstallDirs)
+
+# The desktop entry's id, also the icon's, the MIME package's and the
+# AppStream component's name. The program looks for this entry to know that
+# it was installed (src/settings/core/filtypstexter.h).
+set(VIKANTO_APP_ID org.example.Vikanto7)
+set(PAKETFILER ${CMAKE_SOURCE_DIR}/packaging)
+set(PAKETBYGGE ${CMAKE_BINARY_DIR}/paket)
+
+# Directories the install makes are readable by everyone, whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS vikanto7 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PAKETFILER}/${VIKANTO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PAKETFILER}/${VIKANTO_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${PAKETFILER}/${VIKANTO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PAKETFILER}/${VIKANTO_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The icon in the hicolor sizes, drawn from the SVG.
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT)
+  set(ikoner)
+  foreach(storlek 16 22 24 32 48 64 128 256)
+    set(png ${PAKETBYGGE}/ikoner/${storlek}x${storlek}/${VIKANTO_APP_ID}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PAKETBYGGE}/ikoner/${storlek}x${storlek}
+      COMMAND ${RSVG_CONVERT} -w ${storlek} -h ${storlek} -o ${png} ${PAKETFILER}/${VIKANTO_APP_ID}.svg
+      DEPENDS ${PAKETFILER}/${VIKANTO_APP_ID}.svg
+      COMMENT "Drawing the ${storlek}x${storlek} program icon" VERBATIM)
+    list(APPEND ikoner ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${storlek}x${storlek}/apps)
+  endforeach()
+  add_custom_target(vikanto_ikoner ALL DEPENDS ${ikoner})
+else()
+  message(WARNING "rsvg-convert (Debian: librsvg2-bin) is missing: only the scalable icon is installed")
+endif()
+
+# The manual page and the Debian changelog, compressed as Debian wants them
+# (-n: no name or time stamp inside, so the same source gives the same bytes).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(man ${PAKETBYGGE}/vikanto7.1.gz)
+set(changelog ${PAKETBYGGE}/changelog.Debian.gz)
+add_custom_command(OUTPUT ${man}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PAKETBYGGE}
+  COMMAND ${GZIP_PROGRAM} -9n -c ${PAKETFILER}/vikanto7.1 > ${man}
+  DEPENDS ${PAKETFILER}/vikanto7.1 COMMENT "Compressing the manual page")
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PAKETBYGGE}
+  COMMAND ${GZIP_PROGRAM} -9n -c ${PAKETFILER}/changelog.Debian > ${changelog}
+  DEPENDS ${PAKETFILER}/changelog.Debian COMMENT "Compressing the Debian changelog")
+add_custom_target(vikanto_paketfiler ALL DEPENDS ${man} ${changelog})
+install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PAKETFILER}/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vikanto7)
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vikanto7)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Vikanto7-projektet")
+set(CPACK_PACKAGE_CONTACT "Vikanto7-projektet <info@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "address book with a Swedish user interface")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vikanto7 keeps a register of contacts, seventeen text fields each (names,
+telephone numbers, e-mail, home page, address and two notes), in a plain .rgr
+text file, and shows them in a sorted list beside a pane with every field of
+the chosen record. It adds, edits, deletes and searches records, prints one,
+imports records from another register, exports the register as one HTML page
+and writes letter templates. Its windows and messages are in Swedish.")
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/vikanto7/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The HTML page, letters, mail and web links go through the desktop's opener.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

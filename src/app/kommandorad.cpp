@@ -1,0 +1,111 @@
+#include "app/kommandorad.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#ifndef VIKANTO_VERSION
+#error "VIKANTO_VERSION is set by the build"
+#endif
+
+namespace Kommandorad {
+
+namespace {
+
+const QString Dubbelstreck = QStringLiteral("--");
+
+// Words that are given to the option parser: everything before the first word
+// that is neither an option nor "--". A single dash followed by anything but
+// our own short options is a name, as it always was.
+bool ärFlagga(const QString &ord) {
+    return ord.startsWith(Dubbelstreck) || ord == QLatin1String("-h") || ord == QLatin1String("-v");
+}
+
+QString trimmaBlanksteg(const QString &text) {
+    qsizetype a = 0, b = text.size();
+    while (a < b && text.at(a) == QLatin1Char(' '))
+        ++a;
+    while (b > a && text.at(b - 1) == QLatin1Char(' '))
+        --b;
+    return text.mid(a, b - a);
+}
+
+} // namespace
+
+QString versionstext() { return QStringLiteral("Vikanto7 " VIKANTO_VERSION); }
+
+QString hjälptext() {
+    return QStringLiteral("Användning: vikanto7 [FLAGGA] [--] [REGISTER]\n"
+                          "\n"
+                          "Vikanto7 är en adressbok: ett register med kontakter i en .rgr-fil.\n"
+                          "Programmet öppnar REGISTER, eller favoritregistret när inget register anges.\n"
+                          "Ett namn med blanksteg kan skrivas utan citattecken.\n"
+                          "\n"
+                          "Flaggor:\n"
+                          "  -h, --help     visa den här hjälpen och avsluta\n"
+                          "  -v, --version  visa programmets version och avsluta\n"
+                          "  --             inga fler flaggor: det som följer är registrets namn\n");
+}
+
+Tolkning tolka(const QStringList &argument) {
+    // The option words go to the parser; the rest, after a "--" of our own,
+    // is the register's name.
+    QStringList flaggor = argument.mid(0, 1);
+    if (flaggor.isEmpty())
+        flaggor << QStringLiteral("vikanto7");
+    qsizetype i = 1;
+    for (; i < argument.size(); ++i) {
+        if (argument.at(i) == Dubbelstreck) {
+            ++i;
+            break;
+        }
+        if (!ärFlagga(argument.at(i)))
+            break;
+        flaggor << argument.at(i);
+    }
+    const QStringList namn = argument.mid(i);
+
+    QCommandLineParser tolk;
+    tolk.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    const QCommandLineOption hjälp({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("visa den här hjälpen och avsluta"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("visa programmets version och avsluta"));
+    tolk.addOption(hjälp);
+    tolk.addOption(version);
+
+    Tolkning svar;
+    if (!tolk.parse(flaggor)) {
+        const QStringList okända = tolk.unknownOptionNames();
+        QString fel;
+        if (!okända.isEmpty()) {
+            fel = QStringLiteral("vikanto7: okänd flagga \"--%1\"\n").arg(okända.first());
+        } else {
+            // The only other fault: a value given to one of our options ("--version=2").
+            QString flagga;
+            for (const QString &ord : flaggor.mid(1))
+                if (ord.contains(QLatin1Char('='))) {
+                    flagga = ord.section(QLatin1Char('='), 0, 0);
+                    break;
+                }
+            fel = QStringLiteral("vikanto7: flaggan \"%1\" tar inget värde\n").arg(flagga);
+        }
+        svar.åtgärd = Åtgärd::Fel;
+        svar.text = fel + QStringLiteral("\n") + hjälptext();
+        svar.slutkod = 2;
+        return svar;
+    }
+    if (tolk.isSet(hjälp)) {
+        svar.åtgärd = Åtgärd::Hjälp;
+        svar.text = hjälptext();
+        return svar;
+    }
+    if (tolk.isSet(version)) {
+        svar.åtgärd = Åtgärd::Version;
+        svar.text = versionstext() + QLatin1Char('\n');
+        return svar;
+    }
+    svar.fil = trimmaBlanksteg(namn.join(QLatin1Char(' ')));
+    return svar;
+}
+
+} // namespace Kommandorad

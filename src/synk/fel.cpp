@@ -1,0 +1,83 @@
+#include "synk/fel.h"
+
+namespace Synk {
+
+SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
+    SynkFel f;
+    f.status = svar.status;
+    f.nätfel = svar.fel;
+    const QString värd = svar.url.host();
+    const QString början = QStringLiteral("Kunde inte %1: ").arg(vad);
+    switch (svar.fel) {
+    case Nätfel::Namnuppslag:
+        f.text = början + QStringLiteral("servern %1 hittades inte. Kontrollera serveradressen och att datorn är "
+                                         "ansluten till nätverket.").arg(värd);
+        return f;
+    case Nätfel::Tls:
+        f.text = början + QStringLiteral("serverns certifikat godtogs inte (%1). Kontrollera att serveradressen är "
+                                         "rätt; är den det, be serverns ägare om ett giltigt certifikat.")
+                              .arg(svar.felText);
+        return f;
+    case Nätfel::IngetSvar:
+        f.text = början + QStringLiteral("servern %1 svarade inte i tid. Försök igen senare.").arg(värd);
+        return f;
+    case Nätfel::Avbruten:
+        f.text = QStringLiteral("Synkroniseringen avbröts. Det som hann bli klart är sparat; nästa synkronisering "
+                                "fortsätter därifrån.");
+        return f;
+    case Nätfel::FörStort:
+        f.text = början + QStringLiteral("servern skickade ett större svar än programmet tar emot. Kontrollera "
+                                         "adressbokens adress.");
+        return f;
+    case Nätfel::Okrypterat:
+        f.text = början + QStringLiteral("adressen %1 är okrypterad (http://) och går till en annan dator. Använd "
+                                         "https:// eller godkänn okrypterad anslutning i Synkronisering.")
+                              .arg(värd);
+        return f;
+    case Nätfel::Omdirigering:
+        f.text = början + QStringLiteral("servern skickade vidare till en osäker eller okänd adress. Ange "
+                                         "adressbokens fullständiga adress.");
+        return f;
+    case Nätfel::Nätverk:
+        f.text = början + QStringLiteral("ingen kontakt med servern %1 (%2). Kontrollera nätverket och "
+                                         "serveradressen och försök igen.")
+                              .arg(värd, svar.felText);
+        return f;
+    case Nätfel::Inget: break;
+    }
+    switch (svar.status) {
+    case 401:
+        f.text = början + QStringLiteral("servern godtog inte användarnamnet eller lösenordet. Kontrollera dem i "
+                                         "Synkronisering och försök igen.");
+        break;
+    case 403:
+        f.text = början + QStringLiteral("servern nekade åtkomst (403). Kontrollera att kontot får läsa och skriva "
+                                         "i adressboken.");
+        break;
+    case 404:
+    case 410:
+        f.text = början + QStringLiteral("adressboken finns inte på servern (%1). Välj adressbok på nytt i "
+                                         "Synkronisering.").arg(svar.status);
+        break;
+    case 507:
+        f.text = början + QStringLiteral("servern har inte plats för fler kontakter (507). Frigör utrymme på "
+                                         "servern och försök igen.");
+        break;
+    default:
+        if (svar.status >= 500)
+            f.text = början + QStringLiteral("servern svarade med ett fel (%1). Försök igen senare.").arg(svar.status);
+        else
+            f.text = början + QStringLiteral("servern svarade oväntat (%1). Kontrollera serveradressen.")
+                                  .arg(svar.status);
+    }
+    return f;
+}
+
+SynkFel felOläsbart(const QString &vad) {
+    SynkFel f;
+    f.text = QStringLiteral("Kunde inte %1: serverns svar gick inte att läsa. Kontrollera att adressen går till "
+                            "en CardDAV-server och försök igen.").arg(vad);
+    return f;
+}
+
+} // namespace Synk

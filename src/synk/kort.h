@@ -1,0 +1,32 @@
+#pragma once
+
+#include "register/post.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// What the sync needs of the vCard reader and writer.
+namespace Synk::Kort {
+
+// The record a server card shows: only the mapped fields, nothing folded into
+// the notes, letters outside Windows-1252 replaced by their nearest ones.
+// nullopt when the text holds no card.
+std::optional<Post> tillPost(const QByteArray &kort);
+
+// A new vCard 3.0 card of the record with this UID.
+QByteArray nytt(const Post &post, const QString &uid);
+
+// The server's own card text with only the mapped properties changed to the
+// record's; the same bytes when nothing mapped changed.
+QByteArray uppdatera(const QByteArray &kort, const Post &post);
+
+// The card's UID, empty when it has none.
+QString uid(const QByteArray &kort);
+
+} // namespace Synk::Kort
+
+namespace Synk {
+// A stable hash of a record's 17 fields (Aktiv is not part of it).
+QByteArray fälthash(const Post &post);
+}

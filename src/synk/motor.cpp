@@ -1,0 +1,651 @@
+#include "synk/motor.h"
+
+#include "synk/dav.h"
+#include "synk/kort.h"
+
+#include <QCryptographicHash>
+#include <QUuid>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace Synk {
+
+QByteArray fälthash(const Post &post) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const Fält f : FilOrdning) {
+        h.addData((post.*f).toUtf8());
+        h.addData(QByteArrayView("\x1f", 1));
+    }
+    return h.result().toHex().left(32);
+}
+
+QString postnamn(const Post &p) {
+    QStringList delar;
+    for (const QString *f : {&p.Efternamn, &p.Förnamn})
+        if (!ärTomt(*f) && !f->isEmpty())
+            delar.append(*f);
+    return delar.isEmpty() ? QStringLiteral("(utan namn)") : delar.join(QLatin1Char(' '));
+}
+
+static QString antal(int n, const char16_t *en, const char16_t *flera) {
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf16(n == 1 ? en : flera);
+}
+
+QString sammanfattning(const Synkresultat &r) {
+    return QStringLiteral("Synkroniserad: %1, %2, %3")
+        .arg(antal(r.hämtade, u"hämtad", u"hämtade"), antal(r.skickade, u"skickad", u"skickade"),
+             antal(r.borttagna, u"borttagen", u"borttagna"));
+}
+
+namespace {
+
+struct Hämtat {
+    QByteArray etag;
+    QByteArray kort;
+    std::optional<Post> post;
+};
+
+enum class Lokalt { Oförändrad, Ändrad, Borttagen };
+
+// CR LF line ends, whatever the XML reader or the server made of them.
+QByteArray crlf(QByteArray text) {
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    text.replace("\n", "\r\n");
+    return text;
+}
+
+bool sammaFält(const Post &a, const Post &b) {
+    for (const Fält f : FilOrdning)
+        if (a.*f != b.*f)
+            return false;
+    return true;
+}
+
+class Körning {
+public:
+    explicit Körning(Synkindata &in)
+        : m_in(in), m_klient(Inloggning{in.tillstånd.bindning.användare, in.lösenord,
+                                        in.tillstånd.bindning.okrypteratTillåtet}) {
+        m_klient.sättTidsgräns(in.tidsgräns);
+        m_klient.sättAvbrott(in.avbrott);
+        m_bok = in.tillstånd.bindning.adressbok;
+        m_bokSökväg = hrefSökväg(m_bok, m_bok.path(QUrl::FullyEncoded));
+        m_r.platser = in.platser;
+        m_r.tillstånd = in.tillstånd;
+        m_r.tillstånd.kort.clear();
+        if (in.tillstånd.parad) {
+            std::set<int> sedda;
+            for (const Kortpost &k : in.tillstånd.kort) {
+                Kortpost e = k;
+                // A slot claimed twice cannot be trusted: that card counts as having no record here.
+                if (e.plats >= 0 && !sedda.insert(e.plats).second)
+                    e.plats = -1;
+                m_kort[e.href] = std::move(e);
+            }
+        }
+    }
+
+    Synkresultat kör() {
+        try {
+            if (!m_in.tillstånd.bindning.finns())
+                throw SynkFel{QStringLiteral("Registret är inte kopplat till någon adressbok. Välj en i "
+                                             "Synkronisering."), 0, Nätfel::Inget};
+            lista();
+            hämta();
+            bedömLokalt();
+            tillämpaServern();
+            m_r.tillstånd.synkToken = m_nyToken;
+            m_r.tillstånd.ctag = m_nyCtag;
+            m_listningKlar = true;
+            skickaLokalt();
+        } catch (const SynkFel &f) {
+            m_r.fel = f;
+        }
+        avsluta();
+        return std::move(m_r);
+    }
+
+private:
+    void förlopp(const QString &steg, int klart, int totalt) {
+        if (m_in.förlopp)
+            m_in.förlopp({steg, klart, totalt});
+    }
+
+    [[noreturn]] void fel(const HttpSvar &svar, const QString &vad) { throw felFrånSvar(svar, vad); }
+
+    void avsluta() {
+        if (!m_listningKlar) {
+            // Nothing from the server was applied: the register and its state stay as they were.
+            m_r.platser = m_in.platser;
+            m_r.ändradePlatser.clear();
+            m_r.tillstånd = m_in.tillstånd;
+            m_r.hämtade = m_r.skickade = m_r.borttagna = 0;
+            m_r.konflikter.clear();
+        } else {
+            m_r.tillstånd.kort.clear();
+            m_r.tillstånd.kort.reserve(m_kort.size());
+            for (auto &[href, k] : m_kort)
+                m_r.tillstånd.kort.push_back(std::move(k));
+            m_r.tillstånd.parad = true;
+            m_r.ändradePlatser.assign(m_ändrade.begin(), m_ändrade.end());
+        }
+        m_r.förfrågningar = m_klient.antalFörfrågningar();
+        m_r.skrivande = m_klient.antalSkrivande();
+    }
+
+    // --- What changed on the server --------------------------------------------------------
+
+    QByteArray synkRapport(const QString &token) const {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+               "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>"
+               + xmlText(token)
+               + "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop></d:sync-collection>";
+    }
+
+    bool ärBoken(const QString &href) const {
+        QString a = href, b = m_bokSökväg;
+        while (a.endsWith(QLatin1Char('/')))
+            a.chop(1);
+        while (b.endsWith(QLatin1Char('/')))
+            b.chop(1);
+        return a == b;
+    }
+
+    // Asks with the sync token; false when the server does not take it (or the
+    // report at all), so that the caller lists everything instead.
+    bool listaMedToken(const QString &token, bool helLista) {
+        const QString vad = QStringLiteral("hämta ändringarna från servern");
+        QString aktuell = token;
+        std::map<QString, QByteArray> sedda;
+        std::set<QString> borta;
+        for (int varv = 0; varv < 1000; ++varv) {
+            const HttpSvar svar = m_klient.report(m_bok, 0, synkRapport(aktuell));
+            if (svar.fel != Nätfel::Inget)
+                fel(svar, vad);
+            if (svar.status == 401 || svar.status == 404 || svar.status == 410 || svar.status >= 500)
+                fel(svar, vad);
+            if (svar.status != 207)
+                return false; // 403/409 for an expired token, 400/405/501 without the report
+            const Multistatus m = läsMultistatus(svar.kropp);
+            if (!m.ok)
+                throw felOläsbart(vad);
+            bool avkortad = false;
+            for (const DavSvarsdel &d : m.delar) {
+                const QString href = hrefSökväg(svar.url, d.href);
+                if (ärBoken(href)) {
+                    avkortad = avkortad || d.status == 507;
+                    continue;
+                }
+                if (d.status == 404 || d.status == 410) {
+                    sedda.erase(href);
+                    borta.insert(href);
+                    continue;
+                }
+                const auto etag = d.egenskaper.find(namn(DavNs, u"getetag"));
+                if (etag == d.egenskaper.end())
+                    continue;
+                borta.erase(href);
+                sedda[href] = etag->text.trimmed().toUtf8();
+            }
+            if (m.synkToken.isEmpty() && !avkortad)
+                return false;
+            aktuell = m.synkToken;
+            if (!avkortad)
+                break;
+        }
+        m_nyToken = aktuell;
+        if (helLista) {
+            for (const auto &[href, k] : m_kort)
+                if (!sedda.count(href))
+                    m_borta.insert(href);
+        } else {
+            for (const QString &href : borta)
+                if (m_kort.count(href))
+                    m_borta.insert(href);
+        }
+        m_serverAntal = helLista ? int(sedda.size()) : -1;
+        for (const auto &[href, etag] : sedda) {
+            const auto k = m_kort.find(href);
+            if (k == m_kort.end() || k->second.etag.isEmpty() || k->second.etag != etag)
+                m_ändradePåServern[href] = etag;
+        }
+        return true;
+    }
+
+    // Without sync tokens: every card's ETag by PROPFIND, compared with the last sync's.
+    void listaMedPropfind() {
+        const QString vad = QStringLiteral("hämta kontaktlistan från servern");
+        static const QByteArray kropp =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><d:propfind xmlns:d=\"DAV:\" "
+            "xmlns:cs=\"http://calendarserver.org/ns/\"><d:prop><d:getetag/><d:resourcetype/><cs:getctag/>"
+            "</d:prop></d:propfind>";
+        const HttpSvar svar = m_klient.propfind(m_bok, 1, kropp);
+        if (svar.fel != Nätfel::Inget || svar.status != 207)
+            fel(svar, vad);
+        const Multistatus m = läsMultistatus(svar.kropp);
+        if (!m.ok)
+            throw felOläsbart(vad);
+        std::map<QString, QByteArray> sedda;
+        for (const DavSvarsdel &d : m.delar) {
+            const QString href = hrefSökväg(svar.url, d.href);
+            if (ärBoken(href)) {
+                m_nyCtag = d.egenskaper.value(namn(CalServerNs, u"getctag")).text.trimmed();
+                continue;
+            }
+            if (!d.egenskaper.value(namn(DavNs, u"resourcetype")).barn.isEmpty())
+                continue; // a sub-collection
+            const auto etag = d.egenskaper.find(namn(DavNs, u"getetag"));
+            if (etag != d.egenskaper.end())
+                sedda[href] = etag->text.trimmed().toUtf8();
+        }
+        m_nyToken.clear();
+        for (const auto &[href, k] : m_kort)
+            if (!sedda.count(href))
+                m_borta.insert(href);
+        m_serverAntal = int(sedda.size());
+        for (const auto &[href, etag] : sedda) {
+            const auto k = m_kort.find(href);
+            if (k == m_kort.end() || k->second.etag.isEmpty() || k->second.etag != etag)
+                m_ändradePåServern[href] = etag;
+        }
+    }
+
+    void lista() {
+        förlopp(QStringLiteral("Frågar servern vad som har ändrats..."), 0, 0);
+        const QString token = m_in.tillstånd.parad ? m_in.tillstånd.synkToken : QString();
+        bool klart = false;
+        if (!token.isEmpty())
+            klart = listaMedToken(token, false);
+        if (!klart)
+            klart = listaMedToken(QString(), true);
+        if (!klart)
+            listaMedPropfind();
+        if (m_serverAntal > m_in.maxPlatser)
+            throw SynkFel{QStringLiteral("Adressboken på servern har %1 kontakter, men ett register rymmer högst %2. "
+                                         "Ingenting ändrades. Dela upp adressboken på servern, eller välj en mindre.")
+                              .arg(m_serverAntal).arg(m_in.maxPlatser),
+                          0, Nätfel::Inget};
+    }
+
+    // --- Fetching the changed cards ---------------------------------------------------------
+
+    QByteArray multiget(const std::vector<QString> &hrefs) const {
+        QByteArray x = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                       "<c:addressbook-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">"
+                       "<d:prop><d:getetag/><c:address-data/></d:prop>";
+        for (const QString &h : hrefs)
+            x += "<d:href>" + xmlText(h) + "</d:href>";
+        return x + "</c:addressbook-multiget>";
+    }
+
+    void hämta() {
+        std::vector<QString> alla;
+        alla.reserve(m_ändradePåServern.size());
+        for (const auto &[href, etag] : m_ändradePåServern)
+            alla.push_back(href);
+        const int totalt = int(alla.size());
+        const QString vad = QStringLiteral("hämta kontakterna från servern");
+        const size_t per = size_t(std::max(1, m_in.kortPerHämtning));
+        for (size_t i = 0; i < alla.size(); i += per) {
+            förlopp(QStringLiteral("Hämtar kontakter..."), int(i), totalt);
+            const std::vector<QString> del(alla.begin() + qsizetype(i),
+                                           alla.begin() + qsizetype(std::min(alla.size(), i + per)));
+            const HttpSvar svar = m_klient.report(m_bok, 1, multiget(del));
+            if (svar.fel != Nätfel::Inget || svar.status != 207)
+                fel(svar, vad);
+            const Multistatus m = läsMultistatus(svar.kropp);
+            if (!m.ok)
+                throw felOläsbart(vad);
+            for (const DavSvarsdel &d : m.delar) {
+                const QString href = hrefSökväg(svar.url, d.href);
+                if (!m_ändradePåServern.count(href))
+                    continue;
+                if (d.status == 404 || d.status == 410) {
+                    if (m_kort.count(href))
+                        m_borta.insert(href);
+                    continue;
+                }
+                const auto data = d.egenskaper.find(namn(CardDavNs, u"address-data"));
+                if (data == d.egenskaper.end())
+                    continue;
+                Hämtat h;
+                h.kort = crlf(data->text.toUtf8());
+                h.etag = d.egenskaper.value(namn(DavNs, u"getetag")).text.trimmed().toUtf8();
+                if (h.etag.isEmpty())
+                    h.etag = m_ändradePåServern[href];
+                h.post = Kort::tillPost(h.kort);
+                if (h.post)
+                    h.post->Aktiv = -1;
+                m_hämtat[href] = std::move(h);
+            }
+        }
+        förlopp(QStringLiteral("Hämtar kontakter..."), totalt, totalt);
+    }
+
+    // --- The register's side ----------------------------------------------------------------
+
+    bool iBruk(int plats) const {
+        return plats >= 0 && plats < int(m_r.platser.size()) && m_r.platser[size_t(plats)].Aktiv != 0;
+    }
+
+    void bedömLokalt() {
+        for (const auto &[href, k] : m_kort) {
+            Lokalt l = Lokalt::Borttagen;
+            if (iBruk(k.plats))
+                l = fälthash(m_r.platser[size_t(k.plats)]) == k.hash ? Lokalt::Oförändrad : Lokalt::Ändrad;
+            m_lokalt[href] = l;
+        }
+    }
+
+    // The lowest free slot, or a new one at the end; the sync stops, before
+    // anything on the server changes, when the register is full.
+    int ledigPlats() {
+        for (; m_förstaLediga < m_r.platser.size(); ++m_förstaLediga)
+            if (m_r.platser[m_förstaLediga].Aktiv == 0)
+                return int(m_förstaLediga);
+        if (int(m_r.platser.size()) >= m_in.maxPlatser)
+            throw SynkFel{QStringLiteral("Registret rymmer inte fler poster (högst %1). Ingenting ändrades. Ta bort "
+                                         "poster eller dela upp adressboken på servern.").arg(m_in.maxPlatser),
+                          0, Nätfel::Inget};
+        m_r.platser.emplace_back();
+        return int(m_r.platser.size() - 1);
+    }
+
+    void sätt(int plats, Post p) {
+        p.Aktiv = -1;
+        m_r.platser[size_t(plats)] = std::move(p);
+        m_ändrade.insert(plats);
+    }
+
+    void frigör(int plats) {
+        m_r.platser[size_t(plats)] = Post{};
+        m_ändrade.insert(plats);
+        if (size_t(plats) < m_förstaLediga)
+            m_förstaLediga = size_t(plats);
+    }
+
+    int läggTill(const Post &p) {
+        const int q = ledigPlats();
+        sätt(q, p);
+        return q;
+    }
+
+    static void uppdatera(Kortpost &k, const Hämtat &h) {
+        k.etag = h.etag;
+        k.kort = h.kort;
+        k.uid = Kort::uid(h.kort);
+        k.hash = fälthash(*h.post);
+    }
+
+    void tillämpaServern() {
+        förlopp(QStringLiteral("Uppdaterar registret..."), 0, 0);
+        // Cards gone from the server.
+        for (const QString &href : m_borta) {
+            Kortpost &k = m_kort[href];
+            switch (m_lokalt[href]) {
+            case Lokalt::Oförändrad:
+                frigör(k.plats);
+                ++m_r.borttagna;
+                m_kort.erase(href);
+                break;
+            case Lokalt::Ändrad:
+                // Changed here, deleted there: the change wins and goes back to the server.
+                m_återskapa.insert(href);
+                k.etag.clear();
+                break;
+            case Lokalt::Borttagen: m_kort.erase(href); break;
+            }
+        }
+        // Changed and new cards.
+        std::vector<QString> nya;
+        for (auto &[href, h] : m_hämtat) {
+            if (!h.post)
+                continue; // not a card the register can read: left alone on the server
+            const auto it = m_kort.find(href);
+            if (it == m_kort.end()) {
+                nya.push_back(href);
+                continue;
+            }
+            Kortpost &k = it->second;
+            switch (m_lokalt[href]) {
+            case Lokalt::Oförändrad:
+                if (!sammaFält(m_r.platser[size_t(k.plats)], *h.post)) {
+                    sätt(k.plats, *h.post);
+                    ++m_r.hämtade;
+                }
+                uppdatera(k, h);
+                break;
+            case Lokalt::Ändrad:
+                if (!sammaFält(m_r.platser[size_t(k.plats)], *h.post)) {
+                    // Both changed: the record keeps its version (sent as a new card), the server's comes beside it.
+                    m_r.konflikter.append(postnamn(m_r.platser[size_t(k.plats)]));
+                    k.plats = läggTill(*h.post);
+                    ++m_r.hämtade;
+                }
+                uppdatera(k, h);
+                m_lokalt[href] = Lokalt::Oförändrad;
+                break;
+            case Lokalt::Borttagen:
+                // Deleted here, changed there: the change wins.
+                k.plats = läggTill(*h.post);
+                ++m_r.hämtade;
+                uppdatera(k, h);
+                m_lokalt[href] = Lokalt::Oförändrad;
+                break;
+            }
+        }
+        // Records with no card yet, by their fields, so that equal ones pair instead of doubling.
+        std::set<int> parade;
+        for (const auto &[href, k] : m_kort)
+            if (k.plats >= 0)
+                parade.insert(k.plats);
+        std::unordered_multimap<std::string, int> opararade;
+        for (int p = 0; p < int(m_r.platser.size()); ++p)
+            if (iBruk(p) && !parade.count(p))
+                opararade.emplace(fälthash(m_r.platser[size_t(p)]).toStdString(), p);
+        for (const QString &href : nya) {
+            const Hämtat &h = m_hämtat[href];
+            Kortpost k;
+            k.href = href;
+            const auto par = opararade.find(fälthash(*h.post).toStdString());
+            if (par != opararade.end()) {
+                k.plats = par->second;
+                opararade.erase(par);
+            } else {
+                k.plats = läggTill(*h.post);
+                ++m_r.hämtade;
+            }
+            uppdatera(k, h);
+            m_kort[href] = std::move(k);
+            m_lokalt[href] = Lokalt::Oförändrad;
+        }
+        for (const auto &[hash, p] : opararade)
+            m_attSkapa.push_back(p);
+        std::sort(m_attSkapa.begin(), m_attSkapa.end());
+    }
+
+    // --- Sending the register's changes ---------------------------------------------------
+
+    QUrl url(const QString &href) const {
+        QUrl u = m_bok;
+        u.setPath(QUrl::fromPercentEncoding(href.toLatin1()), QUrl::DecodedMode);
+        return u;
+    }
+
+    HttpSvar put(const QString &href, const QByteArray &kort, const QByteArray &villkorNamn,
+                 const QByteArray &villkor) {
+        return m_klient.begär("PUT", url(href), crlf(kort),
+                              {{"Content-Type", "text/vcard; charset=utf-8"}, {villkorNamn, villkor}});
+    }
+
+    // The card as it is on the server now (after a 412); nullopt when it is gone.
+    std::optional<Hämtat> hämtaEtt(const QString &href, const QString &vad) {
+        const HttpSvar svar = m_klient.begär("GET", url(href));
+        if (svar.fel == Nätfel::Inget && (svar.status == 404 || svar.status == 410))
+            return std::nullopt;
+        if (!svar.lyckades())
+            fel(svar, vad);
+        Hämtat h;
+        h.kort = crlf(svar.kropp);
+        h.etag = svar.etag;
+        h.post = Kort::tillPost(h.kort);
+        if (!h.post)
+            throw felOläsbart(vad);
+        return h;
+    }
+
+    void skapa(int plats, const QByteArray &grund = {}) {
+        const Post &p = m_r.platser[size_t(plats)];
+        const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
+        for (int försök = 0; försök < 3; ++försök) {
+            const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QString href = m_bokSökväg + (m_bokSökväg.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
+                                 + uid + QStringLiteral(".vcf");
+            const QByteArray kort = grund.isEmpty() ? Kort::nytt(p, uid) : Kort::uppdatera(grund, p);
+            const HttpSvar svar = put(href, kort, "If-None-Match", "*");
+            if (svar.fel == Nätfel::Inget && svar.status == 412)
+                continue; // the name is taken: another one
+            if (!svar.lyckades())
+                fel(svar, vad);
+            Kortpost k;
+            k.plats = plats;
+            k.href = href;
+            k.etag = svar.etag;
+            k.uid = Kort::uid(kort);
+            k.hash = fälthash(p);
+            k.kort = crlf(kort);
+            m_kort[href] = std::move(k);
+            ++m_r.skickade;
+            return;
+        }
+        throw SynkFel{QStringLiteral("Kunde inte %1: servern tog inte emot kortet under något namn.").arg(vad), 412,
+                      Nätfel::Inget};
+    }
+
+    void skickaLokalt() {
+        std::vector<QString> ändrade, borttagna, återskapade;
+        for (const auto &[href, k] : m_kort) {
+            if (m_återskapa.count(href))
+                återskapade.push_back(href);
+            else if (m_lokalt[href] == Lokalt::Ändrad)
+                ändrade.push_back(href);
+            else if (m_lokalt[href] == Lokalt::Borttagen)
+                borttagna.push_back(href);
+        }
+        const int totalt = int(ändrade.size() + borttagna.size() + återskapade.size() + m_attSkapa.size());
+        int klart = 0;
+        auto steg = [&] { förlopp(QStringLiteral("Skickar ändringar till servern..."), klart++, totalt); };
+
+        for (const QString &href : ändrade) {
+            steg();
+            Kortpost &k = m_kort[href];
+            const Post &p = m_r.platser[size_t(k.plats)];
+            const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
+            const QByteArray kort = Kort::uppdatera(k.kort, p);
+            const HttpSvar svar = put(href, kort, "If-Match", k.etag);
+            if (svar.fel == Nätfel::Inget && svar.status == 412) {
+                krockVidÄndring(href, vad);
+                continue;
+            }
+            if (svar.fel == Nätfel::Inget && (svar.status == 404 || svar.status == 410)) {
+                // Gone meanwhile: the change wins.
+                const int plats = k.plats;
+                m_kort.erase(href);
+                skapa(plats, kort);
+                continue;
+            }
+            if (!svar.lyckades())
+                fel(svar, vad);
+            k.etag = svar.etag;
+            k.kort = crlf(kort);
+            k.hash = fälthash(p);
+            ++m_r.skickade;
+        }
+        for (const QString &href : återskapade) {
+            steg();
+            Kortpost k = m_kort[href];
+            m_kort.erase(href);
+            skapa(k.plats, k.kort);
+        }
+        for (const QString &href : borttagna) {
+            steg();
+            Kortpost &k = m_kort[href];
+            const QString vad = QStringLiteral("ta bort en kontakt på servern");
+            const HttpSvar svar = m_klient.begär("DELETE", url(href), {}, {{"If-Match", k.etag}});
+            if (svar.fel == Nätfel::Inget && svar.status == 412) {
+                // Changed there meanwhile: the change wins and comes back into the register.
+                if (const auto h = hämtaEtt(href, vad)) {
+                    k.plats = läggTill(*h->post);
+                    uppdatera(k, *h);
+                    ++m_r.hämtade;
+                } else {
+                    m_kort.erase(href);
+                }
+                continue;
+            }
+            if (!(svar.fel == Nätfel::Inget && (svar.status == 404 || svar.status == 410)) && !svar.lyckades())
+                fel(svar, vad);
+            m_kort.erase(href);
+            ++m_r.borttagna;
+        }
+        for (const int plats : m_attSkapa) {
+            steg();
+            skapa(plats);
+        }
+        förlopp(QStringLiteral("Skickar ändringar till servern..."), totalt, totalt);
+    }
+
+    // A 412 on an update: someone changed the card meanwhile. Never overwritten:
+    // fetched and treated as changed on both sides.
+    void krockVidÄndring(const QString &href, const QString &vad) {
+        Kortpost &k = m_kort[href];
+        const int plats = k.plats;
+        const Post lokal = m_r.platser[size_t(plats)];
+        const auto h = hämtaEtt(href, vad);
+        if (!h) {
+            const QByteArray grund = k.kort;
+            m_kort.erase(href);
+            skapa(plats, grund);
+            return;
+        }
+        if (sammaFält(lokal, *h->post)) {
+            uppdatera(k, *h);
+            return;
+        }
+        m_r.konflikter.append(postnamn(lokal));
+        k.plats = läggTill(*h->post);
+        uppdatera(k, *h);
+        ++m_r.hämtade;
+        skapa(plats);
+    }
+
+    Synkindata &m_in;
+    Synkresultat m_r;
+    DavKlient m_klient;
+    QUrl m_bok;
+    QString m_bokSökväg;
+    std::map<QString, Kortpost> m_kort; // by href
+    std::map<QString, QByteArray> m_ändradePåServern; // href -> ETag
+    std::set<QString> m_borta;
+    std::map<QString, Hämtat> m_hämtat;
+    std::map<QString, Lokalt> m_lokalt;
+    std::set<QString> m_återskapa;
+    std::vector<int> m_attSkapa;
+    std::set<int> m_ändrade;
+    size_t m_förstaLediga = 0;
+    QString m_nyToken;
+    QString m_nyCtag;
+    int m_serverAntal = -1;
+    bool m_listningKlar = false;
+};
+
+} // namespace
+
+Synkresultat synkronisera(Synkindata indata) {
+    Körning k(indata);
+    return k.kör();
+}
+
+} // namespace Synk

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "register/post.h"
+#include "synk/fel.h"
+#include "synk/tillstand.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The two-way sync of a register with one CardDAV address book. It runs on a
+// copy of the register's slots and gives back the new slots, the changed ones
+// and the new state; the caller puts them into the open register and saves it.
+// Nothing is ever lost: a card changed on both sides is kept twice, a change
+// wins over a deletion, and a first sync (or one whose state does not match the
+// register) pairs equal records and deletes nothing.
+namespace Synk {
+
+struct Förlopp {
+    QString steg;
+    int klart = 0;
+    int totalt = 0; // 0: not known
+};
+
+struct Synkindata {
+    Synktillstånd tillstånd;
+    std::vector<Post> platser; // every slot of the register; Aktiv != 0 for one in use
+    QString lösenord;
+    int maxPlatser = 32768;
+    int tidsgräns = 30000;            // per request, in milliseconds
+    int kortPerHämtning = 100;        // cards per addressbook-multiget
+    const std::atomic<bool> *avbrott = nullptr;
+    std::function<void(const Förlopp &)> förlopp;
+};
+
+struct Synkresultat {
+    std::optional<SynkFel> fel;       // the sync stopped here; what was done before stands
+    std::vector<Post> platser;        // the register's slots after the sync
+    std::vector<int> ändradePlatser;  // the slots that changed, ascending
+    Synktillstånd tillstånd;
+    int hämtade = 0;    // records added or changed from the server
+    int skickade = 0;   // cards created or changed on the server
+    int borttagna = 0;  // records and cards deleted, on either side
+    QStringList konflikter; // records changed on both sides, kept twice
+    int förfrågningar = 0;
+    int skrivande = 0;
+};
+
+Synkresultat synkronisera(Synkindata indata);
+
+// "Synkroniserad: 3 hämtade, 1 skickad, 0 borttagna"
+QString sammanfattning(const Synkresultat &r);
+
+// "Andersson Anna": how a record is named in messages.
+QString postnamn(const Post &p);
+
+} // namespace Synk

@@ -1,0 +1,138 @@
+#include "synk/tillstand.h"
+
+#include "grund/atomiskfil.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <set>
+
+namespace Synk::Synkfil {
+
+// Big enough for a full register whose cards all carry a photo, small enough to read.
+static constexpr qint64 MaxStorlek = qint64(1) << 30;
+static constexpr int Version = 1;
+
+QString mapp() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vikanto7/synk");
+}
+
+static QString normalSökväg(const QString &registerSökväg) {
+    const QFileInfo info(registerSökväg);
+    const QString kanonisk = info.canonicalFilePath();
+    return kanonisk.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : kanonisk;
+}
+
+QString sökvägFör(const QString &registerSökväg) {
+    const QByteArray h = QCryptographicHash::hash(normalSökväg(registerSökväg).toUtf8(), QCryptographicHash::Sha256);
+    return mapp() + QLatin1Char('/') + QString::fromLatin1(h.toHex().left(32)) + QStringLiteral(".json");
+}
+
+QByteArray filhash(const QByteArray &registerdata) {
+    return QCryptographicHash::hash(registerdata, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, const QByteArray &registerHash,
+                    const std::vector<int> &positionFörPlats) {
+    QJsonObject rot;
+    rot[QStringLiteral("version")] = Version;
+    rot[QStringLiteral("register")] = normalSökväg(registerSökväg);
+    rot[QStringLiteral("registerhash")] = QString::fromLatin1(registerHash);
+    rot[QStringLiteral("server")] = t.bindning.server;
+    rot[QStringLiteral("adressbok")] = t.bindning.adressbok.toString(QUrl::FullyEncoded);
+    rot[QStringLiteral("namn")] = t.bindning.namn;
+    rot[QStringLiteral("anvandare")] = t.bindning.användare;
+    rot[QStringLiteral("okrypterat")] = t.bindning.okrypteratTillåtet;
+    rot[QStringLiteral("synktoken")] = t.synkToken;
+    rot[QStringLiteral("ctag")] = t.ctag;
+    QJsonArray kort;
+    for (const Kortpost &k : t.kort) {
+        QJsonObject o;
+        int position = -1;
+        if (t.parad && k.plats >= 0 && size_t(k.plats) < positionFörPlats.size())
+            position = positionFörPlats[size_t(k.plats)];
+        o[QStringLiteral("post")] = position;
+        o[QStringLiteral("href")] = k.href;
+        o[QStringLiteral("etag")] = QString::fromUtf8(k.etag);
+        o[QStringLiteral("uid")] = k.uid;
+        o[QStringLiteral("hash")] = QString::fromLatin1(k.hash);
+        o[QStringLiteral("kort")] = QString::fromUtf8(k.kort);
+        kort.append(o);
+    }
+    rot[QStringLiteral("kort")] = kort;
+    rot[QStringLiteral("parad")] = t.parad;
+    return QJsonDocument(rot).toJson(QJsonDocument::Indented);
+}
+
+std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &registerSökväg,
+                                      const QByteArray &registerHash) {
+    QJsonParseError fel{};
+    const QJsonDocument dok = QJsonDocument::fromJson(json, &fel);
+    if (fel.error != QJsonParseError::NoError || !dok.isObject())
+        return std::nullopt;
+    const QJsonObject rot = dok.object();
+    if (rot.value(QStringLiteral("version")).toInt() != Version)
+        return std::nullopt;
+    Synktillstånd t;
+    t.bindning.server = rot.value(QStringLiteral("server")).toString();
+    t.bindning.adressbok = QUrl(rot.value(QStringLiteral("adressbok")).toString(), QUrl::StrictMode);
+    t.bindning.namn = rot.value(QStringLiteral("namn")).toString();
+    t.bindning.användare = rot.value(QStringLiteral("anvandare")).toString();
+    t.bindning.okrypteratTillåtet = rot.value(QStringLiteral("okrypterat")).toBool();
+    t.synkToken = rot.value(QStringLiteral("synktoken")).toString();
+    t.ctag = rot.value(QStringLiteral("ctag")).toString();
+    t.parad = rot.value(QStringLiteral("parad")).toBool()
+              && rot.value(QStringLiteral("register")).toString() == normalSökväg(registerSökväg)
+              && rot.value(QStringLiteral("registerhash")).toString().toLatin1() == registerHash;
+    std::set<int> sedda;
+    for (const QJsonValue &v : rot.value(QStringLiteral("kort")).toArray()) {
+        const QJsonObject o = v.toObject();
+        Kortpost k;
+        k.plats = o.value(QStringLiteral("post")).toInt(-1);
+        k.href = o.value(QStringLiteral("href")).toString();
+        k.etag = o.value(QStringLiteral("etag")).toString().toUtf8();
+        k.uid = o.value(QStringLiteral("uid")).toString();
+        k.hash = o.value(QStringLiteral("hash")).toString().toLatin1();
+        k.kort = o.value(QStringLiteral("kort")).toString().toUtf8();
+        if (k.href.isEmpty())
+            continue;
+        // A record claimed by two cards: the slots cannot be trusted.
+        if (k.plats >= 0 && !sedda.insert(k.plats).second)
+            t.parad = false;
+        t.kort.push_back(std::move(k));
+    }
+    if (!t.parad)
+        for (Kortpost &k : t.kort)
+            k.plats = -1;
+    return t;
+}
+
+std::optional<Synktillstånd> läs(const QString &registerSökväg, const QByteArray &registerHash) {
+    QFile fil(sökvägFör(registerSökväg));
+    if (!fil.open(QIODevice::ReadOnly) || fil.size() > MaxStorlek)
+        return std::nullopt;
+    return frånJson(fil.readAll(), registerSökväg, registerHash);
+}
+
+bool skriv(const QString &registerSökväg, const QByteArray &registerHash, const Synktillstånd &tillstånd,
+           const std::vector<int> &positionFörPlats, QString *fel) {
+    if (!QDir().mkpath(mapp())) {
+        if (fel)
+            *fel = QStringLiteral("Kunde inte skapa mappen %1").arg(QDir::toNativeSeparators(mapp()));
+        return false;
+    }
+    return sparaAtomiskt(sökvägFör(registerSökväg), tillJson(tillstånd, registerSökväg, registerHash,
+                                                             positionFörPlats), fel);
+}
+
+bool taBort(const QString &registerSökväg) {
+    const QString s = sökvägFör(registerSökväg);
+    return !QFile::exists(s) || QFile::remove(s);
+}
+
+} // namespace Synk::Synkfil

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <optional>
+#include <vector>
+
+namespace Synk {
+
+// Which address book a register is bound to. The password is not here: it
+// lives in the desktop's secret store.
+struct Bindning {
+    QString server;      // as the user typed it
+    QUrl adressbok;      // the address book's URL, ending with "/"
+    QString namn;        // its display name
+    QString användare;
+    bool okrypteratTillåtet = false; // the user agreed to plain http:// to another machine
+
+    bool finns() const { return adressbok.isValid() && !adressbok.isEmpty(); }
+};
+
+// One card known from the last sync and the record it is paired with.
+struct Kortpost {
+    int plats = -1;      // the register slot; -1 when the card has no record (yet)
+    QString href;        // the path on the server, percent-encoded
+    QByteArray etag;
+    QString uid;
+    QByteArray hash;     // the fields of the record at the last sync
+    QByteArray kort;     // the server's card text, kept for its unmapped properties
+};
+
+struct Synktillstånd {
+    Bindning bindning;
+    QString synkToken;
+    QString ctag;
+    std::vector<Kortpost> kort;
+    // Whether the slots above are those of the open register. False for a
+    // register edited elsewhere or restored from a backup: the next sync then
+    // merges without deleting anything.
+    bool parad = false;
+};
+
+// The state of every register lives in one file of its own, in the user's data
+// folder, tied to the register by its path and the hash of the file it was
+// written with.
+namespace Synkfil {
+
+// $XDG_DATA_HOME/Vikanto7/synk
+QString mapp();
+QString sökvägFör(const QString &registerSökväg);
+QByteArray filhash(const QByteArray &registerdata);
+
+// The register's state; parad only when it was written with this very file.
+// nullopt when there is none (or it cannot be read).
+std::optional<Synktillstånd> läs(const QString &registerSökväg, const QByteArray &registerHash);
+
+// Written atomically. positionFörPlats gives each slot's place in the saved
+// file (-1 for a free slot); cards whose slot is gone are kept without one.
+bool skriv(const QString &registerSökväg, const QByteArray &registerHash, const Synktillstånd &tillstånd,
+           const std::vector<int> &positionFörPlats, QString *fel = nullptr);
+
+// A removed binding: the state file goes; nothing on either side is deleted.
+bool taBort(const QString &registerSökväg);
+
+QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, const QByteArray &registerHash,
+                    const std::vector<int> &positionFörPlats);
+std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &registerSökväg,
+                                      const QByteArray &registerHash);
+
+} // namespace Synkfil
+
+} // namespace Synk

@@ -1,0 +1,87 @@
+// The command line: the options that answer without a window, the errors, and
+// the register's name taken from the words as it always was.
+#include "app/kommandorad.h"
+
+#include <QtTest>
+
+using Kommandorad::Åtgärd;
+
+Q_DECLARE_METATYPE(Kommandorad::Åtgärd)
+
+class TestKommandorad : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tabell_data() {
+        QTest::addColumn<QStringList>("argument");
+        QTest::addColumn<Åtgärd>("åtgärd");
+        QTest::addColumn<QString>("fil");
+        QTest::addColumn<int>("slutkod");
+        const auto rad = [](const char *namn, QStringList ord, Åtgärd å, const QString &fil, int kod) {
+            ord.prepend(QStringLiteral("/usr/bin/vikanto7"));
+            QTest::newRow(namn) << ord << å << fil << kod;
+        };
+        rad("inget argument", {}, Åtgärd::Starta, QString(), 0);
+        rad("bara blanksteg", {QStringLiteral("  "), QStringLiteral(" ")}, Åtgärd::Starta, QString(), 0);
+        rad("--help", {QStringLiteral("--help")}, Åtgärd::Hjälp, QString(), 0);
+        rad("-h", {QStringLiteral("-h")}, Åtgärd::Hjälp, QString(), 0);
+        rad("--version", {QStringLiteral("--version")}, Åtgärd::Version, QString(), 0);
+        rad("-v", {QStringLiteral("-v")}, Åtgärd::Version, QString(), 0);
+        rad("hjälp går före version", {QStringLiteral("-v"), QStringLiteral("--help")}, Åtgärd::Hjälp, QString(), 0);
+        rad("okänd lång flagga", {QStringLiteral("--okänd")}, Åtgärd::Fel, QString(), 2);
+        rad("okänd flagga efter en känd", {QStringLiteral("-v"), QStringLiteral("--x")}, Åtgärd::Fel, QString(), 2);
+        rad("värde till en flagga", {QStringLiteral("--version=2")}, Åtgärd::Fel, QString(), 2);
+        rad("en fil", {QStringLiteral("/hem/åsa/vänner.rgr")}, Åtgärd::Starta, QStringLiteral("/hem/åsa/vänner.rgr"),
+            0);
+        rad("sökväg med blanksteg i ett ord", {QStringLiteral("/hem/Mina vänner.rgr")}, Åtgärd::Starta,
+            QStringLiteral("/hem/Mina vänner.rgr"), 0);
+        // An unquoted name that the shell split keeps its single blanks; the
+        // words after the name are part of it, also when they look like options.
+        rad("sökväg delad i ord", {QStringLiteral("Mina"), QStringLiteral("vänner.rgr")}, Åtgärd::Starta,
+            QStringLiteral("Mina vänner.rgr"), 0);
+        rad("flaggliknande ord efter namnet", {QStringLiteral("Mina"), QStringLiteral("--help.rgr")}, Åtgärd::Starta,
+            QStringLiteral("Mina --help.rgr"), 0);
+        rad("blanksteg runt namnet", {QStringLiteral(" a.rgr ")}, Åtgärd::Starta, QStringLiteral("a.rgr"), 0);
+        rad("citattecken stannar", {QStringLiteral("\"a b.rgr\"")}, Åtgärd::Starta, QStringLiteral("\"a b.rgr\""), 0);
+        rad("-- före ett namn", {QStringLiteral("--"), QStringLiteral("--konstigt-namn.rgr")}, Åtgärd::Starta,
+            QStringLiteral("--konstigt-namn.rgr"), 0);
+        rad("-- före -h", {QStringLiteral("--"), QStringLiteral("-h")}, Åtgärd::Starta, QStringLiteral("-h"), 0);
+        rad("ett andra -- hör till namnet", {QStringLiteral("--"), QStringLiteral("a"), QStringLiteral("--"),
+                                              QStringLiteral("b")},
+            Åtgärd::Starta, QStringLiteral("a -- b"), 0);
+        rad("bara --", {QStringLiteral("--")}, Åtgärd::Starta, QString(), 0);
+        // A single dash with anything but h or v was always a name.
+        rad("ett streck", {QStringLiteral("-x.rgr")}, Åtgärd::Starta, QStringLiteral("-x.rgr"), 0);
+        rad("bara ett streck", {QStringLiteral("-")}, Åtgärd::Starta, QStringLiteral("-"), 0);
+    }
+    void tabell() {
+        QFETCH(QStringList, argument);
+        QFETCH(Åtgärd, åtgärd);
+        QFETCH(QString, fil);
+        QFETCH(int, slutkod);
+        const Kommandorad::Tolkning svar = Kommandorad::tolka(argument);
+        QCOMPARE(svar.åtgärd, åtgärd);
+        QCOMPARE(svar.fil, fil);
+        QCOMPARE(svar.slutkod, slutkod);
+    }
+
+    void texterna() {
+        QCOMPARE(Kommandorad::tolka({QStringLiteral("vikanto7"), QStringLiteral("-v")}).text,
+                 QStringLiteral("Vikanto7 1.0.0\n"));
+
+        const QString hjälp = Kommandorad::tolka({QStringLiteral("vikanto7"), QStringLiteral("--help")}).text;
+        QVERIFY(hjälp.startsWith(QStringLiteral("Användning: vikanto7 [FLAGGA] [--] [REGISTER]\n")));
+        for (const char *flagga : {"-h, --help", "-v, --version", "\n  --  "})
+            QVERIFY2(hjälp.contains(QString::fromUtf8(flagga)), flagga);
+        QCOMPARE(hjälp, Kommandorad::hjälptext());
+
+        // The error names the option, then the usage follows.
+        const QString fel = Kommandorad::tolka({QStringLiteral("vikanto7"), QStringLiteral("--färg=röd")}).text;
+        QVERIFY2(fel.startsWith(QStringLiteral("vikanto7: okänd flagga \"--färg\"\n\nAnvändning: ")), qPrintable(fel));
+        const QString värde = Kommandorad::tolka({QStringLiteral("vikanto7"), QStringLiteral("--help=ja")}).text;
+        QVERIFY2(värde.startsWith(QStringLiteral("vikanto7: flaggan \"--help\" tar inget värde\n")), qPrintable(värde));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKommandorad)
+#include "test_kommandorad.moc"

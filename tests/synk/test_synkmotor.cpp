@@ -1,0 +1,404 @@
+// The two-way sync against a real Radicale: every kind of change on each side,
+// the conflicts, a 412 race, a stale state, failures half-way, and the rule that
+// a sync without changes writes nothing on either side.
+#include "synkstod.h"
+
+#include "synk/kort.h"
+
+using namespace Synk;
+
+class TestSynkmotor : public QObject {
+    Q_OBJECT
+
+    Radicale m_server;
+    int m_nummer = 0;
+    QString m_bok;
+
+    Provregister nyttRegister() {
+        Provregister r;
+        r.tillstånd.bindning.server = m_server.bas().toString();
+        r.tillstånd.bindning.adressbok = m_server.bok(m_bok);
+        r.tillstånd.bindning.användare = m_server.användare;
+        return r;
+    }
+
+    Synkresultat synka(Provregister &r, std::function<void(const Förlopp &)> förlopp = {},
+                       const QString &lösenord = {}) {
+        Synkindata in;
+        in.tillstånd = r.tillstånd;
+        in.platser = r.platser;
+        in.lösenord = lösenord.isEmpty() ? m_server.lösenord : lösenord;
+        in.tidsgräns = 10000;
+        in.kortPerHämtning = 3; // several multigets even for small books
+        in.förlopp = std::move(förlopp);
+        Synkresultat res = synkronisera(in);
+        r.platser = res.platser;
+        r.tillstånd = res.tillstånd;
+        return res;
+    }
+
+    QString href(const QString &fil) const { return m_server.bok(m_bok).path() + fil; }
+    std::map<QString, QByteArray> lagrade() const { return m_server.lagrade(m_bok); }
+    int antalKort() const { return int(lagrade().size()); }
+    // The stored card whose text holds this.
+    QByteArray kortMed(const QByteArray &text) const {
+        for (const auto &[namn, data] : lagrade())
+            if (data.contains(text))
+                return data;
+        return {};
+    }
+    int kortMedAntal(const QByteArray &text) const {
+        int n = 0;
+        for (const auto &[namn, data] : lagrade())
+            n += data.contains(text) ? 1 : 0;
+        return n;
+    }
+
+    // A register and its book in step: two records, both on the server.
+    Provregister synkat() {
+        Provregister r = nyttRegister();
+        r.läggTill(post(QStringLiteral("Andersson"), QStringLiteral("Anna"), QStringLiteral("070-111")));
+        r.läggTill(post(QStringLiteral("Berg"), QStringLiteral("Bo")));
+        const auto res = synka(r);
+        if (res.fel)
+            qWarning("%s", qPrintable(res.fel->text));
+        r.sparaOchÖppna();
+        return r;
+    }
+
+private slots:
+    void initTestCase() {
+        if (!Radicale::finns())
+            QSKIP("radicale is not installed");
+        QVERIFY2(m_server.starta(), qPrintable(m_server.logg()));
+    }
+
+    void init() {
+        m_bok = QStringLiteral("bok%1").arg(++m_nummer);
+        QVERIFY(m_server.skapaAdressbok(m_bok));
+    }
+
+    // First sync: the register's records go up, the server's come down, and a
+    // record equal to a server card is paired instead of doubled.
+    void forsta_synken_bada_hallen() {
+        QCOMPARE(m_server.put(QStringLiteral("ett.vcf"), kort(QStringLiteral("ett"), QStringLiteral("Ek"), QStringLiteral("Eva")), m_bok), 201);
+        QCOMPARE(m_server.put(QStringLiteral("tva.vcf"), kort(QStringLiteral("tva"), QStringLiteral("Berg"), QStringLiteral("Bo")), m_bok), 201);
+        Provregister r = nyttRegister();
+        r.läggTill(post(QStringLiteral("Andersson"), QStringLiteral("Anna"), QStringLiteral("070-111")));
+        r.läggTill(post(QStringLiteral("Berg"), QStringLiteral("Bo")));
+        r.läggTill(post(QStringLiteral("Citron"), QStringLiteral("Cilla")));
+
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(r.antal(), 4);
+        QCOMPARE(r.antalMed(QStringLiteral("Berg")), 1);
+        QVERIFY(r.plats(QStringLiteral("Ek"), QStringLiteral("Eva")) >= 0);
+        QCOMPARE(antalKort(), 4);
+        QCOMPARE(kortMedAntal("Berg;Bo"), 1);
+        QVERIFY(!kortMed("Andersson;Anna").isEmpty());
+        QCOMPARE(res.hämtade, 1);
+        QCOMPARE(res.skickade, 2);
+        QCOMPARE(res.borttagna, 0);
+        QCOMPARE(int(res.tillstånd.kort.size()), 4);
+        QVERIFY(!res.tillstånd.synkToken.isEmpty());
+        QCOMPARE(sammanfattning(res), QStringLiteral("Synkroniserad: 1 hämtad, 2 skickade, 0 borttagna"));
+    }
+
+    // Twice without a change: not one writing request, not one byte changed on
+    // either side, not one card fetched.
+    void utan_andring_skrivs_ingenting() {
+        QCOMPARE(m_server.put(QStringLiteral("ett.vcf"),
+                              kort(QStringLiteral("ett"), QStringLiteral("Ek"), QStringLiteral("Eva"),
+                                   "ORG:Eks AB\r\nX-EGEN:behåll\r\n"), m_bok), 201);
+        Provregister r = synkat();
+        const auto serverFöre = lagrade();
+        const auto registerFöre = r.platser;
+        for (int varv = 0; varv < 2; ++varv) {
+            const auto res = synka(r);
+            QVERIFY(!res.fel);
+            QCOMPARE(res.skrivande, 0);
+            QCOMPARE(res.hämtade + res.skickade + res.borttagna, 0);
+            QVERIFY(res.ändradePlatser.empty());
+            QVERIFY(lagrade() == serverFöre);
+            QVERIFY(r.platser == registerFöre);
+            r.sparaOchÖppna();
+        }
+        // The last round asked only for the changes since its token: one request.
+        QCOMPARE(synka(r).förfrågningar, 1);
+    }
+
+    void andring_pa_ena_sidan_data() {
+        QTest::addColumn<QString>("vad");
+        QTest::newRow("ny på servern") << QStringLiteral("ny server");
+        QTest::newRow("ändrad på servern") << QStringLiteral("ändrad server");
+        QTest::newRow("borttagen på servern") << QStringLiteral("borttagen server");
+        QTest::newRow("ny i registret") << QStringLiteral("ny register");
+        QTest::newRow("ändrad i registret") << QStringLiteral("ändrad register");
+        QTest::newRow("borttagen i registret") << QStringLiteral("borttagen register");
+    }
+    void andring_pa_ena_sidan() {
+        QFETCH(QString, vad);
+        Provregister r = synkat();
+        const QString annaHref = r.tillstånd.kort[0].plats == r.plats(QStringLiteral("Andersson"))
+                                     ? r.tillstånd.kort[0].href : r.tillstånd.kort[1].href;
+        const QByteArray annaKort = m_server.hämta(annaHref);
+        if (vad == QStringLiteral("ny server"))
+            QCOMPARE(m_server.put(QStringLiteral("ny.vcf"), kort(QStringLiteral("ny"), QStringLiteral("Dahl"), QStringLiteral("Dan")), m_bok), 201);
+        if (vad == QStringLiteral("ändrad server")) {
+            QByteArray ändrat = annaKort;
+            ändrat.replace("070-111", "070-999");
+            QVERIFY(ändrat != annaKort);
+            QVERIFY(m_server.put(annaHref.section(QLatin1Char('/'), -1), ändrat, m_bok) < 300);
+        }
+        if (vad == QStringLiteral("borttagen server"))
+            QCOMPARE(m_server.taBort(annaHref), 200);
+        if (vad == QStringLiteral("ny register"))
+            r.läggTill(post(QStringLiteral("Dahl"), QStringLiteral("Dan")));
+        if (vad == QStringLiteral("ändrad register"))
+            r.platser[size_t(r.plats(QStringLiteral("Andersson")))].Mobil = QStringLiteral("070-999");
+        if (vad == QStringLiteral("borttagen register"))
+            r.taBort(r.plats(QStringLiteral("Andersson")));
+        r.sparaOchÖppna();
+
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        const bool ny = vad.startsWith(QStringLiteral("ny"));
+        const bool borta = vad.startsWith(QStringLiteral("borttagen"));
+        QCOMPARE(r.antal(), ny ? 3 : borta ? 1 : 2);
+        QCOMPARE(antalKort(), r.antal());
+        QCOMPARE(res.borttagna, borta ? 1 : 0);
+        QCOMPARE(res.hämtade, vad.endsWith(QLatin1String("server")) && !borta ? 1 : 0);
+        QCOMPARE(res.skickade, vad.endsWith(QLatin1String("register")) && !borta ? 1 : 0);
+        if (ny)
+            QCOMPARE(r.antalMed(QStringLiteral("Dahl")), 1);
+        if (vad.startsWith(QStringLiteral("ändrad"))) {
+            QCOMPARE(r.platser[size_t(r.plats(QStringLiteral("Andersson")))].Mobil, QStringLiteral("070-999"));
+            QVERIFY(m_server.hämta(annaHref).contains("070-999"));
+        }
+        if (borta) {
+            QCOMPARE(r.plats(QStringLiteral("Andersson")), -1);
+            QVERIFY(kortMed("Andersson").isEmpty());
+        }
+        // And the next sync finds nothing to do.
+        r.sparaOchÖppna();
+        const auto igen = synka(r);
+        QCOMPARE(igen.skrivande, 0);
+        QCOMPARE(igen.hämtade, 0);
+    }
+
+    // A photo, a second e-mail, an organisation and an unknown property stay on
+    // the server's card when the record is edited in the register.
+    void okanda_egenskaper_finns_kvar() {
+        const QByteArray foto = "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAD/2wBDAAMCAgICAgMCAgIDAwMDBAYEBAQF\r\n";
+        QCOMPARE(m_server.put(QStringLiteral("eva.vcf"),
+                              kort(QStringLiteral("eva"), QStringLiteral("Ek"), QStringLiteral("Eva"),
+                                   "EMAIL;TYPE=HOME:eva@example.se\r\nEMAIL;TYPE=WORK:eva@arbete.example.se\r\n" + foto
+                                       + "ORG:Eks AB\r\nBDAY:1980-02-03\r\nX-EGEN:behåll mig\r\n"),
+                              m_bok),
+                 201);
+        Provregister r = nyttRegister();
+        QVERIFY(!synka(r).fel);
+        QCOMPARE(r.antal(), 1);
+        Post &eva = r.platser[size_t(r.plats(QStringLiteral("Ek")))];
+        QCOMPARE(eva.Email, QStringLiteral("eva@example.se"));
+        // Nothing folded into the notes by a sync.
+        QCOMPARE(eva.Notering2, Tomt());
+        eva.Mobil = QStringLiteral("073-555");
+        r.sparaOchÖppna();
+        const auto res = synka(r);
+        QVERIFY(!res.fel);
+        QCOMPARE(res.skickade, 1);
+        const QByteArray nu = m_server.hämta(href(QStringLiteral("eva.vcf")));
+        QVERIFY(nu.contains("073-555"));
+        QVERIFY(nu.contains("eva@arbete.example.se"));
+        QVERIFY(nu.contains("/9j/4AAQSkZJRgABAQEASABIAAD"));
+        QVERIFY(nu.contains("ORG:Eks AB"));
+        QVERIFY(nu.contains("BDAY:1980-02-03"));
+        QVERIFY(nu.contains("X-EGEN:behåll mig"));
+        QCOMPARE(nu.count("EMAIL"), 2);
+    }
+
+    // Changed on both sides: the register keeps its version, the server's comes
+    // beside it, both sides end with both, and the user learns which record.
+    void andrad_pa_bada_sidor() {
+        Provregister r = synkat();
+        const int anna = r.plats(QStringLiteral("Andersson"));
+        const QString annaHref = std::find_if(r.tillstånd.kort.begin(), r.tillstånd.kort.end(), [&](const Kortpost &k) {
+                                     return k.plats == anna;
+                                 })->href;
+        QByteArray serverns = m_server.hämta(annaHref);
+        serverns.replace("070-111", "070-222");
+        QVERIFY(m_server.put(annaHref.section(QLatin1Char('/'), -1), serverns, m_bok) < 300);
+        r.platser[size_t(anna)].Mobil = QStringLiteral("070-333");
+        r.sparaOchÖppna();
+
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.konflikter, QStringList{QStringLiteral("Andersson Anna")});
+        QCOMPARE(r.antalMed(QStringLiteral("Andersson")), 2);
+        QStringList mobiler;
+        for (const Post &p : r.platser)
+            if (p.Aktiv && p.Efternamn == QLatin1String("Andersson"))
+                mobiler << p.Mobil;
+        mobiler.sort();
+        QCOMPARE(mobiler, (QStringList{QStringLiteral("070-222"), QStringLiteral("070-333")}));
+        QCOMPARE(kortMedAntal("070-222"), 1);
+        QCOMPARE(kortMedAntal("070-333"), 1);
+        QCOMPARE(antalKort(), 3);
+        r.sparaOchÖppna();
+        QCOMPARE(synka(r).skrivande, 0);
+    }
+
+    // Deleted on one side, changed on the other: the change wins on both sides.
+    void andring_vinner_over_borttagning_data() {
+        QTest::addColumn<bool>("borttagenPåServern");
+        QTest::newRow("borttagen på servern, ändrad i registret") << true;
+        QTest::newRow("borttagen i registret, ändrad på servern") << false;
+    }
+    void andring_vinner_over_borttagning() {
+        QFETCH(bool, borttagenPåServern);
+        Provregister r = synkat();
+        const int anna = r.plats(QStringLiteral("Andersson"));
+        const QString annaHref = std::find_if(r.tillstånd.kort.begin(), r.tillstånd.kort.end(), [&](const Kortpost &k) {
+                                     return k.plats == anna;
+                                 })->href;
+        if (borttagenPåServern) {
+            QCOMPARE(m_server.taBort(annaHref), 200);
+            r.platser[size_t(anna)].Mobil = QStringLiteral("070-444");
+        } else {
+            QByteArray serverns = m_server.hämta(annaHref);
+            serverns.replace("070-111", "070-444");
+            QVERIFY(m_server.put(annaHref.section(QLatin1Char('/'), -1), serverns, m_bok) < 300);
+            r.taBort(anna);
+        }
+        r.sparaOchÖppna();
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(r.antalMed(QStringLiteral("Andersson")), 1);
+        QCOMPARE(r.platser[size_t(r.plats(QStringLiteral("Andersson")))].Mobil, QStringLiteral("070-444"));
+        QCOMPARE(kortMedAntal("Andersson;Anna"), 1);
+        QCOMPARE(kortMedAntal("070-444"), 1);
+        QCOMPARE(antalKort(), 2);
+        QCOMPARE(res.borttagna, 0);
+    }
+
+    // Someone changes the card between our listing and our update: the 412 is
+    // never overwritten; the card is fetched and kept beside the register's version.
+    void kapplopning_412() {
+        Provregister r = synkat();
+        const int anna = r.plats(QStringLiteral("Andersson"));
+        const QString annaHref = std::find_if(r.tillstånd.kort.begin(), r.tillstånd.kort.end(), [&](const Kortpost &k) {
+                                     return k.plats == anna;
+                                 })->href;
+        r.platser[size_t(anna)].Mobil = QStringLiteral("070-555");
+        r.sparaOchÖppna();
+        bool ändrat = false;
+        const auto res = synka(r, [&](const Förlopp &f) {
+            if (!ändrat && f.steg.startsWith(QStringLiteral("Skickar"))) {
+                ändrat = true;
+                QByteArray serverns = m_server.hämta(annaHref);
+                serverns.replace("070-111", "070-666");
+                m_server.put(annaHref.section(QLatin1Char('/'), -1), serverns, m_bok);
+            }
+        });
+        QVERIFY(ändrat);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.konflikter, QStringList{QStringLiteral("Andersson Anna")});
+        QCOMPARE(kortMedAntal("070-666"), 1);
+        QCOMPARE(kortMedAntal("070-555"), 1);
+        QCOMPARE(r.antalMed(QStringLiteral("Andersson")), 2);
+        QCOMPARE(antalKort(), 3);
+    }
+
+    // A state that does not match the register file (edited elsewhere, a backup):
+    // a merge that deletes nothing and doubles nothing.
+    void tillstandet_passar_inte_filen() {
+        Provregister r = synkat();
+        r.taBort(r.plats(QStringLiteral("Berg")));          // would be a deletion with a matching state
+        r.läggTill(post(QStringLiteral("Citron"), QStringLiteral("Cilla")));
+        r.sparaOchÖppna(false);
+        QVERIFY(!r.tillstånd.parad);
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.borttagna, 0);
+        QCOMPARE(r.antal(), 3);
+        QCOMPARE(r.antalMed(QStringLiteral("Andersson")), 1);
+        QCOMPARE(r.antalMed(QStringLiteral("Berg")), 1);
+        QCOMPARE(antalKort(), 3);
+        QCOMPARE(kortMedAntal("Andersson;Anna"), 1);
+        QVERIFY(res.tillstånd.parad);
+    }
+
+    void fel_losenord() {
+        Provregister r = synkat();
+        r.läggTill(post(QStringLiteral("Dahl"), QStringLiteral("Dan")));
+        const auto före = r;
+        const auto res = synka(r, {}, QStringLiteral("fel"));
+        QVERIFY(res.fel);
+        QCOMPARE(res.fel->status, 401);
+        QVERIFY2(res.fel->text.contains(QStringLiteral("lösenordet")), qPrintable(res.fel->text));
+        QVERIFY(r.platser == före.platser);
+        QCOMPARE(r.tillstånd.synkToken, före.tillstånd.synkToken);
+        QCOMPARE(antalKort(), 2);
+    }
+
+    // The server stops after two cards went up: what was done stands, the next
+    // sync (server back) finishes without a duplicate and loses nothing.
+    void servern_stannar_halvvags() {
+        Provregister r = synkat();
+        for (int i = 0; i < 6; ++i)
+            r.läggTill(post(QStringLiteral("Ny%1").arg(i), QStringLiteral("Nils")));
+        QCOMPARE(m_server.put(QStringLiteral("fran.vcf"), kort(QStringLiteral("fran"), QStringLiteral("Från"), QStringLiteral("Servern")), m_bok), 201);
+        r.sparaOchÖppna();
+        int skickat = 0;
+        const auto res = synka(r, [&](const Förlopp &f) {
+            if (f.steg.startsWith(QStringLiteral("Skickar")) && f.klart == 2 && skickat++ == 0)
+                m_server.stoppa();
+        });
+        QVERIFY(res.fel);
+        QVERIFY2(res.fel->text.contains(QStringLiteral("servern")), qPrintable(res.fel->text));
+        QCOMPARE(r.antal(), 9); // the card from the server came in; every record is still there
+        QVERIFY(r.plats(QStringLiteral("Från")) >= 0);
+        r.sparaOchÖppna();
+        QVERIFY2(m_server.starta(), qPrintable(m_server.logg()));
+        const auto igen = synka(r);
+        QVERIFY2(!igen.fel, igen.fel ? qPrintable(igen.fel->text) : "");
+        QCOMPARE(r.antal(), 9);
+        QCOMPARE(antalKort(), 9);
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(kortMedAntal("Ny" + QByteArray::number(i) + ";Nils"), 1);
+            QCOMPARE(r.antalMed(QStringLiteral("Ny%1").arg(i)), 1);
+        }
+        r.sparaOchÖppna();
+        QCOMPARE(synka(r).skrivande, 0);
+    }
+
+    // More cards than the register can hold: nothing changes on either side.
+    void for_manga_kort() {
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(m_server.put(QStringLiteral("k%1.vcf").arg(i), kort(QStringLiteral("k%1").arg(i), QStringLiteral("K%1").arg(i), QStringLiteral("K")), m_bok), 201);
+        Provregister r = nyttRegister();
+        r.läggTill(post(QStringLiteral("Andersson"), QStringLiteral("Anna")));
+        Synkindata in;
+        in.tillstånd = r.tillstånd;
+        in.platser = r.platser;
+        in.lösenord = m_server.lösenord;
+        in.maxPlatser = 3;
+        const auto res = synkronisera(in);
+        QVERIFY(res.fel);
+        QVERIFY2(res.fel->text.contains(QStringLiteral("högst 3")), qPrintable(res.fel->text));
+        QVERIFY(res.platser == r.platser);
+        QVERIFY(res.ändradePlatser.empty());
+        QCOMPARE(res.skrivande, 0);
+        QCOMPARE(antalKort(), 4);
+        // Four fit, but not four plus the register's own record.
+        in.maxPlatser = 4;
+        const auto fullt = synkronisera(in);
+        QVERIFY(fullt.fel);
+        QCOMPARE(fullt.skrivande, 0);
+        QVERIFY(fullt.platser == r.platser);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSynkmotor)
+#include "test_synkmotor.moc"

@@ -1,0 +1,190 @@
+// The WebDAV side of the sync against a real Radicale: discovery of the user's
+// address books, and the answers that must fail cleanly.
+#include "radicale.h"
+#include "synk/dav.h"
+#include "synk/upptackt.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+using namespace Synk;
+
+class TestUpptackt : public QObject {
+    Q_OBJECT
+
+    Radicale m_server;
+
+private slots:
+    void initTestCase() {
+        if (!Radicale::finns())
+            QSKIP("radicale is not installed");
+        QVERIFY2(m_server.starta(), qPrintable(m_server.logg()));
+        QVERIFY(m_server.skapaAdressbok(QStringLiteral("kontakter"), QStringLiteral("Privat & arbete")));
+        QVERIFY(m_server.skapaAdressbok(QStringLiteral("forening"), QStringLiteral("Föreningen")));
+    }
+
+    // From the server's root, its principal, its well-known address or an address
+    // book's own URL, the same books by display name.
+    void hittarAdressbockerna_data() {
+        QTest::addColumn<QString>("adress");
+        QTest::addColumn<QStringList>("namn");
+        const QStringList båda{QStringLiteral("Föreningen"), QStringLiteral("Privat & arbete")};
+        QTest::newRow("rot") << QStringLiteral("/") << båda;
+        QTest::newRow("well-known") << QStringLiteral("/.well-known/carddav") << båda;
+        QTest::newRow("principal") << QStringLiteral("/anna/") << båda;
+        QTest::newRow("adressbok") << QStringLiteral("/anna/forening/") << QStringList{QStringLiteral("Föreningen")};
+    }
+    void hittarAdressbockerna() {
+        QFETCH(QString, adress);
+        QFETCH(QStringList, namn);
+        auto k = m_server.klient();
+        const Upptäckt u = hittaAdressböcker(k, m_server.bas().resolved(QUrl(adress)));
+        QVERIFY2(!u.fel, u.fel ? qPrintable(u.fel->text) : "");
+        QStringList funna;
+        for (const Adressbok &b : u.adressböcker) {
+            funna.append(b.namn);
+            QVERIFY(b.url.path().endsWith(QLatin1Char('/')));
+        }
+        QCOMPARE(funna, namn);
+        if (adress == QLatin1String("/"))
+            QCOMPARE(u.adressböcker[0].url, m_server.bok(QStringLiteral("forening")));
+    }
+
+    void felLosenord() {
+        DavKlient k({m_server.användare, QStringLiteral("fel"), false});
+        const Upptäckt u = hittaAdressböcker(k, m_server.bas());
+        QVERIFY(u.fel);
+        QCOMPARE(u.fel->status, 401);
+        QVERIFY2(u.fel->text.contains(QStringLiteral("lösenordet")), qPrintable(u.fel->text));
+        QVERIFY(u.adressböcker.empty());
+    }
+
+    void serverUrlAvSkrivetNamn_data() {
+        QTest::addColumn<QString>("skrivet");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("bart namn") << QStringLiteral(" moln.example.se ") << QStringLiteral("https://moln.example.se/");
+        QTest::newRow("http") << QStringLiteral("http://127.0.0.1:5232") << QStringLiteral("http://127.0.0.1:5232/");
+        QTest::newRow("sökväg") << QStringLiteral("https://a.se/dav/kontakter/")
+                                << QStringLiteral("https://a.se/dav/kontakter/");
+        QTest::newRow("tomt") << QString() << QString();
+    }
+    void serverUrlAvSkrivetNamn() {
+        QFETCH(QString, skrivet);
+        QFETCH(QString, url);
+        QCOMPARE(serverUrl(skrivet).toString(), url);
+    }
+
+    // Plain http goes only to this machine unless the user agreed.
+    void okrypteratBaraLokalt() {
+        DavKlient k({QStringLiteral("a"), QStringLiteral("b"), false});
+        const HttpSvar svar = k.begär("GET", QUrl(QStringLiteral("http://moln.example.invalid/")));
+        QCOMPARE(svar.fel, Nätfel::Okrypterat);
+        QCOMPARE(k.antalFörfrågningar(), 0);
+        QVERIFY(felFrånSvar(svar, QStringLiteral("x")).text.contains(QStringLiteral("https://")));
+        QVERIFY(ärLokal(QUrl(QStringLiteral("http://127.0.0.7/"))));
+        QVERIFY(ärLokal(QUrl(QStringLiteral("http://[::1]:80/"))));
+        QVERIFY(ärLokal(QUrl(QStringLiteral("http://LOCALHOST/"))));
+        QVERIFY(!ärLokal(QUrl(QStringLiteral("http://192.168.1.2/"))));
+    }
+
+    void namnuppslagOchVagrad() {
+        DavKlient k({QStringLiteral("a"), QStringLiteral("b"), false});
+        const HttpSvar okänd = k.begär("GET", QUrl(QStringLiteral("https://finns-inte.invalid/")));
+        QCOMPARE(okänd.fel, Nätfel::Namnuppslag);
+        QVERIFY(felFrånSvar(okänd, QStringLiteral("x")).text.contains(QStringLiteral("finns-inte.invalid")));
+
+        QTcpServer stängd;
+        QVERIFY(stängd.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = stängd.serverPort();
+        stängd.close();
+        const HttpSvar vägrad = k.begär("GET", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+        QCOMPARE(vägrad.fel, Nätfel::Nätverk);
+    }
+
+    // A server that accepts and never answers, one that answers TLS with plain
+    // text, and one that sends more than the limit.
+    void tidsgransTlsOchStorlek() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QByteArray svarstext;
+        QList<QTcpSocket *> anslutna;
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *s = server.nextPendingConnection()) {
+                anslutna.append(s);
+                connect(s, &QTcpSocket::readyRead, s, [s, &svarstext] {
+                    s->readAll();
+                    if (!svarstext.isEmpty())
+                        s->write(svarstext);
+                });
+            }
+        });
+        const QString http = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+        DavKlient k({QStringLiteral("a"), QStringLiteral("b"), false});
+
+        k.sättTidsgräns(300);
+        const HttpSvar tyst = k.begär("GET", QUrl(http));
+        QCOMPARE(tyst.fel, Nätfel::IngetSvar);
+        QVERIFY(felFrånSvar(tyst, QStringLiteral("x")).text.contains(QStringLiteral("i tid")));
+
+        k.sättTidsgräns(5000);
+        svarstext = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhallo";
+        const HttpSvar tls = k.begär("GET", QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(server.serverPort())));
+        QCOMPARE(tls.fel, Nätfel::Tls);
+        QVERIFY(felFrånSvar(tls, QStringLiteral("x")).text.contains(QStringLiteral("certifikat")));
+
+        k.sättMaxStorlek(1000);
+        svarstext = "HTTP/1.1 207 Multi-Status\r\nContent-Length: 5000\r\n\r\n" + QByteArray(5000, 'x');
+        const HttpSvar stort = k.propfind(QUrl(http), 0, {});
+        QCOMPARE(stort.fel, Nätfel::FörStort);
+        QVERIFY(stort.kropp.isEmpty());
+        qDeleteAll(anslutna);
+    }
+
+    void multistatus_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("delar");
+        QTest::newRow("vanlig")
+            << QByteArray("<d:multistatus xmlns:d='DAV:'><d:response><d:href>/a/1.vcf</d:href><d:propstat><d:prop>"
+                          "<d:getetag>\"x\"</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
+                          "</d:response><d:sync-token>t1</d:sync-token></d:multistatus>")
+            << true << 1;
+        QTest::newRow("dtd") << QByteArray("<?xml version='1.0'?><!DOCTYPE x [<!ENTITY e 'y'>]><d:multistatus "
+                                           "xmlns:d='DAV:'>&e;</d:multistatus>")
+                             << false << 0;
+        QTest::newRow("annan rot") << QByteArray("<html><body/></html>") << false << 0;
+        QTest::newRow("trasig") << QByteArray("<d:multistatus xmlns:d='DAV:'><d:response>") << false << 0;
+        QTest::newRow("tom") << QByteArray() << false << 0;
+        QTest::newRow("fel namnrymd") << QByteArray("<multistatus><response/></multistatus>") << false << 0;
+    }
+    void multistatus() {
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, ok);
+        QFETCH(int, delar);
+        const Multistatus m = läsMultistatus(xml);
+        QCOMPARE(m.ok, ok);
+        QCOMPARE(int(m.delar.size()), delar);
+        if (ok) {
+            QCOMPARE(m.synkToken, QStringLiteral("t1"));
+            QCOMPARE(m.delar[0].egenskaper.value(namn(DavNs, u"getetag")).text, QStringLiteral("\"x\""));
+        }
+    }
+
+    // A property in a 404 propstat is not there; a removal has its status on the response.
+    void propstatStatus() {
+        const Multistatus m = läsMultistatus(
+            "<multistatus xmlns='DAV:'><response><href>/a/</href><propstat><prop><displayname>A</displayname></prop>"
+            "<status>HTTP/1.1 200 OK</status></propstat><propstat><prop><getctag/></prop><status>HTTP/1.1 404 Not "
+            "Found</status></propstat></response><response><href>/a/2.vcf</href><status>HTTP/1.1 404 Not "
+            "Found</status></response></multistatus>");
+        QVERIFY(m.ok);
+        QCOMPARE(int(m.delar.size()), 2);
+        QVERIFY(m.delar[0].egenskaper.contains(namn(DavNs, u"displayname")));
+        QVERIFY(!m.delar[0].egenskaper.contains(namn(DavNs, u"getctag")));
+        QCOMPARE(m.delar[1].status, 404);
+        QCOMPARE(m.delar[1].href, QStringLiteral("/a/2.vcf"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpptackt)
+#include "test_upptackt.moc"
