@@ -78,6 +78,8 @@ void HTMLMätare::SkapaDokument() {
     QElapsedTimer sedan;
     sedan.start();
     for (int i = 1; i <= n; ++i) {
+        if (i + 2 <= n)
+            HTMLSida::Sidskrivare::förbered(m_tabell.post(m_platser[size_t(i + 1)]));
         sida.läggTillPost(m_tabell.post(m_platser[size_t(i - 1)]), i, n);
         if ((i & 63) == 0 && sedan.elapsed() >= VisningsintervallMs) {
             Progress->setValue(i);
