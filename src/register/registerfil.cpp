@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,10 +18,19 @@ namespace {
 // turns its cache off after a while and is only decoded.
 class Fältminne {
 public:
+    // Room for about as many distinct values as the data has records, up to
+    // a thousand: a small file needs no large cache.
+    explicit Fältminne(qsizetype poster = 0) {
+        size_t n = 16;
+        while (n < MaxPlatser && qsizetype(n) < poster)
+            n *= 2;
+        m_platser.resize(n);
+    }
+
     QString text(const char *start, qsizetype längd) {
         if (m_av || längd > MaxLängd)
             return Cp1252::avkoda(start, längd);
-        Plats &p = m_platser[hash(start, längd) & (AntalPlatser - 1)];
+        Plats &p = m_platser[hash(start, längd) & (m_platser.size() - 1)];
         if (p.längd == längd && p.data && std::memcmp(p.data, start, size_t(längd)) == 0) {
             ++m_träffar;
             return p.text;
@@ -30,6 +39,7 @@ public:
         if (++m_missar == Provtid && m_träffar < Provtid / 4) {
             m_av = true;
             m_platser = {};
+            m_platser.shrink_to_fit();
             return text;
         }
         p.data = start;
@@ -40,7 +50,7 @@ public:
 
 private:
     static constexpr qsizetype MaxLängd = 64;
-    static constexpr size_t AntalPlatser = 1024;
+    static constexpr size_t MaxPlatser = 1024;
     static constexpr int Provtid = 1024;
 
     // From the length and the first and last eight bytes: a value that only
@@ -59,7 +69,7 @@ private:
         qsizetype längd = 0;
         QString text;
     };
-    std::array<Plats, AntalPlatser> m_platser{};
+    std::vector<Plats> m_platser;
     int m_träffar = 0;
     int m_missar = 0;
     bool m_av = false;
@@ -108,14 +118,15 @@ Läsning läs(const QByteArray &data, int maxPoster) {
     Läsare l{data.constData(), data.size()};
     // A record takes at least 17 line ends.
     const auto radslut = std::count(data.cbegin(), data.cend(), '\r');
-    res.poster.reserve(size_t(std::min<qsizetype>(radslut / AntalFält + 1, maxPoster)));
-    const auto minnen = std::make_unique<std::array<Fältminne, AntalFält>>();
+    const qsizetype poster = std::min<qsizetype>(radslut / AntalFält + 1, maxPoster);
+    res.poster.reserve(size_t(poster));
+    std::vector<Fältminne> minnen(AntalFält, Fältminne(poster));
     while (!l.slut()) {
         if (int(res.poster.size()) >= maxPoster)
             return res;
         Post &p = res.poster.emplace_back();
         for (size_t f = 0; f < FilOrdning.size(); ++f)
-            if (!l.läsRad(p.*FilOrdning[f], (*minnen)[f])) {
+            if (!l.läsRad(p.*FilOrdning[f], minnen[f])) {
                 res.poster.pop_back();
                 return res;
             }
