@@ -150,13 +150,17 @@ void BM_Minne(benchmark::State &state) {
     double mib = 0;
     for (auto _ : state) {
         malloc_trim(0);
-        const size_t före = mallinfo2().uordblks;
+        // Both the heap's blocks in use and the large ones malloc maps on their own.
+        auto iBruk = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return double(m.uordblks) + double(m.hblkhd);
+        };
+        const double före = iBruk();
         auto *tabell = new RecordTable;
         auto *sortering = new RecordSortProxy(*tabell);
         sortering->sort(0);
         tabell->läsIn(Registerfil::läsFil(f.sökväg).poster);
-        const size_t efter = mallinfo2().uordblks;
-        mib = double(efter - före) / (1024.0 * 1024.0);
+        mib = (iBruk() - före) / (1024.0 * 1024.0);
         delete sortering;
         delete tabell;
     }
