@@ -200,6 +200,13 @@ class Vikanto:
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.skärm = Skärm(self.display)
         self.about = self.lista = None  # (rectangle, pixels) of the finished pictures
+        self.felbild = None
+
+    def bild(self, fel):
+        """Stops the measurement, leaving a picture of the screen when asked for one."""
+        if self.felbild:
+            subprocess.run(["import", "-window", "root", self.felbild], env=self.env)
+        raise RuntimeError(fel)
 
     def avsluta(self):
         self.xvfb.terminate()
@@ -253,16 +260,17 @@ class Vikanto:
                 xdotool(self.env, "key", "Tab", "Tab")
                 xdotool(self.env, "type", "--delay", "5", "adressbok")
                 xdotool(self.env, "key", "Tab", "Tab")
-                sida = os.path.join(mapp, "Sida.html")
-                if os.path.exists(sida):
-                    os.remove(sida)
+                for gammal in os.listdir(mapp):
+                    os.remove(os.path.join(mapp, gammal))
                 time.sleep(0.3)
                 t2 = time.monotonic()
                 self.skärm.tangent(Mellanslag)
                 slut = t2 + 30
-                while not os.path.exists(sida):
+                # The page appears whole under its name (whatever case the box gave it).
+                while not (sidor := [f for f in os.listdir(mapp) if f.lower() == "sida.html"]):
                     if time.monotonic() > slut:
-                        raise RuntimeError("the page was not written")
+                        self.bild("the page was not written")
+                sida = os.path.join(mapp, sidor[0])
                 ut["export_ms"] = (time.monotonic() - t2) * 1000
                 vänta_fönster(self.env, "^Vikanto7$")  # the message that the page is done
                 ut["hwm_export_kib"] = vmhwm_kib(proc.pid)
@@ -373,6 +381,7 @@ def main():
     tolk.add_argument("--program", default=os.path.join(ROT, "build", "vikanto7"))
     tolk.add_argument("--bench", default=os.path.join(ROT, "build-bench", "bench", "vikanto_bench"))
     tolk.add_argument("--utan-export", action="store_true", help="skip the HTML export")
+    tolk.add_argument("--felbild", help="a PNG of the screen is left here when a run fails")
     a = tolk.parse_args()
 
     for fil in (a.program, a.bench):
@@ -390,6 +399,7 @@ def main():
         os.makedirs(mapp)
 
         v = Vikanto(a.program, register, hem)
+        v.felbild = a.felbild and os.path.abspath(a.felbild)
         try:
             v.kalibrera()
             varv = [v.varv(mapp, export=not a.utan_export) for _ in range(a.varv)]
