@@ -25,10 +25,16 @@ public:
     QPushButton *KnappOk = nullptr;
     QPushButton *KnappAvbryt = nullptr;
 
-    // Fills the boxes from a record, before the dialog is shown.
+    // Fills the boxes from a record, before the dialog is shown. A box never
+    // shortens what it is given: the limit is on what the user types. A text
+    // no box can hold (line breaks, or too long to edit) shows as a display
+    // copy in a read-only box and is kept as it was.
     void fyll(const Post &post);
     // The box texts, Info(0) first.
     QStringList rutor() const;
+    // What Ok stores: the loaded value for a box whose text the user left as
+    // it was shown, the box text otherwise, and "-" for an empty box.
+    QStringList värden() const;
 
     void KnappOk_Click();
     void KnappAvbryt_Click();
@@ -46,4 +52,7 @@ private:
 
     Plattform &m_plattform;
     Variabler &m_v;
+    bool m_fylld = false;
+    QString m_original[Infotabell::Antal];
+    QString m_visat[Infotabell::Antal];
 };

@@ -1,4 +1,5 @@
 #include "html/htmlmatare.h"
+#include "platform/kontroller.h"
 
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -34,7 +34,7 @@ HTMLMätare::HTMLMätare(Plattform &plattform, const PostTabell &tabell, std::ve
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
-    Progress->setGeometry(tw(120), tw(120), tw(4455), tw(495));
+    placera(Progress, 120, 120, 4455, 495);
     Progress->setTextVisible(false);
     Progress->setMinimum(0);
     Progress->setMaximum(int(m_platser.size()));
@@ -48,8 +48,7 @@ HTMLMätare::HTMLMätare(Plattform &plattform, const PostTabell &tabell, std::ve
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
 
-    if (QScreen *skärm = ägare ? ägare->screen() : nullptr)
-        move(skärm->availableGeometry().center() - rect().center());
+    centrera(this, ägare);
 }
 
 void HTMLMätare::Timer1_Timer() {

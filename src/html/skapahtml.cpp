@@ -1,5 +1,6 @@
 #include "html/skapahtml.h"
 
+#include "platform/kontroller.h"
 #include "html/htmlmatare.h"
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 
 namespace {
@@ -56,18 +56,9 @@ QLabel *etikett(const QString &text, QWidget *förälder, int x, int y, const QS
 QLineEdit *textruta(QWidget *förälder, int x, int y, const QString &namn, const QString &tips) {
     auto *t = new QLineEdit(förälder);
     t->setObjectName(namn);
-    t->setGeometry(tw(x), tw(y), tw(2535), tw(285));
+    placera(t, x, y, 2535, 285);
     t->setToolTip(tips);
     return t;
-}
-
-QPushButton *knapp(const QString &text, QWidget *förälder, int x, int y, int b, const QString &namn) {
-    auto *k = new QPushButton(text, förälder);
-    k->setObjectName(namn);
-    k->setGeometry(tw(x), tw(y), tw(b), tw(375));
-    k->setAutoDefault(false);
-    k->setDefault(false);
-    return k;
 }
 
 } // namespace
@@ -82,7 +73,7 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
 
     Frame1 = new QGroupBox(QStringLiteral("Dokument"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(tw(120), tw(120), tw(4575), tw(1575));
+    placera(Frame1, 120, 120, 4575, 1575);
 
     Label1 = etikett(QStringLiteral("&Filnamn"), Frame1, 120, 360, QStringLiteral("Label1"));
     Label1->setToolTip(QStringLiteral("Tips! Här skriver du in filnamnet på din HTMLfil"));
@@ -96,7 +87,7 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
                     QStringLiteral("Tips! Här skriver du var du vill spara ditt HTMLdokument"));
     Label2->setBuddy(Mapp);
 
-    Bläddra = knapp(QStringLiteral("&Bläddra..."), Frame1, 3480, 720, 975, QStringLiteral("Bläddra"));
+    Bläddra = knapp(Frame1, QStringLiteral("Bläddra"), QStringLiteral("&Bläddra..."), 3480, 720, 975);
 
     Label3 = etikett(QStringLiteral("&Sidtitel"), Frame1, 120, 1080, QStringLiteral("Label3"));
     Label3->setToolTip(QStringLiteral("Tips! Här skriver du vilken titel din HTMLfil ska ha"));
@@ -106,11 +97,11 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
 
     Frame2 = new QGroupBox(QStringLiteral("Dokumentformatering"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(tw(120), tw(1800), tw(4575), tw(1335));
+    placera(Frame2, 120, 1800, 4575, 1335);
 
     auto *yta = new Klickyta(Frame2);
     yta->setObjectName(QStringLiteral("Bakgrund"));
-    yta->setGeometry(tw(120), tw(360), tw(1575), tw(735));
+    placera(yta, 120, 360, 1575, 735);
     yta->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     yta->setLineWidth(2);
     yta->setAutoFillBackground(true);
@@ -146,7 +137,7 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
 
     Storlek = new QSlider(Qt::Horizontal, Frame2);
     Storlek->setObjectName(QStringLiteral("Storlek"));
-    Storlek->setGeometry(tw(1800), tw(600), tw(2655), tw(255));
+    placera(Storlek, 1800, 600, 2655, 255);
     Storlek->setRange(1, 6);
     Storlek->setSingleStep(1);
     Storlek->setPageStep(1);
@@ -159,8 +150,8 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
         Label5[size_t(i)] = etikett(QString::number(i + 1), Frame2, vänster[i], 840,
                                     QStringLiteral("Label5(%1)").arg(i));
 
-    Skapa = knapp(QStringLiteral("&Skapa dokument"), this, 4800, 240, 1455, QStringLiteral("Skapa"));
-    Avbryt = knapp(QStringLiteral("&Avbryt"), this, 4800, 720, 1455, QStringLiteral("Avbryt"));
+    Skapa = knapp(this, QStringLiteral("Skapa"), QStringLiteral("&Skapa dokument"), 4800, 240, 1455);
+    Avbryt = knapp(this, QStringLiteral("Avbryt"), QStringLiteral("&Avbryt"), 4800, 720, 1455);
 
     bakgrundsfärg.system = Plattform::Systemfärg::Knappyta;
     textfärg.system = Plattform::Systemfärg::Knapptext;
@@ -183,8 +174,7 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
     Mapp->setText(m_v.HTMLMapp);
 
     // Centred on the screen the main window is on.
-    if (QScreen *skärm = ägare ? ägare->screen() : nullptr)
-        move(skärm->availableGeometry().center() - rect().center());
+    centrera(this, ägare);
 }
 
 QColor SkapaHTML::bakgrundNu() const { return bakgrundsfärg.nu(m_plattform); }

@@ -1,5 +1,6 @@
 #include "import/importera.h"
 
+#include "platform/kontroller.h"
 #include "editing/redigering.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
@@ -8,12 +9,10 @@
 #include "register/variabler.h"
 #include "platform/typsnitt.h"
 
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 
 namespace {
@@ -46,19 +45,11 @@ Importera::Importera(Plattform &plattform, Variabler &v, QWidget *ägare)
     Lista->setSelectionMode(QAbstractItemView::SingleSelection);
     Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    auto knapp = [this](const QString &text, const QString &namn, int topp) {
-        auto *k = new QPushButton(text, this);
-        k->setObjectName(namn);
-        k->setGeometry(tw(3480), tw(topp), tw(1335), tw(375));
-        k->setAutoDefault(false);
-        k->setDefault(false);
-        return k;
-    };
-    Öppna = knapp(Importeratexter::Öppna, QStringLiteral("Öppna"), 120);
-    ImportEn = knapp(Importeratexter::ImportEn, QStringLiteral("ImportEn"), 600);
-    ImportAlla = knapp(Importeratexter::ImportAlla, QStringLiteral("ImportAlla"), 1080);
-    Visa = knapp(Importeratexter::Visa, QStringLiteral("Visa"), 1560);
-    Avbryt = knapp(Importeratexter::Avbryt, QStringLiteral("Avbryt"), 2160);
+    Öppna = knapp(this, QStringLiteral("Öppna"), Importeratexter::Öppna, 3480, 120, 1335);
+    ImportEn = knapp(this, QStringLiteral("ImportEn"), Importeratexter::ImportEn, 3480, 600, 1335);
+    ImportAlla = knapp(this, QStringLiteral("ImportAlla"), Importeratexter::ImportAlla, 3480, 1080, 1335);
+    Visa = knapp(this, QStringLiteral("Visa"), Importeratexter::Visa, 3480, 1560, 1335);
+    Avbryt = knapp(this, QStringLiteral("Avbryt"), Importeratexter::Avbryt, 3480, 2160, 1335);
 
     Status = new QStatusBar(this);
     Status->setObjectName(QStringLiteral("Status"));
@@ -95,11 +86,7 @@ Importera::Importera(Plattform &plattform, Variabler &v, QWidget *ägare)
     setTabOrder(Visa, Avbryt);
     Öppna->setFocus(Qt::OtherFocusReason);
 
-    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
-        QRect ram = frameGeometry();
-        ram.moveCenter(s->availableGeometry().center());
-        move(ram.topLeft());
-    }
+    centrera(this, ägare);
 }
 
 void Importera::Öppna_Click() {
@@ -111,6 +98,13 @@ void Importera::Öppna_Click() {
 
     ImportPoster.clear();
     Modell->clear();
+    // A FIFO, a device or a file larger than any register is not read at all,
+    // and the user is told, as the main open does.
+    if (Registerfil::ärFelSlags(dialog.FileName)) {
+        m_plattform.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
+                             Plattform::Knappar::Ok);
+        return;
+    }
     // The same reading rules as the register itself; a failure stops quietly
     // and keeps the records read whole before it.
     Registerfil::Läsning läsning = Registerfil::läsFil(dialog.FileName);

@@ -5,8 +5,10 @@
 #include "register/listval.h"
 #include "register/variabler.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -74,6 +76,9 @@ private:
     void Lista_ColumnClick(int kolumn);
     void Lista_ItemClick(const QModelIndex &index);
 
+    // The menus, their shortcuts and pictures, and the toolbar are built from one table.
+    struct Menypunkt;
+    static const std::vector<Menypunkt> &menytabell();
     void byggMenyer();
     void byggVerktygsfält();
     void byggStatusrad();
@@ -95,14 +100,10 @@ private:
     Panelyta *Paneler = nullptr;
     RecordSortProxy *Sortering = nullptr;
 
-    QMenu *MnuArkiv = nullptr, *MnuRegister = nullptr, *MnuVisa = nullptr, *MnuHjälp = nullptr,
-          *MnuUppgift = nullptr;
-    QAction *MnuNytt = nullptr, *MnuÖppna = nullptr, *MnuSpara = nullptr, *MnuSparasom = nullptr,
-            *MnuAvsluta = nullptr;
-    QAction *MnuAdd = nullptr, *MnuÄndra = nullptr, *MnuTabort = nullptr, *MnuSök = nullptr,
-            *MnuSkrivut = nullptr, *MnuVisaHemsida = nullptr, *MnuSkickaEmail = nullptr, *MnuBrevmall = nullptr,
-            *MnuSkapaHTML = nullptr, *MnuImportera = nullptr;
-    QAction *MnuInställningar = nullptr, *MnuHjälpavsnitt = nullptr, *MnuOm = nullptr, *MnuRensa = nullptr;
+    // The list's pop-up menu and the detail pane's.
+    QMenu *MnuRegister = nullptr, *MnuUppgift = nullptr;
+    // The menu item that each toolbar key runs.
+    QHash<QString, QAction *> m_knappåtgärder;
 
     QLabel *m_tid = nullptr;
     QLabel *m_datum = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "register/filstampel.h"
 #include "register/posttabell.h"
 #include "register/texter.h"
 
@@ -23,6 +24,9 @@ struct Variabler {
 
     // Full path of the open register file; empty while the register is untitled.
     QString AktuellFil;
+    // The register file as it was last read or saved, so that a save can see
+    // that another program has changed it since.
+    Filstämpel Stämpel;
     // -1 only for the one new-register run made after a failed open, which
     // then clears the register without asking.
     qint16 Sparad = 0;

@@ -6,6 +6,8 @@
 #include "editing/redigering.h"
 #include "tangenter.h"
 #include "testhjalp.h"
+#include "register/visning.h"
+#include "editing/core/infotabell.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -214,6 +216,65 @@ private slots:
         QCOMPARE(m->index(2, 1).data().toString(), QStringLiteral("Bengt"));
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Ahl"));
         QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("Cedergren"));
+    }
+
+    // A box never shortens what it was given: an untouched Ok stores every
+    // field exactly as it was read, however long, line breaks and all.
+    void untouchedOkKeepsEveryLoadedText_data() {
+        QTest::addColumn<int>("ruta");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("redigerbar");
+        QTest::newRow("note of 1504") << 15 << QString(1504, QLatin1Char('n')) << true;
+        QTest::newRow("town of 40004") << 7 << QString(40004, QLatin1Char('o')) << true;
+        QTest::newRow("first name with a lone LF") << 0 << QStringLiteral("Anna\nLisa") << false;
+        QTest::newRow("surname of 200000") << 1 << QString(200000, QLatin1Char('e')) << false;
+        QTest::newRow("note of 5 MB line breaks") << 16 << QString(5 * 1024 * 1024, QLatin1Char('\n')) << false;
+    }
+    void untouchedOkKeepsEveryLoadedText() {
+        QFETCH(int, ruta);
+        QFETCH(QString, text);
+        QFETCH(bool, redigerbar);
+        Post frånFil = post(QStringLiteral("Dahl"), QStringLiteral("Eva"));
+        frånFil.*Infotabell::Rutor[size_t(ruta)].fält = text;
+        v->PostLista.läsIn({frånFil});
+        huvud->väljPlats(0);
+        QVERIFY(ändra([&](Läggtill &d) {
+            QCOMPARE(d.Info[ruta]->isReadOnly(), !redigerbar);
+            if (redigerbar)
+                QCOMPARE(d.Info[ruta]->text(), text);
+            else
+                QVERIFY(d.Info[ruta]->text().size() <= Visning::StörstaLängd + 1);
+            d.KnappOk->click();
+        }));
+        frånFil.Aktiv = -1;
+        QCOMPARE(v->PostLista.post(0).*Infotabell::Rutor[size_t(ruta)].fält, text);
+        QCOMPARE(v->PostLista.post(0), frånFil);
+    }
+
+    // The limit is on typing: a long loaded note takes no more, a new one stops at 1000.
+    void theLimitIsOnTyping() {
+        Post frånFil = post(QStringLiteral("Dahl"), QStringLiteral("Eva"));
+        frånFil.Notering1 = QString(1504, QLatin1Char('n'));
+        v->PostLista.läsIn({frånFil});
+        huvud->väljPlats(0);
+        QVERIFY(ändra([&](Läggtill &d) {
+            d.Info[15]->setFocus();
+            d.Info[15]->end(false);
+            QTest::keyClicks(d.Info[15], QStringLiteral("xyz"));
+            QCOMPARE(d.Info[15]->text(), frånFil.Notering1);
+            d.Info[15]->backspace();
+            QCOMPARE(d.Info[15]->text().size(), 1503);
+            d.KnappOk->click();
+        }));
+        QCOMPARE(v->PostLista.post(0).Notering1, QString(1503, QLatin1Char('n')));
+        QVERIFY(läggTill([&](Läggtill &d) {
+            d.Info[16]->setText(QString(999, QLatin1Char('m')));
+            d.Info[16]->setFocus();
+            d.Info[16]->end(false);
+            QTest::keyClicks(d.Info[16], QStringLiteral("xyz"));
+            QCOMPARE(d.Info[16]->text().size(), 1000);
+            d.KnappAvbryt->click();
+        }));
     }
 
     void emptyFieldsFromAFileOpenEmptyAndStoreMarkers() {

@@ -416,8 +416,9 @@ private slots:
         QStringList väntadeAttribut = {s("body.bgcolor"), s("body.text"), s("body.link"), s("basefont.size")};
         // The links of each record, by surname: the e-mail links and the two safe home pages.
         const QMap<QString, QStringList> länkarFör = {
-            {s("<script>alert(1)</script>"), {s("MAILTO:x\" onclick=\"alert(4)@e.se")}},
-            {s("B"), {s("MAILTO:<a href=x>@e.se")}},
+            // Mail links are percent-encoded as the e-mail command encodes them.
+            {s("<script>alert(1)</script>"), {s("MAILTO:x%22%20onclick%3D%22alert%284%29@e.se")}},
+            {s("B"), {s("MAILTO:%3Ca%20href%3Dx%3E@e.se")}},
             {s("C"), {}},
             {s("D"), {s("MAILTO:d@e.se"), s("http://ok.example/?a=1&b=\"2\"<x>")}},
             {s("E"), {s("www.example.se/'x'")}},

@@ -2,6 +2,7 @@
 
 #include "register/cp1252.h"
 #include "html/core/htmltexter.h"
+#include "letters/core/adresser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,8 +166,14 @@ void läggTillLänkrad(Ut &ut, QLatin1String etikett, const QString &värde, boo
     if (ärTomt(värde) || (!mail && !HTMLSida::hemsidaFårLänk(värde))) {
         text(ut, värde);
     } else {
+        // The mail link is the one the e-mail command hands the desktop: the
+        // address percent-encoded whole, so that "?", "&" or "," in it can add
+        // no header, recipient or attachment when the link is clicked.
         ut += mail ? L("<A HREF=\"MAILTO:") : L("<A HREF=\"");
-        text(ut, värde);
+        if (mail)
+            text(ut, QString::fromLatin1(Mailadress(värde).toEncoded(QUrl::RemoveScheme)));
+        else
+            text(ut, värde);
         ut += L("\">");
         text(ut, värde);
         ut += L("</A>");
