@@ -24,7 +24,7 @@ PACKAGES=(
   librsvg2-bin gtk-update-icon-cache dpkg-dev fakeroot lintian appstream man-db
   # CardDAV sync: the password in the desktop's secret store; in the tests a real
   # CardDAV server, vdirsyncer as a second client and a keyring in a private D-Bus session
-  qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus dbus-x11 libsecret-tools
+  qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus dbus-x11 libsecret-tools curl
 )
 
 missing=()

@@ -188,6 +188,11 @@ void Interface::byggMenyer() {
           Ikon(QStringLiteral("document-save"), QStringLiteral("IkonSpara")), [this] { MnuSpara_Click(); });
     punkt(MnuArkiv, MnuSparasom, QStringLiteral("MnuSparasom"), QStringLiteral("S&para som..."),
           QKeySequence(Qt::CTRL | Qt::Key_F1), QIcon(), [this] { MnuSparasom_Click(); });
+    QAction *synk = nullptr;
+    punkt(MnuArkiv, synk, QStringLiteral("MnuSynkronisera"), QStringLiteral("S&ynkronisera"),
+          QKeySequence(Qt::CTRL | Qt::Key_Y), QIcon(), [this] { MnuSynkronisera_Click(*this); });
+    punkt(MnuArkiv, synk, QStringLiteral("MnuSynkInstallning"), QStringLiteral("Synkroniser&ingsinställningar..."),
+          QKeySequence(), QIcon(), [this] { MnuSynkInstallning_Click(*this); });
     MnuArkiv->addSeparator()->setObjectName(QStringLiteral("MnuArkivStreck"));
     punkt(MnuArkiv, MnuAvsluta, QStringLiteral("MnuAvsluta"), QStringLiteral("&Avsluta"), QKeySequence(Qt::CTRL | Qt::Key_Q),
           Ikon(QStringLiteral("application-exit"), QStringLiteral("IkonAvsluta")), [this] { MnuAvsluta_Click(); });
@@ -396,6 +401,7 @@ bool Interface::OppnaRegister() {
         return false;
     }
     v.PostLista.läsIn(std::move(l.poster));
+    SynkRegisterÖppnat(*this);
     uppdateraTitel();
     uppdateraAntal();
     return true;
@@ -415,6 +421,7 @@ bool Interface::SparaRegister() {
         return false;
     }
     v.PostLista.sättOändrad();
+    SynkRegisterSparat(*this, data);
     uppdateraTitel();
     return true;
 }
@@ -434,6 +441,7 @@ void Interface::MnuNytt_Click() {
     }
     v.AktuellFil.clear();
     v.PostLista.återställ();
+    SynkRegisterÖppnat(*this);
     uppdateraTitel();
     uppdateraAntal();
     TextRight->clear();
@@ -467,6 +475,7 @@ void Interface::MnuÖppna_Click() {
     v.AktuellFil = dialog.FileName;
     TextRight->clear();
     v.PostLista.läsIn(std::move(l.poster));
+    SynkRegisterÖppnat(*this);
     uppdateraTitel();
     uppdateraAntal();
 }

@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
         QCOMPARE(m.fönster.MnuRegister->actions().size(), 13);
-        QCOMPARE(m.fönster.MnuArkiv->actions().size(), 6);
+        QCOMPARE(m.fönster.MnuArkiv->actions().size(), 8);
         // The eleven decorated items have their pictures.
         for (QAction *a : {m.fönster.MnuNytt, m.fönster.MnuÖppna, m.fönster.MnuSpara, m.fönster.MnuAvsluta,
                            m.fönster.MnuAdd, m.fönster.MnuTabort, m.fönster.MnuSkickaEmail, m.fönster.MnuImportera,
