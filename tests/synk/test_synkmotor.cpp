@@ -5,6 +5,10 @@
 
 #include "synk/kort.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 using namespace Synk;
 
 class TestSynkmotor : public QObject {
@@ -371,6 +375,81 @@ private slots:
         }
         r.sparaOchÖppna();
         QCOMPARE(synka(r).skrivande, 0);
+    }
+
+    // vdirsyncer syncs the same book to a folder where the test edits .vcf
+    // files: its changes reach the register, and the register's reach its folder.
+    void vdirsyncer_som_andra_klient() {
+        if (QStandardPaths::findExecutable(QStringLiteral("vdirsyncer")).isEmpty())
+            QSKIP("vdirsyncer is not installed");
+        Provregister r = synkat();
+        QTemporaryDir mapp;
+        QDir(mapp.path()).mkpath(QStringLiteral("vcf"));
+        QDir(mapp.path()).mkpath(QStringLiteral("status"));
+        const QString konfig = mapp.filePath(QStringLiteral("config"));
+        QFile f(konfig);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[general]\nstatus_path = \"%1/status/\"\n[pair bok]\na = \"lokal\"\nb = \"server\"\n"
+                               "collections = null\n[storage lokal]\ntype = \"filesystem\"\npath = \"%1/vcf/\"\n"
+                               "fileext = \".vcf\"\n[storage server]\ntype = \"carddav\"\nurl = \"%2\"\n"
+                               "username = \"%3\"\npassword = \"%4\"\n")
+                    .arg(mapp.path(), m_server.bok(m_bok).toString(), m_server.användare, m_server.lösenord)
+                    .toUtf8());
+        f.close();
+        auto vdirsyncer = [&](const QStringList &argument) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral("vdirsyncer"), QStringList{QStringLiteral("-c"), konfig} + argument);
+            const bool klar = p.waitForFinished(60000);
+            const QByteArray ut = p.readAll();
+            if (!klar || p.exitCode() != 0)
+                qWarning("vdirsyncer: %s", ut.constData());
+            return klar && p.exitCode() == 0;
+        };
+        QVERIFY(vdirsyncer({QStringLiteral("discover"), QStringLiteral("bok")}));
+        QVERIFY(vdirsyncer({QStringLiteral("sync")}));
+        const QDir vcf(mapp.filePath(QStringLiteral("vcf")));
+        auto filMed = [&](const QByteArray &text) {
+            for (const QString &namn : vcf.entryList({QStringLiteral("*.vcf")}, QDir::Files)) {
+                QFile k(vcf.filePath(namn));
+                if (k.open(QIODevice::ReadOnly) && k.readAll().contains(text))
+                    return vcf.filePath(namn);
+            }
+            return QString();
+        };
+        const QString anna = filMed("Andersson");
+        QVERIFY(!anna.isEmpty());
+        QCOMPARE(vcf.entryList({QStringLiteral("*.vcf")}, QDir::Files).size(), 2);
+
+        // Edited and added in the folder, synced by vdirsyncer.
+        QFile a(anna);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QByteArray text = a.readAll();
+        a.close();
+        text.replace("070-111", "070-777");
+        QVERIFY(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        a.write(text);
+        a.close();
+        QFile ny(vcf.filePath(QStringLiteral("ny.vcf")));
+        QVERIFY(ny.open(QIODevice::WriteOnly));
+        ny.write(kort(QStringLiteral("vdir-ny"), QStringLiteral("Vik"), QStringLiteral("Vera")));
+        ny.close();
+        QVERIFY(vdirsyncer({QStringLiteral("sync")}));
+
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.hämtade, 2);
+        QCOMPARE(r.platser[size_t(r.plats(QStringLiteral("Andersson")))].Mobil, QStringLiteral("070-777"));
+        QVERIFY(r.plats(QStringLiteral("Vik"), QStringLiteral("Vera")) >= 0);
+
+        // The register's change comes back to the folder.
+        r.sparaOchÖppna();
+        r.platser[size_t(r.plats(QStringLiteral("Berg")))].Mobil = QStringLiteral("070-888");
+        r.sparaOchÖppna();
+        QVERIFY(!synka(r).fel);
+        QVERIFY(vdirsyncer({QStringLiteral("sync")}));
+        QVERIFY(!filMed("070-888").isEmpty());
+        QCOMPARE(vcf.entryList({QStringLiteral("*.vcf")}, QDir::Files).size(), 3);
     }
 
     // More cards than the register can hold: nothing changes on either side.
