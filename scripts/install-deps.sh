@@ -25,6 +25,9 @@ PACKAGES=(
   # CardDAV sync: the password in the desktop's secret store; in the tests a real
   # CardDAV server, vdirsyncer as a second client and a keyring in a private D-Bus session
   qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus dbus-x11 libsecret-tools curl
+  # vCard interop: other address books' own readers and writers read what we
+  # export and write what we import
+  abook python3-vobject
 )
 
 missing=()

@@ -2,12 +2,14 @@
 
 #include "mainwindow/interface.h"
 #include "editing/redigering.h"
+#include "kontakter/core/kontaktfil.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
 #include "platform/typsnitt.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -86,7 +88,7 @@ Importera::Importera(Interface &huvud, QWidget *ägare)
     connect(Avbryt, &QPushButton::clicked, this, [this] { Avbryt_Click(); });
     connect(Lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { Lista_DblClick(); });
 
-    dialog.Filter = Texter::Registerfilter;
+    dialog.Filter = Importeratexter::Filter;
 
     setTabOrder(Lista, Öppna);
     setTabOrder(Öppna, ImportEn);
@@ -111,13 +113,64 @@ void Importera::Öppna_Click() {
 
     ImportPoster.clear();
     Modell->clear();
-    // The same reading rules as the register itself; a failure stops quietly
-    // and keeps the records read whole before it.
-    Registerfil::Läsning läsning = Registerfil::läsFil(dialog.FileName);
+    // A register file is read by the same rules as the register itself; a
+    // failure stops quietly and keeps the records read whole before it. A
+    // vCard or CSV file that could not be read whole says why.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Kontaktfil::Import läsning = Kontaktfil::läsFil(dialog.FileName);
     ImportPoster = std::move(läsning.poster);
+    Ersatt = std::move(läsning.ersatt);
+    UtanPlats = std::move(läsning.utanPlats);
     Modell->setLines(Träfflista(ImportPoster));
-    if (läsning.ok)
-        Panel2->setText(PosterText(Modell->rowCount()));
+    QGuiApplication::restoreOverrideCursor();
+    if (läsning.format == Kontaktfil::Format::Register) {
+        if (läsning.ok)
+            Panel2->setText(PosterText(Modell->rowCount()));
+        return;
+    }
+    Panel2->setText(PosterText(Modell->rowCount()));
+    if (!läsning.fel.isEmpty())
+        m_huvud.p.meddelande(this, Importeratexter::LästesDelvis(dialog.FileTitle, läsning.fel), Texter::Programtitel,
+                             Plattform::Ikon::Information, Plattform::Knappar::Ok);
+}
+
+QString Importeratexter::LästesDelvis(const QString &fil, const QString &orsak) {
+    return QStringLiteral("Filen %1 kunde inte läsas helt.\n%2").arg(fil, orsak);
+}
+
+QString Importeratexter::TeckenErsatta(int antal) {
+    return (antal == 1 ? QStringLiteral("1 importerad post hade")
+                       : QStringLiteral("%1 importerade poster hade").arg(antal)) +
+           QStringLiteral(" tecken som registret inte kan lagra. De har ersatts med närmaste bokstav, "
+                          "eller med \"?\" där ingen sådan finns.");
+}
+
+QString Importeratexter::FickIntePlats(const QStringList &namn) {
+    QString lista = QStringList(namn.mid(0, 10)).join(QStringLiteral(", "));
+    if (namn.size() > 10)
+        lista += QStringLiteral(" och %1 till").arg(namn.size() - 10);
+    return QStringLiteral("Allt i filen fick inte plats i anteckningarna för: %1. "
+                          "Det som inte fick plats (till exempel bilder) importerades inte.")
+        .arg(lista);
+}
+
+void Importera::berättaOmÄndringar(const std::vector<int> &importerade) {
+    int ersatta = 0;
+    QStringList förlorat;
+    for (int i : importerade) {
+        if (size_t(i) < Ersatt.size() && Ersatt[size_t(i)])
+            ++ersatta;
+        if (size_t(i) < UtanPlats.size() && !UtanPlats[size_t(i)].isEmpty())
+            förlorat << Kontaktfil::visningsnamn(ImportPoster[size_t(i)]);
+    }
+    QStringList stycken;
+    if (ersatta > 0)
+        stycken << Importeratexter::TeckenErsatta(ersatta);
+    if (!förlorat.isEmpty())
+        stycken << Importeratexter::FickIntePlats(förlorat);
+    if (!stycken.isEmpty())
+        m_huvud.p.meddelande(this, stycken.join(QStringLiteral("\n\n")), Texter::Programtitel,
+                             Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 int Importera::valdPost() const {
@@ -169,6 +222,7 @@ void Importera::ImportEn_Click() {
     // A copy of the record goes into the slot and its line into the main
     // list, whose count panel follows the table.
     tabell.sättPost(plats, ImportPoster[size_t(i)]);
+    berättaOmÄndringar({i});
 }
 
 void Importera::ImportAlla_Click() {
@@ -178,18 +232,25 @@ void Importera::ImportAlla_Click() {
         return;
     }
     std::vector<Post> poster;
+    std::vector<int> index;
     poster.reserve(Modell->träffar().size());
-    for (const Träff &t : Modell->träffar())
+    for (const Träff &t : Modell->träffar()) {
         poster.push_back(ImportPoster[size_t(t.index)]);
+        index.push_back(t.index);
+    }
     // In list order, each into the lowest free slot. A register that fills up
     // keeps what fitted and says so once.
     const int tillagda = m_huvud.v.PostLista.läggTillAlla(poster);
+    index.resize(size_t(tillagda));
+    berättaOmÄndringar(index);
     if (tillagda < int(poster.size()))
         m_huvud.visaFulltRegister();
 }
 
 void Importera::Avbryt_Click() {
     ImportPoster.clear();
+    Ersatt.clear();
+    UtanPlats.clear();
     Modell->clear();
     QDialog::reject();
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/interface.h"
 #include "grund/atomiskfil.h"
+#include "kontakter/exportera.h"
 
 #include "register/detaljtext.h"
 #include "mainwindow/ikoner.h"
@@ -188,6 +189,14 @@ void Interface::byggMenyer() {
           Ikon(QStringLiteral("document-save"), QStringLiteral("IkonSpara")), [this] { MnuSpara_Click(); });
     punkt(MnuArkiv, MnuSparasom, QStringLiteral("MnuSparasom"), QStringLiteral("S&para som..."),
           QKeySequence(Qt::CTRL | Qt::Key_F1), QIcon(), [this] { MnuSparasom_Click(); });
+    punkt(MnuArkiv, MnuExportera, QStringLiteral("MnuExportera"), QStringLiteral("&Exportera..."),
+          QKeySequence(Qt::CTRL | Qt::Key_E), QIcon(), [this] {
+              std::vector<Post> poster;
+              for (int plats : platserIListordning())
+                  poster.push_back(v.PostLista.post(plats));
+              if (const auto text = Export::exporteraPoster(p, this, poster))
+                  StatusBar->showMessage(*text, 8000);
+          });
     QAction *synk = nullptr;
     punkt(MnuArkiv, synk, QStringLiteral("MnuSynkronisera"), QStringLiteral("S&ynkronisera"),
           QKeySequence(Qt::CTRL | Qt::Key_Y), QIcon(), [this] { MnuSynkronisera_Click(*this); });

@@ -35,7 +35,7 @@ public:
 
     QMenu *MnuArkiv = nullptr, *MnuRegister = nullptr, *MnuVisa = nullptr, *MnuHjälp = nullptr,
           *MnuUppgift = nullptr;
-    QAction *MnuNytt = nullptr, *MnuÖppna = nullptr, *MnuSpara = nullptr, *MnuSparasom = nullptr,
+    QAction *MnuNytt = nullptr, *MnuÖppna = nullptr, *MnuSpara = nullptr, *MnuSparasom = nullptr, *MnuExportera = nullptr,
             *MnuAvsluta = nullptr;
     QAction *MnuAdd = nullptr, *MnuÄndra = nullptr, *MnuTabort = nullptr, *MnuSök = nullptr,
             *MnuSkrivut = nullptr, *MnuVisaHemsida = nullptr, *MnuSkickaEmail = nullptr, *MnuBrevmall = nullptr,

@@ -93,6 +93,8 @@ Plattform::Val<QString> QtPlattform::filDialog(QWidget *ägare, const FilFråga 
         d.selectFile(fråga.startnamn);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {Utfall::Avbrutet, {}};
+    if (fråga.valtFilter)
+        *fråga.valtFilter = std::max(0, int(d.nameFilters().indexOf(d.selectedNameFilter())));
     return {Utfall::Valt, d.selectedFiles().constFirst()};
 }
 

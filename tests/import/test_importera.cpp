@@ -113,7 +113,10 @@ private slots:
         Importera d(m.huvud, &m.huvud);
         öppna(d, m.p, tre);
         QCOMPARE(m.p.filfrågor.size(), 1);
-        QCOMPARE(m.p.filfrågor[0].filter, QStringLiteral("Registerfiler  (*.rgr)|*.rgr"));
+        QCOMPARE(m.p.filfrågor[0].filter,
+                 QStringLiteral("Registerfiler  (*.rgr)|*.rgr|vCard (*.vcf *.vcard)|*.vcf;*.vcard|"
+                                "Kommaseparerad text (*.csv)|*.csv|"
+                                "Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)|*.rgr;*.vcf;*.vcard;*.csv"));
         QCOMPARE(m.p.filfrågor[0].titel, QString());
         QCOMPARE(m.p.filfrågor[0].typ, Plattform::Filtyp::Öppna);
         QCOMPARE(rader(d.Lista), (QStringList{QStringLiteral("Berg           Zoe"),

@@ -381,6 +381,7 @@ private slots:
             {m.fönster.MnuÖppna, "&Öppna...", QKeySequence(QStringLiteral("Ctrl+O"))},
             {m.fönster.MnuSpara, "&Spara", QKeySequence(QStringLiteral("Ctrl+S"))},
             {m.fönster.MnuSparasom, "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
+            {m.fönster.MnuExportera, "&Exportera...", QKeySequence(QStringLiteral("Ctrl+E"))},
             {m.fönster.MnuAvsluta, "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},
             {m.fönster.MnuAdd, "&Ny post...", QKeySequence(QStringLiteral("Ctrl+A"))},
             {m.fönster.MnuÄndra, "&Redigera post...", QKeySequence(QStringLiteral("Ctrl+R"))},
@@ -407,7 +408,10 @@ private slots:
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
         QCOMPARE(m.fönster.MnuRegister->actions().size(), 13);
-        QCOMPARE(m.fönster.MnuArkiv->actions().size(), 8);
+        QCOMPARE(m.fönster.MnuArkiv->actions().size(), 9);
+        QCOMPARE(m.fönster.MnuArkiv->actions().at(4), m.fönster.MnuExportera);
+        QCOMPARE(m.fönster.MnuArkiv->actions().at(5)->text(), QStringLiteral("S&ynkronisera"));
+        QCOMPARE(m.fönster.MnuArkiv->actions().at(5)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
         // The eleven decorated items have their pictures.
         for (QAction *a : {m.fönster.MnuNytt, m.fönster.MnuÖppna, m.fönster.MnuSpara, m.fönster.MnuAvsluta,
                            m.fönster.MnuAdd, m.fönster.MnuTabort, m.fönster.MnuSkickaEmail, m.fönster.MnuImportera,

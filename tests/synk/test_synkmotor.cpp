@@ -222,6 +222,23 @@ private slots:
         QCOMPARE(nu.count("EMAIL"), 2);
     }
 
+    // Letters the register cannot hold are shown by their nearest ones; the
+    // server's card keeps the original text while the record is not edited.
+    void bokstaver_utanfor_registret() {
+        const QByteArray original = kort(QStringLiteral("lw"), QStringLiteral("Wałęsa"), QStringLiteral("Łukasz"),
+                                         "TEL;TYPE=CELL:070-123\r\n");
+        QCOMPARE(m_server.put(QStringLiteral("lw.vcf"), original, m_bok), 201);
+        const QByteArray lagrat = m_server.hämta(href(QStringLiteral("lw.vcf")));
+        Provregister r = nyttRegister();
+        QVERIFY(!synka(r).fel);
+        QVERIFY(r.plats(QStringLiteral("Walesa"), QStringLiteral("Lukasz")) >= 0);
+        r.sparaOchÖppna();
+        const auto igen = synka(r);
+        QCOMPARE(igen.skrivande, 0);
+        QCOMPARE(m_server.hämta(href(QStringLiteral("lw.vcf"))), lagrat);
+        QVERIFY(lagrat.contains("Wałęsa"));
+    }
+
     // Changed on both sides: the register keeps its version, the server's comes
     // beside it, both sides end with both, and the user learns which record.
     void andrad_pa_bada_sidor() {

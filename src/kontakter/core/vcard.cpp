@@ -1,0 +1,1275 @@
+#include "kontakter/core/vcard.h"
+
+#include "kontakter/core/noteringar.h"
+#include "register/cp1252.h"
+
+#include <QCryptographicHash>
+#include <QStringDecoder>
+#include <QUuid>
+#include <array>
+#include <cstring>
+
+namespace Vcard {
+
+namespace {
+
+// ---------------------------------------------------------------- reading
+
+bool lika(QByteArrayView a, const char *b) {
+    const qsizetype n = qsizetype(std::strlen(b));
+    return a.size() == n && qstrnicmp(a.data(), b, size_t(n)) == 0;
+}
+
+bool likaText(const QString &a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QByteArrayView trimmad(QByteArrayView v) {
+    while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t'))
+        v = v.sliced(1);
+    while (!v.isEmpty() && (v.back() == ' ' || v.back() == '\t'))
+        v.chop(1);
+    return v;
+}
+
+// One physical line from pos: where its text ends and where the next line starts.
+struct Fysisk {
+    qsizetype slut;
+    qsizetype nästa;
+};
+
+Fysisk fysiskRad(QByteArrayView d, qsizetype pos) {
+    const char *början = d.data() + pos;
+    const qsizetype kvar = d.size() - pos;
+    const void *lf = std::memchr(början, '\n', size_t(kvar));
+    const void *cr = std::memchr(början, '\r', size_t(kvar));
+    const char *p = nullptr;
+    if (lf && cr)
+        p = static_cast<const char *>(std::min(lf, cr));
+    else
+        p = static_cast<const char *>(lf ? lf : cr);
+    if (!p)
+        return {d.size(), d.size()};
+    const qsizetype slut = p - d.data();
+    if (*p == '\r' && slut + 1 < d.size() && d[slut + 1] == '\n')
+        return {slut, slut + 2};
+    return {slut, slut + 1};
+}
+
+// Whether the part of a line before its first colon names quoted-printable.
+bool ärQp(QByteArrayView innehåll) {
+    const qsizetype kolon = innehåll.indexOf(':');
+    const QByteArrayView huvud = kolon < 0 ? innehåll : innehåll.first(kolon);
+    static const QByteArray qp = QByteArrayLiteral("QUOTED-PRINTABLE");
+    if (huvud.size() < qp.size())
+        return false;
+    for (qsizetype i = 0; i + qp.size() <= huvud.size(); ++i)
+        if (qstrnicmp(huvud.data() + i, qp.constData(), size_t(qp.size())) == 0)
+            return true;
+    return false;
+}
+
+int hexvärde(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+QByteArray qpAvkoda(QByteArrayView v) {
+    QByteArray ut;
+    ut.reserve(v.size());
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const char c = v[i];
+        if (c == '=' && i + 2 < v.size() + 0 && hexvärde(v[i + 1]) >= 0 && hexvärde(v[i + 2]) >= 0) {
+            ut += char(hexvärde(v[i + 1]) * 16 + hexvärde(v[i + 2]));
+            i += 2;
+        } else if (c == '=' && i + 1 == v.size()) {
+            // A soft line break at the very end.
+        } else {
+            ut += c;
+        }
+    }
+    return ut;
+}
+
+bool baraAscii(QByteArrayView v) {
+    for (char c : v)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+QString avkoda(QByteArrayView v, const QString &teckenkod) {
+    if (baraAscii(v))
+        return QString::fromLatin1(v);
+    const QString kod = teckenkod.toLower();
+    if (kod == u"iso-8859-1" || kod == u"latin1" || kod == u"latin-1")
+        return QString::fromLatin1(v);
+    if (kod == u"windows-1252" || kod == u"cp1252")
+        return Cp1252::avkoda(v.data(), v.size());
+    if (!kod.isEmpty() && kod != u"utf-8" && kod != u"utf8" && kod != u"us-ascii") {
+        QStringDecoder annan(kod.toLatin1().constData(), QStringDecoder::Flag::Stateless);
+        if (annan.isValid()) {
+            QString s = annan(v);
+            if (!annan.hasError())
+                return s;
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8(v);
+    if (!utf8.hasError())
+        return s;
+    return Cp1252::avkoda(v.data(), v.size());
+}
+
+// Splits at a separator outside double quotes.
+std::vector<QByteArrayView> delaUtanförCitat(QByteArrayView v, char sep) {
+    std::vector<QByteArrayView> delar;
+    bool citat = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v[i] == '"')
+            citat = !citat;
+        else if (v[i] == sep && !citat) {
+            delar.push_back(v.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    delar.push_back(v.sliced(start));
+    return delar;
+}
+
+Parameter tolkaParameter(QByteArrayView rå) {
+    Parameter p;
+    p.rå = rå.toByteArray();
+    const qsizetype lik = rå.indexOf('=');
+    if (lik < 0) {
+        const QByteArrayView t = trimmad(rå);
+        // Bare 2.1 parameters: encodings, else types.
+        if (lika(t, "QUOTED-PRINTABLE") || lika(t, "BASE64") || lika(t, "8BIT") || lika(t, "7BIT"))
+            p.namn = QByteArrayLiteral("ENCODING");
+        else
+            p.namn = QByteArrayLiteral("TYPE");
+        p.värden << QString::fromUtf8(t);
+        return p;
+    }
+    p.namn = trimmad(rå.first(lik)).toByteArray().toUpper();
+    for (QByteArrayView del : delaUtanförCitat(rå.sliced(lik + 1), ',')) {
+        del = trimmad(del);
+        if (del.size() >= 2 && del.front() == '"' && del.back() == '"')
+            del = del.sliced(1, del.size() - 2);
+        else if (del.startsWith('"'))
+            del = del.sliced(1);
+        p.värden << QString::fromUtf8(del);
+    }
+    return p;
+}
+
+Egenskap tolkaEgenskap(QByteArrayView innehåll, QByteArray rå) {
+    Egenskap e;
+    e.rader = std::move(rå);
+    // The name and the parameters end at the first colon outside quotes.
+    qsizetype kolon = -1;
+    bool citat = false;
+    for (qsizetype i = 0; i < innehåll.size(); ++i) {
+        const char c = innehåll[i];
+        if (c == '"')
+            citat = !citat;
+        else if (c == ':' && !citat) {
+            kolon = i;
+            break;
+        }
+    }
+    if (kolon < 0) {
+        // Unquoted parameters may hold a quote of their own; try once more plainly.
+        kolon = innehåll.indexOf(':');
+        if (kolon < 0)
+            return e;
+    }
+    const QByteArrayView huvud = innehåll.first(kolon);
+    const std::vector<QByteArrayView> delar = delaUtanförCitat(huvud, ';');
+    QByteArrayView namn = trimmad(delar.front());
+    const qsizetype punkt = namn.indexOf('.');
+    if (punkt >= 0) {
+        e.grupp = namn.first(punkt).toByteArray();
+        namn = namn.sliced(punkt + 1);
+    }
+    e.namn = namn.toByteArray().toUpper();
+    if (e.namn.isEmpty())
+        e.namn = QByteArrayLiteral("?");
+    for (size_t i = 1; i < delar.size(); ++i)
+        if (!trimmad(delar[i]).isEmpty())
+            e.parametrar.push_back(tolkaParameter(delar[i]));
+    QByteArrayView värde = innehåll.sliced(kolon + 1);
+    QByteArray qp;
+    if (likaText(e.parameter("ENCODING"), u"QUOTED-PRINTABLE")) {
+        qp = qpAvkoda(värde);
+        värde = qp;
+    }
+    e.värde = avkoda(värde, e.parameter("CHARSET"));
+    return e;
+}
+
+QString avFly(QStringView v) {
+    QString ut;
+    ut.reserve(v.size());
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c == u'\\' && i + 1 < v.size()) {
+            const QChar n = v[i + 1];
+            if (n == u'n' || n == u'N') {
+                ut += u'\n';
+                ++i;
+                continue;
+            }
+            if (n == u'\\' || n == u',' || n == u';' || n == u':') {
+                ut += n;
+                ++i;
+                continue;
+            }
+        }
+        ut += c;
+    }
+    return ut;
+}
+
+} // namespace
+
+bool Egenskap::harTyp(QStringView typ) const {
+    for (const Parameter &p : parametrar)
+        if (p.namn == "TYPE")
+            for (const QString &v : p.värden) {
+                // TYPE="work,voice" arrives as one quoted value.
+                if (v.contains(u',')) {
+                    for (const QString &del : v.split(u','))
+                        if (likaText(del.trimmed(), typ))
+                            return true;
+                } else if (likaText(v, typ)) {
+                    return true;
+                }
+            }
+    return false;
+}
+
+bool Egenskap::föredragen() const {
+    if (harTyp(u"pref"))
+        return true;
+    for (const Parameter &p : parametrar)
+        if (p.namn == "PREF")
+            return true;
+    return false;
+}
+
+QString Egenskap::parameter(QByteArrayView namn) const {
+    for (const Parameter &p : parametrar)
+        if (lika(p.namn, namn.toByteArray().constData()))
+            return p.värden.isEmpty() ? QString(u""_qs) : p.värden.front();
+    return {};
+}
+
+QString Egenskap::text() const { return avFly(värde); }
+
+QStringList Egenskap::komponenter() const {
+    QStringList delar;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < värde.size(); ++i) {
+        if (värde[i] == u'\\') {
+            ++i;
+            continue;
+        }
+        if (värde[i] == u';') {
+            delar << avFly(QStringView(värde).sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    delar << avFly(QStringView(värde).sliced(std::min(start, värde.size())));
+    return delar;
+}
+
+QByteArray Kort::text() const {
+    QByteArray ut = början;
+    for (const Egenskap &e : egenskaper)
+        ut += e.rader;
+    ut += slut;
+    return ut;
+}
+
+const Egenskap *Kort::första(QByteArrayView namn) const {
+    for (const Egenskap &e : egenskaper)
+        if (e.namn == namn)
+            return &e;
+    return nullptr;
+}
+
+QString Kort::uid() const {
+    const Egenskap *e = första("UID");
+    return e ? e->text().trimmed() : QString();
+}
+
+bool ärVcard(QByteArrayView data) {
+    qsizetype i = 0;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        i = 3;
+    else if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
+        // UTF-16: look at every second byte.
+        const bool le = data.startsWith("\xFF\xFE");
+        QByteArray smal;
+        for (qsizetype j = 2; j + 1 < data.size() && smal.size() < 64; j += 2)
+            smal += data[le ? j : j + 1];
+        return ärVcard(smal);
+    }
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    static const char begin[] = "BEGIN:VCARD";
+    const qsizetype n = sizeof(begin) - 1;
+    return data.size() - i >= n && qstrnicmp(data.data() + i, begin, n) == 0;
+}
+
+Läsning läs(QByteArrayView in, const Gränser &g) {
+    Läsning r;
+    if (in.size() > g.maxFil) {
+        r.fel = QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser vCard-filer på högst %2 MB.")
+                    .arg(in.size() >> 20)
+                    .arg(g.maxFil >> 20);
+        return r;
+    }
+    QByteArray omkodad;
+    QByteArrayView d = in;
+    qsizetype pos = 0;
+    if (d.startsWith("\xFF\xFE") || d.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(d.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        omkodad = QString(utf16(d.sliced(2))).toUtf8();
+        d = omkodad;
+    } else if (d.startsWith("\xEF\xBB\xBF")) {
+        pos = 3;
+    }
+
+    int radnr = 0;
+    int inbäddat = 0;
+    bool iKort = false;
+    int utanför = 0;
+    Kort kort;
+    QByteArray innehåll;
+    while (pos < d.size()) {
+        const qsizetype radStart = pos;
+        const int förstaRad = ++radnr;
+        Fysisk f = fysiskRad(d, pos);
+        innehåll = d.sliced(pos, f.slut - pos).toByteArray();
+        pos = f.nästa;
+        const bool qp = ärQp(innehåll);
+        bool förLång = innehåll.size() > g.maxRad;
+        while (pos < d.size() && !förLång) {
+            qsizetype från;
+            if (qp && innehåll.endsWith('=')) {
+                innehåll.chop(1);
+                från = pos;
+            } else if (d[pos] == ' ' || d[pos] == '\t') {
+                från = pos + 1;
+            } else {
+                break;
+            }
+            f = fysiskRad(d, pos);
+            ++radnr;
+            if (innehåll.size() + (f.slut - från) > g.maxRad) {
+                förLång = true;
+                break;
+            }
+            innehåll.append(d.data() + från, f.slut - från);
+            pos = f.nästa;
+        }
+        if (förLång) {
+            r.fel = QStringLiteral("Raden %1 är längre än %2 MB. Filen lästes bara fram till den raden.")
+                        .arg(förstaRad)
+                        .arg(g.maxRad >> 20);
+            return r;
+        }
+        QByteArray rå = d.sliced(radStart, pos - radStart).toByteArray();
+
+        const qsizetype kolon = innehåll.indexOf(':');
+        QByteArrayView namn = kolon < 0 ? QByteArrayView() : trimmad(QByteArrayView(innehåll).first(kolon));
+        if (const qsizetype punkt = namn.indexOf('.'); punkt >= 0)
+            namn = namn.sliced(punkt + 1);
+        const QByteArrayView värde = kolon < 0 ? QByteArrayView() : trimmad(QByteArrayView(innehåll).sliced(kolon + 1));
+        const bool begin = lika(namn, "BEGIN") && lika(värde, "VCARD");
+        const bool end = lika(namn, "END") && lika(värde, "VCARD");
+
+        if (!iKort) {
+            if (begin) {
+                if (int(r.kort.size()) >= g.maxKort) {
+                    r.fel = QStringLiteral("Filen har fler än %1 kort. De första %1 lästes.").arg(g.maxKort);
+                    return r;
+                }
+                kort = Kort();
+                kort.början = std::move(rå);
+                kort.rad = förstaRad;
+                iKort = true;
+            } else if (!trimmad(innehåll).isEmpty()) {
+                ++utanför;
+            }
+            continue;
+        }
+        // A card inside a card (an AGENT of version 2.1) is kept as lines.
+        const bool agent = lika(namn, "AGENT") && värde.size() >= 11 && qstrnicmp(värde.data(), "BEGIN:VCARD", 11) == 0;
+        if (inbäddat > 0 || begin || agent) {
+            inbäddat += (begin || agent) ? 1 : (end ? -1 : 0);
+            Egenskap e;
+            e.rader = std::move(rå);
+            kort.egenskaper.push_back(std::move(e));
+            continue;
+        }
+        if (end) {
+            kort.slut = std::move(rå);
+            r.kort.push_back(std::move(kort));
+            iKort = false;
+            continue;
+        }
+        if (int(kort.egenskaper.size()) >= g.maxEgenskaper) {
+            r.fel = QStringLiteral("Kortet på rad %1 har fler än %2 egenskaper. Filen lästes bara fram till det kortet.")
+                        .arg(kort.rad)
+                        .arg(g.maxEgenskaper);
+            return r;
+        }
+        Egenskap e = tolkaEgenskap(innehåll, std::move(rå));
+        if (e.namn == "VERSION" && kort.version.isEmpty())
+            kort.version = e.värde.trimmed().toLatin1();
+        kort.egenskaper.push_back(std::move(e));
+    }
+    if (iKort) {
+        r.varningar << QStringLiteral("Kortet på rad %1 avslutades inte med END:VCARD; det lästes ändå.").arg(kort.rad);
+        r.kort.push_back(std::move(kort));
+    }
+    if (utanför > 0)
+        r.varningar << QStringLiteral("%1 rader utanför BEGIN:VCARD och END:VCARD lästes förbi.").arg(utanför);
+    return r;
+}
+
+// ---------------------------------------------------------------- mapping
+
+namespace {
+
+// Where each field comes from and goes to. The order is the order in which a
+// new card is written.
+enum class Slag { Namn, Text, Telefon, Adress, Notering };
+
+struct Koppling {
+    Fält fält;
+    const char *egenskap;
+    Slag slag;
+    int komponent;      // N and ADR: the part; else -1
+    const char *typ;    // TEL: the type; NOTE: the marker of the second note
+};
+
+constexpr const char *MarkörNamn = "X-VIKANTO";
+constexpr const char *Personnummer = "X-VIKANTO-PERSONNUMMER";
+
+constexpr std::array<Koppling, AntalFält> Tabell = {{
+    {&Post::Efternamn, "N", Slag::Namn, 0, nullptr},
+    {&Post::Förnamn, "N", Slag::Namn, 1, nullptr},
+    {&Post::Smeknamn, "NICKNAME", Slag::Text, -1, nullptr},
+    {&Post::Telhem, "TEL", Slag::Telefon, -1, "HOME"},
+    {&Post::Telarbete, "TEL", Slag::Telefon, -1, "WORK"},
+    {&Post::Mobil, "TEL", Slag::Telefon, -1, "CELL"},
+    {&Post::Fax, "TEL", Slag::Telefon, -1, "FAX"},
+    {&Post::Email, "EMAIL", Slag::Text, -1, nullptr},
+    {&Post::Hemsida, "URL", Slag::Text, -1, nullptr},
+    {&Post::Personnummer, Personnummer, Slag::Text, -1, nullptr},
+    {&Post::Box, "ADR", Slag::Adress, 0, nullptr},
+    {&Post::PostAdress, "ADR", Slag::Adress, 2, nullptr},
+    {&Post::Ort, "ADR", Slag::Adress, 3, nullptr},
+    {&Post::Postnummer, "ADR", Slag::Adress, 5, nullptr},
+    {&Post::Land, "ADR", Slag::Adress, 6, nullptr},
+    {&Post::Notering1, "NOTE", Slag::Notering, -1, nullptr},
+    {&Post::Notering2, "NOTE", Slag::Notering, -1, "NOTERING2"},
+}};
+
+constexpr int Telhem = 3, Telarbete = 4, Mobil = 5, Fax = 6;
+
+const Koppling &kopplingFör(Fält f) {
+    for (const Koppling &k : Tabell)
+        if (k.fält == f)
+            return k;
+    return Tabell[0];
+}
+
+// Swedish words for the types of a telephone number in the notes.
+QString telefontyp(const Egenskap &e) {
+    if (e.harTyp(u"fax"))
+        return QStringLiteral("fax");
+    if (e.harTyp(u"cell") || e.harTyp(u"mobile"))
+        return QStringLiteral("mobil");
+    if (e.harTyp(u"work"))
+        return QStringLiteral("arbete");
+    if (e.harTyp(u"home"))
+        return QStringLiteral("hem");
+    if (e.harTyp(u"pager"))
+        return QStringLiteral("personsökare");
+    return {};
+}
+
+// The field index a telephone's type names, or -1 for an untyped or voice-only number.
+int telefonfält(const Egenskap &e) {
+    if (e.harTyp(u"fax"))
+        return Fax;
+    if (e.harTyp(u"cell") || e.harTyp(u"mobile") || e.harTyp(u"iphone"))
+        return Mobil;
+    if (e.harTyp(u"work"))
+        return Telarbete;
+    if (e.harTyp(u"home"))
+        return Telhem;
+    for (const Parameter &p : e.parametrar)
+        if (p.namn == "TYPE")
+            for (const QString &v : p.värden)
+                for (const QString &t : v.split(u','))
+                    if (!likaText(t.trimmed(), u"voice") && !likaText(t.trimmed(), u"pref") &&
+                        !likaText(t.trimmed(), u"internet"))
+                        return -2; // some other kind (pager, text, video): not a field of its own
+    return -1;
+}
+
+QString utanTel(const Egenskap &e) {
+    QString v = e.text();
+    if (likaText(e.parameter("VALUE"), u"uri") && v.startsWith(u"tel:", Qt::CaseInsensitive))
+        v.remove(0, 4);
+    return v;
+}
+
+// Line breaks have no place in a field.
+QString enRad(const QString &v, QStringView ersättning) {
+    if (!v.contains(u'\n') && !v.contains(u'\r'))
+        return v;
+    QString ut;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (v[i] == u'\r' || v[i] == u'\n') {
+            if (v[i] == u'\r' && i + 1 < v.size() && v[i + 1] == u'\n')
+                ++i;
+            ut += ersättning;
+        } else {
+            ut += v[i];
+        }
+    }
+    return ut;
+}
+
+bool ärBinär(const Egenskap &e) {
+    return e.namn == "PHOTO" || e.namn == "LOGO" || e.namn == "SOUND" || e.namn == "KEY";
+}
+
+// Properties that describe the card itself, not the person, or that repeat
+// what a mapped property holds.
+bool ärTeknisk(const QByteArray &n) {
+    static const char *const namn[] = {
+        "BEGIN", "END", "VERSION", "PRODID", "REV", "UID", "KIND", "SOURCE", "NAME", "CLIENTPIDMAP", "SORT-STRING",
+        "LABEL", "CLASS", "MAILER", "X-ABUID", "X-ABSHOWAS", "X-ABLABEL", "X-ABADR", "X-ABPERSON",
+    };
+    for (const char *t : namn)
+        if (n == t)
+            return true;
+    return n.startsWith("X-VIKANTO");
+}
+
+QString etikettFör(const QByteArray &n) {
+    struct E {
+        const char *namn;
+        const char16_t *etikett;
+    };
+    static const E tabell[] = {
+        {"ORG", u"Organisation"},      {"TITLE", u"Titel"},        {"ROLE", u"Roll"},
+        {"BDAY", u"Födelsedag"},       {"ANNIVERSARY", u"Årsdag"}, {"CATEGORIES", u"Kategorier"},
+        {"IMPP", u"Chatt"},            {"X-AIM", u"Chatt"},        {"X-JABBER", u"Chatt"},
+        {"X-ICQ", u"Chatt"},           {"X-MSN", u"Chatt"},        {"X-SKYPE", u"Chatt"},
+        {"X-SKYPE-USERNAME", u"Chatt"}, {"GEO", u"Position"},      {"TZ", u"Tidszon"},
+        {"GENDER", u"Kön"},            {"LANG", u"Språk"},         {"RELATED", u"Relation"},
+        {"X-ABRELATEDNAMES", u"Relation"}, {"X-ABDATE", u"Datum"}, {"X-SPOUSE", u"Make/maka"},
+        {"X-GENDER", u"Kön"},          {"NOTE", u"Notering"},      {"NICKNAME", u"Smeknamn"},
+        {"URL", u"Webbadress"},        {"FN", u"Namn"},            {"AGENT", u"Ombud"},
+    };
+    for (const E &e : tabell)
+        if (n == e.namn)
+            return QString::fromUtf16(e.etikett);
+    return QString::fromLatin1(n);
+}
+
+QString apple(const QString &etikett) {
+    // Apple writes its own labels as _$!<Other>!$_.
+    QString e = etikett;
+    if (e.startsWith(u"_$!<") && e.endsWith(u">!$_"))
+        e = e.mid(4, e.size() - 8);
+    return e;
+}
+
+struct Karta {
+    Post post;
+    std::array<int, AntalFält> källa; // per Tabell row: index of the property, -1 none
+    int n = -1, fn = -1, adr = -1;
+    bool ersatt = false;
+    QStringList extra;
+    QStringList utanPlats;
+
+    Karta() {
+        källa.fill(-1);
+        for (Fält f : FilOrdning)
+            post.*f = Tomt();
+    }
+
+    QString lagra(const QString &v, QStringView radbyte = u" / ") {
+        Teckenbyte::Resultat t = Teckenbyte::tillCp1252(radbyte == u" / " ? Noteringar::enRad(v) : enRad(v, radbyte));
+        ersatt = ersatt || t.ersatt;
+        return t.text;
+    }
+    void sätt(int rad, const QString &v, int egenskap) {
+        const QString text = lagra(v);
+        post.*Tabell[size_t(rad)].fält = text.isEmpty() ? Tomt() : text;
+        källa[size_t(rad)] = egenskap;
+    }
+};
+
+int radFör(Fält f) {
+    for (size_t i = 0; i < Tabell.size(); ++i)
+        if (Tabell[i].fält == f)
+            return int(i);
+    return -1;
+}
+
+QString fogaSamman(const QStringList &delar, QStringView sep) {
+    QStringList kvar;
+    for (const QString &d : delar)
+        if (!d.trimmed().isEmpty())
+            kvar << d.trimmed();
+    return kvar.join(sep);
+}
+
+bool ärMarkerad(const Egenskap &e) { return likaText(e.parameter(MarkörNamn), u"NOTERING2"); }
+
+Karta kartlägg(const Kort &kort, Läge läge) {
+    Karta k;
+    const auto &e = kort.egenskaper;
+    const bool import = läge == Läge::Import;
+    std::vector<bool> använd(e.size(), false);
+
+    auto labelFörGrupp = [&](const Egenskap &p) -> QString {
+        if (p.grupp.isEmpty())
+            return {};
+        for (const Egenskap &a : e)
+            if (a.namn == "X-ABLABEL" && a.grupp == p.grupp)
+                return apple(a.text());
+        return {};
+    };
+
+    // Names.
+    for (size_t i = 0; i < e.size(); ++i)
+        if (e[i].namn == "N" && k.n < 0)
+            k.n = int(i);
+    for (size_t i = 0; i < e.size(); ++i)
+        if (e[i].namn == "FN" && k.fn < 0)
+            k.fn = int(i);
+    bool namnFrånN = false;
+    if (k.n >= 0) {
+        const QStringList d = e[size_t(k.n)].komponenter();
+        const QString fam = d.value(0), giv = d.value(1);
+        if (!fam.trimmed().isEmpty() || !giv.trimmed().isEmpty()) {
+            namnFrånN = true;
+            k.sätt(0, fam, k.n);
+            k.sätt(1, giv, k.n);
+            if (import) {
+                if (!d.value(2).trimmed().isEmpty())
+                    k.extra << QStringLiteral("Mellannamn: ") + k.lagra(d.value(2));
+                if (!d.value(3).trimmed().isEmpty())
+                    k.extra << QStringLiteral("Förled: ") + k.lagra(d.value(3));
+                if (!d.value(4).trimmed().isEmpty())
+                    k.extra << QStringLiteral("Efterled: ") + k.lagra(d.value(4));
+            }
+        }
+        använd[size_t(k.n)] = true;
+    }
+    if (!namnFrånN && k.fn >= 0) {
+        const QString fn = e[size_t(k.fn)].text().simplified();
+        const qsizetype blank = fn.lastIndexOf(u' ');
+        if (blank < 0) {
+            k.sätt(1, fn, k.fn);
+        } else {
+            k.sätt(0, fn.mid(blank + 1), k.fn);
+            k.sätt(1, fn.left(blank), k.fn);
+        }
+    }
+    if (k.fn >= 0)
+        använd[size_t(k.fn)] = true;
+    for (size_t i = 0; i < e.size(); ++i)
+        if (e[i].namn == "N" || e[i].namn == "FN")
+            använd[i] = true; // a second N or FN repeats the first
+
+    // Telephones: the typed ones take their fields first, then the untyped
+    // ones the first free of Telhem, Mobil, Telarbete.
+    for (int varv = 0; varv < 2; ++varv)
+        for (size_t i = 0; i < e.size(); ++i) {
+            if (e[i].namn != "TEL" || använd[i])
+                continue;
+            const QString v = utanTel(e[i]);
+            if (v.trimmed().isEmpty()) {
+                använd[i] = true;
+                continue;
+            }
+            const int typ = telefonfält(e[i]);
+            int fält = -1;
+            if (varv == 0 && typ >= 0) {
+                fält = typ;
+            } else if (varv == 1 && typ == -1) {
+                for (int f : {Telhem, Mobil, Telarbete})
+                    if (k.källa[size_t(f)] < 0) {
+                        fält = f;
+                        break;
+                    }
+            }
+            // A typed number whose field is taken stays an extra; it keeps its type.
+            if (fält >= 0 && k.källa[size_t(fält)] < 0) {
+                k.sätt(fält, v, int(i));
+                använd[i] = true;
+            }
+        }
+    // Telephones left over (a second mobile, a pager) are extras.
+    for (size_t i = 0; i < e.size(); ++i)
+        if (e[i].namn == "TEL" && !använd[i] && import) {
+            QString typ = labelFörGrupp(e[i]);
+            if (typ.isEmpty())
+                typ = telefontyp(e[i]);
+            k.extra << (typ.isEmpty() ? QStringLiteral("Telefon: ") : QStringLiteral("Telefon (%1): ").arg(k.lagra(typ))) +
+                           k.lagra(utanTel(e[i]));
+            använd[i] = true;
+        }
+
+    // E-mail: the preferred one, else the first.
+    {
+        int vald = -1;
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i].namn == "EMAIL" && !e[i].text().trimmed().isEmpty()) {
+                if (vald < 0)
+                    vald = int(i);
+                if (e[i].föredragen()) {
+                    vald = int(i);
+                    break;
+                }
+            }
+        const int rad = radFör(&Post::Email);
+        if (vald >= 0) {
+            k.sätt(rad, e[size_t(vald)].text(), vald);
+            använd[size_t(vald)] = true;
+        }
+        int nummer = 2;
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i].namn == "EMAIL" && !använd[i]) {
+                if (import && !e[i].text().trimmed().isEmpty())
+                    k.extra << QStringLiteral("E-post %1: ").arg(nummer++) + k.lagra(e[i].text().trimmed());
+                använd[i] = true;
+            }
+    }
+
+    // The first nickname, home page and identity number.
+    for (Fält f : {&Post::Smeknamn, &Post::Hemsida, &Post::Personnummer}) {
+        const Koppling &kp = kopplingFör(f);
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i].namn == kp.egenskap && !använd[i] && !e[i].text().trimmed().isEmpty()) {
+                k.sätt(radFör(f), e[i].text(), int(i));
+                använd[i] = true;
+                break;
+            }
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i].namn == kp.egenskap && !använd[i] && f == &Post::Personnummer)
+                använd[i] = true;
+    }
+
+    // The address: the home one, else the first.
+    {
+        int vald = -1;
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i].namn == "ADR" && !fogaSamman(e[i].komponenter(), u"").isEmpty()) {
+                if (vald < 0)
+                    vald = int(i);
+                if (e[i].harTyp(u"home")) {
+                    vald = int(i);
+                    break;
+                }
+            }
+        if (vald >= 0) {
+            k.adr = vald;
+            const QStringList d = e[size_t(vald)].komponenter();
+            for (Fält f : {&Post::Box, &Post::PostAdress, &Post::Ort, &Post::Postnummer, &Post::Land}) {
+                const int rad = radFör(f);
+                k.post.*f = Tomt();
+                const QString text = k.lagra(d.value(Tabell[size_t(rad)].komponent), u", ");
+                if (!text.isEmpty())
+                    k.post.*f = text;
+                k.källa[size_t(rad)] = vald;
+            }
+            if (import) {
+                if (!d.value(1).trimmed().isEmpty())
+                    k.extra << QStringLiteral("Adresstillägg: ") + k.lagra(d.value(1), u", ");
+                if (!d.value(4).trimmed().isEmpty())
+                    k.extra << QStringLiteral("Region: ") + k.lagra(d.value(4), u", ");
+            }
+            använd[size_t(vald)] = true;
+        }
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i].namn == "ADR" && !använd[i]) {
+                const QStringList d = e[i].komponenter();
+                // Street, box, postcode and town, region, country.
+                const QString adress = fogaSamman({d.value(2), d.value(1), d.value(0),
+                                                   fogaSamman({d.value(5), d.value(3)}, u" "), d.value(4), d.value(6)},
+                                                  u", ");
+                if (import && !adress.isEmpty()) {
+                    QString typ = labelFörGrupp(e[i]);
+                    if (typ.isEmpty())
+                        typ = e[i].harTyp(u"work") ? QStringLiteral("arbete") : QString();
+                    k.extra << (typ.isEmpty() ? QStringLiteral("Adress: ") : QStringLiteral("Adress (%1): ").arg(k.lagra(typ))) +
+                                   k.lagra(adress, u", ");
+                }
+                använd[i] = true;
+            }
+    }
+
+    // Notes: the first plain note fills Notering1 and, past what that box
+    // holds, Notering2; a note marked as the second note goes to Notering2.
+    {
+        const int rad1 = radFör(&Post::Notering1), rad2 = radFör(&Post::Notering2);
+        QString över;
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i].namn == "NOTE" && !använd[i] && !ärMarkerad(e[i]) && !e[i].text().isEmpty()) {
+                const QString text = k.lagra(e[i].text());
+                const qsizetype p = Noteringar::delningspunkt(text);
+                k.post.Notering1 = text.left(p);
+                k.källa[size_t(rad1)] = int(i);
+                över = text.mid(p);
+                använd[i] = true;
+                break;
+            }
+        QString andra = över;
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i].namn == "NOTE" && !använd[i] && ärMarkerad(e[i])) {
+                if (k.källa[size_t(rad2)] < 0) {
+                    andra += k.lagra(e[i].text());
+                    k.källa[size_t(rad2)] = int(i);
+                    använd[i] = true;
+                }
+            }
+        if (!över.isEmpty() && k.källa[size_t(rad2)] < 0)
+            k.källa[size_t(rad2)] = k.källa[size_t(rad1)];
+        if (!andra.isEmpty()) {
+            const qsizetype p = Noteringar::delningspunkt(andra);
+            k.post.Notering2 = andra.left(p);
+            if (p < andra.size())
+                k.utanPlats << QStringLiteral("Notering: ") + andra.mid(p);
+        }
+    }
+
+    if (!import)
+        return k;
+
+    // Everything else with a value becomes a line in the notes.
+    for (size_t i = 0; i < e.size(); ++i) {
+        if (använd[i] || e[i].namn.isEmpty() || ärTeknisk(e[i].namn))
+            continue;
+        if (ärBinär(e[i])) {
+            const QString v = e[i].text().trimmed();
+            if (v.startsWith(u"http:", Qt::CaseInsensitive) || v.startsWith(u"https:", Qt::CaseInsensitive))
+                k.extra << (e[i].namn == "PHOTO" ? QStringLiteral("Bild: ") : etikettFör(e[i].namn) + QStringLiteral(": ")) + k.lagra(v);
+            else if (!v.isEmpty())
+                k.utanPlats << (e[i].namn == "PHOTO" || e[i].namn == "LOGO" ? QStringLiteral("bild")
+                                                                              : etikettFör(e[i].namn));
+            continue;
+        }
+        QString v;
+        if (e[i].namn == "ORG" || e[i].namn == "N")
+            v = fogaSamman(e[i].komponenter(), u", ");
+        else
+            v = e[i].text().trimmed();
+        if (v.isEmpty())
+            continue;
+        QString etikett = labelFörGrupp(e[i]);
+        etikett = etikett.isEmpty() ? etikettFör(e[i].namn) : etikettFör(e[i].namn) + QStringLiteral(" (") + etikett + QStringLiteral(")");
+        k.extra << k.lagra(etikett) + QStringLiteral(": ") + k.lagra(v, u", ");
+    }
+
+    // Into Notering2, then Notering1, each line whole where it fits.
+    for (const QString &rad : std::as_const(k.extra))
+        if (!Noteringar::läggTill(k.post, rad))
+            k.utanPlats << rad;
+    return k;
+}
+
+} // namespace
+
+Tolkning tillPost(const Kort &kort, Läge läge) {
+    Karta k = kartlägg(kort, läge);
+    Tolkning t;
+    t.post = std::move(k.post);
+    t.ersatt = k.ersatt;
+    t.utanPlats = std::move(k.utanPlats);
+    return t;
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+QString fly(const QString &v) {
+    QString ut;
+    ut.reserve(v.size() + 8);
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        switch (c.unicode()) {
+        case u'\\': ut += u"\\\\"; break;
+        case u',': ut += u"\\,"; break;
+        case u';': ut += u"\\;"; break;
+        case u'\n': ut += u"\\n"; break;
+        case u'\r':
+            if (i + 1 < v.size() && v[i + 1] == u'\n')
+                ++i;
+            ut += u"\\n";
+            break;
+        default: ut += c;
+        }
+    }
+    return ut;
+}
+
+// One content line, folded so that no line passes 75 octets, never inside a
+// UTF-8 sequence, ended by CR LF.
+void skrivRad(QByteArray &ut, QByteArrayView huvud, const QString &värde) {
+    QByteArray rad;
+    rad.reserve(huvud.size() + värde.size() + 1);
+    rad += huvud;
+    rad += ':';
+    rad += värde.toUtf8();
+    qsizetype pos = 0;
+    qsizetype gräns = 75;
+    while (rad.size() - pos > gräns) {
+        qsizetype slut = pos + gräns;
+        while (slut > pos + 1 && (static_cast<unsigned char>(rad[slut]) & 0xC0) == 0x80)
+            --slut;
+        ut.append(rad.constData() + pos, slut - pos);
+        ut += "\r\n ";
+        pos = slut;
+        gräns = 74;
+    }
+    ut.append(rad.constData() + pos, rad.size() - pos);
+    ut += "\r\n";
+}
+
+bool harVärde(const QString &v) { return !ärTomt(v) && !v.isEmpty(); }
+QString värdeEller(const QString &v) { return harVärde(v) ? v : QString(); }
+
+QString fulltNamn(const Post &p) {
+    QStringList delar;
+    if (harVärde(p.Förnamn))
+        delar << p.Förnamn;
+    if (harVärde(p.Efternamn))
+        delar << p.Efternamn;
+    return delar.join(u' ');
+}
+
+QString nVärde(const Post &p, const QStringList &gamla = {}) {
+    QStringList d = gamla;
+    while (d.size() < 5)
+        d << QString();
+    d[0] = värdeEller(p.Efternamn);
+    d[1] = värdeEller(p.Förnamn);
+    QStringList flydda;
+    for (const QString &x : std::as_const(d))
+        flydda << fly(x);
+    return flydda.join(u';');
+}
+
+QString adrVärde(const Post &p, const QStringList &gamla = {}) {
+    QStringList d = gamla;
+    while (d.size() < 7)
+        d << QString();
+    for (Fält f : {&Post::Box, &Post::PostAdress, &Post::Ort, &Post::Postnummer, &Post::Land})
+        d[kopplingFör(f).komponent] = värdeEller(p.*f);
+    QStringList flydda;
+    for (const QString &x : std::as_const(d))
+        flydda << fly(x);
+    return flydda.join(u';');
+}
+
+bool adressTom(const Post &p) {
+    for (Fält f : {&Post::Box, &Post::PostAdress, &Post::Ort, &Post::Postnummer, &Post::Land})
+        if (harVärde(p.*f))
+            return false;
+    return true;
+}
+
+QByteArray telHuvud(int rad) {
+    switch (rad) {
+    case Telhem: return QByteArrayLiteral("TEL;TYPE=HOME,VOICE");
+    case Telarbete: return QByteArrayLiteral("TEL;TYPE=WORK,VOICE");
+    case Mobil: return QByteArrayLiteral("TEL;TYPE=CELL,VOICE");
+    default: return QByteArrayLiteral("TEL;TYPE=FAX");
+    }
+}
+
+// The head of a new property for a Tabell row.
+QByteArray nyttHuvud(int rad) {
+    const Koppling &k = Tabell[size_t(rad)];
+    switch (k.slag) {
+    case Slag::Telefon: return telHuvud(rad);
+    case Slag::Adress: return QByteArrayLiteral("ADR;TYPE=HOME");
+    case Slag::Notering:
+        return k.typ ? QByteArrayLiteral("NOTE;") + MarkörNamn + '=' + k.typ : QByteArrayLiteral("NOTE");
+    default:
+        if (k.fält == &Post::Email)
+            return QByteArrayLiteral("EMAIL;TYPE=INTERNET");
+        return QByteArray(k.egenskap);
+    }
+}
+
+} // namespace
+
+QByteArray nyttKort(const Post &p, const QString &uid) {
+    QByteArray ut;
+    ut.reserve(512);
+    ut += "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vikanto7//Vikanto7//SV\r\n";
+    skrivRad(ut, "UID", fly(uid));
+    skrivRad(ut, "N", nVärde(p));
+    skrivRad(ut, "FN", fly(fulltNamn(p)));
+    bool adr = false;
+    for (size_t rad = 0; rad < Tabell.size(); ++rad) {
+        const Koppling &k = Tabell[rad];
+        if (k.slag == Slag::Namn)
+            continue;
+        if (k.slag == Slag::Adress) {
+            if (!adr && !adressTom(p))
+                skrivRad(ut, nyttHuvud(int(rad)), adrVärde(p));
+            adr = true;
+            continue;
+        }
+        const QString &v = p.*k.fält;
+        if (harVärde(v))
+            skrivRad(ut, nyttHuvud(int(rad)), fly(v));
+    }
+    ut += "END:VCARD\r\n";
+    return ut;
+}
+
+namespace {
+
+// The head of an existing property, for a new value: its group, name and
+// parameters, without the encoding and charset the new UTF-8 value does not need.
+QByteArray behållHuvud(const Egenskap &e) {
+    QByteArray h;
+    if (!e.grupp.isEmpty())
+        h += e.grupp + '.';
+    h += e.namn;
+    for (const Parameter &p : e.parametrar) {
+        if (p.namn == "ENCODING" || p.namn == "CHARSET")
+            continue;
+        h += ';';
+        h += p.rå;
+    }
+    return h;
+}
+
+// Version 2.1 reads ASCII unless the property names its charset.
+QByteArray omskriven(const Egenskap &e, const QString &flyttVärde, const QByteArray &version) {
+    QByteArray ut;
+    QByteArray huvud = behållHuvud(e);
+    if (version == "2.1")
+        for (QChar c : flyttVärde)
+            if (c.unicode() >= 0x80) {
+                huvud += ";CHARSET=UTF-8";
+                break;
+            }
+    skrivRad(ut, huvud, flyttVärde);
+    return ut;
+}
+
+// Gives an untyped telephone number the type of the field it fills, so that
+// it stays in that field when other numbers come and go.
+QByteArray medTyp(const Egenskap &e, int rad, const QString &flyttVärde) {
+    QByteArray h;
+    if (!e.grupp.isEmpty())
+        h += e.grupp + '.';
+    h += telHuvud(rad);
+    for (const Parameter &p : e.parametrar) {
+        if (p.namn == "ENCODING" || p.namn == "CHARSET" || p.namn == "TYPE")
+            continue;
+        h += ';';
+        h += p.rå;
+    }
+    QByteArray ut;
+    skrivRad(ut, h, flyttVärde);
+    return ut;
+}
+
+} // namespace
+
+std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
+    Läsning l = läs(kortText);
+    if (l.kort.empty())
+        return std::nullopt;
+    Kort kort = std::move(l.kort.front());
+    Karta k = kartlägg(kort, Läge::Synk);
+    if (sammaFält(k.post, p))
+        return kortText.toByteArray();
+
+    // Up to a few rounds: removing a property can bring a further one of the
+    // same kind (a second e-mail) into the field, which then goes too.
+    for (int varv = 0; varv < 8; ++varv) {
+        auto &e = kort.egenskaper;
+        std::vector<bool> bort(e.size(), false);
+        std::vector<QByteArray> nya; // added before END
+        std::vector<std::pair<size_t, QByteArray>> ersätt;
+
+        // Names.
+        if (p.Efternamn != k.post.Efternamn || p.Förnamn != k.post.Förnamn) {
+            if (k.n >= 0) {
+                ersätt.push_back({size_t(k.n), omskriven(e[size_t(k.n)], nVärde(p, e[size_t(k.n)].komponenter()), kort.version)});
+            } else {
+                QByteArray rad;
+                skrivRad(rad, "N", nVärde(p));
+                nya.push_back(rad);
+            }
+            if (k.fn >= 0)
+                ersätt.push_back({size_t(k.fn), omskriven(e[size_t(k.fn)], fly(fulltNamn(p)), kort.version)});
+            else {
+                QByteArray rad;
+                skrivRad(rad, "FN", fly(fulltNamn(p)));
+                nya.push_back(rad);
+            }
+        }
+
+        bool telÄndrad = false;
+        for (int rad : {Telhem, Telarbete, Mobil, Fax})
+            telÄndrad = telÄndrad || p.*Tabell[size_t(rad)].fält != k.post.*Tabell[size_t(rad)].fält;
+
+        bool adrKlar = false;
+        bool notKlar = false;
+        for (size_t rad = 0; rad < Tabell.size(); ++rad) {
+            const Koppling &kp = Tabell[rad];
+            const QString &ny = p.*kp.fält;
+            const QString &gammal = k.post.*kp.fält;
+            const int källa = k.källa[rad];
+            if (kp.slag == Slag::Namn)
+                continue;
+            if (kp.slag == Slag::Adress) {
+                if (adrKlar)
+                    continue;
+                bool ändrad = false;
+                for (Fält f : {&Post::Box, &Post::PostAdress, &Post::Ort, &Post::Postnummer, &Post::Land})
+                    ändrad = ändrad || p.*f != k.post.*f;
+                adrKlar = true;
+                if (!ändrad)
+                    continue;
+                if (k.adr >= 0) {
+                    const QStringList gamla = e[size_t(k.adr)].komponenter();
+                    const bool restTom = gamla.value(1).trimmed().isEmpty() && gamla.value(4).trimmed().isEmpty();
+                    if (adressTom(p) && restTom)
+                        bort[size_t(k.adr)] = true;
+                    else
+                        ersätt.push_back({size_t(k.adr), omskriven(e[size_t(k.adr)], adrVärde(p, gamla), kort.version)});
+                } else if (!adressTom(p)) {
+                    QByteArray r;
+                    skrivRad(r, nyttHuvud(int(rad)), adrVärde(p));
+                    nya.push_back(r);
+                }
+                continue;
+            }
+            if (kp.slag == Slag::Notering) {
+                if (notKlar)
+                    continue;
+                notKlar = true;
+                if (p.Notering1 == k.post.Notering1 && p.Notering2 == k.post.Notering2)
+                    continue;
+                // Both notes are written anew: the first in place of the first
+                // plain note, the second marked, in place of the marked one.
+                const int k1 = k.källa[size_t(radFör(&Post::Notering1))];
+                const int k2 = k.källa[size_t(radFör(&Post::Notering2))];
+                QByteArray r1, r2;
+                if (harVärde(p.Notering1))
+                    skrivRad(r1, k1 >= 0 ? behållHuvud(e[size_t(k1)]) : QByteArray("NOTE"), fly(p.Notering1));
+                if (harVärde(p.Notering2))
+                    skrivRad(r2, nyttHuvud(radFör(&Post::Notering2)), fly(p.Notering2));
+                if (k1 >= 0 && k2 >= 0 && k1 != k2) {
+                    ersätt.push_back({size_t(k1), r1});
+                    ersätt.push_back({size_t(k2), r2});
+                } else if (k1 >= 0) {
+                    ersätt.push_back({size_t(k1), r1 + r2});
+                } else if (k2 >= 0) {
+                    ersätt.push_back({size_t(k2), r1 + r2});
+                } else {
+                    nya.push_back(r1 + r2);
+                }
+                continue;
+            }
+            const bool tel = kp.slag == Slag::Telefon;
+            if (ny == gammal) {
+                if (tel && telÄndrad && källa >= 0 && telefonfält(e[size_t(källa)]) == -1)
+                    ersätt.push_back({size_t(källa), medTyp(e[size_t(källa)], int(rad), fly(ny))});
+                continue;
+            }
+            if (!harVärde(ny)) {
+                if (källa >= 0)
+                    bort[size_t(källa)] = true;
+                continue;
+            }
+            if (källa >= 0) {
+                const Egenskap &gam = e[size_t(källa)];
+                QString v = fly(ny);
+                if (tel && likaText(gam.parameter("VALUE"), u"uri"))
+                    v = QStringLiteral("tel:") + v;
+                if (tel && telefonfält(gam) == -1)
+                    ersätt.push_back({size_t(källa), medTyp(gam, int(rad), v)});
+                else
+                    ersätt.push_back({size_t(källa), omskriven(gam, v, kort.version)});
+            } else {
+                QByteArray r;
+                skrivRad(r, nyttHuvud(int(rad)), fly(ny));
+                nya.push_back(r);
+            }
+        }
+
+        for (auto &[i, rader] : ersätt) {
+            e[i].rader = rader;
+        }
+        QByteArray ut = kort.början;
+        for (size_t i = 0; i < e.size(); ++i)
+            if (!bort[i])
+                ut += e[i].rader;
+        for (const QByteArray &r : nya)
+            ut += r;
+        ut += kort.slut.isEmpty() ? QByteArrayLiteral("END:VCARD\r\n") : kort.slut;
+
+        Läsning igen = läs(ut);
+        if (igen.kort.empty())
+            return ut;
+        kort = std::move(igen.kort.front());
+        k = kartlägg(kort, Läge::Synk);
+        if (sammaFält(k.post, p))
+            return ut;
+    }
+    return kort.text();
+}
+
+QString nyttUid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QByteArray posthash(const Post &p) {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (Fält f : FilOrdning) {
+        const QByteArray b = (p.*f).toUtf8();
+        const quint64 n = quint64(b.size());
+        char längd[8];
+        for (int i = 0; i < 8; ++i)
+            längd[i] = char((n >> (56 - 8 * i)) & 0xFF);
+        h.addData(QByteArrayView(längd, 8));
+        h.addData(b);
+    }
+    return h.result().toHex();
+}
+
+bool sammaFält(const Post &a, const Post &b) {
+    for (Fält f : FilOrdning)
+        if (a.*f != b.*f)
+            return false;
+    return true;
+}
+
+} // namespace Vcard

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "kontakter/core/noteringar.h"
+#include "kontakter/core/teckenbyte.h"
+#include "register/post.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// vCard, both ways.
+//
+// Reading: läs() turns the bytes of a file (or of one card from a server) into
+// Kort, tolerant of what real exporters write: versions 2.1, 3.0 and 4.0,
+// folded lines (space or tab), quoted-printable with soft line breaks, a
+// CHARSET parameter (else UTF-8, or Windows-1252 when the bytes are not valid
+// UTF-8), a BOM, LF-only or CR-only line ends, grouped properties
+// (item1.ADR), cards without VERSION. A Kort keeps every property it held:
+// group, name, parameters, decoded value, and the property's original lines
+// byte for byte, so a card can be written back with what this program does not
+// map left untouched. Limits per line and per file stop the reading with a
+// Swedish message instead of exhausting memory.
+//
+// Mapping: tillPost() maps a card to a Post by one table of fields (the same
+// table nyttKort() and uppdatera() write by). In Läge::Import what has no field
+// of its own (a second e-mail, more telephone numbers, organisation, birthday)
+// becomes short Swedish lines in the notes ("E-post 2: ..."); in Läge::Synk only
+// the mapped fields are filled. Either way every text is brought into
+// Windows-1252 (Teckenbyte::tillCp1252), so the Post can be stored as it is, and
+// a field without value holds "-".
+//
+// Writing: nyttKort() gives a new vCard 3.0 card for a Post (UTF-8, CR LF,
+// folded at 75 octets, "-" fields left out, the personal identity number in
+// our own X-VIKANTO-PERSONNUMMER, the second note marked X-VIKANTO=NOTERING2).
+// uppdatera() takes a card as a server holds it and a Post, and replaces, adds
+// or removes only the properties the mapped fields come from; every other
+// property keeps its lines and its place. When the Post's 17 fields equal what
+// the card maps to (Läge::Synk), the card comes back byte for byte.
+//
+// For the sync side: uid() of a card, nyttUid() for a new one, and posthash(),
+// a stable hash of a Post's 17 fields, to notice a change since the last sync.
+namespace Vcard {
+
+struct Parameter {
+    QByteArray namn;     // upper case; "TYPE" for a bare 2.1 type such as TEL;CELL
+    QStringList värden;  // TYPE=work,voice gives two values; quotes removed
+    QByteArray rå;       // the parameter as it stood in the file, without the ";"
+};
+
+struct Egenskap {
+    QByteArray grupp;  // "item1" of item1.ADR, or empty
+    QByteArray namn;   // upper case ("TEL"); empty for a line that is no property
+    std::vector<Parameter> parametrar;
+    QString värde;     // unfolded and decoded (quoted-printable, charset), still escaped
+    QByteArray rader;  // the original lines of the property, line ends included
+
+    // Whether a TYPE value (or a bare 2.1 type) equals typ, ignoring case.
+    bool harTyp(QStringView typ) const;
+    // PREF, PREF=1 or TYPE=pref.
+    bool föredragen() const;
+    // The first value of a parameter, or a null string.
+    QString parameter(QByteArrayView namn) const;
+    // The value without its escapes (\n \, \; \\).
+    QString text() const;
+    // A structured value (N, ADR, ORG) split at unescaped ";", each part unescaped.
+    QStringList komponenter() const;
+};
+
+struct Kort {
+    QByteArray version;  // "2.1", "3.0", "4.0", or empty when the card has none
+    QByteArray början;   // the BEGIN:VCARD line as read
+    std::vector<Egenskap> egenskaper;
+    QByteArray slut;     // the END:VCARD line as read; empty when the data ended first
+    int rad = 0;         // line number of BEGIN in the data, from 1
+
+    // The card's bytes: BEGIN, every property's lines, END.
+    QByteArray text() const;
+    const Egenskap *första(QByteArrayView namn) const;
+    // The UID's value, or an empty string.
+    QString uid() const;
+};
+
+struct Gränser {
+    qsizetype maxFil = qsizetype(256) << 20;  // bytes of the whole data
+    qsizetype maxRad = qsizetype(8) << 20;    // bytes of one unfolded property line
+    int maxKort = 1 << 20;
+    int maxEgenskaper = 10000;                // per card
+};
+
+struct Läsning {
+    std::vector<Kort> kort;
+    // Empty when all of the data was read; else why the reading stopped, in
+    // Swedish (kort then holds the cards completed before that point).
+    QString fel;
+    // Things read past without stopping, in Swedish: a card that was not closed,
+    // lines outside any card.
+    QStringList varningar;
+};
+
+Läsning läs(QByteArrayView data, const Gränser &gränser = {});
+
+// Whether the data is vCard: BEGIN:VCARD after an optional BOM and blanks.
+bool ärVcard(QByteArrayView data);
+
+enum class Läge { Import, Synk };
+
+struct Tolkning {
+    Post post;            // Aktiv left at 0
+    bool ersatt = false;  // some text held characters Windows-1252 lacks and was replaced
+    // Import: lines that did not fit in the notes, and data that cannot be
+    // stored at all (a photo); empty when nothing was lost.
+    QStringList utanPlats;
+};
+
+Tolkning tillPost(const Kort &kort, Läge läge);
+
+// A new vCard 3.0 card for the record, with the given UID.
+QByteArray nyttKort(const Post &post, const QString &uid);
+
+// The card text with only the mapped properties changed to the record's
+// fields; nothing when the text holds no card.
+std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &post);
+
+// A new UID (a random UUID, as "urn:uuid:..." is not needed by any server).
+QString nyttUid();
+
+// A stable hash (hex SHA-256) of the 17 fields; the same fields give the same
+// hash in every run and on every machine.
+QByteArray posthash(const Post &post);
+
+// Whether the 17 text fields are equal (Aktiv does not count).
+bool sammaFält(const Post &a, const Post &b);
+
+// The longest text a note box holds.
+inline constexpr int MaxNotering = Noteringar::MaxLängd;
+
+} // namespace Vcard

@@ -1,0 +1,434 @@
+// vCard reading, the field mapping both ways, writing and updating a card.
+#include "kontakter/core/vcard.h"
+#include "register/cp1252.h"
+
+#include <QtTest>
+
+namespace {
+
+Post tom() {
+    Post p;
+    for (Fält f : FilOrdning)
+        p.*f = Tomt();
+    return p;
+}
+
+Vcard::Kort ettKort(const QByteArray &data) {
+    Vcard::Läsning l = Vcard::läs(data);
+    if (l.kort.size() != 1)
+        qWarning() << "kort:" << l.kort.size() << l.fel;
+    return l.kort.empty() ? Vcard::Kort() : l.kort.front();
+}
+
+Post importera(const QByteArray &data) { return Vcard::tillPost(ettKort(data), Vcard::Läge::Import).post; }
+
+QStringList F(std::initializer_list<const char *> fält) {
+    QStringList ut;
+    for (const char *f : fält)
+        ut << QString::fromUtf8(f);
+    return ut;
+}
+
+QByteArray kort(const QByteArray &rader) { return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + rader + "END:VCARD\r\n"; }
+
+// Records of every shape a field can take in the register: empty markers,
+// spaces, every escape character, Windows-1252 letters, long notes.
+std::vector<Post> allaFormer() {
+    std::vector<Post> ut;
+    const QStringList värden = {
+        QStringLiteral("Andersson"),
+        QStringLiteral("Åsa-Öberg"),
+        QStringLiteral("  blanka  "),
+        QStringLiteral("a,b;c\\d:e"),
+        QStringLiteral("\\n inte radbrytning"),
+        QStringLiteral("€ “citat” ‰ Œ ž"),
+        QStringLiteral("\"quote\""),
+        QStringLiteral("x"),
+        QStringLiteral("BEGIN:VCARD"),
+        QStringLiteral("=3D qp-lik"),
+        QStringLiteral("tel:+46 8 123"),
+        QString(400, u'ö'),
+    };
+    for (int i = 0; i < 40; ++i) {
+        Post p = tom();
+        for (int f = 0; f < AntalFält; ++f) {
+            const int val = (i * 7 + f * 3) % (värden.size() + 3);
+            p.*FilOrdning[size_t(f)] = val < värden.size() ? värden[val] : Tomt();
+        }
+        if (i % 5 == 0)
+            p.Notering1 = QString(Vcard::MaxNotering, u'å');
+        if (i % 6 == 0)
+            p.Notering2 = QString(Vcard::MaxNotering, u'z');
+        ut.push_back(p);
+    }
+    // Only the second note, only a box, only a nickname.
+    Post p = tom();
+    p.Notering2 = QStringLiteral("bara andra");
+    ut.push_back(p);
+    p = tom();
+    p.Box = QStringLiteral("Box 12");
+    ut.push_back(p);
+    p = tom();
+    p.Smeknamn = QStringLiteral("Nisse");
+    ut.push_back(p);
+    ut.push_back(tom());
+    return ut;
+}
+
+} // namespace
+
+class TestVcard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lasning_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("kort");
+        QTest::addColumn<QString>("efternamn");
+        QTest::addColumn<QString>("förnamn");
+        QTest::addColumn<QString>("notering");
+
+        QTest::newRow("3.0") << kort("N:Berg;Anna;;;\r\nNOTE:Hej\\, du\\nny rad\r\n") << 1 << "Berg" << "Anna"
+                             << "Hej, du / ny rad";
+        QTest::newRow("vikt med blank och tab")
+            << kort("N:Be\r\n rg;An\r\n\tna;;;\r\n") << 1 << "Berg" << "Anna" << "-";
+        QTest::newRow("bara LF") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Berg;Anna\nEND:VCARD\n") << 1 << "Berg"
+                                 << "Anna" << "-";
+        QTest::newRow("BOM och blanka rader")
+            << "\xEF\xBB\xBF\r\n\r\n" + kort("N:Berg;Anna\r\n") << 1 << "Berg" << "Anna" << "-";
+        QTest::newRow("2.1 quoted-printable med mjuk radbrytning")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=85s=\r\n"
+                          "tr=C3=B6m;Ann=\r\na\r\nNOTE;QUOTED-PRINTABLE:rad 1=0D=0Arad 2\r\nEND:VCARD\r\n")
+            << 1 << "Åström" << "Anna" << "rad 1 / rad 2";
+        QTest::newRow("2.1 Latin-1") << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1:\xD6" "berg;\xC5" "sa\r\n"
+                                                   "END:VCARD\r\n")
+                                     << 1 << "Öberg" << "Åsa" << "-";
+        QTest::newRow("ogiltig UTF-8 läses som Windows-1252")
+            << kort("N:\x96" "berg;Lena\r\n") << 1 << "–berg" << "Lena" << "-";
+        QTest::newRow("utan VERSION och utan N")
+            << QByteArray("BEGIN:VCARD\r\nFN:Karl Johan Ek\r\nEND:VCARD\r\n") << 1 << "Ek" << "Karl Johan" << "-";
+        QTest::newRow("ett ord i FN") << kort("FN:Mamma\r\nN:;;;;\r\n") << 1 << "-" << "Mamma" << "-";
+        QTest::newRow("gemener och grupp")
+            << QByteArray("begin:vcard\r\nversion:4.0\r\nitem1.n:Berg;Anna\r\nend:vcard\r\n") << 1 << "Berg" << "Anna"
+            << "-";
+        QTest::newRow("flera kort och rader utanför")
+            << kort("N:A;a\r\n") + "skräp\r\n" + kort("N:B;b\r\n") + kort("N:C;c\r\n") << 3 << "A" << "a" << "-";
+        QTest::newRow("inbäddat kort")
+            << kort("N:A;a\r\nAGENT:BEGIN:VCARD\r\nN:Inne;i\r\nEND:VCARD\r\nNOTE:efter\r\n") << 1 << "A" << "a"
+            << "efter";
+        QTest::newRow("kort utan END") << QByteArray("BEGIN:VCARD\r\nN:A;a\r\n") << 1 << "A" << "a" << "-";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") +
+                                       QByteArray(reinterpret_cast<const char *>(
+                                                      QStringLiteral("BEGIN:VCARD\r\nN:Öst;Ia\r\nEND:VCARD\r\n").utf16()),
+                                                  34 * 2)
+                                << 1 << "Öst" << "Ia" << "-";
+    }
+    void lasning() {
+        QFETCH(QByteArray, data);
+        QFETCH(int, kort);
+        Vcard::Läsning l = Vcard::läs(data);
+        QVERIFY2(l.fel.isEmpty(), qPrintable(l.fel));
+        QCOMPARE(int(l.kort.size()), kort);
+        QVERIFY(Vcard::ärVcard(data));
+        const Post p = Vcard::tillPost(l.kort.front(), Vcard::Läge::Import).post;
+        QTEST(p.Efternamn, "efternamn");
+        QTEST(p.Förnamn, "förnamn");
+        QTEST(p.Notering1, "notering");
+    }
+
+    void originalraderBehalls() {
+        const QByteArray data = "BEGIN:VCARD\nVERSION:2.1\nN:A;a\nX-EGEN;TYPE=a:lång\r\n  fortsättning\r\n"
+                                "item2.TEL;CELL:1\r\nEND:VCARD\n";
+        const Vcard::Kort k = ettKort(data);
+        QCOMPARE(k.text(), data);
+        QCOMPARE(k.version, QByteArray("2.1"));
+        const Vcard::Egenskap &egen = k.egenskaper[2];
+        QCOMPARE(egen.namn, QByteArray("X-EGEN"));
+        QCOMPARE(egen.värde, QStringLiteral("lång fortsättning"));
+        QCOMPARE(egen.rader, QByteArray("X-EGEN;TYPE=a:lång\r\n  fortsättning\r\n"));
+        const Vcard::Egenskap &tel = k.egenskaper[3];
+        QCOMPARE(tel.grupp, QByteArray("item2"));
+        QVERIFY(tel.harTyp(u"cell"));
+    }
+
+    void granser() {
+        Vcard::Gränser g;
+        g.maxRad = 100;
+        Vcard::Läsning l = Vcard::läs(kort("N:A;a\r\n") + kort("NOTE:" + QByteArray(60, 'x') + "\r\n " +
+                                                              QByteArray(60, 'y') + "\r\n"),
+                                      g);
+        QCOMPARE(int(l.kort.size()), 1);
+        QVERIFY(l.fel.contains(u"Raden 7"));
+
+        g = {};
+        g.maxFil = 10;
+        l = Vcard::läs(kort("N:A;a\r\n"), g);
+        QVERIFY(l.kort.empty());
+        QVERIFY(l.fel.contains(u"för stor"));
+
+        g = {};
+        g.maxKort = 2;
+        l = Vcard::läs(kort("N:A\r\n").repeated(3), g);
+        QCOMPARE(int(l.kort.size()), 2);
+        QVERIFY(l.fel.contains(u"fler än 2 kort"));
+
+        g = {};
+        g.maxEgenskaper = 3;
+        l = Vcard::läs(kort("N:A\r\nNOTE:1\r\nNOTE:2\r\nNOTE:3\r\n"), g);
+        QVERIFY(l.kort.empty());
+        QVERIFY(l.fel.contains(u"egenskaper"));
+    }
+
+    void sniffning_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("vcard");
+        QTest::newRow("vanlig") << QByteArray("BEGIN:VCARD\r\n") << true;
+        QTest::newRow("BOM och blanka") << QByteArray("\xEF\xBB\xBF \r\n\tbegin:vcard") << true;
+        QTest::newRow("registerfil") << QByteArray("Berg\r\nAnna\r\n") << false;
+        QTest::newRow("tom") << QByteArray() << false;
+        QTest::newRow("CSV") << QByteArray("BEGIN;VCARD\r\n") << false;
+    }
+    void sniffning() {
+        QFETCH(QByteArray, data);
+        QTEST(Vcard::ärVcard(data), "vcard");
+    }
+
+    void kartlaggning_data() {
+        QTest::addColumn<QByteArray>("rader");
+        QTest::addColumn<QStringList>("fält"); // "Fält=värde" for every field that is not "-"
+
+        QTest::newRow("telefoner efter typ")
+            << QByteArray("N:A;a\r\nTEL;TYPE=work,voice:2\r\nTEL;TYPE=HOME:1\r\nTEL;CELL:3\r\nTEL;TYPE=\"home,fax\":4\r\n")
+            << F({"Efternamn=A", "Förnamn=a", "Telhem=1", "Telarbete=2", "Mobil=3", "Fax=4"});
+        QTest::newRow("otypade fyller första lediga")
+            << QByteArray("N:A;a\r\nTEL:1\r\nTEL;TYPE=HOME:2\r\nTEL;VOICE:3\r\nTEL:4\r\n")
+            << F({"Efternamn=A", "Förnamn=a", "Telhem=2", "Mobil=1", "Telarbete=3",
+                           "Notering2=Telefon: 4"});
+        QTest::newRow("4.0 uri och extra typer")
+            << QByteArray("N:A;a\r\nTEL;VALUE=uri;TYPE=\"voice,cell\":tel:+46-70-1\r\nTEL;TYPE=pager:9\r\n"
+                          "TEL;TYPE=cell:8\r\n")
+            << F({"Efternamn=A", "Förnamn=a", "Mobil=+46-70-1",
+                           "Notering2=Telefon (personsökare): 9; Telefon (mobil): 8"});
+        QTest::newRow("föredragen e-post")
+            << QByteArray("N:A;a\r\nEMAIL:a@x.se\r\nEMAIL;TYPE=INTERNET,PREF:b@x.se\r\nEMAIL;PREF=1:c@x.se\r\n")
+            << F({"Efternamn=A", "Förnamn=a", "Email=b@x.se",
+                           "Notering2=E-post 2: a@x.se; E-post 3: c@x.se"});
+        QTest::newRow("hemadress föredras")
+            << QByteArray("N:A;a\r\nADR;TYPE=work:;;Jobbv 1;Solna;;17100;Sverige\r\n"
+                          "item1.ADR;TYPE=home:Box 5;c/o B;Hemv 2;Ort;Region;12345;Land\r\n")
+            << F({"Efternamn=A",   "Förnamn=a",        "Box=Box 5",
+                           "PostAdress=Hemv 2", "Ort=Ort",       "Postnummer=12345",
+                           "Land=Land",
+                           "Notering2=Adresstillägg: c/o B; Region: Region; Adress (arbete): Jobbv 1, 17100 Solna, Sverige"});
+        QTest::newRow("övrigt som svenska rader")
+            << QByteArray("N:Ek;Per;Olof;Dr;Jr\r\nORG:Firma AB;Sälj\r\nTITLE:Chef\r\nBDAY:1970-01-02\r\n"
+                          "NICKNAME:Pelle\r\nNICKNAME:P\r\nURL:https://a.se\r\nURL:https://b.se\r\n"
+                          "item3.X-ABLABEL:_$!<Other>!$_\r\nitem3.TEL:5\r\nX-VIKANTO-PERSONNUMMER:19700102-1234\r\n"
+                          "UID:1\r\nPRODID:x\r\nREV:1\r\nCATEGORIES:a,b\r\nX-OKAND:v\r\n")
+            << F({"Efternamn=Ek", "Förnamn=Per", "Smeknamn=Pelle", "Hemsida=https://a.se",
+                           "Personnummer=19700102-1234", "Telhem=5",
+                           "Notering2=Mellannamn: Olof; Förled: Dr; Efterled: Jr; Organisation: Firma AB, Sälj; "
+                           "Titel: Chef; Födelsedag: 1970-01-02; Smeknamn: P; Webbadress: https://b.se; "
+                           "Kategorier: a,b; X-OKAND: v"});
+        QTest::newRow("lång notering fortsätter i Notering2")
+            << QByteArray("N:A;a\r\nNOTE:" + QByteArray(1005, 'n') + "\r\nEMAIL:a@x.se\r\nEMAIL:b@x.se\r\n")
+            << F({"Efternamn=A", "Förnamn=a", "Email=a@x.se", "Notering2=nnnnn; E-post 2: b@x.se"}) +
+                   QStringList{QStringLiteral("Notering1=") + QString(1000, u'n')};
+        QTest::newRow("andra noteringen märkt")
+            << QByteArray("N:A;a\r\nNOTE;X-VIKANTO=NOTERING2:två\r\nNOTE:ett\r\nNOTE:tre\r\n")
+            << F({"Efternamn=A", "Förnamn=a", "Notering1=ett", "Notering2=två; Notering: tre"});
+        QTest::newRow("tecken utanför Windows-1252")
+            << QByteArray("N:Wałęsa;Łukasz\r\nNICKNAME:Dvořák 🎻\r\n")
+            << F({"Efternamn=Walesa", "Förnamn=Lukasz", "Smeknamn=Dvorák ?"});
+    }
+    void kartlaggning() {
+        QFETCH(QByteArray, rader);
+        QFETCH(QStringList, fält);
+        const Post p = importera(kort(rader));
+        Post väntad = tom();
+        static const char *const namn[] = {"Efternamn", "Förnamn", "Smeknamn", "Telhem", "Telarbete", "Mobil",
+                                           "Fax", "Email", "Hemsida", "Personnummer", "PostAdress", "Postnummer",
+                                           "Ort", "Land", "Box", "Notering1", "Notering2"};
+        for (const QString &f : fält) {
+            const qsizetype lik = f.indexOf(u'=');
+            int i = 0;
+            while (i < AntalFält && f.left(lik) != QString::fromUtf8(namn[i]))
+                ++i;
+            QVERIFY2(i < AntalFält, qPrintable(f));
+            väntad.*FilOrdning[size_t(i)] = f.mid(lik + 1);
+        }
+        for (int i = 0; i < AntalFält; ++i)
+            QCOMPARE(p.*FilOrdning[size_t(i)], väntad.*FilOrdning[size_t(i)]);
+    }
+
+    void utanPlatsOchErsatt() {
+        const QByteArray foto = "PHOTO;ENCODING=b;TYPE=JPEG:" + QByteArray(200, 'A') + "\r\n";
+        QByteArray rader = "N:Ğ;a\r\nNOTE:" + QByteArray(1000, 'a') + "\r\n" + foto;
+        for (int i = 0; i < 60; ++i)
+            rader += "EMAIL:nummer" + QByteArray::number(i) + "@exempel.se\r\n";
+        const Vcard::Tolkning t = Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Import);
+        QVERIFY(t.ersatt);
+        QCOMPARE(t.post.Efternamn, QStringLiteral("G"));
+        QVERIFY(t.utanPlats.contains(QStringLiteral("bild")));
+        QVERIFY(t.utanPlats.contains(QStringLiteral("E-post 60: nummer59@exempel.se")));
+        QVERIFY(t.post.Notering2.size() <= Vcard::MaxNotering);
+        QVERIFY(t.post.Notering1.size() <= Vcard::MaxNotering);
+        QVERIFY(t.post.Notering2.startsWith(u"E-post 2: nummer1@exempel.se; "));
+
+        // The sync mapping fills only the mapped fields.
+        const Vcard::Tolkning s = Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Synk);
+        QCOMPARE(s.post.Notering2, Tomt());
+        QCOMPARE(s.post.Email, QStringLiteral("nummer0@exempel.se"));
+        QVERIFY(s.utanPlats.isEmpty());
+    }
+
+    void skrivning() {
+        Post p = tom();
+        p.Efternamn = QStringLiteral("Öberg, d.y.");
+        p.Förnamn = QStringLiteral("Åsa");
+        p.Mobil = QStringLiteral("070-1");
+        p.Personnummer = QStringLiteral("19800101-0000");
+        p.Notering1 = QString(300, u'ä');
+        const QByteArray text = Vcard::nyttKort(p, QStringLiteral("uid-1"));
+        QVERIFY(text.startsWith("BEGIN:VCARD\r\nVERSION:3.0\r\n"));
+        QVERIFY(text.endsWith("END:VCARD\r\n"));
+        QVERIFY(text.contains("\r\nUID:uid-1\r\n"));
+        QVERIFY(text.contains("\r\nN:Öberg\\, d.y.;Åsa;;;\r\n"));
+        QVERIFY(text.contains("\r\nFN:Åsa Öberg\\, d.y.\r\n"));
+        QVERIFY(text.contains("\r\nTEL;TYPE=CELL,VOICE:070-1\r\n"));
+        QVERIFY(text.contains("\r\nX-VIKANTO-PERSONNUMMER:19800101-0000\r\n"));
+        QVERIFY(!text.contains("EMAIL"));
+        QVERIFY(!text.contains(":-\r\n"));
+        // Folded at 75 octets, never inside a letter, CR LF only.
+        for (const QByteArray &rad : text.split('\n')) {
+            if (rad.isEmpty())
+                continue;
+            QVERIFY(rad.endsWith('\r'));
+            QVERIFY2(rad.size() - 1 <= 75, rad.constData());
+            QVERIFY((static_cast<unsigned char>(rad.at(rad.startsWith(' ') ? 1 : 0)) & 0xC0) != 0x80);
+        }
+        QCOMPARE(ettKort(text).uid(), QStringLiteral("uid-1"));
+    }
+
+    void rundtur() {
+        for (const Post &p : allaFormer()) {
+            const QByteArray text = Vcard::nyttKort(p, Vcard::nyttUid());
+            for (Vcard::Läge läge : {Vcard::Läge::Import, Vcard::Läge::Synk}) {
+                const Vcard::Tolkning t = Vcard::tillPost(ettKort(text), läge);
+                for (int i = 0; i < AntalFält; ++i)
+                    QCOMPARE(t.post.*FilOrdning[size_t(i)], p.*FilOrdning[size_t(i)]);
+                QVERIFY(!t.ersatt);
+                QVERIFY(t.utanPlats.isEmpty());
+            }
+            QVERIFY(Vcard::uppdatera(text, p) == text);
+        }
+    }
+
+    void uppdateraBehallerOkant() {
+        const QByteArray server = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:abc\r\nN:Berg;Anna;Maria;;\r\nFN:Anna Berg\r\n"
+                                  "X-OKAND;X-P=1:behåll\\, mig\r\nitem1.EMAIL;TYPE=INTERNET:a@x.se\r\n"
+                                  "item1.X-ABLABEL:privat\r\nEMAIL:b@x.se\r\nTEL:1\r\nTEL:2\r\n"
+                                  "PHOTO;ENCODING=b:QUJD\r\nNOTE:lång\r\n rad\r\nEND:VCARD\r\n";
+        Post p = Vcard::tillPost(ettKort(server), Vcard::Läge::Synk).post;
+        QCOMPARE(p.Telhem, QStringLiteral("1"));
+        QCOMPARE(p.Mobil, QStringLiteral("2"));
+        QCOMPARE(*Vcard::uppdatera(server, p), server);
+
+        // A changed e-mail rewrites only its own line.
+        p.Email = QStringLiteral("ny@x.se");
+        QByteArray ny = *Vcard::uppdatera(server, p);
+        QByteArray väntad = server;
+        väntad.replace("item1.EMAIL;TYPE=INTERNET:a@x.se", "item1.EMAIL;TYPE=INTERNET:ny@x.se");
+        QCOMPARE(ny, väntad);
+
+        // A new field is added before END, a cleared one removed; the
+        // untyped numbers get the type of the field they fill.
+        p = Vcard::tillPost(ettKort(server), Vcard::Läge::Synk).post;
+        p.Telhem = Tomt();
+        p.Fax = QStringLiteral("9");
+        p.Efternamn = QStringLiteral("Ek");
+        p.Ort = QStringLiteral("Umeå");
+        ny = *Vcard::uppdatera(server, p);
+        QVERIFY(!ny.contains("TEL:1\r\n"));
+        QVERIFY(ny.contains("\r\nTEL;TYPE=CELL,VOICE:2\r\n"));
+        QVERIFY(ny.contains("\r\nTEL;TYPE=FAX:9\r\n"));
+        QVERIFY(ny.contains("\r\nN:Ek;Anna;Maria;;\r\n"));
+        QVERIFY(ny.contains("\r\nFN:Anna Ek\r\n"));
+        QVERIFY(ny.contains("\r\nADR;TYPE=HOME:;;;Umeå;;;\r\n"));
+        for (const char *behåll : {"X-OKAND;X-P=1:behåll\\, mig\r\n", "item1.X-ABLABEL:privat\r\n",
+                                   "EMAIL:b@x.se\r\n", "PHOTO;ENCODING=b:QUJD\r\n", "NOTE:lång\r\n rad\r\n",
+                                   "UID:abc\r\n"})
+            QVERIFY2(ny.contains(behåll), behåll);
+        QVERIFY(ny.endsWith("END:VCARD\r\n"));
+        const Post igen = Vcard::tillPost(ettKort(ny), Vcard::Läge::Synk).post;
+        QVERIFY(Vcard::sammaFält(igen, p));
+        QCOMPARE(*Vcard::uppdatera(ny, p), ny);
+
+        // Clearing the e-mail also clears the next one, which would move up.
+        p.Email = Tomt();
+        ny = *Vcard::uppdatera(server, p);
+        QVERIFY(Vcard::sammaFält(Vcard::tillPost(ettKort(ny), Vcard::Läge::Synk).post, p));
+
+        // Notes, both ways.
+        p = Vcard::tillPost(ettKort(server), Vcard::Läge::Synk).post;
+        p.Notering1 = QStringLiteral("ett");
+        p.Notering2 = QStringLiteral("två");
+        ny = *Vcard::uppdatera(server, p);
+        QVERIFY(ny.contains("\r\nNOTE:ett\r\nNOTE;X-VIKANTO=NOTERING2:två\r\nEND:VCARD"));
+        QVERIFY(Vcard::sammaFält(Vcard::tillPost(ettKort(ny), Vcard::Läge::Synk).post, p));
+
+        QVERIFY(!Vcard::uppdatera("inget kort", p));
+    }
+
+    void uppdatera21() {
+        const QByteArray server = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=85s;A\r\n"
+                                  "TEL;CELL;PREF:1\r\nEND:VCARD\r\n";
+        Post p = Vcard::tillPost(ettKort(server), Vcard::Läge::Synk).post;
+        QCOMPARE(p.Efternamn, QStringLiteral("Ås"));
+        p.Efternamn = QStringLiteral("Öst");
+        const QByteArray ny = *Vcard::uppdatera(server, p);
+        QVERIFY(ny.contains("\r\nN;CHARSET=UTF-8:Öst;A;;;\r\n"));
+        QVERIFY(ny.contains("\r\nTEL;CELL;PREF:1\r\n"));
+        QVERIFY(Vcard::sammaFält(Vcard::tillPost(ettKort(ny), Vcard::Läge::Synk).post, p));
+    }
+
+    void teckenbyte_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("ut");
+        QTest::addColumn<bool>("ersatt");
+        QTest::newRow("Windows-1252 orört") << QStringLiteral("Åsa Öberg € ‰ Œ ß ø") << QStringLiteral("Åsa Öberg € ‰ Œ ß ø") << false;
+        QTest::newRow("polska") << QStringLiteral("Łukasz Wałęsa") << QStringLiteral("Lukasz Walesa") << true;
+        QTest::newRow("tjeckiska") << QStringLiteral("Dvořák") << QStringLiteral("Dvorák") << true;
+        QTest::newRow("turkiska") << QStringLiteral("Ağaoğlu ılık") << QStringLiteral("Agaoglu ilik") << true;
+        QTest::newRow("kroatiska") << QStringLiteral("Đurđević") << QStringLiteral("Durdevic") << true;
+        QTest::newRow("sammansatt å blir ett tecken") << QStringLiteral("a\u030Angstr\u00F6m") << QStringLiteral("ångström") << false;
+        QTest::newRow("emoji och annan skrift") << QStringLiteral("Hej 👍🏽 Иван") << QStringLiteral("Hej ? ????") << true;
+        QTest::newRow("ligatur") << QStringLiteral("ﬁn") << QStringLiteral("fin") << true;
+        QTest::newRow("osynliga") << QStringLiteral("a\u200Db\uFE0F") << QStringLiteral("ab") << true;
+        QTest::newRow("minus och bindestreck") << QStringLiteral("1−2‐3") << QStringLiteral("1-2-3") << true;
+    }
+    void teckenbyte() {
+        QFETCH(QString, in);
+        const Teckenbyte::Resultat r = Teckenbyte::tillCp1252(in);
+        QTEST(r.text, "ut");
+        QTEST(r.ersatt, "ersatt");
+        QVERIFY(Cp1252::koda(r.text).has_value());
+    }
+
+    void hash() {
+        Post a = tom();
+        a.Efternamn = QStringLiteral("ab");
+        a.Förnamn = QStringLiteral("c");
+        Post b = a;
+        b.Aktiv = -1;
+        QCOMPARE(Vcard::posthash(a), Vcard::posthash(b));
+        QCOMPARE(Vcard::posthash(a).size(), 64);
+        b.Efternamn = QStringLiteral("a");
+        b.Förnamn = QStringLiteral("bc");
+        QVERIFY(Vcard::posthash(a) != Vcard::posthash(b));
+        QVERIFY(Vcard::nyttUid() != Vcard::nyttUid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVcard)
+#include "test_vcard.moc"
