@@ -1,0 +1,165 @@
+// The sync's windows: the binding dialog against a real Radicale, the state
+// written with each save of the register, and Ctrl+Y's whole path through the
+// main window (password asked where no secret store answers, result in the
+// list, the status bar and the saved file).
+#include "../synk/radicale.h"
+#include "falskplattform.h"
+#include "testhjalp.h"
+
+#include "mainwindow/kommandon.h"
+#include "synk/tillstand.h"
+#include "synkfonster/synkdialog.h"
+#include "synkfonster/synkning.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Testhjalp;
+
+class TestSynkfonster : public QObject {
+    Q_OBJECT
+
+    Radicale m_server;
+    QTemporaryDir m_mapp;
+
+    static Synk::Bindning bunden(const Radicale &s) {
+        Synk::Bindning b;
+        b.server = s.bas().toString();
+        b.adressbok = s.bok();
+        b.namn = QStringLiteral("Kontakter");
+        b.användare = s.användare;
+        return b;
+    }
+
+private slots:
+    void initTestCase() {
+        if (!Radicale::finns())
+            QSKIP("radicale is not installed");
+        QVERIFY2(m_server.starta(), qPrintable(m_server.logg()));
+        QVERIFY(m_server.skapaAdressbok(QStringLiteral("kontakter"), QStringLiteral("Kontakter")));
+    }
+
+    void dialogen_hittar_adressbocker() {
+        FalskPlattform p;
+        Synkdialog d(p, {}, {}, nullptr);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Synkronisering"));
+        QVERIFY(!d.Ok->isEnabled());
+        QVERIFY(!d.Hämta->isEnabled());
+        for (QWidget *w : std::initializer_list<QWidget *>{d.Serveradress, d.Användarnamn, d.Lösenord, d.Adressböcker})
+            QVERIFY(!w->accessibleName().isEmpty());
+        d.Serveradress->setText(m_server.bas().toString());
+        d.Användarnamn->setText(m_server.användare);
+        d.Lösenord->setText(QStringLiteral("fel"));
+        QVERIFY(d.Hämta->isEnabled());
+        d.Hämta->click();
+        QVERIFY2(d.Status->text().contains(QStringLiteral("lösenordet")), qPrintable(d.Status->text()));
+        QCOMPARE(d.Adressböcker->count(), 0);
+        QVERIFY(!d.Ok->isEnabled());
+
+        d.Lösenord->setText(m_server.lösenord);
+        d.Hämta->click();
+        QCOMPARE(d.Adressböcker->count(), 1);
+        QCOMPARE(d.Adressböcker->item(0)->text(), QStringLiteral("Kontakter"));
+        QVERIFY(d.Ok->isEnabled());
+        QCOMPARE(d.bindning().adressbok, m_server.bok());
+        QCOMPARE(d.bindning().namn, QStringLiteral("Kontakter"));
+        QCOMPARE(d.lösenord(), m_server.lösenord);
+        QVERIFY(p.meddelanden.isEmpty());
+        QVERIFY(!d.TaBort->isVisibleTo(&d));
+    }
+
+    // Plain http to another machine: asked first; "Nej" sends nothing.
+    void okrypterat_fragas_forst() {
+        FalskPlattform p;
+        p.svara(Plattform::Svar::Nej);
+        Synkdialog d(p, {}, {}, nullptr);
+        d.Serveradress->setText(QStringLiteral("http://moln.example.invalid/"));
+        d.Användarnamn->setText(QStringLiteral("anna"));
+        d.Hämta->click();
+        QCOMPARE(p.meddelanden.size(), 1);
+        QVERIFY(p.meddelanden[0].text.contains(QStringLiteral("okrypterad")));
+        QCOMPARE(p.meddelanden[0].knappar, Plattform::Knappar::JaNej);
+        QVERIFY(d.Status->text().isEmpty());
+        QVERIFY(!d.bindning().okrypteratTillåtet);
+    }
+
+    // A bound register's state is written with each save, for the file saved;
+    // a file changed elsewhere no longer pairs its records.
+    void tillstandet_skrivs_med_varje_sparning() {
+        Huvudmiljö m;
+        const QString fil = m_mapp.filePath(QStringLiteral("sparad.rgr"));
+        m.v.AktuellFil = fil;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Ek"), QStringLiteral("Eva")),
+                                    post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        m.v.PostLista.taBort(0);
+        Synk::Synktillstånd t;
+        t.bindning = bunden(m_server);
+        t.parad = true;
+        t.kort.push_back({1, QStringLiteral("/anna/kontakter/bo.vcf"), "\"e\"", QStringLiteral("bo"), "h", "kort"});
+        Synkning::läge().tillstånd = t;
+        QVERIFY(m.huvud.SparaRegister());
+
+        SynkRegisterÖppnat(m.huvud);
+        QVERIFY(Synkning::läge().tillstånd);
+        QVERIFY(Synkning::läge().tillstånd->parad);
+        QCOMPARE(Synkning::läge().tillstånd->kort[0].plats, 0); // slot 1 is the file's first record
+        QVERIFY(QFile::exists(Synk::Synkfil::sökvägFör(fil)));
+
+        QFile f(fil);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(QByteArray("X\r\n").repeated(17));
+        f.close();
+        SynkRegisterÖppnat(m.huvud);
+        QVERIFY(Synkning::läge().tillstånd);
+        QVERIFY(!Synkning::läge().tillstånd->parad);
+        QCOMPARE(Synkning::läge().tillstånd->bindning.adressbok, m_server.bok());
+    }
+
+    // Ctrl+Y on a bound register: the password is asked (no secret store here),
+    // the sync runs, the server's card comes into the list, the file is saved
+    // and the status bar says what happened.
+    void synkronisera_hela_vagen() {
+        QCOMPARE(m_server.put(QStringLiteral("greta.vcf"),
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:greta\r\nN:Lund;Greta;;;\r\nFN:Greta Lund\r\nEND:VCARD\r\n"),
+                 201);
+        Huvudmiljö m;
+        const QString fil = m_mapp.filePath(QStringLiteral("synk.rgr"));
+        m.v.AktuellFil = fil;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        QVERIFY(m.huvud.SparaRegister());
+        SynkRegisterÖppnat(m.huvud);
+        Synk::Synktillstånd t;
+        t.bindning = bunden(m_server);
+        Synkning::läge().tillstånd = t;
+
+        const bool frågad = iDialog<QInputDialog>([&] { MnuSynkronisera_Click(m.huvud); }, [&](QInputDialog &d) {
+            QCOMPARE(d.textEchoMode(), QLineEdit::Password);
+            QVERIFY(d.labelText().contains(m_server.användare));
+            d.setTextValue(m_server.lösenord);
+            d.accept();
+        });
+        QVERIFY(frågad);
+        QCOMPARE(m.v.AntalPoster(), 2);
+        QCOMPARE(m.huvud.StatusBar->currentMessage(), QStringLiteral("Synkroniserad: 1 hämtad, 1 skickad, 0 borttagna"));
+        QVERIFY(!m.v.PostLista.ändrad());
+        QFile f(fil);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("Lund\r\nGreta\r\n"));
+        QCOMPARE(m_server.lagrade().size(), size_t(2));
+        QVERIFY(m.p.meddelanden.isEmpty());
+
+        // The password stays in memory for the run: the next Ctrl+Y asks nothing.
+        const bool igen = iDialog<QInputDialog>([&] { MnuSynkronisera_Click(m.huvud); }, [](QInputDialog &) {});
+        QVERIFY(!igen);
+        QCOMPARE(m.huvud.StatusBar->currentMessage(), QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
+    }
+};
+
+QTEST_MAIN(TestSynkfonster)
+#include "test_synkfonster.moc"
