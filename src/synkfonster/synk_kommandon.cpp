@@ -17,6 +17,7 @@
 #include <QProgressDialog>
 #include <QStatusBar>
 #include <atomic>
+#include <limits>
 
 namespace Synkning {
 
@@ -212,10 +213,10 @@ void MnuSynkronisera_Click(Interface &huvud) {
     förlopp.setObjectName(QStringLiteral("Synkroniserar"));
     förlopp.setWindowTitle(QStringLiteral("Synkroniserar"));
     förlopp.setWindowModality(Qt::WindowModal);
-    förlopp.setMinimumDuration(700);
     förlopp.setAutoClose(false);
     förlopp.setAutoReset(false);
-    förlopp.setValue(0);
+    förlopp.setMinimumDuration(std::numeric_limits<int>::max()); // shown by the runner below, after a moment
+    förlopp.hide();
     QObject::connect(&förlopp, &QProgressDialog::canceled, [&] { avbrott = true; });
     QPointer<QProgressDialog> fönster(&förlopp);
     in.förlopp = [fönster](const Synk::Förlopp &f) {
@@ -233,7 +234,7 @@ void MnuSynkronisera_Click(Interface &huvud) {
     };
 
     huvud.StatusBar->showMessage(QStringLiteral("Synkroniserar..."));
-    Synk::Synkresultat res = körIBakgrund([&in] { return Synk::synkronisera(std::move(in)); });
+    Synk::Synkresultat res = körIBakgrund([&in] { return Synk::synkronisera(std::move(in)); }, &förlopp);
     förlopp.reset();
     förlopp.hide();
 
