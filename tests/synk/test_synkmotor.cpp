@@ -469,6 +469,38 @@ private slots:
         QCOMPARE(vcf.entryList({QStringLiteral("*.vcf")}, QDir::Files).size(), 3);
     }
 
+    // Cancelled half-way: what was sent stands, the next sync sends the rest once.
+    void avbruten_halvvags() {
+        Provregister r = synkat();
+        for (int i = 0; i < 5; ++i)
+            r.läggTill(post(QStringLiteral("Av%1").arg(i), QStringLiteral("Bruten")));
+        r.sparaOchÖppna();
+        std::atomic<bool> avbrott{false};
+        Synkindata in;
+        in.tillstånd = r.tillstånd;
+        in.platser = r.platser;
+        in.lösenord = m_server.lösenord;
+        in.avbrott = &avbrott;
+        in.förlopp = [&](const Förlopp &f) {
+            if (f.steg.startsWith(QStringLiteral("Skickar")) && f.klart == 2)
+                avbrott = true;
+        };
+        const auto res = synkronisera(in);
+        QVERIFY(res.fel);
+        QCOMPARE(res.fel->nätfel, Nätfel::Avbruten);
+        QVERIFY2(res.fel->text.contains(QStringLiteral("avbröts")), qPrintable(res.fel->text));
+        QCOMPARE(res.skickade, 2);
+        QCOMPARE(antalKort(), 4);
+        r.platser = res.platser;
+        r.tillstånd = res.tillstånd;
+        r.sparaOchÖppna();
+        const auto igen = synka(r);
+        QVERIFY(!igen.fel);
+        QCOMPARE(igen.skickade, 3);
+        QCOMPARE(antalKort(), 7);
+        QCOMPARE(r.antal(), 7);
+    }
+
     // More cards than the register can hold: nothing changes on either side.
     void for_manga_kort() {
         for (int i = 0; i < 4; ++i)
