@@ -350,6 +350,34 @@ private slots:
         QVERIFY(res.tillstånd.parad);
     }
 
+    // A token the server no longer knows: everything is compared by ETag
+    // instead, and nothing is fetched or written.
+    void okand_synktoken() {
+        Provregister r = synkat();
+        r.tillstånd.synkToken = QStringLiteral("http://radicale.org/ns/sync/finns-inte");
+        const auto serverFöre = lagrade();
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.skrivande, 0);
+        QCOMPARE(res.hämtade + res.skickade + res.borttagna, 0);
+        QVERIFY(lagrade() == serverFöre);
+        QVERIFY(res.tillstånd.synkToken != QStringLiteral("http://radicale.org/ns/sync/finns-inte"));
+    }
+
+    // The bound address book is gone: said so, and nothing changes.
+    void adressboken_finns_inte() {
+        Provregister r = synkat();
+        r.tillstånd.bindning.adressbok = m_server.bok(QStringLiteral("borta"));
+        r.läggTill(post(QStringLiteral("Dahl"), QStringLiteral("Dan")));
+        const auto före = r.platser;
+        const auto res = synka(r);
+        QVERIFY(res.fel);
+        QCOMPARE(res.fel->status, 404);
+        QVERIFY2(res.fel->text.contains(QStringLiteral("finns inte")), qPrintable(res.fel->text));
+        QVERIFY(r.platser == före);
+        QCOMPARE(res.skrivande, 0);
+    }
+
     void fel_losenord() {
         Provregister r = synkat();
         r.läggTill(post(QStringLiteral("Dahl"), QStringLiteral("Dan")));
