@@ -70,7 +70,8 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
 namespace {
 
 
-// Passwords typed where no secret store answered, for this run only.
+// A password typed in the dialog where no secret store answered: used by the
+// sync that follows, then forgotten, so every later sync asks again.
 QHash<QString, QString> &minne() {
     static QHash<QString, QString> m;
     return m;
@@ -81,7 +82,7 @@ QString nyckel(const Synk::Bindning &b) { return Synk::Hemlighet::nyckel(b.anvä
 std::optional<QString> lösenord(Interface &huvud, const Synk::Bindning &b) {
     const QString n = nyckel(b);
     if (minne().contains(n))
-        return minne().value(n);
+        return minne().take(n);
     const auto läst = Synk::Hemlighet::läs(n);
     if (läst.utfall == Synk::Hemlighet::Utfall::Ok)
         return läst.lösenord;
@@ -94,7 +95,6 @@ std::optional<QString> lösenord(Interface &huvud, const Synk::Bindning &b) {
     fråga.setCancelButtonText(QStringLiteral("&Avbryt"));
     if (fråga.exec() != QDialog::Accepted)
         return std::nullopt;
-    minne().insert(n, fråga.textValue());
     return fråga.textValue();
 }
 
@@ -102,8 +102,8 @@ void kvarIMinnet(Interface &huvud, const QString &n, const QString &lösen) {
     minne().insert(n, lösen);
     huvud.p.meddelande(&huvud,
                        QStringLiteral("Lösenordet kunde inte sparas, eftersom ingen lösenordsförvaring (till exempel "
-                                      "GNOME-nyckelring eller KWallet) svarar. Programmet kommer ihåg det tills du "
-                                      "avslutar och frågar sedan igen."),
+                                      "GNOME-nyckelring eller KWallet) svarar. Programmet frågar därför efter det vid "
+                                      "varje synkronisering."),
                        Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
@@ -113,9 +113,7 @@ bool visaDialog(Interface &huvud) {
     const Synk::Bindning gammal = l.tillstånd ? l.tillstånd->bindning : Synk::Bindning{};
     QString gammaltLösen;
     if (gammal.finns()) {
-        if (minne().contains(nyckel(gammal)))
-            gammaltLösen = minne().value(nyckel(gammal));
-        else if (const auto läst = Synk::Hemlighet::läs(nyckel(gammal)); läst.utfall == Synk::Hemlighet::Utfall::Ok)
+        if (const auto läst = Synk::Hemlighet::läs(nyckel(gammal)); läst.utfall == Synk::Hemlighet::Utfall::Ok)
             gammaltLösen = läst.lösenord;
     }
     Synkdialog dialog(huvud.p, gammal, gammaltLösen, &huvud);
@@ -238,8 +236,6 @@ void MnuSynkronisera_Click(Interface &huvud) {
     förlopp.reset();
     förlopp.hide();
 
-    if (res.fel && res.fel->status == 401)
-        minne().remove(nyckel(bindning)); // asked again next time
     l.tillstånd = Synkning::tillämpa(huvud.v.PostLista, res);
     // The register is saved again, so that the file and the state agree.
     const bool sparat = huvud.SparaRegister();

@@ -82,7 +82,7 @@ for _ in $(seq 1 50); do
   sleep 0.2
 done
 vanta_stangt '^Synkronisering$'
-# No secret store in this session: the program says it keeps the password in memory.
+# No secret store in this session: the program says it will ask at each sync.
 meddelande=$(vanta_fonster '^Vikanto7$')
 tangenter "$meddelande" Return
 
@@ -97,6 +97,10 @@ grep -q hemligt "$HOME/.local/share/Vikanto7/synk/"*.json && fel "the password i
 # Another client changes the card; Ctrl+Y brings the change.
 kort moster Lundgren Greta 070-999 | dav -o /dev/null -X PUT -H 'Content-Type: text/vcard' --data-binary @- "$BAS/anna/familjen/moster.vcf"
 tangenter "$huvud" ctrl+y
+# Without a secret store each sync asks for the password.
+fraga=$(vanta_fonster '^Lösenord$')
+skriv_text "$fraga" hemligt
+tangenter "$fraga" Return
 vanta_innehall "$REG" 'Lundgren'
 vanta_innehall "$REG" '070-999'
 grep -q $'^Lund\r$' "$REG" && fel "the old record is still in the register"

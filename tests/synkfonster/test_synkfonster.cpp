@@ -154,9 +154,14 @@ private slots:
         QCOMPARE(m_server.lagrade().size(), size_t(2));
         QVERIFY(m.p.meddelanden.isEmpty());
 
-        // The password stays in memory for the run: the next Ctrl+Y asks nothing.
-        const bool igen = iDialog<QInputDialog>([&] { MnuSynkronisera_Click(m.huvud); }, [](QInputDialog &) {});
-        QVERIFY(!igen);
+        // Without a secret store every sync asks; a cancelled question syncs nothing.
+        const auto meddelande = m.huvud.StatusBar->currentMessage();
+        QVERIFY(iDialog<QInputDialog>([&] { MnuSynkronisera_Click(m.huvud); }, [](QInputDialog &d) { d.reject(); }));
+        QCOMPARE(m.huvud.StatusBar->currentMessage(), meddelande);
+        QVERIFY(iDialog<QInputDialog>([&] { MnuSynkronisera_Click(m.huvud); }, [&](QInputDialog &d) {
+            d.setTextValue(m_server.lösenord);
+            d.accept();
+        }));
         QCOMPARE(m.huvud.StatusBar->currentMessage(), QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
     }
 };
