@@ -5,6 +5,7 @@
 #include "register/detaljtext.h"
 #include "mainwindow/ikoner.h"
 #include "mainwindow/kommandon.h"
+#include "synkfonster/synkfonster.h"
 #include "mainwindow/panelyta.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
@@ -198,10 +199,12 @@ void Interface::byggMenyer() {
                   StatusBar->showMessage(*text, 8000);
           });
     QAction *synk = nullptr;
+    const Synkvärd värd{[this] { return spara() == Sparning::Sparad; },
+                        [this](const QString &text) { StatusBar->showMessage(text, 15000); }};
     punkt(MnuArkiv, synk, QStringLiteral("MnuSynkronisera"), QStringLiteral("S&ynkronisera"),
-          QKeySequence(Qt::CTRL | Qt::Key_Y), QIcon(), [this] { MnuSynkronisera_Click(*this); });
+          QKeySequence(Qt::CTRL | Qt::Key_Y), QIcon(), [this, värd] { Synkronisera(p, v, värd, this); });
     punkt(MnuArkiv, synk, QStringLiteral("MnuSynkInstallning"), QStringLiteral("Synkroniser&ingsinställningar..."),
-          QKeySequence(), QIcon(), [this] { MnuSynkInstallning_Click(*this); });
+          QKeySequence(), QIcon(), [this, värd] { SynkInställningar(p, v, värd, this); });
     MnuArkiv->addSeparator()->setObjectName(QStringLiteral("MnuArkivStreck"));
     punkt(MnuArkiv, MnuAvsluta, QStringLiteral("MnuAvsluta"), QStringLiteral("&Avsluta"), QKeySequence(Qt::CTRL | Qt::Key_Q),
           Ikon(QStringLiteral("application-exit"), QStringLiteral("IkonAvsluta")), [this] { MnuAvsluta_Click(); });
@@ -410,7 +413,7 @@ bool Interface::OppnaRegister() {
         return false;
     }
     v.PostLista.läsIn(std::move(l.poster));
-    SynkRegisterÖppnat(*this);
+    SynkRegisterÖppnat(v);
     uppdateraTitel();
     uppdateraAntal();
     return true;
@@ -430,7 +433,7 @@ bool Interface::SparaRegister() {
         return false;
     }
     v.PostLista.sättOändrad();
-    SynkRegisterSparat(*this, data);
+    SynkRegisterSparat(p, v, data, this);
     uppdateraTitel();
     return true;
 }
@@ -450,7 +453,7 @@ void Interface::MnuNytt_Click() {
     }
     v.AktuellFil.clear();
     v.PostLista.återställ();
-    SynkRegisterÖppnat(*this);
+    SynkRegisterÖppnat(v);
     uppdateraTitel();
     uppdateraAntal();
     TextRight->clear();
@@ -484,7 +487,7 @@ void Interface::MnuÖppna_Click() {
     v.AktuellFil = dialog.FileName;
     TextRight->clear();
     v.PostLista.läsIn(std::move(l.poster));
-    SynkRegisterÖppnat(*this);
+    SynkRegisterÖppnat(v);
     uppdateraTitel();
     uppdateraAntal();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 class Interface;
@@ -32,13 +31,6 @@ void MnuVisaHemsida_Click(Interface &huvud);
 // src/help
 void MnuHjälpavsnitt_Click(Interface &huvud);
 void MnuOm_Click(Interface &huvud);
-
-// src/synkfonster
-void MnuSynkronisera_Click(Interface &huvud);
-void MnuSynkInstallning_Click(Interface &huvud);
-// The register's sync state: read when a register is opened or made, written with each save.
-void SynkRegisterÖppnat(Interface &huvud);
-void SynkRegisterSparat(Interface &huvud, const QByteArray &data);
 
 // src/settings
 void MnuInställningar_Click(Interface &huvud);

@@ -1,7 +1,8 @@
-#include "mainwindow/kommandon.h"
+#include "synkfonster/synkfonster.h"
 
-#include "mainwindow/interface.h"
+#include "platform/plattform.h"
 #include "register/texter.h"
+#include "register/variabler.h"
 #include "synk/hemlighet.h"
 #include "synk/motor.h"
 #include "synk/tillstand.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QStatusBar>
 #include <atomic>
 #include <limits>
 
@@ -79,14 +79,14 @@ QHash<QString, QString> &minne() {
 
 QString nyckel(const Synk::Bindning &b) { return Synk::Hemlighet::nyckel(b.användare, b.adressbok.toString()); }
 
-std::optional<QString> lösenord(Interface &huvud, const Synk::Bindning &b) {
+std::optional<QString> lösenord(QWidget *ägare, const Synk::Bindning &b) {
     const QString n = nyckel(b);
     if (minne().contains(n))
         return minne().take(n);
     const auto läst = Synk::Hemlighet::läs(n);
     if (läst.utfall == Synk::Hemlighet::Utfall::Ok)
         return läst.lösenord;
-    QInputDialog fråga(&huvud);
+    QInputDialog fråga(ägare);
     fråga.setObjectName(QStringLiteral("Lösenordsfråga"));
     fråga.setWindowTitle(QStringLiteral("Lösenord"));
     fråga.setLabelText(QStringLiteral("Lösenord för %1 på %2:").arg(b.användare, b.adressbok.host()));
@@ -98,9 +98,9 @@ std::optional<QString> lösenord(Interface &huvud, const Synk::Bindning &b) {
     return fråga.textValue();
 }
 
-void kvarIMinnet(Interface &huvud, const QString &n, const QString &lösen) {
+void kvarIMinnet(Plattform &p, QWidget *ägare, const QString &n, const QString &lösen) {
     minne().insert(n, lösen);
-    huvud.p.meddelande(&huvud,
+    p.meddelande(ägare,
                        QStringLiteral("Lösenordet kunde inte sparas, eftersom ingen lösenordsförvaring (till exempel "
                                       "GNOME-nyckelring eller KWallet) svarar. Programmet frågar därför efter det vid "
                                       "varje synkronisering."),
@@ -108,7 +108,7 @@ void kvarIMinnet(Interface &huvud, const QString &n, const QString &lösen) {
 }
 
 // The dialog; false when the user cancelled. A removed binding leaves both sides as they are.
-bool visaDialog(Interface &huvud) {
+bool visaDialog(Plattform &p, const Variabler &v, const Synkvärd &värd, QWidget *ägare) {
     auto &l = Synkning::läge();
     const Synk::Bindning gammal = l.tillstånd ? l.tillstånd->bindning : Synk::Bindning{};
     QString gammaltLösen;
@@ -116,15 +116,15 @@ bool visaDialog(Interface &huvud) {
         if (const auto läst = Synk::Hemlighet::läs(nyckel(gammal)); läst.utfall == Synk::Hemlighet::Utfall::Ok)
             gammaltLösen = läst.lösenord;
     }
-    Synkdialog dialog(huvud.p, gammal, gammaltLösen, &huvud);
+    Synkdialog dialog(p, gammal, gammaltLösen, ägare);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (dialog.borttagen()) {
         Synk::Hemlighet::taBort(nyckel(gammal));
         minne().remove(nyckel(gammal));
         l.tillstånd.reset();
-        Synk::Synkfil::taBort(huvud.v.AktuellFil);
-        huvud.StatusBar->showMessage(QStringLiteral("Kopplingen till adressboken är borttagen."), 10000);
+        Synk::Synkfil::taBort(v.AktuellFil);
+        värd.visaStatus(QStringLiteral("Kopplingen till adressboken är borttagen."));
         return false;
     }
     const Synk::Bindning ny = dialog.bindning();
@@ -133,7 +133,7 @@ bool visaDialog(Interface &huvud) {
         l.tillstånd = Synk::Synktillstånd{};
     }
     l.tillstånd->bindning = ny;
-    l.fil = huvud.v.AktuellFil;
+    l.fil = v.AktuellFil;
     const QString n = nyckel(ny);
     if (gammal.finns() && nyckel(gammal) != n)
         Synk::Hemlighet::taBort(nyckel(gammal));
@@ -141,16 +141,16 @@ bool visaDialog(Interface &huvud) {
     if (sparat == Synk::Hemlighet::Utfall::Ok)
         minne().remove(n);
     else
-        kvarIMinnet(huvud, n, dialog.lösenord());
+        kvarIMinnet(p, ägare, n, dialog.lösenord());
     return true;
 }
 
 } // namespace
 
-void SynkRegisterÖppnat(Interface &huvud) {
+void SynkRegisterÖppnat(const Variabler &v) {
     auto &l = Synkning::läge();
     l = {};
-    l.fil = huvud.v.AktuellFil;
+    l.fil = v.AktuellFil;
     if (l.fil.isEmpty())
         return;
     QFile fil(l.fil);
@@ -159,55 +159,52 @@ void SynkRegisterÖppnat(Interface &huvud) {
     l.tillstånd = Synk::Synkfil::läs(l.fil, Synk::Synkfil::filhash(fil.readAll()));
 }
 
-void SynkRegisterSparat(Interface &huvud, const QByteArray &data) {
+void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data, QWidget *ägare) {
     auto &l = Synkning::läge();
     if (!l.tillstånd || !l.tillstånd->bindning.finns())
         return;
     // Save As carries the binding to the new file.
-    l.fil = huvud.v.AktuellFil;
+    l.fil = v.AktuellFil;
     QString fel;
-    if (!Synk::Synkfil::skriv(l.fil, Synk::Synkfil::filhash(data), *l.tillstånd, Synkning::positioner(huvud.v.PostLista),
-                              &fel))
-        huvud.p.meddelande(&huvud,
+    if (!Synk::Synkfil::skriv(l.fil, Synk::Synkfil::filhash(data), *l.tillstånd, Synkning::positioner(v.PostLista), &fel))
+        p.meddelande(ägare,
                            QStringLiteral("Registret sparades, men synkroniseringens uppgifter kunde inte sparas (%1). "
                                           "Nästa synkronisering jämför därför alla kontakter och tar inte bort något.")
                                .arg(fel),
                            Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
-void MnuSynkronisera_Click(Interface &huvud) {
+void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare) {
     // The register needs a file: the state is tied to it.
-    if (huvud.v.AktuellFil.isEmpty() && huvud.spara() != Interface::Sparning::Sparad)
+    if (v.AktuellFil.isEmpty() && !värd.spara())
         return;
     auto &l = Synkning::läge();
-    if (l.fil != huvud.v.AktuellFil) {
-        // Saved under a new name just now: the binding follows.
-        l.fil = huvud.v.AktuellFil;
-    }
+    // Saved under a new name just now: the binding follows.
+    l.fil = v.AktuellFil;
     if (!l.tillstånd || !l.tillstånd->bindning.finns()) {
-        if (!visaDialog(huvud))
+        if (!visaDialog(p, v, värd, ägare))
             return;
     }
     // Unsaved changes go with the sync; the file and the state agree before it starts.
-    if (huvud.v.PostLista.ändrad() && !huvud.SparaRegister())
+    if (v.PostLista.ändrad() && !värd.spara())
         return;
     const Synk::Bindning bindning = l.tillstånd->bindning;
-    const auto lösen = lösenord(huvud, bindning);
+    const auto lösen = lösenord(ägare, bindning);
     if (!lösen)
         return;
 
     Synk::Synkindata in;
     in.tillstånd = *l.tillstånd;
-    in.platser.reserve(size_t(huvud.v.PostLista.antalPlatser()));
-    for (int i = 0; i < huvud.v.PostLista.antalPlatser(); ++i)
-        in.platser.push_back(huvud.v.PostLista.post(i));
+    in.platser.reserve(size_t(v.PostLista.antalPlatser()));
+    for (int i = 0; i < v.PostLista.antalPlatser(); ++i)
+        in.platser.push_back(v.PostLista.post(i));
     in.lösenord = *lösen;
     in.maxPlatser = RecordTable::MaxPlatser;
     std::atomic<bool> avbrott{false};
     in.avbrott = &avbrott;
 
     QProgressDialog förlopp(QStringLiteral("Synkroniserar med %1...").arg(bindning.namn), QStringLiteral("Avbryt"), 0,
-                            0, &huvud);
+                            0, ägare);
     förlopp.setObjectName(QStringLiteral("Synkroniserar"));
     förlopp.setWindowTitle(QStringLiteral("Synkroniserar"));
     förlopp.setWindowModality(Qt::WindowModal);
@@ -231,33 +228,33 @@ void MnuSynkronisera_Click(Interface &huvud) {
             Qt::QueuedConnection);
     };
 
-    huvud.StatusBar->showMessage(QStringLiteral("Synkroniserar..."));
+    värd.visaStatus(QStringLiteral("Synkroniserar..."));
     Synk::Synkresultat res = körIBakgrund([&in] { return Synk::synkronisera(std::move(in)); }, &förlopp);
     förlopp.reset();
     förlopp.hide();
 
-    l.tillstånd = Synkning::tillämpa(huvud.v.PostLista, res);
+    l.tillstånd = Synkning::tillämpa(v.PostLista, res);
     // The register is saved again, so that the file and the state agree.
-    const bool sparat = huvud.SparaRegister();
+    värd.spara();
     if (res.fel) {
-        huvud.StatusBar->showMessage(QStringLiteral("Synkroniseringen misslyckades."), 10000);
-        huvud.p.meddelande(&huvud, res.fel->text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        värd.visaStatus(QStringLiteral("Synkroniseringen misslyckades."));
+        p.meddelande(ägare, res.fel->text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
     }
-    huvud.StatusBar->showMessage(Synk::sammanfattning(res), 15000);
+    värd.visaStatus(Synk::sammanfattning(res));
     if (!res.konflikter.isEmpty())
-        huvud.p.meddelande(&huvud,
+        p.meddelande(ägare,
                            QStringLiteral("Dessa kontakter hade ändrats både här och på servern sedan förra "
                                           "synkroniseringen. Båda versionerna finns nu kvar, i registret och på "
                                           "servern; ta bort den du inte vill ha.\n\n")
                                + res.konflikter.join(QLatin1Char('\n')),
                            Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
-    (void)sparat;
 }
 
-void MnuSynkInstallning_Click(Interface &huvud) {
-    if (huvud.v.AktuellFil.isEmpty() && huvud.spara() != Interface::Sparning::Sparad)
+void SynkInställningar(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare) {
+    if (v.AktuellFil.isEmpty() && !värd.spara())
         return;
-    if (visaDialog(huvud) && huvud.SparaRegister())
-        MnuSynkronisera_Click(huvud);
+    Synkning::läge().fil = v.AktuellFil;
+    if (visaDialog(p, v, värd, ägare) && värd.spara())
+        Synkronisera(p, v, värd, ägare);
 }

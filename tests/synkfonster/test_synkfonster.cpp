@@ -1,12 +1,15 @@
 // The sync's windows: the binding dialog against a real Radicale, the state
-// written with each save of the register, and Ctrl+Y's whole path through the
-// main window (password asked where no secret store answers, result in the
-// list, the status bar and the saved file).
+// written with each save of the register, and the sync command's whole path
+// (password asked where no secret store answers, the result in the register,
+// the status bar and the saved file), driven through what the main window
+// gives it.
 #include "../synk/radicale.h"
 #include "falskplattform.h"
 #include "testhjalp.h"
 
-#include "mainwindow/kommandon.h"
+#include "grund/atomiskfil.h"
+#include "register/registerfil.h"
+#include "synkfonster/synkfonster.h"
 #include "synk/tillstand.h"
 #include "synkfonster/synkdialog.h"
 #include "synkfonster/synkning.h"
@@ -21,6 +24,27 @@
 #include <QTest>
 
 using namespace Testhjalp;
+
+// The main window as the sync command sees it: its save writes the register
+// file and then, like the real one, the sync state.
+struct Värdmiljö {
+    FalskPlattform p;
+    Variabler v;
+    QString status;
+    Synkvärd värd{[this] { return spara(); }, [this](const QString &t) { status = t; }};
+
+    bool spara() {
+        QByteArray data;
+        for (int i = 0; i <= v.PostLista.övreGräns(); ++i)
+            if (v.PostLista.post(i).Aktiv == -1 && !Registerfil::kodaPost(v.PostLista.post(i), data))
+                return false;
+        if (!sparaAtomiskt(v.AktuellFil, data))
+            return false;
+        v.PostLista.sättOändrad();
+        SynkRegisterSparat(p, v, data, nullptr);
+        return true;
+    }
+};
 
 class TestSynkfonster : public QObject {
     Q_OBJECT
@@ -92,7 +116,7 @@ private slots:
     // A bound register's state is written with each save, for the file saved;
     // a file changed elsewhere no longer pairs its records.
     void tillstandet_skrivs_med_varje_sparning() {
-        Huvudmiljö m;
+        Värdmiljö m;
         const QString fil = m_mapp.filePath(QStringLiteral("sparad.rgr"));
         m.v.AktuellFil = fil;
         m.v.PostLista.läggTillAlla({post(QStringLiteral("Ek"), QStringLiteral("Eva")),
@@ -103,9 +127,9 @@ private slots:
         t.parad = true;
         t.kort.push_back({1, QStringLiteral("/anna/kontakter/bo.vcf"), "\"e\"", QStringLiteral("bo"), "h", "kort"});
         Synkning::läge().tillstånd = t;
-        QVERIFY(m.huvud.SparaRegister());
+        QVERIFY(m.spara());
 
-        SynkRegisterÖppnat(m.huvud);
+        SynkRegisterÖppnat(m.v);
         QVERIFY(Synkning::läge().tillstånd);
         QVERIFY(Synkning::läge().tillstånd->parad);
         QCOMPARE(Synkning::läge().tillstånd->kort[0].plats, 0); // slot 1 is the file's first record
@@ -115,7 +139,7 @@ private slots:
         QVERIFY(f.open(QIODevice::Append));
         f.write(QByteArray("X\r\n").repeated(17));
         f.close();
-        SynkRegisterÖppnat(m.huvud);
+        SynkRegisterÖppnat(m.v);
         QVERIFY(Synkning::läge().tillstånd);
         QVERIFY(!Synkning::läge().tillstånd->parad);
         QCOMPARE(Synkning::läge().tillstånd->bindning.adressbok, m_server.bok());
@@ -128,17 +152,17 @@ private slots:
         QCOMPARE(m_server.put(QStringLiteral("greta.vcf"),
                               "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:greta\r\nN:Lund;Greta;;;\r\nFN:Greta Lund\r\nEND:VCARD\r\n"),
                  201);
-        Huvudmiljö m;
+        Värdmiljö m;
         const QString fil = m_mapp.filePath(QStringLiteral("synk.rgr"));
         m.v.AktuellFil = fil;
         m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
-        QVERIFY(m.huvud.SparaRegister());
-        SynkRegisterÖppnat(m.huvud);
+        QVERIFY(m.spara());
+        SynkRegisterÖppnat(m.v);
         Synk::Synktillstånd t;
         t.bindning = bunden(m_server);
         Synkning::läge().tillstånd = t;
 
-        const bool frågad = iDialog<QInputDialog>([&] { MnuSynkronisera_Click(m.huvud); }, [&](QInputDialog &d) {
+        const bool frågad = iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); }, [&](QInputDialog &d) {
             QCOMPARE(d.textEchoMode(), QLineEdit::Password);
             QVERIFY(d.labelText().contains(m_server.användare));
             d.setTextValue(m_server.lösenord);
@@ -146,7 +170,7 @@ private slots:
         });
         QVERIFY(frågad);
         QCOMPARE(m.v.AntalPoster(), 2);
-        QCOMPARE(m.huvud.StatusBar->currentMessage(), QStringLiteral("Synkroniserad: 1 hämtad, 1 skickad, 0 borttagna"));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 1 hämtad, 1 skickad, 0 borttagna"));
         QVERIFY(!m.v.PostLista.ändrad());
         QFile f(fil);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -155,14 +179,14 @@ private slots:
         QVERIFY(m.p.meddelanden.isEmpty());
 
         // Without a secret store every sync asks; a cancelled question syncs nothing.
-        const auto meddelande = m.huvud.StatusBar->currentMessage();
-        QVERIFY(iDialog<QInputDialog>([&] { MnuSynkronisera_Click(m.huvud); }, [](QInputDialog &d) { d.reject(); }));
-        QCOMPARE(m.huvud.StatusBar->currentMessage(), meddelande);
-        QVERIFY(iDialog<QInputDialog>([&] { MnuSynkronisera_Click(m.huvud); }, [&](QInputDialog &d) {
+        const auto meddelande = m.status;
+        QVERIFY(iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); }, [](QInputDialog &d) { d.reject(); }));
+        QCOMPARE(m.status, meddelande);
+        QVERIFY(iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); }, [&](QInputDialog &d) {
             d.setTextValue(m_server.lösenord);
             d.accept();
         }));
-        QCOMPARE(m.huvud.StatusBar->currentMessage(), QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
     }
 };
 
