@@ -107,12 +107,13 @@ void BM_HTMLExport(benchmark::State &state) {
     Variabler v;
     Interface huvud(v, p, QStringLiteral("vikanto7"));
     v.PostLista.läsIn(f.poster);
-    SkapaHTML formulär(huvud);
+    SkapaHTML formulär(p, v, huvud, &huvud);
     formulär.Filnamn->setText(QStringLiteral("sida"));
     formulär.Mapp->setText(f.tmp.path());
     formulär.Sidtitel->setText(QStringLiteral("Mina kontakter"));
     for (auto _ : state) {
-        HTMLMätare mätare(formulär);
+        HTMLMätare mätare(p, v.PostLista, huvud.platserIListordning(), formulär.format(), formulär.sökväg(),
+                          &formulär);
         mätare.exec();
         if (!mätare.skapat())
             state.SkipWithError("the page was not written");

@@ -1,9 +1,9 @@
 // Searching and importing with a full register, each beside the baseline of
 // the same run (reading, splitting and decoding the register file).
 #include "generator.h"
+#include "tystplattform.h"
 #include "import/importera.h"
 #include "mainwindow/interface.h"
-#include "platform/plattform.h"
 #include "register/registerfil.h"
 #include "search/sok.h"
 #include "search/core/traffmodell.h"
@@ -17,26 +17,6 @@
 #include <memory>
 
 namespace {
-
-// A desktop that answers every file dialog with one path and does nothing else.
-class TystPlattform : public Plattform {
-public:
-    QString fil;
-    Svar meddelande(QWidget *, const QString &, const QString &, Ikon, Knappar) override { return Svar::Ok; }
-    Val<QString> filDialog(QWidget *, const FilFråga &) override { return {Utfall::Valt, fil}; }
-    Val<QColor> färgDialog(QWidget *, const QColor &s) override { return {Utfall::Avbrutet, s}; }
-    Val<QFont> typsnittDialog(QWidget *, const QFont &s) override { return {Utfall::Avbrutet, s}; }
-    QString mappDialog(QWidget *, const QString &) override { return {}; }
-    bool öppnaUrl(const QUrl &) override { return false; }
-    bool startaProgram(const QString &, const QStringList &) override { return false; }
-    bool skrivUtSida(const QStringList &, QString *) override { return false; }
-    QString läsInställning(const QString &, const QString &, const QString &, const QString &s) override { return s; }
-    void sparaInställning(const QString &, const QString &, const QString &, const QString &) override {}
-    void registreraFiltyp(const QString &, const QString &, const QString &, const QString &) override {}
-    QColor systemfärg(Systemfärg) override { return Qt::gray; }
-    QString dagensDatumKort() override { return {}; }
-    void avsluta() override {}
-};
 
 struct Sökfil {
     QTemporaryDir tmp;
@@ -61,7 +41,7 @@ struct Sökmiljö {
     TystPlattform p;
     Variabler v;
     Interface huvud{v, p, QStringLiteral("vikanto7")};
-    Sök dialog{huvud, &huvud};
+    Sök dialog{p, v, &huvud};
     explicit Sökmiljö(int antal) { v.PostLista.läsIn(Generator::poster(antal)); }
 };
 
@@ -95,7 +75,7 @@ struct Importmiljö {
 // Opening a file in the import dialog: reading it and filling the sorted list.
 void BM_ImportOppna(benchmark::State &state) {
     Importmiljö m(int(state.range(0)));
-    Importera d(m.huvud, &m.huvud);
+    Importera d(m.p, m.v, &m.huvud);
     for (auto _ : state) {
         d.Öppna_Click();
         benchmark::DoNotOptimize(d.Modell->rowCount());
@@ -106,7 +86,7 @@ void BM_ImportOppna(benchmark::State &state) {
 // list's model and its sorting proxy.
 void BM_ImporteraAlla(benchmark::State &state) {
     Importmiljö m(int(state.range(0)));
-    Importera d(m.huvud, &m.huvud);
+    Importera d(m.p, m.v, &m.huvud);
     d.Öppna_Click();
     for (auto _ : state) {
         d.ImportAlla_Click();
@@ -123,7 +103,7 @@ void BM_ImporteraAlla(benchmark::State &state) {
 void BM_ImporteraFil(benchmark::State &state) {
     Importmiljö m(int(state.range(0)));
     for (auto _ : state) {
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         d.Öppna_Click();
         d.ImportAlla_Click();
         state.PauseTiming();

@@ -16,7 +16,7 @@ include(GNUInstallDirs)
 # The desktop entry's id, also the icon's, the MIME package's and the
 # AppStream component's name. The program looks for this entry to know that
 # it was installed (src/settings/core/filtypstexter.h).
-set(VIKANTO_APP_ID se.vikanto7.Vikanto7)
+set(VIKANTO_APP_ID org.example.Vikanto7)
 set(PAKETFILER ${CMAKE_SOURCE_DIR}/packaging)
 set(PAKETBYGGE ${CMAKE_BINARY_DIR}/paket)
 
@@ -71,7 +71,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vikanto7)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vikanto7-projektet")
-set(CPACK_PACKAGE_CONTACT "Vikanto7-projektet <paket@vikanto7.se>")
+set(CPACK_PACKAGE_CONTACT "Vikanto7-projektet <info@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "address book with a Swedish user interface")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vikanto7 keeps a register of contacts, seventeen text fields each (names,
 telephone numbers, e-mail, home page, address and two notes), in a plain .rgr
@@ -83,7 +83,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vikanto7.se/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/vikanto7/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The HTML page, letters, mail and web links go through the desktop's opener.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")

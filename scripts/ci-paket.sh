@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD=${BUILD:-build}
-ID=se.vikanto7.Vikanto7
+ID=org.example.Vikanto7
 TYP=application/x-vikanto7-register
 
 steg() { echo "ci-paket: $*"; }
@@ -98,7 +98,8 @@ import -window root "$BUILD/paket-om.png" 2>/dev/null || true
 standard=$(XDG_CURRENT_DESKTOP=X-Generic xdg-mime query default "$TYP")
 [ "$standard" = "$ID.desktop" ] || fel "xdg-mime names '$standard' as the default for $TYP"
 printf 'Andersson\r\nAnna\r\n' >"$HEM/prov.rgr"
-filtyp=$(xdg-mime query filetype "$HEM/prov.rgr")
+# Under GNOME, xdg-mime asks GIO, which reads the shared-mime-info database.
+filtyp=$(XDG_CURRENT_DESKTOP=GNOME GIO_USE_VFS=local xdg-mime query filetype "$HEM/prov.rgr")
 [ "$filtyp" = "$TYP" ] || fel "xdg-mime takes a register for '$filtyp'"
 # The installed program leans on the system's files and copies none of them.
 for kopia in "$XDG_DATA_HOME/applications/vikanto7.desktop" "$XDG_DATA_HOME/mime/packages/vikanto7.xml"; do

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Sets up a real print queue for the printing tests: cupsd running, a cups-pdf
 # queue named Vikanto-PDF, and that queue the system's default printer.
+# The queue is a cups-pdf instance of its own ("cups-pdf:/vikanto", configured
+# in /etc/cups/cups-pdf-vikanto.conf): its PDFs go to a folder only it writes
+# to, each with its job number in its name, so a test reads back exactly the job it
+# sent, whatever other PDF queues the machine has.
 # Meant for CI and throw-away machines (needs root; no systemd). Idempotent:
 # run it as often as you like.
 set -euo pipefail
 
 QUEUE=Vikanto-PDF
+INSTANCE=vikanto
+OUTROOT=/var/spool/cups-pdf-$INSTANCE
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "ci-printer: needs root" >&2
@@ -72,16 +78,27 @@ esac
 grep -v '^\*cupsFilter' "$work/orig.ppd" > "$work/vikanto.ppd"
 printf '%s\n' '*cupsFilter2: "application/vnd.cups-pdf application/vnd.cups-postscript 0 vikanto-pdftocairo"' >> "$work/vikanto.ppd"
 
-lpadmin -p "$QUEUE" -E -v cups-pdf:/ -P "$work/vikanto.ppd" 2>&1 | grep -v 'deprecated' >&2 || true
+# The instance's own configuration: the system's cups-pdf settings, with the
+# output folder and the job-number labels of this queue alone.
+conf=/etc/cups/cups-pdf.conf
+[ -f "$conf" ] || conf=/dev/null
+{
+  grep -v -E '^[[:space:]]*(Out|AnonDirName|Label)[[:space:]]' "$conf" || true
+  printf 'Out %s/${USER}\nAnonDirName %s/ANONYMOUS\nLabel 1\n' "$OUTROOT" "$OUTROOT"
+} > "/etc/cups/cups-pdf-$INSTANCE.conf.tmp"
+chmod 0644 "/etc/cups/cups-pdf-$INSTANCE.conf.tmp"
+mv -f "/etc/cups/cups-pdf-$INSTANCE.conf.tmp" "/etc/cups/cups-pdf-$INSTANCE.conf"
+mkdir -p "$OUTROOT"
+chmod 0755 "$OUTROOT"
+
+lpadmin -p "$QUEUE" -E -v "cups-pdf:/$INSTANCE" -P "$work/vikanto.ppd" 2>&1 | grep -v 'deprecated' >&2 || true
 lpadmin -p "$QUEUE" -R pdftops-renderer-default 2>/dev/null || true
 cupsenable "$QUEUE" 2>/dev/null || true
 cupsaccept "$QUEUE" 2>/dev/null || true
 lpadmin -d "$QUEUE"
-if ! lpstat -v "$QUEUE" 2>/dev/null | grep -q 'cups-pdf:'; then
+if ! lpstat -v "$QUEUE" 2>/dev/null | grep -q "cups-pdf:/$INSTANCE"; then
   echo "ci-printer: the queue $QUEUE could not be made" >&2
   exit 1
 fi
 
-# Where cups-pdf puts its files, for whoever reads them back.
-out=$(awk '$1 == "Out" {print $2}' /etc/cups/cups-pdf.conf 2>/dev/null | tail -n 1)
-echo "ci-printer: default queue $(lpstat -d 2>/dev/null | sed 's/.*: //'), cups-pdf writes to ${out:-\${HOME\}/PDF}"
+echo "ci-printer: queue $QUEUE (default $(lpstat -d 2>/dev/null | sed 's/.*: //')), its PDFs go to $OUTROOT/<user>, named with their job numbers"

@@ -3,8 +3,8 @@
 #include "mainwindow/interface.h"
 #include "platform/qtplattform.h"
 #include "platform/svenska.h"
-#include "mainwindow/kommandon.h"
 #include "register/texter.h"
+#include "settings/core/filtypstexter.h"
 #include "platform/typsnitt.h"
 
 #include <QApplication>
@@ -73,7 +73,12 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vikanto7"));
     QApplication::setOrganizationName(QStringLiteral("Vikanto7"));
-    QApplication::setDesktopFileName(QStringLiteral("vikanto7"));
+    // The installed program's windows belong to the installed desktop entry
+    // (its id is the one the desktop shows them under on Wayland).
+    const bool installerad = QFileInfo::exists(QCoreApplication::applicationDirPath() +
+                                               QStringLiteral("/../share/applications/") +
+                                               Filtypstexter::InstalleratId + QStringLiteral(".desktop"));
+    QApplication::setDesktopFileName(installerad ? Filtypstexter::InstalleratId : QStringLiteral("vikanto7"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Qt's own texts (file, colour and font dialogs, text box menus) in Swedish.
@@ -118,7 +123,7 @@ int main(int argc, char *argv[]) {
             huvud.OppnaRegister();
         }
     }
-    LasInstallningar(huvud);
+    huvud.läsInställningar();
 
     // Logging out asks the same question as closing the window.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &huvud, [&huvud](QSessionManager &sm) {

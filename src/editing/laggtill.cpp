@@ -1,26 +1,37 @@
 #include "editing/laggtill.h"
 
-#include "mainwindow/interface.h"
+#include "platform/kontroller.h"
 #include "platform/typsnitt.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "editing/redigering.h"
 #include "editing/redigeringstexter.h"
 #include "register/twips.h"
+#include "register/variabler.h"
+#include "register/visning.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolTip>
 #include <QValidator>
 
 namespace {
 
 constexpr int Rutehöjd = 285;
+
+// What the user may type into a box: the notes hold 1000 characters, the
+// other boxes as much as a line box takes.
+constexpr int VanligGräns = 32767;
+int gräns(int ruta) {
+    return Infotabell::Rutor[size_t(ruta)].ram == Infotabell::Anteckningar ? Infotabell::AnteckningMaxLängd
+                                                                           : VanligGräns;
+}
+// A loaded text up to this length can be edited in its box; a longer one is
+// shown as a display copy.
+constexpr qsizetype StörstaRedigerbara = 100000;
 
 // Turns down any text with a character that the register file cannot hold,
 // typed, pasted or dropped, and remembers which one. Nothing is changed into
@@ -61,8 +72,8 @@ constexpr Ramdata Ramar[4] = {
 
 } // namespace
 
-Läggtill::Läggtill(Interface &huvud, QWidget *ägare)
-    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_huvud(huvud) {
+Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plattform(plattform), m_v(v) {
     setObjectName(QStringLiteral("Läggtill"));
     setWindowTitle(Redigeringstexter::TitelLäggTill);
     setFixedSize(tw(5445), tw(6000));
@@ -74,7 +85,7 @@ Läggtill::Läggtill(Interface &huvud, QWidget *ägare)
     for (int r = 0; r < 4; ++r) {
         Ram[r] = new QGroupBox(ramtitlar[r], this);
         Ram[r]->setObjectName(QStringLiteral("Ram(%1)").arg(r));
-        Ram[r]->setGeometry(tw(Ramar[r].vänster), tw(Ramar[r].topp), tw(Ramar[r].bredd), tw(Ramar[r].höjd));
+        placera(Ram[r], Ramar[r].vänster, Ramar[r].topp, Ramar[r].bredd, Ramar[r].höjd);
     }
     // The address frame reaches into the top of the untitled frame below it;
     // drawn over it, nothing of the address boxes is hidden.
@@ -87,17 +98,16 @@ Läggtill::Läggtill(Interface &huvud, QWidget *ägare)
         QGroupBox *ram = Ram[r.ram];
         auto *ruta = new QLineEdit(ram);
         ruta->setObjectName(QStringLiteral("Info(%1)").arg(i));
-        ruta->setGeometry(tw(r.vänster), tw(r.topp), tw(r.bredd), tw(Rutehöjd));
+        placera(ruta, r.vänster, r.topp, r.bredd, Rutehöjd);
         ruta->setValidator(validator);
-        if (r.ram == Infotabell::Anteckningar)
-            ruta->setMaxLength(Infotabell::AnteckningMaxLängd);
+        ruta->setMaxLength(gräns(i));
         Info[i] = ruta;
         if (r.etikett) {
             auto *etikett = new QLabel(QString::fromUtf16(r.etikett), ram);
             etikett->setObjectName(QStringLiteral("Etikett(%1)").arg(i));
             // The label reaches up to its box.
             const int bredd = r.vänster - r.etikettVänster;
-            etikett->setGeometry(tw(r.etikettVänster), tw(r.etikettTopp), tw(bredd), tw(Rutehöjd));
+            placera(etikett, r.etikettVänster, r.etikettTopp, bredd, Rutehöjd);
             etikett->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             etikett->setBuddy(ruta);
             Etikett[i] = etikett;
@@ -112,20 +122,10 @@ Läggtill::Läggtill(Interface &huvud, QWidget *ägare)
         connect(ruta, &QLineEdit::inputRejected, this, [this, i] { visaAvvisat(i); });
     }
 
-    Skrivut = new QPushButton(Redigeringstexter::SkrivUt, this);
-    Skrivut->setObjectName(QStringLiteral("Skrivut"));
-    Skrivut->setGeometry(tw(120), tw(5520), tw(1215), tw(375));
-    KnappOk = new QPushButton(Redigeringstexter::Ok, this);
-    KnappOk->setObjectName(QStringLiteral("KnappOk"));
-    KnappOk->setGeometry(tw(3000), tw(5520), tw(1095), tw(375));
-    KnappAvbryt = new QPushButton(Redigeringstexter::Avbryt, this);
-    KnappAvbryt->setObjectName(QStringLiteral("KnappAvbryt"));
-    KnappAvbryt->setGeometry(tw(4200), tw(5520), tw(1095), tw(375));
     // No default button: Enter presses nothing.
-    for (QPushButton *b : {Skrivut, KnappOk, KnappAvbryt}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    Skrivut = knapp(this, QStringLiteral("Skrivut"), Redigeringstexter::SkrivUt, 120, 5520, 1215);
+    KnappOk = knapp(this, QStringLiteral("KnappOk"), Redigeringstexter::Ok, 3000, 5520, 1095);
+    KnappAvbryt = knapp(this, QStringLiteral("KnappAvbryt"), Redigeringstexter::Avbryt, 4200, 5520, 1095);
     connect(Skrivut, &QPushButton::clicked, this, [this] { Skrivut_Click(); });
     connect(KnappOk, &QPushButton::clicked, this, [this] { KnappOk_Click(); });
     connect(KnappAvbryt, &QPushButton::clicked, this, [this] { KnappAvbryt_Click(); });
@@ -141,17 +141,42 @@ Läggtill::Läggtill(Interface &huvud, QWidget *ägare)
         setTabOrder(ordning[i], ordning[i + 1]);
     Info[0]->setFocus(Qt::OtherFocusReason);
 
-    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
-        QRect ram = frameGeometry();
-        ram.moveCenter(s->availableGeometry().center());
-        move(ram.topLeft());
-    }
+    centrera(this, ägare);
 }
 
 void Läggtill::fyll(const Post &post) {
     const QStringList texter = Infotabell::rutorFrånPost(post);
-    for (int i = 0; i < Infotabell::Antal; ++i)
-        Info[i]->setText(texter[i]);
+    m_fylld = true;
+    for (int i = 0; i < Infotabell::Antal; ++i) {
+        QLineEdit *ruta = Info[i];
+        const QString &text = texter[i];
+        m_original[i] = text;
+        if (Visning::visasSomDenÄr(text, StörstaRedigerbara)) {
+            // The box takes at least the loaded text whole.
+            ruta->setMaxLength(std::max<int>(gräns(i), int(text.size())));
+            ruta->setText(text);
+        } else {
+            ruta->setText(Visning::kopia(text));
+            ruta->setReadOnly(true);
+            ruta->setToolTip(Redigeringstexter::KanInteÄndrasHär);
+            ruta->setAccessibleDescription(Redigeringstexter::KanInteÄndrasHär);
+        }
+        ruta->setCursorPosition(0);
+        m_visat[i] = ruta->text();
+    }
+}
+
+QStringList Läggtill::värden() const {
+    QStringList ut;
+    for (int i = 0; i < Infotabell::Antal; ++i) {
+        const QString text = Info[i]->text();
+        // An empty box stores the empty-field marker, loaded or not.
+        if (m_fylld && text == m_visat[i] && !m_original[i].isEmpty())
+            ut << m_original[i];
+        else
+            ut << (text.isEmpty() ? Tomt() : text);
+    }
+    return ut;
 }
 
 QStringList Läggtill::rutor() const {
@@ -181,7 +206,7 @@ void Läggtill::Info_LostFocus(int index) {
 void Läggtill::visaAvvisat(int index) {
     QLineEdit *ruta = Info[index];
     QString varför;
-    if (ruta->maxLength() == Infotabell::AnteckningMaxLängd && ruta->text().size() >= ruta->maxLength()) {
+    if (ruta->text().size() >= ruta->maxLength()) {
         varför = Redigeringstexter::HögstTecken(ruta->maxLength());
     } else {
         const QString tecken = static_cast<const Lagringsbar *>(ruta->validator())->avvisat();
@@ -193,11 +218,11 @@ void Läggtill::visaAvvisat(int index) {
 }
 
 void Läggtill::KnappOk_Click() {
+    const Post post = Infotabell::postFrånRutor(värden());
     for (QLineEdit *r : Info)
         if (r->text().isEmpty())
             r->setText(Tomt());
-    const Post post = Infotabell::postFrånRutor(rutor());
-    Variabler &v = m_huvud.v;
+    Variabler &v = m_v;
     if (v.Redigerar == -1) {
         if (v.RedigeraIndex >= 0 && v.RedigeraIndex < v.PostLista.antalPlatser())
             v.PostLista.sättPost(v.RedigeraIndex, post);
@@ -205,7 +230,7 @@ void Läggtill::KnappOk_Click() {
         const int plats = v.PostLista.LedigPlats();
         if (plats < 0) {
             // Nothing typed is lost: the dialog stays open.
-            m_huvud.visaFulltRegister();
+            VisaFulltRegister(m_plattform, parentWidget());
             return;
         }
         v.PostLista.sättPost(plats, post);
@@ -219,5 +244,5 @@ void Läggtill::reject() { KnappAvbryt_Click(); }
 
 void Läggtill::Skrivut_Click() {
     // Exactly what the boxes hold: an empty box prints empty, nothing is stored.
-    SkrivUtPost(m_huvud.p, this, Infotabell::postFrånRutor(rutor()));
+    SkrivUtPost(m_plattform, this, Infotabell::postFrånRutor(rutor()));
 }

@@ -1,25 +1,25 @@
-#include "mainwindow/kommandon.h"
-
-#include "mainwindow/interface.h"
-#include "editing/laggtill.h"
 #include "editing/redigering.h"
+
+#include "editing/laggtill.h"
 #include "editing/redigeringstexter.h"
 #include "editing/uppgifter.h"
 #include "editing/core/utskrift.h"
+#include "platform/plattform.h"
+#include "register/listval.h"
+#include "register/texter.h"
+#include "register/variabler.h"
 
-#include <QItemSelectionModel>
-#include <QTreeView>
 #include <algorithm>
 #include <optional>
 
 namespace {
 
 // The slot of the selected list item, or nothing after the "select first" message.
-std::optional<int> valdPlats(Interface &huvud) {
-    const std::optional<QString> nyckel = huvud.valdNyckel();
+std::optional<int> valdPlats(Plattform &plattform, const Listval &lista, QWidget *ägare) {
+    const std::optional<QString> nyckel = lista.valdNyckel();
     if (!nyckel) {
-        huvud.p.meddelande(&huvud, Texter::MarkeraFörst, Texter::Programtitel, Plattform::Ikon::Information,
-                           Plattform::Knappar::Ok);
+        plattform.meddelande(ägare, Texter::MarkeraFörst, Texter::Programtitel, Plattform::Ikon::Information,
+                             Plattform::Knappar::Ok);
         return std::nullopt;
     }
     return IndexFranNyckel(*nyckel);
@@ -27,58 +27,58 @@ std::optional<int> valdPlats(Interface &huvud) {
 
 } // namespace
 
-void MnuAdd_Click(Interface &huvud) {
-    huvud.v.Redigerar = 0;
+void LäggTillPost(Plattform &plattform, Variabler &v, QWidget *ägare) {
+    v.Redigerar = 0;
     // A full register takes no record: say so before anything is typed.
-    if (huvud.v.PostLista.ärFull()) {
-        huvud.visaFulltRegister();
+    if (v.PostLista.ärFull()) {
+        VisaFulltRegister(plattform, ägare);
         return;
     }
-    Läggtill dialog(huvud, &huvud);
+    Läggtill dialog(plattform, v, ägare);
     dialog.exec();
 }
 
-void MnuÄndra_Click(Interface &huvud) {
-    if (const auto plats = valdPlats(huvud))
-        RedigeraPost(huvud, *plats, &huvud);
+void ÄndraValdPost(Plattform &plattform, Variabler &v, const Listval &lista, QWidget *ägare) {
+    if (const auto plats = valdPlats(plattform, lista, ägare))
+        RedigeraPost(plattform, v, *plats, ägare);
 }
 
-void RedigeraPost(Interface &huvud, qint32 index, QWidget *ägare) {
-    if (index < 0 || index >= huvud.v.PostLista.antalPlatser())
+void RedigeraPost(Plattform &plattform, Variabler &v, qint32 index, QWidget *ägare) {
+    if (index < 0 || index >= v.PostLista.antalPlatser())
         return;
-    huvud.v.Redigerar = -1;
-    huvud.v.RedigeraIndex = index;
-    Läggtill dialog(huvud, ägare ? ägare : &huvud);
-    dialog.fyll(huvud.v.PostLista.post(index));
+    v.Redigerar = -1;
+    v.RedigeraIndex = index;
+    Läggtill dialog(plattform, v, ägare);
+    dialog.fyll(v.PostLista.post(index));
     dialog.setWindowTitle(Redigeringstexter::TitelÄndra);
     dialog.exec();
 }
 
-void MnuTabort_Click(Interface &huvud) {
-    const auto plats = valdPlats(huvud);
+void TaBortValdPost(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare) {
+    const auto plats = valdPlats(plattform, lista, ägare);
     if (!plats)
         return;
-    const Post &post = huvud.v.PostLista.post(*plats);
+    const Post &post = v.PostLista.post(*plats);
     const QString fråga = Redigeringstexter::FrågaTaBort + post.Efternamn + QLatin1Char(' ') + post.Förnamn +
                           QLatin1Char('?');
-    if (huvud.p.meddelande(&huvud, fråga, Redigeringstexter::TitelTaBort, Plattform::Ikon::Fråga,
-                           Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
+    if (plattform.meddelande(ägare, fråga, Redigeringstexter::TitelTaBort, Plattform::Ikon::Fråga,
+                             Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
         return;
     // The slot is freed and its row leaves the list; the detail pane keeps
     // the deleted record's text, and the neighbour in the list becomes the
     // selected item.
-    const std::vector<int> ordning = huvud.platserIListordning();
+    const std::vector<int> ordning = lista.platserIListordning();
     const auto var = std::find(ordning.begin(), ordning.end(), *plats);
     const int rad = var == ordning.end() ? 0 : int(var - ordning.begin());
-    huvud.v.PostLista.taBort(*plats);
-    const std::vector<int> kvar = huvud.platserIListordning();
+    v.PostLista.taBort(*plats);
+    const std::vector<int> kvar = lista.platserIListordning();
     if (!kvar.empty())
-        huvud.väljPlats(kvar[size_t(std::min(rad, int(kvar.size()) - 1))]);
+        lista.väljPlats(kvar[size_t(std::min(rad, int(kvar.size()) - 1))]);
 }
 
-void MnuSkrivut_Click(Interface &huvud) {
-    if (const auto plats = valdPlats(huvud))
-        SkrivUtPost(huvud.p, &huvud, huvud.v.PostLista.post(*plats));
+void SkrivUtValdPost(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare) {
+    if (const auto plats = valdPlats(plattform, lista, ägare))
+        SkrivUtPost(plattform, ägare, v.PostLista.post(*plats));
 }
 
 void SkrivUtPost(Plattform &plattform, QWidget *ägare, const Post &post) {
@@ -92,4 +92,9 @@ void VisaUppgifter(Plattform &plattform, QWidget *ägare, const Post &post) {
     Uppgifter fönster(plattform, ägare);
     fönster.visa(post);
     fönster.exec();
+}
+
+void VisaFulltRegister(Plattform &plattform, QWidget *ägare) {
+    plattform.meddelande(ägare, Texter::RegistretFullt, Texter::Programtitel, Plattform::Ikon::Information,
+                         Plattform::Knappar::Ok);
 }

@@ -28,5 +28,7 @@ inline QString KanInteSparas(const QString &tecken) {
 }
 inline const QString RadbrytningKanInteSparas = QStringLiteral("Radbrytningar kan inte sparas i registret.");
 inline QString HögstTecken(int antal) { return QStringLiteral("Rutan rymmer högst %1 tecken.").arg(antal); }
+inline const QString KanInteÄndrasHär =
+    QStringLiteral("Texten har radbrytningar eller är för lång för att ändras här. Den sparas som den är.");
 
 } // namespace Redigeringstexter

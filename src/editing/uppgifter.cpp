@@ -1,16 +1,16 @@
 #include "editing/uppgifter.h"
+#include "register/visning.h"
 
+#include "platform/kontroller.h"
 #include "platform/typsnitt.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "editing/redigering.h"
 #include "editing/redigeringstexter.h"
 #include "register/twips.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <array>
 
 namespace {
@@ -59,7 +59,7 @@ Uppgifter::Uppgifter(Plattform &plattform, QWidget *ägare)
         const Rad &r = Rader[size_t(i)];
         auto *ruta = new QLineEdit(this);
         ruta->setObjectName(QString::fromUtf16(r.namn));
-        ruta->setGeometry(tw(r.vänster), tw(r.topp), tw(r.bredd), tw(Rutehöjd));
+        placera(ruta, r.vänster, r.topp, r.bredd, Rutehöjd);
         // Locked: the caret, selecting and copying work, changing does not.
         ruta->setReadOnly(true);
         KopplaTextruta(ruta, true, false);
@@ -67,8 +67,7 @@ Uppgifter::Uppgifter(Plattform &plattform, QWidget *ägare)
 
         auto *etikett = new QLabel(QString::fromUtf16(r.etikett), this);
         etikett->setObjectName(QStringLiteral("Ruttext(%1)").arg(i));
-        etikett->setGeometry(tw(r.etikettVänster), tw(r.etikettTopp), tw(r.vänster - r.etikettVänster),
-                             tw(Rutehöjd));
+        placera(etikett, r.etikettVänster, r.etikettTopp, r.vänster - r.etikettVänster, Rutehöjd);
         etikett->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         etikett->setBuddy(ruta);
         Ruttext[i] = etikett;
@@ -76,10 +75,10 @@ Uppgifter::Uppgifter(Plattform &plattform, QWidget *ägare)
 
     Skrivut = new QPushButton(Redigeringstexter::SkrivUt, this);
     Skrivut->setObjectName(QStringLiteral("Skrivut"));
-    Skrivut->setGeometry(tw(2520), tw(4080), tw(1095), tw(375));
+    placera(Skrivut, 2520, 4080, 1095, 375);
     Ok = new QPushButton(Redigeringstexter::Stäng, this);
     Ok->setObjectName(QStringLiteral("Ok"));
-    Ok->setGeometry(tw(3840), tw(4080), tw(1095), tw(375));
+    placera(Ok, 3840, 4080, 1095, 375);
     // "&Stäng" is the default button (Enter) and the cancel button (Esc,
     // through reject); the print button takes Enter only while it has the focus.
     Ok->setDefault(true);
@@ -92,11 +91,7 @@ Uppgifter::Uppgifter(Plattform &plattform, QWidget *ägare)
     setTabOrder(Skrivut, Ok);
     Rutor[0]->setFocus(Qt::OtherFocusReason);
 
-    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
-        QRect ram = frameGeometry();
-        ram.moveCenter(s->availableGeometry().center());
-        move(ram.topLeft());
-    }
+    centrera(this, ägare);
 }
 
 QLineEdit *Uppgifter::ruta(Fält fält) const {
@@ -107,19 +102,20 @@ QLineEdit *Uppgifter::ruta(Fält fält) const {
 }
 
 void Uppgifter::visa(const Post &post) {
-    setWindowTitle(Redigeringstexter::TitelUppgifter + post.Förnamn + QLatin1Char(' ') + post.Efternamn);
+    // The boxes and the title show display copies; the record itself is kept
+    // whole for printing.
+    m_post = Post();
+    for (int i = 0; i < AntalFält; ++i)
+        m_post.*Rader[size_t(i)].fält = post.*Rader[size_t(i)].fält;
+    setWindowTitle(Redigeringstexter::TitelUppgifter + Visning::kopia(post.Förnamn) + QLatin1Char(' ') +
+                   Visning::kopia(post.Efternamn));
     for (int i = 0; i < AntalFält; ++i) {
-        Rutor[i]->setText(post.*Rader[size_t(i)].fält);
+        Rutor[i]->setText(Visning::kopia(post.*Rader[size_t(i)].fält));
         Rutor[i]->setCursorPosition(0);
     }
 }
 
-Post Uppgifter::post() const {
-    Post p;
-    for (int i = 0; i < AntalFält; ++i)
-        p.*Rader[size_t(i)].fält = Rutor[i]->text();
-    return p;
-}
+Post Uppgifter::post() const { return m_post; }
 
 void Uppgifter::Skrivut_Click() { SkrivUtPost(m_plattform, this, post()); }
 

@@ -34,4 +34,5 @@ public:
 
 private:
     Plattform &m_plattform;
+    Post m_post;
 };

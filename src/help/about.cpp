@@ -1,14 +1,11 @@
 #include "help/about.h"
 
-#include "mainwindow/kommandon.h"
-#include "mainwindow/interface.h"
+#include "platform/kontroller.h"
 #include "platform/plattform.h"
 #include "register/texter.h"
 #include "register/twips.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -68,22 +65,18 @@ About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
     setFixedSize(tw(5775), tw(3705));
     setModal(true);
     // Centred on the screen, also when the main window that owns it is not.
-    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), size());
-        r.moveCenter(s->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centrera(this, ägare);
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setGeometry(tw(360), tw(120), tw(480), tw(480));
+    placera(picIcon, 360, 120, 480, 480);
     picIcon->setPixmap(ikon.pixmap(tw(480), tw(480)));
 
     lblTitle = new QLabel(Texter::Programtitel, this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(fetSans());
     lblTitle->setStyleSheet(QStringLiteral("color: black"));
-    lblTitle->setGeometry(tw(1050), tw(120), tw(3885), tw(240));
+    placera(lblTitle, 1050, 120, 3885, 240);
 
     lblVersion = new QLabel(Versionsrad(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
@@ -112,7 +105,7 @@ About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
 
     Ok = new QPushButton(QStringLiteral("&Ok"), this);
     Ok->setObjectName(QStringLiteral("Ok"));
-    Ok->setGeometry(tw(2400), tw(3240), tw(975), tw(375));
+    placera(Ok, 2400, 3240, 975, 375);
     Ok->setDefault(true);
     Ok->setAutoDefault(true);
     connect(Ok, &QPushButton::clicked, this, [this] {
@@ -158,7 +151,7 @@ void About::closeEvent(QCloseEvent *e) {
         e->ignore();
 }
 
-void MnuOm_Click(Interface &huvud) {
-    About om(huvud.p, huvud.windowIcon(), &huvud);
+void VisaOm(Plattform &plattform, const QIcon &ikon, QWidget *ägare) {
+    About om(plattform, ikon, ägare);
     om.exec();
 }

@@ -35,3 +35,6 @@ private:
 
 // "Version 1.0.0    För 64-bitars Linux": the version and the platform the program was built for.
 QString Versionsrad();
+
+// "Om programmet...": the About box over ägare, until "&Ok".
+void VisaOm(Plattform &plattform, const QIcon &ikon, QWidget *ägare);

@@ -1,15 +1,14 @@
 #include "help/hjalpform.h"
 
+#include "platform/kontroller.h"
 #include "register/texter.h"
 #include "register/twips.h"
 #include "platform/typsnitt.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QScreen>
 #include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
@@ -88,7 +87,7 @@ Hjälpform::Hjälpform(const QIcon &ikon, QWidget *ägare)
 
     Tabstrip = new QTabWidget(this);
     Tabstrip->setObjectName(QStringLiteral("Tabstrip"));
-    Tabstrip->setGeometry(tw(120), tw(120), tw(4095), tw(2895));
+    placera(Tabstrip, 120, 120, 4095, 2895);
     Tabstrip->setUsesScrollButtons(false);
     Tabstrip->setElideMode(Qt::ElideNone);
     auto *stil = new SmalaFlikar;
@@ -102,7 +101,7 @@ Hjälpform::Hjälpform(const QIcon &ikon, QWidget *ägare)
     for (int i = 0; i < 3; ++i) {
         auto *t = new QPlainTextEdit(this);
         t->setObjectName(QStringLiteral("Hjälptext(%1)").arg(i));
-        t->setGeometry(tw(240), tw(480), tw(3855), tw(2415));
+        placera(t, 240, 480, 3855, 2415);
         t->setReadOnly(true);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -113,11 +112,7 @@ Hjälpform::Hjälpform(const QIcon &ikon, QWidget *ägare)
         Hjälptext[size_t(i)] = t;
     }
 
-    Stäng = new QPushButton(QStringLiteral("&Stäng"), this);
-    Stäng->setObjectName(QStringLiteral("Stäng"));
-    Stäng->setGeometry(tw(3000), tw(3120), tw(1095), tw(375));
-    Stäng->setAutoDefault(false);
-    Stäng->setDefault(false);
+    Stäng = knapp(this, QStringLiteral("Stäng"), QStringLiteral("&Stäng"), 3000, 3120, 1095);
     // Esc rejects the dialog, as this button does.
     connect(Stäng, &QPushButton::clicked, this, &QDialog::reject);
     connect(Tabstrip, &QTabWidget::currentChanged, this, [this] { Tabstrip_Click(); });
@@ -132,10 +127,11 @@ void Hjälpform::Tabstrip_Click() {
 }
 
 void Hjälpform::showEvent(QShowEvent *e) {
-    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        QRect ram = frameGeometry();
-        ram.moveCenter(s->availableGeometry().center());
-        move(ram.topLeft());
-    }
+    centrera(this, this);
     QDialog::showEvent(e);
+}
+
+void VisaHjälp(const QIcon &ikon, QWidget *ägare) {
+    Hjälpform hjälp(ikon, ägare);
+    hjälp.exec();
 }

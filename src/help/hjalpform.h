@@ -25,3 +25,6 @@ protected:
 
 // The help texts, each line ending in CR LF, the last one included.
 QString Hjälptexten(int index);
+
+// "Hjälpavsnitt...": the help window over ägare, until it is closed.
+void VisaHjälp(const QIcon &ikon, QWidget *ägare);

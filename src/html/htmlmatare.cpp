@@ -1,11 +1,9 @@
 #include "html/htmlmatare.h"
+#include "platform/kontroller.h"
 #include "grund/atomiskfil.h"
 
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
-#include "mainwindow/interface.h"
-#include "register/registerfil.h"
-#include "html/skapahtml.h"
 #include "register/texter.h"
 #include "register/twips.h"
 
@@ -13,10 +11,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <QScreen>
-#include <QSlider>
 #include <QTimer>
 
 namespace {
@@ -29,8 +24,10 @@ quint32 rgb(const QColor &c) { return quint32(c.rgb()) & 0xFFFFFFu; }
 
 } // namespace
 
-HTMLMätare::HTMLMätare(SkapaHTML &formulär)
-    : QDialog(&formulär, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_formulär(formulär) {
+HTMLMätare::HTMLMätare(Plattform &plattform, const PostTabell &tabell, std::vector<int> platser, Sidformat format,
+                       QString sökväg, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plattform(plattform),
+      m_tabell(tabell), m_platser(std::move(platser)), m_format(std::move(format)), m_sökväg(std::move(sökväg)) {
     setObjectName(QStringLiteral("HTMLMätare"));
     setWindowTitle(HTMLTexter::MätareTitel);
     setModal(true);
@@ -38,10 +35,10 @@ HTMLMätare::HTMLMätare(SkapaHTML &formulär)
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
-    Progress->setGeometry(tw(120), tw(120), tw(4455), tw(495));
+    placera(Progress, 120, 120, 4455, 495);
     Progress->setTextVisible(false);
     Progress->setMinimum(0);
-    Progress->setMaximum(m_formulär.huvud.v.AntalPoster());
+    Progress->setMaximum(int(m_platser.size()));
     Progress->setValue(0);
 
     // Lets the window appear with its empty bar before the work starts.
@@ -52,8 +49,7 @@ HTMLMätare::HTMLMätare(SkapaHTML &formulär)
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
 
-    if (QScreen *skärm = m_formulär.huvud.screen())
-        move(skärm->availableGeometry().center() - rect().center());
+    centrera(this, ägare);
 }
 
 void HTMLMätare::Timer1_Timer() {
@@ -62,28 +58,26 @@ void HTMLMätare::Timer1_Timer() {
 }
 
 void HTMLMätare::SkapaDokument() {
-    Interface &huvud = m_formulär.huvud;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Let the window and the pointer show before the long work.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     HTMLSida::Format format;
-    format.storlek = m_formulär.Storlek->value();
-    format.titel = m_formulär.Sidtitel->text();
+    format.storlek = m_format.storlek;
+    format.titel = m_format.titel;
     // System colours are taken as the system gives them now.
-    format.bakgrund = rgb(m_formulär.bakgrundNu());
-    format.textfärg = rgb(m_formulär.textfärgNu());
-    format.länkfärg = rgb(m_formulär.länkfärgNu());
+    format.bakgrund = rgb(m_format.bakgrund.nu(m_plattform));
+    format.textfärg = rgb(m_format.text.nu(m_plattform));
+    format.länkfärg = rgb(m_format.länk.nu(m_plattform));
 
-    const std::vector<int> platser = huvud.platserIListordning();
-    const int n = int(platser.size());
+    const int n = int(m_platser.size());
     HTMLKod = HTMLSida::huvud(format);
     HTMLKod.reserve(HTMLKod.size() + qsizetype(n) * 640 + 32);
 
     QElapsedTimer sedan;
     sedan.start();
     for (int i = 1; i <= n; ++i) {
-        HTMLSida::läggTillPost(HTMLKod, huvud.v.PostLista.post(platser[size_t(i - 1)]), i, n);
+        HTMLSida::läggTillPost(HTMLKod, m_tabell.post(m_platser[size_t(i - 1)]), i, n);
         if ((i & 63) == 0 && sedan.elapsed() >= VisningsintervallMs) {
             Progress->setValue(i);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -92,25 +86,20 @@ void HTMLMätare::SkapaDokument() {
     }
     Progress->setValue(n);
     HTMLSida::läggTillSvans(HTMLKod);
-    // Each item became the selected one in turn; only the last one shows in the
-    // end, so it alone is selected.
-    if (n > 0)
-        huvud.väljPlats(platser.back());
-
-    const QString sökväg = HTMLSida::sökväg(m_formulär.Mapp->text(), m_formulär.Filnamn->text());
+    const QString &sökväg = m_sökväg;
     QString fel;
     bool främmandeLänk = false;
     m_skapat = sparaAtomiskt(sökväg, HTMLSida::filbytes(HTMLKod), &fel, &främmandeLänk);
     QApplication::restoreOverrideCursor();
 
     if (m_skapat) {
-        huvud.p.meddelande(this, HTMLTexter::Skapat, Texter::Programtitel, Plattform::Ikon::Information,
+        m_plattform.meddelande(this, HTMLTexter::Skapat, Texter::Programtitel, Plattform::Ikon::Information,
                            Plattform::Knappar::Ok);
     } else {
         const QString text = HTMLTexter::KundeInteSkapas + QStringLiteral("\n\n") + QDir::toNativeSeparators(sökväg) +
                              QStringLiteral("\n\n") + (främmandeLänk ? FrämmandeLänkText : HTMLSida::skrivfelorsak(sökväg)) + QLatin1Char(' ') +
                              HTMLTexter::FörsökIgen;
-        huvud.p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        m_plattform.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     }
     m_klar = true;
     QDialog::done(m_skapat ? Accepted : Rejected);

@@ -1,19 +1,41 @@
 #pragma once
 
+#include "platform/plattform.h"
+#include "register/posttabell.h"
+
+#include <QColor>
 #include <QDialog>
 #include <QString>
+#include <optional>
+#include <vector>
 
 class QProgressBar;
 class QTimer;
-class SkapaHTML;
+
+// A colour sample on the export dialog: the colour it shows, and whether that
+// is one of the system's colours, which the page takes as the system gives it
+// at the moment of the export.
+struct Färgprov {
+    QColor färg;
+    std::optional<Plattform::Systemfärg> system;
+    QColor nu(Plattform &p) const { return system ? p.systemfärg(*system) : färg; }
+};
+
+// What the export dialog chose for the page: text size, title and the three colours.
+struct Sidformat {
+    int storlek = 1;
+    QString titel;
+    Färgprov bakgrund, text, länk;
+};
 
 // The progress window of the HTML export. It appears with an empty bar, and
-// its one-shot timer then builds the page from the records in the order the
-// main list shows them, writes it, tells the user and closes the window. The
-// user cannot close it; the export dialog beneath it stays open.
+// its one-shot timer then builds the page from the records of these slots,
+// in this order, writes it to sökväg, tells the user and closes the window.
+// The user cannot close it.
 class HTMLMätare : public QDialog {
 public:
-    explicit HTMLMätare(SkapaHTML &formulär);
+    HTMLMätare(Plattform &plattform, const PostTabell &tabell, std::vector<int> platser, Sidformat format,
+               QString sökväg, QWidget *ägare);
 
     QProgressBar *Progress = nullptr;
     // The page text while it is built.
@@ -31,7 +53,11 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    SkapaHTML &m_formulär;
+    Plattform &m_plattform;
+    const PostTabell &m_tabell;
+    const std::vector<int> m_platser;
+    const Sidformat m_format;
+    const QString m_sökväg;
     bool m_klar = false;
     bool m_skapat = false;
 };

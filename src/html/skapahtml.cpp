@@ -1,18 +1,20 @@
 #include "html/skapahtml.h"
 
+#include "platform/kontroller.h"
 #include "html/htmlmatare.h"
+#include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
-#include "mainwindow/interface.h"
 #include "html/modfolderbrowse.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "register/texter.h"
+#include "register/listval.h"
 #include "register/twips.h"
+#include "register/variabler.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QSlider>
 
 namespace {
@@ -54,25 +56,16 @@ QLabel *etikett(const QString &text, QWidget *förälder, int x, int y, const QS
 QLineEdit *textruta(QWidget *förälder, int x, int y, const QString &namn, const QString &tips) {
     auto *t = new QLineEdit(förälder);
     t->setObjectName(namn);
-    t->setGeometry(tw(x), tw(y), tw(2535), tw(285));
+    placera(t, x, y, 2535, 285);
     t->setToolTip(tips);
     return t;
 }
 
-QPushButton *knapp(const QString &text, QWidget *förälder, int x, int y, int b, const QString &namn) {
-    auto *k = new QPushButton(text, förälder);
-    k->setObjectName(namn);
-    k->setGeometry(tw(x), tw(y), tw(b), tw(375));
-    k->setAutoDefault(false);
-    k->setDefault(false);
-    return k;
-}
-
 } // namespace
 
-SkapaHTML::SkapaHTML(Interface &h)
-    : QDialog(&h, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), huvud(h),
-      dialog(h.p, this, false) {
+SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dialog(plattform, this, false),
+      m_plattform(plattform), m_v(v), m_lista(lista) {
     setObjectName(QStringLiteral("SkapaHTML"));
     setWindowTitle(HTMLTexter::DialogTitel);
     setModal(true);
@@ -80,7 +73,7 @@ SkapaHTML::SkapaHTML(Interface &h)
 
     Frame1 = new QGroupBox(QStringLiteral("Dokument"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(tw(120), tw(120), tw(4575), tw(1575));
+    placera(Frame1, 120, 120, 4575, 1575);
 
     Label1 = etikett(QStringLiteral("&Filnamn"), Frame1, 120, 360, QStringLiteral("Label1"));
     Label1->setToolTip(QStringLiteral("Tips! Här skriver du in filnamnet på din HTMLfil"));
@@ -94,7 +87,7 @@ SkapaHTML::SkapaHTML(Interface &h)
                     QStringLiteral("Tips! Här skriver du var du vill spara ditt HTMLdokument"));
     Label2->setBuddy(Mapp);
 
-    Bläddra = knapp(QStringLiteral("&Bläddra..."), Frame1, 3480, 720, 975, QStringLiteral("Bläddra"));
+    Bläddra = knapp(Frame1, QStringLiteral("Bläddra"), QStringLiteral("&Bläddra..."), 3480, 720, 975);
 
     Label3 = etikett(QStringLiteral("&Sidtitel"), Frame1, 120, 1080, QStringLiteral("Label3"));
     Label3->setToolTip(QStringLiteral("Tips! Här skriver du vilken titel din HTMLfil ska ha"));
@@ -104,11 +97,11 @@ SkapaHTML::SkapaHTML(Interface &h)
 
     Frame2 = new QGroupBox(QStringLiteral("Dokumentformatering"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(tw(120), tw(1800), tw(4575), tw(1335));
+    placera(Frame2, 120, 1800, 4575, 1335);
 
     auto *yta = new Klickyta(Frame2);
     yta->setObjectName(QStringLiteral("Bakgrund"));
-    yta->setGeometry(tw(120), tw(360), tw(1575), tw(735));
+    placera(yta, 120, 360, 1575, 735);
     yta->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     yta->setLineWidth(2);
     yta->setAutoFillBackground(true);
@@ -144,7 +137,7 @@ SkapaHTML::SkapaHTML(Interface &h)
 
     Storlek = new QSlider(Qt::Horizontal, Frame2);
     Storlek->setObjectName(QStringLiteral("Storlek"));
-    Storlek->setGeometry(tw(1800), tw(600), tw(2655), tw(255));
+    placera(Storlek, 1800, 600, 2655, 255);
     Storlek->setRange(1, 6);
     Storlek->setSingleStep(1);
     Storlek->setPageStep(1);
@@ -157,8 +150,8 @@ SkapaHTML::SkapaHTML(Interface &h)
         Label5[size_t(i)] = etikett(QString::number(i + 1), Frame2, vänster[i], 840,
                                     QStringLiteral("Label5(%1)").arg(i));
 
-    Skapa = knapp(QStringLiteral("&Skapa dokument"), this, 4800, 240, 1455, QStringLiteral("Skapa"));
-    Avbryt = knapp(QStringLiteral("&Avbryt"), this, 4800, 720, 1455, QStringLiteral("Avbryt"));
+    Skapa = knapp(this, QStringLiteral("Skapa"), QStringLiteral("&Skapa dokument"), 4800, 240, 1455);
+    Avbryt = knapp(this, QStringLiteral("Avbryt"), QStringLiteral("&Avbryt"), 4800, 720, 1455);
 
     bakgrundsfärg.system = Plattform::Systemfärg::Knappyta;
     textfärg.system = Plattform::Systemfärg::Knapptext;
@@ -178,16 +171,15 @@ SkapaHTML::SkapaHTML(Interface &h)
     BehallSkiftlage(Mapp);
 
     // Loading: the folder from the last time.
-    Mapp->setText(huvud.v.HTMLMapp);
+    Mapp->setText(m_v.HTMLMapp);
 
     // Centred on the screen the main window is on.
-    if (QScreen *skärm = huvud.screen())
-        move(skärm->availableGeometry().center() - rect().center());
+    centrera(this, ägare);
 }
 
-QColor SkapaHTML::bakgrundNu() const { return bakgrundsfärg.nu(huvud.p); }
-QColor SkapaHTML::textfärgNu() const { return textfärg.nu(huvud.p); }
-QColor SkapaHTML::länkfärgNu() const { return länkfärg.nu(huvud.p); }
+QColor SkapaHTML::bakgrundNu() const { return bakgrundsfärg.nu(m_plattform); }
+QColor SkapaHTML::textfärgNu() const { return textfärg.nu(m_plattform); }
+QColor SkapaHTML::länkfärgNu() const { return länkfärg.nu(m_plattform); }
 
 void SkapaHTML::visaFärger() {
     QPalette yta = Bakgrund->palette();
@@ -204,14 +196,14 @@ void SkapaHTML::visaFärger() {
 void SkapaHTML::Mapp_Change() { Mapp->setToolTip(Mapp->text()); }
 
 void SkapaHTML::Bläddra_Click() {
-    const QString mapp = ValjMapp(huvud.p, this, HTMLTexter::MappTitel);
+    const QString mapp = ValjMapp(m_plattform, this, HTMLTexter::MappTitel);
     if (!mapp.isEmpty())
         Mapp->setText(mapp);
 }
 
 void SkapaHTML::väljFärg(Färgprov &prov) {
     dialog.Flags = Dialog::FlaggaFärgStart;
-    dialog.Color = prov.nu(huvud.p);
+    dialog.Color = prov.nu(m_plattform);
     // Cancel and a dialog that could not be shown leave the sample as it was.
     if (dialog.ShowColor() != Plattform::Utfall::Valt)
         return;
@@ -226,21 +218,43 @@ void SkapaHTML::Länkfärg_Click() { väljFärg(länkfärg); }
 
 void SkapaHTML::Skapa_Click() {
     auto säg = [this](const QString &text) {
-        huvud.p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        m_plattform.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     };
-    if (huvud.v.AntalPoster() == 0)
+    if (m_v.AntalPoster() == 0)
         return säg(HTMLTexter::IngaPoster);
     if (Filnamn->text().isEmpty())
         return säg(HTMLTexter::IngetNamn);
     if (Mapp->text().isEmpty())
         return säg(HTMLTexter::IngenMapp);
-    HTMLMätare mätare(*this);
+    const std::vector<int> platser = m_lista.platserIListordning();
+    HTMLMätare mätare(m_plattform, m_v.PostLista, platser, format(), sökväg(), this);
     mätare.exec();
+    // Each item became the selected one in turn; only the last one shows in the
+    // end, so it alone is selected.
+    if (!platser.empty())
+        m_lista.väljPlats(platser.back());
 }
+
+Sidformat SkapaHTML::format() const {
+    Sidformat f;
+    f.storlek = Storlek->value();
+    f.titel = Sidtitel->text();
+    f.bakgrund = bakgrundsfärg;
+    f.text = textfärg;
+    f.länk = länkfärg;
+    return f;
+}
+
+QString SkapaHTML::sökväg() const { return HTMLSida::sökväg(Mapp->text(), Filnamn->text()); }
 
 void SkapaHTML::Avbryt_Click() { reject(); }
 
 void SkapaHTML::done(int r) {
-    huvud.v.HTMLMapp = Mapp->text();
+    m_v.HTMLMapp = Mapp->text();
     QDialog::done(r);
+}
+
+void SkapaHTMLDokument(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare) {
+    SkapaHTML formulär(plattform, v, lista, ägare);
+    formulär.exec();
 }

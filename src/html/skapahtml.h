@@ -1,5 +1,6 @@
 #pragma once
 
+#include "html/htmlmatare.h"
 #include "platform/dialog.h"
 #include "platform/plattform.h"
 
@@ -10,31 +11,22 @@
 #include <functional>
 #include <optional>
 
-class Interface;
+class Listval;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-
-// A colour sample on the export dialog: the colour it shows, and whether that
-// is one of the system's colours, which the page takes as the system gives it
-// at the moment of the export.
-struct Färgprov {
-    QColor färg;
-    std::optional<Plattform::Systemfärg> system;
-    QColor nu(Plattform &p) const { return system ? p.systemfärg(*system) : färg; }
-};
+struct Variabler;
 
 // The HTML export dialog: file name, folder, page title, text size and the
 // three colours of the page. "&Skapa dokument" checks that there are records,
-// a name and a folder, then shows the progress window that writes the page;
-// the dialog stays open for another export. Closing it keeps the folder in
-// HTMLMapp.
+// a name and a folder, then shows the progress window that writes the page
+// from the records in the order the main list shows them; the dialog stays
+// open for another export. Closing it keeps the folder in HTMLMapp.
 class SkapaHTML : public QDialog {
 public:
-    explicit SkapaHTML(Interface &huvud);
+    SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare);
 
-    Interface &huvud;
     // The window's own common dialog, for the colours; Cancel is no error here.
     Dialog dialog;
 
@@ -65,6 +57,11 @@ public:
     QColor textfärgNu() const;
     QColor länkfärgNu() const;
 
+    // The page's format as chosen now, system colours still unresolved.
+    Sidformat format() const;
+    // Where "&Skapa dokument" writes the page: the folder and the name with ".html".
+    QString sökväg() const;
+
 protected:
     // Every way of closing stores the folder.
     void done(int r) override;
@@ -72,4 +69,11 @@ protected:
 private:
     void väljFärg(Färgprov &prov);
     void visaFärger();
+
+    Plattform &m_plattform;
+    Variabler &m_v;
+    Listval &m_lista;
 };
+
+// "Skapa HTML-dokument...": the export dialog over ägare, until it is closed.
+void SkapaHTMLDokument(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare);

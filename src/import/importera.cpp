@@ -1,12 +1,13 @@
 #include "import/importera.h"
 
-#include "mainwindow/interface.h"
+#include "platform/kontroller.h"
 #include "editing/redigering.h"
 #include "kontakter/core/kontaktfil.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
+#include "register/variabler.h"
 #include "platform/typsnitt.h"
 
 #include <QCursor>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 
 namespace {
@@ -30,9 +30,9 @@ QString alsText(const QString &text) {
 
 } // namespace
 
-Importera::Importera(Interface &huvud, QWidget *ägare)
+Importera::Importera(Plattform &plattform, Variabler &v, QWidget *ägare)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialog(huvud.p, this, true), m_huvud(huvud) {
+      dialog(plattform, this, true), m_plattform(plattform), m_v(v) {
     setObjectName(QStringLiteral("Importera"));
     setWindowTitle(Importeratexter::Titel);
     setFixedSize(tw(4920), tw(3225));
@@ -48,19 +48,11 @@ Importera::Importera(Interface &huvud, QWidget *ägare)
     Lista->setSelectionMode(QAbstractItemView::SingleSelection);
     Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    auto knapp = [this](const QString &text, const QString &namn, int topp) {
-        auto *k = new QPushButton(text, this);
-        k->setObjectName(namn);
-        k->setGeometry(tw(3480), tw(topp), tw(1335), tw(375));
-        k->setAutoDefault(false);
-        k->setDefault(false);
-        return k;
-    };
-    Öppna = knapp(Importeratexter::Öppna, QStringLiteral("Öppna"), 120);
-    ImportEn = knapp(Importeratexter::ImportEn, QStringLiteral("ImportEn"), 600);
-    ImportAlla = knapp(Importeratexter::ImportAlla, QStringLiteral("ImportAlla"), 1080);
-    Visa = knapp(Importeratexter::Visa, QStringLiteral("Visa"), 1560);
-    Avbryt = knapp(Importeratexter::Avbryt, QStringLiteral("Avbryt"), 2160);
+    Öppna = knapp(this, QStringLiteral("Öppna"), Importeratexter::Öppna, 3480, 120, 1335);
+    ImportEn = knapp(this, QStringLiteral("ImportEn"), Importeratexter::ImportEn, 3480, 600, 1335);
+    ImportAlla = knapp(this, QStringLiteral("ImportAlla"), Importeratexter::ImportAlla, 3480, 1080, 1335);
+    Visa = knapp(this, QStringLiteral("Visa"), Importeratexter::Visa, 3480, 1560, 1335);
+    Avbryt = knapp(this, QStringLiteral("Avbryt"), Importeratexter::Avbryt, 3480, 2160, 1335);
 
     Status = new QStatusBar(this);
     Status->setObjectName(QStringLiteral("Status"));
@@ -97,11 +89,7 @@ Importera::Importera(Interface &huvud, QWidget *ägare)
     setTabOrder(Visa, Avbryt);
     Öppna->setFocus(Qt::OtherFocusReason);
 
-    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
-        QRect ram = frameGeometry();
-        ram.moveCenter(s->availableGeometry().center());
-        move(ram.topLeft());
-    }
+    centrera(this, ägare);
 }
 
 void Importera::Öppna_Click() {
@@ -113,6 +101,13 @@ void Importera::Öppna_Click() {
 
     ImportPoster.clear();
     Modell->clear();
+    // A FIFO, a device or a file larger than any register is not read at all,
+    // and the user is told, as the main open does.
+    if (Registerfil::ärFelSlags(dialog.FileName)) {
+        m_plattform.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
+                             Plattform::Knappar::Ok);
+        return;
+    }
     // A register file is read by the same rules as the register itself; a
     // failure stops quietly and keeps the records read whole before it. A
     // vCard or CSV file that could not be read whole says why.
@@ -129,13 +124,23 @@ void Importera::Öppna_Click() {
         return;
     }
     Panel2->setText(PosterText(Modell->rowCount()));
-    if (!läsning.fel.isEmpty())
-        m_huvud.p.meddelande(this, Importeratexter::LästesDelvis(dialog.FileTitle, läsning.fel), Texter::Programtitel,
+    if (läsning.oläslig)
+        m_plattform.meddelande(this, Importeratexter::KundeInteLäsa(dialog.FileTitle), Texter::Programtitel,
+                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    else if (!läsning.fel.isEmpty())
+        m_plattform.meddelande(this, Importeratexter::LästesDelvis(dialog.FileTitle, läsning.fel), Texter::Programtitel,
                              Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 QString Importeratexter::LästesDelvis(const QString &fil, const QString &orsak) {
     return QStringLiteral("Filen %1 kunde inte läsas helt.\n%2").arg(fil, orsak);
+}
+
+QString Importeratexter::KundeInteLäsa(const QString &fil) {
+    return QStringLiteral("Filen %1 kunde inte läsas.\nKontrollera att den finns, att du får läsa den och att den "
+                          "är högst %2 MB.")
+        .arg(fil)
+        .arg(Kontaktfil::MaxFil >> 20);
 }
 
 QString Importeratexter::TeckenErsatta(int antal) {
@@ -169,7 +174,7 @@ void Importera::berättaOmÄndringar(const std::vector<int> &importerade) {
     if (!förlorat.isEmpty())
         stycken << Importeratexter::FickIntePlats(förlorat);
     if (!stycken.isEmpty())
-        m_huvud.p.meddelande(this, stycken.join(QStringLiteral("\n\n")), Texter::Programtitel,
+        m_plattform.meddelande(this, stycken.join(QStringLiteral("\n\n")), Texter::Programtitel,
                              Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
@@ -182,14 +187,14 @@ int Importera::valdPost() const {
 }
 
 void Importera::ingenPostVald() {
-    m_huvud.p.meddelande(this, Importeratexter::IngenPostVald, Texter::Programtitel, Plattform::Ikon::Information,
+    m_plattform.meddelande(this, Importeratexter::IngenPostVald, Texter::Programtitel, Plattform::Ikon::Information,
                          Plattform::Knappar::Ok);
 }
 
 void Importera::VisaImportPost(int index) {
     if (index < 0 || size_t(index) >= ImportPoster.size())
         return;
-    VisaUppgifter(m_huvud.p, this, ImportPoster[size_t(index)]);
+    VisaUppgifter(m_plattform, this, ImportPoster[size_t(index)]);
 }
 
 void Importera::Visa_Click() {
@@ -213,10 +218,10 @@ void Importera::ImportEn_Click() {
         ingenPostVald();
         return;
     }
-    PostTabell &tabell = m_huvud.v.PostLista;
+    PostTabell &tabell = m_v.PostLista;
     const int plats = tabell.LedigPlats();
     if (plats < 0) {
-        m_huvud.visaFulltRegister();
+        VisaFulltRegister(m_plattform, parentWidget());
         return;
     }
     // A copy of the record goes into the slot and its line into the main
@@ -227,7 +232,7 @@ void Importera::ImportEn_Click() {
 
 void Importera::ImportAlla_Click() {
     if (Modell->rowCount() == 0) {
-        m_huvud.p.meddelande(this, Importeratexter::IngaPoster, Texter::Programtitel, Plattform::Ikon::Information,
+        m_plattform.meddelande(this, Importeratexter::IngaPoster, Texter::Programtitel, Plattform::Ikon::Information,
                              Plattform::Knappar::Ok);
         return;
     }
@@ -240,11 +245,11 @@ void Importera::ImportAlla_Click() {
     }
     // In list order, each into the lowest free slot. A register that fills up
     // keeps what fitted and says so once.
-    const int tillagda = m_huvud.v.PostLista.läggTillAlla(poster);
+    const int tillagda = m_v.PostLista.läggTillAlla(poster);
     index.resize(size_t(tillagda));
     berättaOmÄndringar(index);
     if (tillagda < int(poster.size()))
-        m_huvud.visaFulltRegister();
+        VisaFulltRegister(m_plattform, parentWidget());
 }
 
 void Importera::Avbryt_Click() {
@@ -256,3 +261,8 @@ void Importera::Avbryt_Click() {
 }
 
 void Importera::reject() { Avbryt_Click(); }
+
+void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare) {
+    Importera dialog(plattform, v, ägare);
+    dialog.exec();
+}

@@ -8,11 +8,12 @@
 #include <vector>
 
 class HitListModel;
-class Interface;
+class Plattform;
 class QLabel;
 class QListView;
 class QPushButton;
 class QStatusBar;
+struct Variabler;
 
 namespace Importeratexter {
 inline const QString Titel = QStringLiteral("Importera post");
@@ -29,6 +30,7 @@ inline const QString Filter = QStringLiteral("Registerfiler  (*.rgr)|*.rgr|vCard
                                              "Kommaseparerad text (*.csv)|*.csv|"
                                              "Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)|*.rgr;*.vcf;*.vcard;*.csv");
 QString LästesDelvis(const QString &fil, const QString &orsak);
+QString KundeInteLäsa(const QString &fil);
 QString TeckenErsatta(int antal);
 QString FickIntePlats(const QStringList &namn);
 } // namespace Importeratexter
@@ -38,7 +40,7 @@ QString FickIntePlats(const QStringList &namn);
 // its own copy of the file's records, ImportPoster, and its own file dialog.
 class Importera : public QDialog {
 public:
-    Importera(Interface &huvud, QWidget *ägare);
+    Importera(Plattform &plattform, Variabler &v, QWidget *ägare);
 
     QListView *Lista = nullptr;
     QPushButton *Öppna = nullptr;
@@ -83,5 +85,9 @@ private:
     // After an import: one message about replaced characters and what did not fit.
     void berättaOmÄndringar(const std::vector<int> &importerade);
 
-    Interface &m_huvud;
+    Plattform &m_plattform;
+    Variabler &m_v;
 };
+
+// "Importera post...": the import dialog over ägare, until it is closed.
+void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare);

@@ -1,57 +1,59 @@
-#include "letters/core/adresser.h"
 #include "letters/brevmall.h"
-#include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
+
+#include "letters/core/adresser.h"
+#include "platform/plattform.h"
+#include "register/listval.h"
 #include "register/texter.h"
+#include "register/variabler.h"
 
 namespace {
 
 // The record behind the selected list item, if an item is selected.
-const Post *valdPost(Interface &huvud) {
-    const auto nyckel = huvud.valdNyckel();
+const Post *valdPost(const Variabler &v, const Listval &lista) {
+    const auto nyckel = lista.valdNyckel();
     if (!nyckel)
         return nullptr;
-    return &huvud.v.PostLista.post(IndexFranNyckel(*nyckel));
+    return &v.PostLista.post(IndexFranNyckel(*nyckel));
 }
 
-void visa(Interface &huvud, const QString &text) {
-    huvud.p.meddelande(&huvud, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+void visa(Plattform &plattform, QWidget *ägare, const QString &text) {
+    plattform.meddelande(ägare, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 } // namespace
 
-void MnuBrevmall_Click(Interface &huvud) {
-    const Post *post = valdPost(huvud);
+void BrevTillVald(Plattform &plattform, Variabler &v, const Listval &lista, QWidget *ägare) {
+    const Post *post = valdPost(v, lista);
     if (!post) {
-        visa(huvud, Brevtexter::IngenPost);
+        visa(plattform, ägare, Brevtexter::IngenPost);
         return;
     }
-    BrevTill(huvud.p, huvud.v, &huvud, *post);
+    BrevTill(plattform, v, ägare, *post);
 }
 
-void MnuSkickaEmail_Click(Interface &huvud) {
-    const Post *post = valdPost(huvud);
+void SkickaEmailTillVald(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare) {
+    const Post *post = valdPost(v, lista);
     if (!post || ärTomt(post->Email)) {
-        if (huvud.p.meddelande(&huvud, Brevtexter::IngenEmail, Texter::Programtitel, Plattform::Ikon::Fråga,
-                               Plattform::Knappar::JaNej) == Plattform::Svar::Ja)
-            huvud.p.öppnaUrl(Mailadress(Brevtexter::Platshållare));
+        if (plattform.meddelande(ägare, Brevtexter::IngenEmail, Texter::Programtitel, Plattform::Ikon::Fråga,
+                                 Plattform::Knappar::JaNej) == Plattform::Svar::Ja)
+            plattform.öppnaUrl(Mailadress(Brevtexter::Platshållare));
         return;
     }
-    huvud.p.öppnaUrl(Mailadress(post->Email));
+    plattform.öppnaUrl(Mailadress(post->Email));
 }
 
-void MnuVisaHemsida_Click(Interface &huvud) {
-    if (huvud.v.AntalPoster() == 0) {
-        visa(huvud, Texter::MarkeraFörst);
+void VisaHemsidaFörVald(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare) {
+    if (v.AntalPoster() == 0) {
+        visa(plattform, ägare, Texter::MarkeraFörst);
         return;
     }
-    const Post *post = valdPost(huvud);
+    const Post *post = valdPost(v, lista);
     if (!post || ärTomt(post->Hemsida)) {
-        visa(huvud, Brevtexter::IngenHemsida);
+        visa(plattform, ägare, Brevtexter::IngenHemsida);
         return;
     }
     if (const auto adress = Hemsideadress(post->Hemsida))
-        huvud.p.öppnaUrl(*adress);
+        plattform.öppnaUrl(*adress);
     else
-        visa(huvud, Brevtexter::InteWebbadress + post->Hemsida);
+        visa(plattform, ägare, Brevtexter::InteWebbadress + post->Hemsida);
 }

@@ -1,10 +1,11 @@
 #include "letters/brevmall.h"
+#include "platform/kontroller.h"
 #include "grund/atomiskfil.h"
 
 #include "register/cp1252.h"
 #include "platform/plattform.h"
 #include "register/post.h"
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "register/twips.h"
@@ -15,27 +16,11 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
-
-namespace {
-
-QPushButton *knapp(QWidget *förälder, const QString &namn, const QString &text, int topp) {
-    auto *k = new QPushButton(text, förälder);
-    k->setObjectName(namn);
-    k->setGeometry(tw(3840), tw(topp), tw(1335), tw(375));
-    // No default button: Enter in a box makes no template.
-    k->setAutoDefault(false);
-    k->setDefault(false);
-    return k;
-}
-
-} // namespace
 
 Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -48,7 +33,7 @@ Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
 
     Frame1 = new QGroupBox(QStringLiteral("Mottagare"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(tw(120), tw(120), tw(3495), tw(2055));
+    placera(Frame1, 120, 120, 3495, 2055);
     FörnamnMot = ruta(Frame1, QStringLiteral("FörnamnMot"), QStringLiteral("&Förnamn"), 240, false);
     EfternamnMot = ruta(Frame1, QStringLiteral("EfternamnMot"), QStringLiteral("&Efternamn"), 600, false);
     AdressMot = ruta(Frame1, QStringLiteral("AdressMot"), QStringLiteral("&Postadress"), 960, false);
@@ -57,7 +42,7 @@ Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
 
     Frame2 = new QGroupBox(QStringLiteral("Avsändare"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(tw(120), tw(2280), tw(3495), tw(2175));
+    placera(Frame2, 120, 2280, 3495, 2175);
     FörnamnAv = ruta(Frame2, QStringLiteral("FörnamnAv"), QStringLiteral("Fö&rnamn"), 240, false);
     // The surname label carries one access key, M, so that it does not share
     // the receiver's E.
@@ -66,8 +51,9 @@ Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
     OrtAv = ruta(Frame2, QStringLiteral("OrtAv"), QStringLiteral("O&rt"), 1320, false);
     PostnrAv = ruta(Frame2, QStringLiteral("PostnrAv"), QStringLiteral("Pos&tnummer"), 1680, true);
 
-    Skapamall = knapp(this, QStringLiteral("Skapamall"), QStringLiteral("&Skapa mall"), 240);
-    Avbryt = knapp(this, QStringLiteral("Avbryt"), QStringLiteral("&Avbryt"), 720);
+    // No default button: Enter in a box makes no template.
+    Skapamall = knapp(this, QStringLiteral("Skapamall"), QStringLiteral("&Skapa mall"), 3840, 240, 1335);
+    Avbryt = knapp(this, QStringLiteral("Avbryt"), QStringLiteral("&Avbryt"), 3840, 720, 1335);
     connect(Skapamall, &QPushButton::clicked, this, [this] { Skapamall_Click(); });
     // Esc rejects the dialog too, as the cancel button would.
     connect(Avbryt, &QPushButton::clicked, this, &QDialog::reject);
@@ -80,12 +66,12 @@ Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
 QLineEdit *Brevmall::ruta(QGroupBox *ram, const QString &namn, const QString &ledtext, int topp, bool postnummer) {
     auto *etikett = new QLabel(ledtext, ram);
     etikett->setObjectName(QStringLiteral("Etikett") + namn);
-    etikett->setGeometry(tw(120), tw(topp), tw(1080 - 120), tw(285));
+    placera(etikett, 120, topp, 1080 - 120, 285);
     etikett->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto *r = new QLineEdit(ram);
     r->setObjectName(namn);
-    r->setGeometry(tw(1080), tw(topp), tw(postnummer ? 975 : 2175), tw(285));
+    placera(r, 1080, topp, postnummer ? 975 : 2175, 285);
     etikett->setBuddy(r);
     // The postcode boxes keep what is typed as it is.
     if (!postnummer)
@@ -95,11 +81,7 @@ QLineEdit *Brevmall::ruta(QGroupBox *ram, const QString &namn, const QString &le
 
 void Brevmall::showEvent(QShowEvent *e) {
     // Centred on the screen, not on the main window.
-    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        QRect ram = frameGeometry();
-        ram.moveCenter(s->availableGeometry().center());
-        move(ram.topLeft());
-    }
+    centrera(this, this);
     QDialog::showEvent(e);
 }
 

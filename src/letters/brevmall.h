@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class Listval;
 class Plattform;
 class QGroupBox;
 class QLabel;
@@ -49,6 +50,14 @@ private:
 
 // Shows the letter dialog for the record, modally, and returns when it closed.
 void BrevTill(Plattform &plattform, Variabler &v, QWidget *ägare, const Post &post);
+
+// The letter and address commands of the main window, for the selected record.
+// "Brevmall...": the letter dialog.
+void BrevTillVald(Plattform &plattform, Variabler &v, const Listval &lista, QWidget *ägare);
+// "Skicka e-mail...": a new message in the mail program.
+void SkickaEmailTillVald(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare);
+// "Visa hemsida...": the home page in the browser.
+void VisaHemsidaFörVald(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare);
 
 // Texts of the letter and address commands.
 namespace Brevtexter {

@@ -1,32 +1,29 @@
 #include "mainwindow/interface.h"
-#include "grund/atomiskfil.h"
-#include "kontakter/exportera.h"
 
-#include "register/detaljtext.h"
-#include "mainwindow/ikoner.h"
-#include "mainwindow/kommandon.h"
-#include "synkfonster/synkfonster.h"
+#include "platform/kontroller.h"
+#include "grund/atomiskfil.h"
 #include "mainwindow/panelyta.h"
+#include "platform/typsnitt.h"
+#include "register/detaljtext.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "register/twips.h"
-#include "platform/typsnitt.h"
+#include "settings/installningar.h"
+#include "settings/utseende.h"
+#include "synkfonster/synkfonster.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QTreeView>
 
 namespace {
@@ -84,7 +81,7 @@ QString förVisning(QString text) {
 } // namespace
 
 Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &sökväg, QWidget *parent)
-    : QMainWindow(parent), v(variabler), p(plattform), dialog(plattform, this, true), programSökväg(sökväg) {
+    : QMainWindow(parent), v(variabler), p(plattform), programSökväg(sökväg), dialog(plattform, this, true) {
     setObjectName(QStringLiteral("Interface"));
     setWindowIcon(QIcon(QStringLiteral(":/ikoner/program.png")));
 
@@ -150,159 +147,14 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     // registered with the desktop, the list is empty.
     v.PostLista.återställ();
     v.Sparad = 0;
-    RegistreraFiltyp(p, programSökväg, QStringLiteral(".rgr"), Texter::Programtitel,
-                     QStringLiteral("Adressfil till Vikanto7"));
+    p.registreraFiltyp(programSökväg, QStringLiteral(".rgr"), Texter::Programtitel,
+                       QStringLiteral("Adressfil till Vikanto7"));
 
     // Loading: the caption of the untitled register.
     setWindowTitle(Texter::Programtitel + QStringLiteral(" - ") + Texter::Namnlös);
 
     resize(tw(6030), tw(2850) + menuBar()->sizeHint().height());
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        QRect r = frameGeometry();
-        r.moveCenter(s->availableGeometry().center());
-        move(r.topLeft());
-    }
-}
-
-void Interface::byggMenyer() {
-    auto *mb = menuBar();
-    auto punkt = [this](QMenu *meny, QAction *&a, const QString &namn, const QString &text, const QKeySequence &kort,
-                        const QIcon &ikon, auto handling) {
-        a = meny->addAction(text);
-        a->setObjectName(namn);
-        if (!kort.isEmpty()) {
-            a->setShortcut(kort);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        if (!ikon.isNull())
-            a->setIcon(ikon);
-        a->setIconVisibleInMenu(true);
-        connect(a, &QAction::triggered, this, handling);
-    };
-
-    MnuArkiv = mb->addMenu(QStringLiteral("&Arkiv"));
-    MnuArkiv->setObjectName(QStringLiteral("MnuArkiv"));
-    punkt(MnuArkiv, MnuNytt, QStringLiteral("MnuNytt"), QStringLiteral("&Nytt register"), QKeySequence(Qt::CTRL | Qt::Key_N),
-          Ikon(QStringLiteral("document-new"), QStringLiteral("IkonNytt")), [this] { MnuNytt_Click(); });
-    punkt(MnuArkiv, MnuÖppna, QStringLiteral("MnuÖppna"), QStringLiteral("&Öppna..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-          Ikon(QStringLiteral("document-open"), QStringLiteral("IkonOppna")), [this] { MnuÖppna_Click(); });
-    punkt(MnuArkiv, MnuSpara, QStringLiteral("MnuSpara"), QStringLiteral("&Spara"), QKeySequence(Qt::CTRL | Qt::Key_S),
-          Ikon(QStringLiteral("document-save"), QStringLiteral("IkonSpara")), [this] { MnuSpara_Click(); });
-    punkt(MnuArkiv, MnuSparasom, QStringLiteral("MnuSparasom"), QStringLiteral("S&para som..."),
-          QKeySequence(Qt::CTRL | Qt::Key_F1), QIcon(), [this] { MnuSparasom_Click(); });
-    punkt(MnuArkiv, MnuExportera, QStringLiteral("MnuExportera"), QStringLiteral("&Exportera..."),
-          QKeySequence(Qt::CTRL | Qt::Key_E), QIcon(), [this] {
-              std::vector<Post> poster;
-              for (int plats : platserIListordning())
-                  poster.push_back(v.PostLista.post(plats));
-              if (const auto text = Export::exporteraPoster(p, this, poster))
-                  StatusBar->showMessage(*text, 8000);
-          });
-    QAction *synk = nullptr;
-    const Synkvärd värd{[this] { return spara() == Sparning::Sparad; },
-                        [this](const QString &text) { StatusBar->showMessage(text, 15000); }};
-    punkt(MnuArkiv, synk, QStringLiteral("MnuSynkronisera"), QStringLiteral("S&ynkronisera"),
-          QKeySequence(Qt::CTRL | Qt::Key_Y), QIcon(), [this, värd] { Synkronisera(p, v, värd, this); });
-    punkt(MnuArkiv, synk, QStringLiteral("MnuSynkInstallning"), QStringLiteral("Synkroniser&ingsinställningar..."),
-          QKeySequence(), QIcon(), [this, värd] { SynkInställningar(p, v, värd, this); });
-    MnuArkiv->addSeparator()->setObjectName(QStringLiteral("MnuArkivStreck"));
-    punkt(MnuArkiv, MnuAvsluta, QStringLiteral("MnuAvsluta"), QStringLiteral("&Avsluta"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-          Ikon(QStringLiteral("application-exit"), QStringLiteral("IkonAvsluta")), [this] { MnuAvsluta_Click(); });
-
-    MnuRegister = mb->addMenu(QStringLiteral("&Register"));
-    MnuRegister->setObjectName(QStringLiteral("MnuRegister"));
-    punkt(MnuRegister, MnuAdd, QStringLiteral("MnuAdd"), QStringLiteral("&Ny post..."), QKeySequence(Qt::CTRL | Qt::Key_A),
-          Ikon(QStringLiteral("contact-new"), QStringLiteral("IkonNypost")), [this] { MnuAdd_Click(*this); });
-    punkt(MnuRegister, MnuÄndra, QStringLiteral("MnuÄndra"), QStringLiteral("&Redigera post..."),
-          QKeySequence(Qt::CTRL | Qt::Key_R), QIcon(), [this] { MnuÄndra_Click(*this); });
-    punkt(MnuRegister, MnuTabort, QStringLiteral("MnuTabort"), QStringLiteral("&Ta bort post"),
-          QKeySequence(Qt::CTRL | Qt::Key_T), Ikon(QStringLiteral("edit-delete"), QStringLiteral("IkonTabort")),
-          [this] { MnuTabort_Click(*this); });
-    punkt(MnuRegister, MnuSök, QStringLiteral("MnuSök"), QStringLiteral("&Sök..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-          QIcon(), [this] { MnuSök_Click(*this); });
-    punkt(MnuRegister, MnuSkrivut, QStringLiteral("MnuSkrivut"), QStringLiteral("S&kriv ut post"),
-          QKeySequence(Qt::CTRL | Qt::Key_F2), QIcon(), [this] { MnuSkrivut_Click(*this); });
-    MnuRegister->addSeparator()->setObjectName(QStringLiteral("MnuRegisterStreck"));
-    punkt(MnuRegister, MnuVisaHemsida, QStringLiteral("MnuVisaHemsida"), QStringLiteral("&Visa hemsida..."),
-          QKeySequence(Qt::CTRL | Qt::Key_V), QIcon(), [this] { MnuVisaHemsida_Click(*this); });
-    punkt(MnuRegister, MnuSkickaEmail, QStringLiteral("MnuSkickaEmail"), QStringLiteral("&Skicka e-mail..."),
-          QKeySequence(Qt::CTRL | Qt::Key_M), Ikon(QStringLiteral("mail-message-new"), QStringLiteral("IkonMail")),
-          [this] { MnuSkickaEmail_Click(*this); });
-    punkt(MnuRegister, MnuBrevmall, QStringLiteral("MnuBrevmall"), QStringLiteral("&Brevmall..."),
-          QKeySequence(Qt::CTRL | Qt::Key_B), QIcon(), [this] { MnuBrevmall_Click(*this); });
-    MnuRegister->addSeparator()->setObjectName(QStringLiteral("MnuRegisterStreck3"));
-    punkt(MnuRegister, MnuSkapaHTML, QStringLiteral("MnuSkapaHTML"), QStringLiteral("&Skapa HTML-dokument..."),
-          QKeySequence(Qt::CTRL | Qt::Key_H), QIcon(), [this] { MnuSkapaHTML_Click(*this); });
-    MnuRegister->addSeparator()->setObjectName(QStringLiteral("MnuRegisterStreck2"));
-    punkt(MnuRegister, MnuImportera, QStringLiteral("MnuImportera"), QStringLiteral("&Importera post..."),
-          QKeySequence(Qt::CTRL | Qt::Key_I), Ikon(QString(), QStringLiteral("IkonImportera")),
-          [this] { MnuImportera_Click(*this); });
-
-    MnuVisa = mb->addMenu(QStringLiteral("&Visa"));
-    MnuVisa->setObjectName(QStringLiteral("MnuVisa"));
-    punkt(MnuVisa, MnuInställningar, QStringLiteral("MnuInställningar"), QStringLiteral("&Inställningar..."),
-          QKeySequence(Qt::Key_F1), Ikon(QStringLiteral("preferences-system"), QStringLiteral("IkonInstallningar")),
-          [this] { MnuInställningar_Click(*this); });
-
-    MnuHjälp = mb->addMenu(QStringLiteral("&Hjälp"));
-    MnuHjälp->setObjectName(QStringLiteral("MnuHjälp"));
-    punkt(MnuHjälp, MnuHjälpavsnitt, QStringLiteral("MnuHjälpavsnitt"), QStringLiteral("H&jälpavsnitt..."),
-          QKeySequence(), Ikon(QStringLiteral("help-contents"), QStringLiteral("IkonHjalp")),
-          [this] { MnuHjälpavsnitt_Click(*this); });
-    MnuHjälp->addSeparator()->setObjectName(QStringLiteral("MnuHjälpStreck"));
-    punkt(MnuHjälp, MnuOm, QStringLiteral("MnuOm"), QStringLiteral("&Om programmet..."), QKeySequence(),
-          Ikon(QStringLiteral("help-about"), QStringLiteral("IkonOm")), [this] { MnuOm_Click(*this); });
-
-    // "Uppgift" never shows in the menu bar; it is the detail pane's pop-up menu.
-    MnuUppgift = new QMenu(QStringLiteral("Uppgift"), this);
-    MnuUppgift->setObjectName(QStringLiteral("MnuUppgift"));
-    punkt(MnuUppgift, MnuRensa, QStringLiteral("MnuRensa"), QStringLiteral("&Rensa listan"), QKeySequence(), QIcon(),
-          [this] { MnuRensa_Click(); });
-}
-
-void Interface::byggVerktygsfält() {
-    Toolbar = new QToolBar(QStringLiteral("Verktygsfält"), this);
-    Toolbar->setObjectName(QStringLiteral("Toolbar"));
-    Toolbar->setMovable(false);
-    Toolbar->setFloatable(false);
-    Toolbar->setIconSize(QSize(16, 16));
-    Toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    Toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
-    addToolBar(Qt::TopToolBarArea, Toolbar);
-
-    struct Knapp {
-        const char16_t *nyckel;
-        const char16_t *tips;
-        const char16_t *tema;
-        const char16_t *eget;
-    };
-    static const Knapp knappar[] = {
-        {u"NYTT", u"Nytt register", u"document-new", u"NYTT"},
-        {u"ÖPPNA", u"Öppna register", u"document-open", u"OPPNA"},
-        {u"SPARA", u"Spara", u"document-save", u"SPARA"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {u"NYPOST", u"Ny post", u"contact-new", u"NYPOST"},
-        {u"REDIGERA", u"Redigera", u"document-properties", u"REDIGERA"},
-        {u"TABORT", u"Ta bort", u"edit-delete", u"TABORT"},
-        {u"SÖK", u"Sök", u"edit-find", u"SOK"},
-        {u"SKRIVUT", u"Skriv ut vald post", u"document-print", u"SKRIVUT"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {u"EMAIL", u"Skicka e-mail", u"mail-message-new", u"EMAIL"},
-        {u"HEMSIDA", u"Visa hemsida", u"applications-internet", u"HEMSIDA"},
-    };
-    for (const Knapp &k : knappar) {
-        if (!k.nyckel) {
-            Toolbar->addSeparator();
-            continue;
-        }
-        const QString nyckel = QString::fromUtf16(k.nyckel);
-        const QString tips = QString::fromUtf16(k.tips);
-        QAction *a = Toolbar->addAction(Ikon(QString::fromUtf16(k.tema), QString::fromUtf16(k.eget)), tips);
-        a->setObjectName(QStringLiteral("Toolbar_") + nyckel);
-        a->setToolTip(tips);
-        a->setData(nyckel);
-        connect(a, &QAction::triggered, this, [this, nyckel] { Toolbar_ButtonClick(nyckel); });
-    }
+    centrera(this, nullptr);
 }
 
 void Interface::byggStatusrad() {
@@ -377,8 +229,6 @@ std::vector<int> Interface::platserIListordning() const {
     return ut;
 }
 
-int Interface::sortkolumn() const { return Sortering->sortColumn(); }
-
 void Interface::Lista_ColumnClick(int kolumn) {
     if (kolumn != Sortering->sortColumn())
         Sortering->sort(kolumn, Qt::AscendingOrder);
@@ -396,13 +246,24 @@ void Interface::VisaDetaljer(qint16 index) {
 
 void Interface::MnuRensa_Click() { TextRight->clear(); }
 
-void Interface::visaFulltRegister() {
-    p.meddelande(this, Texter::RegistretFullt, Texter::Programtitel, Plattform::Ikon::Information,
-                 Plattform::Knappar::Ok);
+void Interface::läsInställningar() {
+    LasInstallningar(p, v);
+    tillämpaUtseende();
+}
+
+void Interface::tillämpaUtseende() {
+    Utseende::sättFärger(Lista, v.ListaTextfärg, v.ListaBakgrund);
+    Lista->setFont(Utseende::påFont(Lista->font(), v.ListaTypsnitt));
+    Utseende::sättFärger(TextRight, v.TextRightTextfärg, v.TextRightBakgrund);
+    // The detail pane keeps its face and size.
+    QFont f = TextRight->font();
+    f.setBold(v.TextRightFet);
+    TextRight->setFont(f);
 }
 
 bool Interface::OppnaRegister() {
     TextRight->clear();
+    const Filstämpel stämpel = Filstämpel::av(v.AktuellFil);
     Registerfil::Läsning l = Registerfil::läsFil(v.AktuellFil);
     if (!l.ok) {
         v.PostLista.återställ();
@@ -413,6 +274,7 @@ bool Interface::OppnaRegister() {
         return false;
     }
     v.PostLista.läsIn(std::move(l.poster));
+    v.Stämpel = stämpel;
     SynkRegisterÖppnat(v);
     uppdateraTitel();
     uppdateraAntal();
@@ -420,6 +282,12 @@ bool Interface::OppnaRegister() {
 }
 
 bool Interface::SparaRegister() {
+    // The file this register was read from or last saved to has been changed
+    // by someone else: overwriting it is the user's choice.
+    if (v.Stämpel.sökväg == v.AktuellFil && v.Stämpel.ändradSedan() &&
+        p.meddelande(this, Texter::ÄndratAvAnnat, Texter::Programtitel, Plattform::Ikon::Fråga,
+                     Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
+        return false;
     QByteArray data;
     bool kodat = true;
     for (int i = 0; i <= v.PostLista.övreGräns() && kodat; ++i)
@@ -433,6 +301,7 @@ bool Interface::SparaRegister() {
         return false;
     }
     v.PostLista.sättOändrad();
+    v.Stämpel = Filstämpel::av(v.AktuellFil);
     SynkRegisterSparat(p, v, data, this);
     uppdateraTitel();
     return true;
@@ -478,6 +347,7 @@ void Interface::MnuÖppna_Click() {
         return;
     // The new file is read into a fresh table first: when it cannot be read,
     // the register that was open stays open.
+    const Filstämpel stämpel = Filstämpel::av(dialog.FileName);
     Registerfil::Läsning l = Registerfil::läsFil(dialog.FileName);
     if (!l.ok) {
         p.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
@@ -485,6 +355,7 @@ void Interface::MnuÖppna_Click() {
         return;
     }
     v.AktuellFil = dialog.FileName;
+    v.Stämpel = stämpel;
     TextRight->clear();
     v.PostLista.läsIn(std::move(l.poster));
     SynkRegisterÖppnat(v);
@@ -527,7 +398,7 @@ bool Interface::QueryUnload() {
     // it stays open, and the user has seen the save message.
     if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
         return false;
-    SparaInstallningar(*this);
+    SparaInstallningar(p, v, this);
     m_avslutar = true;
     p.avsluta();
     return true;
@@ -546,23 +417,4 @@ void Interface::resizeEvent(QResizeEvent *e) {
     QMainWindow::resizeEvent(e);
     if (Paneler)
         Paneler->sättFönsterbredd(tillTwips(frameGeometry().width()));
-}
-
-void Interface::Toolbar_ButtonClick(const QString &nyckel) {
-    struct Rad {
-        const char16_t *nyckel;
-        QAction *Interface::*punkt;
-    };
-    static const Rad rader[] = {
-        {u"NYTT", &Interface::MnuNytt},       {u"ÖPPNA", &Interface::MnuÖppna},
-        {u"SPARA", &Interface::MnuSpara},     {u"NYPOST", &Interface::MnuAdd},
-        {u"REDIGERA", &Interface::MnuÄndra},  {u"TABORT", &Interface::MnuTabort},
-        {u"SÖK", &Interface::MnuSök},         {u"SKRIVUT", &Interface::MnuSkrivut},
-        {u"EMAIL", &Interface::MnuSkickaEmail}, {u"HEMSIDA", &Interface::MnuVisaHemsida},
-    };
-    for (const Rad &r : rader)
-        if (nyckel == QStringView(r.nyckel)) {
-            (this->*r.punkt)->trigger();
-            return;
-        }
 }

@@ -2,10 +2,13 @@
 
 #include "platform/dialog.h"
 #include "platform/plattform.h"
+#include "register/listval.h"
 #include "register/variabler.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -14,15 +17,82 @@ class QPlainTextEdit;
 class QToolBar;
 class QTreeView;
 class Panelyta;
+struct Synkvärd;
 
 // The main window: the sorted record list, the detail pane, the menus, the
-// toolbar and the status bar. Every command starts here.
-class Interface : public QMainWindow {
+// toolbar and the status bar. Every command starts here: the main window
+// opens the other windows and hands each only what it needs (the desktop
+// seam, the globals, the list as a Listval, itself as the owner).
+class Interface : public QMainWindow, public Listval {
 public:
     Interface(Variabler &v, Plattform &p, const QString &programSökväg, QWidget *parent = nullptr);
 
+    // Reads AktuellFil into the table; a failure shows the open message and
+    // leaves the empty, untitled register. Used at start.
+    bool OppnaRegister();
+
+    // Reads the settings store into the globals and shows the list and the
+    // detail pane in their look. Used once at start.
+    void läsInställningar();
+    // Shows the list's font and colours and the detail pane's colours and
+    // boldness as Variabler holds them.
+    void tillämpaUtseende();
+
+    // How a save that the user asked for ended.
+    enum class Sparning { Sparad, Avbruten, Misslyckad };
+    // Save: to AktuellFil, or through the Save As dialog while untitled.
+    Sparning spara();
+
+    // The close question: true when the program is to end (the settings are
+    // then written and the program ended through the desktop seam).
+    bool QueryUnload();
+
+    // Runs the command of a toolbar button's key; an unknown key does nothing.
+    void Toolbar_ButtonClick(const QString &nyckel);
+
+    // The list, as the other windows see it.
+    std::optional<QString> valdNyckel() const override;
+    std::vector<int> platserIListordning() const override;
+    void väljPlats(int plats) override;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    // The file commands.
+    void MnuNytt_Click();
+    void MnuÖppna_Click();
+    void MnuSpara_Click();
+    void MnuSparasom_Click();
+    void MnuAvsluta_Click();
+    void MnuRensa_Click();
+
+    Sparning sparaSom();
+    // Writes the table to AktuellFil; a failure shows the save message.
+    bool SparaRegister();
+
+    // The detail text of the record at the index into the pane.
+    void VisaDetaljer(qint16 index);
+    void Lista_ColumnClick(int kolumn);
+    void Lista_ItemClick(const QModelIndex &index);
+
+    // The menus, their shortcuts and pictures, and the toolbar are built from one table.
+    struct Menypunkt;
+    static const std::vector<Menypunkt> &menytabell();
+    // What the sync commands get of the main window: its save and its status bar.
+    Synkvärd synkvärd();
+    void byggMenyer();
+    void byggVerktygsfält();
+    void byggStatusrad();
+    void uppdateraAntal();
+    void uppdateraTitel();
+    void säkerställVal();
+
     Variabler &v;
     Plattform &p;
+    // The program's path as the file-type registration passes it.
+    const QString programSökväg;
     // The main window's own common dialog; Cancel counts as an error here.
     Dialog dialog;
 
@@ -33,74 +103,10 @@ public:
     Panelyta *Paneler = nullptr;
     RecordSortProxy *Sortering = nullptr;
 
-    QMenu *MnuArkiv = nullptr, *MnuRegister = nullptr, *MnuVisa = nullptr, *MnuHjälp = nullptr,
-          *MnuUppgift = nullptr;
-    QAction *MnuNytt = nullptr, *MnuÖppna = nullptr, *MnuSpara = nullptr, *MnuSparasom = nullptr, *MnuExportera = nullptr,
-            *MnuAvsluta = nullptr;
-    QAction *MnuAdd = nullptr, *MnuÄndra = nullptr, *MnuTabort = nullptr, *MnuSök = nullptr,
-            *MnuSkrivut = nullptr, *MnuVisaHemsida = nullptr, *MnuSkickaEmail = nullptr, *MnuBrevmall = nullptr,
-            *MnuSkapaHTML = nullptr, *MnuImportera = nullptr;
-    QAction *MnuInställningar = nullptr, *MnuHjälpavsnitt = nullptr, *MnuOm = nullptr, *MnuRensa = nullptr;
-
-    // The file commands.
-    void MnuNytt_Click();
-    void MnuÖppna_Click();
-    void MnuSpara_Click();
-    void MnuSparasom_Click();
-    void MnuAvsluta_Click();
-    void MnuRensa_Click();
-
-    // How a save that the user asked for ended.
-    enum class Sparning { Sparad, Avbruten, Misslyckad };
-    // Save: to AktuellFil, or through the Save As dialog while untitled.
-    Sparning spara();
-    Sparning sparaSom();
-
-    // Reads AktuellFil into the table; a failure shows the open message and
-    // leaves the empty, untitled register. Used at start.
-    bool OppnaRegister();
-    // Writes the table to AktuellFil; a failure shows the save message.
-    bool SparaRegister();
-
-    // The detail text of the record at the index into the pane.
-    void VisaDetaljer(qint16 index);
-
-    // Runs the command of a toolbar button's key; an unknown key does nothing.
-    void Toolbar_ButtonClick(const QString &nyckel);
-
-    // The close question: true when the program is to end (the settings are
-    // then written and the program ended through the desktop seam).
-    bool QueryUnload();
-
-    // The key of the selected list item, if one is selected.
-    std::optional<QString> valdNyckel() const;
-    // Selects the list item of this slot, without touching the detail pane.
-    void väljPlats(int plats);
-    // The slots in the order the list shows them.
-    std::vector<int> platserIListordning() const;
-    // Which column the list sorts by: 0 surname, 1 first name.
-    int sortkolumn() const;
-    void Lista_ColumnClick(int kolumn);
-
-    // Shows "Registret är fullt..." when the table has no free slot left.
-    void visaFulltRegister();
-
-    // The program's path as the file-type registration passes it.
-    const QString programSökväg;
-
-protected:
-    void closeEvent(QCloseEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-
-private:
-    void byggMenyer();
-    void byggVerktygsfält();
-    void byggStatusrad();
-    void uppdateraAntal();
-    void uppdateraTitel();
-    void säkerställVal();
-    void Lista_ItemClick(const QModelIndex &index);
-    bool sparaFrågaSvar(Plattform::Svar svar, bool tillSparaSom);
+    // The list's pop-up menu and the detail pane's.
+    QMenu *MnuRegister = nullptr, *MnuUppgift = nullptr;
+    // The menu item that each toolbar key runs.
+    QHash<QString, QAction *> m_knappåtgärder;
 
     QLabel *m_tid = nullptr;
     QLabel *m_datum = nullptr;

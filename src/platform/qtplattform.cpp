@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
@@ -78,8 +79,38 @@ Plattform::Svar QtPlattform::meddelande(QWidget *ägare, const QString &text, co
     return knappar == Knappar::JaNej ? Svar::Nej : Svar::Avbryt;
 }
 
+namespace {
+
+const QString Citattecken = QStringLiteral("Filnamnet får inte innehålla citattecken (\"). "
+                                           "Skriv namnet utan citattecken och försök igen.");
+
+// Qt's own dialog reads a typed name with double quotes as a list of names,
+// and a save would go to another file than the one typed. A save dialog takes
+// one name: a name with a double quote is refused, and the dialog stays open.
+class Filval : public QFileDialog {
+public:
+    Filval(QtPlattform &plattform, QWidget *ägare) : QFileDialog(ägare), m_plattform(plattform) {}
+
+    void accept() override {
+        if (acceptMode() == AcceptSave) {
+            const auto *namn = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (namn && namn->text().contains(QLatin1Char('"'))) {
+                m_plattform.meddelande(this, Citattecken, windowTitle(), Plattform::Ikon::Information,
+                                       Plattform::Knappar::Ok);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QtPlattform &m_plattform;
+};
+
+} // namespace
+
 Plattform::Val<QString> QtPlattform::filDialog(QWidget *ägare, const FilFråga &fråga) {
-    QFileDialog d(ägare);
+    Filval d(*this, ägare);
     d.setObjectName(QStringLiteral("Filval"));
     if (!fråga.titel.isEmpty())
         d.setWindowTitle(fråga.titel);
@@ -91,11 +122,19 @@ Plattform::Val<QString> QtPlattform::filDialog(QWidget *ägare, const FilFråga 
         d.setOption(QFileDialog::DontConfirmOverwrite);
     if (!fråga.startnamn.isEmpty())
         d.selectFile(fråga.startnamn);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return {Utfall::Avbrutet, {}};
-    if (fråga.valtFilter)
-        *fråga.valtFilter = std::max(0, int(d.nameFilters().indexOf(d.selectedNameFilter())));
-    return {Utfall::Valt, d.selectedFiles().constFirst()};
+    for (;;) {
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+            return {Utfall::Avbrutet, {}};
+        // The desktop's own dialog may hand back more than one name, too.
+        const QStringList valda = d.selectedFiles();
+        if (fråga.typ != Filtyp::Spara ||
+            (valda.size() == 1 && !QFileInfo(valda.constFirst()).fileName().contains(QLatin1Char('"')))) {
+            if (fråga.valtFilter)
+                *fråga.valtFilter = std::max(0, int(d.nameFilters().indexOf(d.selectedNameFilter())));
+            return {Utfall::Valt, valda.constFirst()};
+        }
+        meddelande(ägare, Citattecken, d.windowTitle(), Ikon::Information, Knappar::Ok);
+    }
 }
 
 Plattform::Val<QColor> QtPlattform::färgDialog(QWidget *ägare, const QColor &start) {
@@ -146,6 +185,7 @@ void QtPlattform::sparaInställning(const QString &app, const QString &sektion, 
 QStringList QtPlattform::läsInställningar(const QString &app, const QString &sektion, const Inställningar &nycklar) {
     // One reading of the file for every key.
     const QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
+    m_inställningsfil.insert(app, s.fileName());
     QStringList ut;
     for (const auto &[nyckel, standard] : nycklar)
         ut << s.value(inställningsnyckel(sektion, nyckel), standard).toString();
@@ -159,7 +199,11 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
             *fel = varför;
         return false;
     };
-    const QString mål = QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName();
+    // The path as the last reading found it: finding it again would read a
+    // large store once more.
+    const QString mål = m_inställningsfil.value(app).isEmpty()
+                            ? QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName()
+                            : m_inställningsfil.value(app);
     // QSettings writes its file through a buffer whose failure on a full disk
     // it does not always see. It writes a private copy instead, which is read
     // back key by key, and the copy's bytes then replace the store through the

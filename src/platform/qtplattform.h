@@ -2,6 +2,8 @@
 
 #include "platform/plattform.h"
 
+#include <QHash>
+
 // The real desktop, through Qt.
 class QtPlattform : public Plattform {
 public:
@@ -25,6 +27,10 @@ public:
     QColor systemfärg(Systemfärg vilken) override;
     QString dagensDatumKort() override;
     void avsluta() override;
+
+private:
+    // The settings file of each application name, as the last reading found it.
+    QHash<QString, QString> m_inställningsfil;
 };
 
 // Turns "Beskrivning|*.mönster" into a name filter of Qt's file dialog.

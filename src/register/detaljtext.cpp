@@ -1,4 +1,5 @@
 #include "register/detaljtext.h"
+#include "register/visning.h"
 
 #include <array>
 #include <utility>
@@ -36,7 +37,7 @@ QString Detaljtext(const Post &post) {
     for (const auto &[etikett, fält] : Rader()) {
         if (!text.isEmpty())
             text += QStringLiteral("\r\n");
-        text += etikett + post.*fält;
+        text += etikett + Visning::kopia(post.*fält);
     }
     return text;
 }

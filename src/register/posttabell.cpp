@@ -1,4 +1,5 @@
 #include "register/posttabell.h"
+#include "register/visning.h"
 
 #include "register/texter.h"
 
@@ -170,7 +171,7 @@ QVariant RecordTable::data(const QModelIndex &index, int role) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
         const Post &p = m_platser[size_t(plats)];
-        return index.column() == 0 ? p.Efternamn : p.Förnamn;
+        return Visning::kopia(index.column() == 0 ? p.Efternamn : p.Förnamn);
     }
     case NyckelRoll:
         return Nyckel(plats);

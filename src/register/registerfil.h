@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <optional>
 #include <vector>
 
 // The register file: 17 lines per record, Windows-1252, CR LF after every
@@ -25,7 +26,19 @@ struct Läsning {
 // record, so data that ends inside one (an empty line at the end included) fails.
 Läsning läs(const QByteArray &data, int maxPoster = MaxPoster);
 
-// Reads a whole file; a file that cannot be opened or read gives ok == false.
+// Far more than a full register takes; a larger file is not a register.
+inline constexpr qint64 MaxFilstorlek = qint64(256) * 1024 * 1024;
+
+// The bytes of a regular file of at most maxStorlek bytes. Anything else (a
+// FIFO, a device, a folder, a larger file) or a failed read gives nothing,
+// and never blocks.
+std::optional<QByteArray> läsBytes(const QString &sökväg, qint64 maxStorlek = MaxFilstorlek);
+
+// True when something is at the path that can never be a register: not a
+// regular file (after links), or larger than maxStorlek.
+bool ärFelSlags(const QString &sökväg, qint64 maxStorlek = MaxFilstorlek);
+
+// Reads a whole file through läsBytes; a file that cannot be read gives ok == false.
 Läsning läsFil(const QString &sökväg, int maxPoster = MaxPoster);
 
 // The bytes of one record, appended to ut. False when a character has no

@@ -23,6 +23,8 @@ inline const QString OppnaFel = QStringLiteral("Ett fel uppstod när filen skull
                                                 "Kontrollera även att ditt favoritregister ligger på angiven plats");
 inline const QString SparaFel = QStringLiteral("Ett fel uppstod när filen skulle sparas\r\n"
                                                 "Kontrollera filnamnet och försök igen");
+inline const QString ÄndratAvAnnat = QStringLiteral("Registret har ändrats av ett annat program sedan det öppnades. "
+                                                    "Vill du skriva över det?");
 inline const QString AllmäntFel = QStringLiteral("Ett fel har uppstått");
 inline const QString MarkeraFörst = QStringLiteral("Du måste markera en post först");
 // The maker's line and address, shown in the About box and the help text.

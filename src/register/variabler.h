@@ -1,9 +1,21 @@
 #pragma once
 
+#include "register/filstampel.h"
 #include "register/posttabell.h"
 #include "register/texter.h"
 
 #include <QString>
+
+// The list's font as the settings keep it: face, size in points and style.
+struct Typsnitt {
+    QString namn;
+    double storlek = 8;
+    bool fet = false;
+    bool kursiv = false;
+    bool genomstruken = false;
+    bool understruken = false;
+    bool operator==(const Typsnitt &) const = default;
+};
 
 // The program's shared state: the open register and the globals beside it.
 // Main creates one and hands it to the windows that need it.
@@ -12,6 +24,9 @@ struct Variabler {
 
     // Full path of the open register file; empty while the register is untitled.
     QString AktuellFil;
+    // The register file as it was last read or saved, so that a save can see
+    // that another program has changed it since.
+    Filstämpel Stämpel;
     // -1 only for the one new-register run made after a failed open, which
     // then clears the register without asking.
     qint16 Sparad = 0;
@@ -30,6 +45,11 @@ struct Variabler {
     quint32 ListaBakgrund = 0xFFFFFF;
     quint32 TextRightTextfärg = 0x000000;
     quint32 TextRightBakgrund = 0xFFFFFF;
+    // The list's font and whether the detail pane's text is bold, as read from
+    // the settings at start; the main window shows them, and changes them only
+    // when these change.
+    Typsnitt ListaTypsnitt;
+    bool TextRightFet = false;
 
     // Number of records in use: the table counts them, the list shows them.
     int AntalPoster() const { return PostLista.AntalPoster(); }

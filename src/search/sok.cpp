@@ -1,39 +1,24 @@
 #include "search/sok.h"
 
-#include "mainwindow/interface.h"
-#include "mainwindow/procedurer.h"
+#include "platform/kontroller.h"
+#include "platform/procedurer.h"
 #include "editing/redigering.h"
 #include "search/core/sokning.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
+#include "register/variabler.h"
 #include "platform/typsnitt.h"
 
-#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QScreen>
 
-namespace {
-
-QPushButton *knapp(const QString &text, const QString &namn, QWidget *förälder, int x, int y, int b, int h) {
-    auto *k = new QPushButton(text, förälder);
-    k->setObjectName(namn);
-    k->setGeometry(tw(x), tw(y), tw(b), tw(h));
-    // No default button: Enter in the search box does not search.
-    k->setAutoDefault(false);
-    k->setDefault(false);
-    return k;
-}
-
-} // namespace
-
-Sök::Sök(Interface &huvud, QWidget *ägare)
+Sök::Sök(Plattform &plattform, Variabler &v, QWidget *ägare)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::WindowSystemMenuHint),
-      m_huvud(huvud) {
+      m_plattform(plattform), m_v(v) {
     setObjectName(QStringLiteral("Sök"));
     setWindowTitle(Soktexter::Titel);
     setFixedSize(tw(5040), tw(2040));
@@ -41,22 +26,23 @@ Sök::Sök(Interface &huvud, QWidget *ägare)
 
     Sökord = new QLineEdit(this);
     Sökord->setObjectName(QStringLiteral("Sökord"));
-    Sökord->setGeometry(tw(720), tw(120), tw(2895), tw(285));
+    placera(Sökord, 720, 120, 2895, 285);
     KopplaTextruta(Sökord, true, false);
 
     Etikett = new QLabel(Soktexter::Etikett, this);
     Etikett->setObjectName(QStringLiteral("Etikett"));
-    Etikett->setGeometry(tw(120), tw(120), tw(720 - 120 - 30), tw(285));
+    placera(Etikett, 120, 120, 720 - 120 - 30, 285);
     Etikett->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Etikett->setBuddy(Sökord);
 
-    KnappSök = knapp(Soktexter::Sök, QStringLiteral("Sök"), this, 3720, 120, 1215, 375);
-    Avbryt = knapp(Soktexter::Avbryt, QStringLiteral("Avbryt"), this, 3720, 600, 1215, 375);
+    // No default button: Enter in the search box does not search.
+    KnappSök = knapp(this, QStringLiteral("Sök"), Soktexter::Sök, 3720, 120, 1215, 375);
+    Avbryt = knapp(this, QStringLiteral("Avbryt"), Soktexter::Avbryt, 3720, 600, 1215, 375);
 
     Modell = new HitListModel(this);
     Resultat = new QListView(this);
     Resultat->setObjectName(QStringLiteral("Resultat"));
-    Resultat->setGeometry(tw(120), tw(480), tw(3495), tw(1320));
+    placera(Resultat, 120, 480, 3495, 1320);
     Resultat->setFont(Fastbreddstypsnitt());
     Resultat->setModel(Modell);
     Resultat->setUniformItemSizes(true);
@@ -66,7 +52,7 @@ Sök::Sök(Interface &huvud, QWidget *ägare)
 
     Träffar = new QLabel(Soktexter::TräffarPrefix + QLatin1Char('0'), this);
     Träffar->setObjectName(QStringLiteral("Träffar"));
-    Träffar->setGeometry(tw(120), tw(1800), tw(3495), tw(225));
+    placera(Träffar, 120, 1800, 3495, 225);
     Träffar->setTextFormat(Qt::PlainText);
 
     setTabOrder(Sökord, KnappSök);
@@ -79,21 +65,17 @@ Sök::Sök(Interface &huvud, QWidget *ägare)
 
     Sökord->setFocus(Qt::OtherFocusReason);
 
-    if (const QScreen *s = ägare ? ägare->screen() : QGuiApplication::primaryScreen()) {
-        QRect ram = frameGeometry();
-        ram.moveCenter(s->availableGeometry().center());
-        move(ram.topLeft());
-    }
+    centrera(this, ägare);
 }
 
 void Sök::Sök_Click() {
-    const auto platser = Sokning::sök(m_huvud.v.PostLista, Sökord->text());
+    const auto platser = Sokning::sök(m_v.PostLista, Sökord->text());
     if (!platser)
         return;
     m_nyaTräffar.clear();
     for (int plats : *platser)
         LaggTillTraff(plats);
-    Modell->setLines(Träfflista(m_huvud.v.PostLista, m_nyaTräffar));
+    Modell->setLines(Träfflista(m_v.PostLista, m_nyaTräffar));
     m_nyaTräffar.clear();
     Träffar->setText(Soktexter::TräffarPrefix + QString::number(Modell->rowCount()));
 }
@@ -116,5 +98,10 @@ void Sök::Resultat_DblClick() {
     if (plats < 0)
         return;
     // The hit list keeps the names as found until the next search.
-    RedigeraPost(m_huvud, plats, this);
+    RedigeraPost(m_plattform, m_v, plats, this);
+}
+
+void SökPoster(Plattform &plattform, Variabler &v, QWidget *ägare) {
+    Sök dialog(plattform, v, ägare);
+    dialog.exec();
 }

@@ -5,11 +5,12 @@
 #include <vector>
 
 class HitListModel;
-class Interface;
+class Plattform;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+struct Variabler;
 
 namespace Soktexter {
 inline const QString Titel = QStringLiteral("Sök...");
@@ -24,7 +25,7 @@ inline const QString TräffarPrefix = QStringLiteral("Träffar: ");
 // double-click opens the hit in the edit dialog over this one.
 class Sök : public QDialog {
 public:
-    Sök(Interface &huvud, QWidget *ägare);
+    Sök(Plattform &plattform, Variabler &v, QWidget *ägare);
 
     QLabel *Etikett = nullptr;
     QLineEdit *Sökord = nullptr;
@@ -48,6 +49,10 @@ public:
     void reject() override;
 
 private:
-    Interface &m_huvud;
+    Plattform &m_plattform;
+    Variabler &m_v;
     std::vector<int> m_nyaTräffar;
 };
+
+// "Sök...": the search dialog over ägare, until it is closed.
+void SökPoster(Plattform &plattform, Variabler &v, QWidget *ägare);

@@ -1,44 +1,30 @@
 #include "settings/installningar.h"
 
-#include "mainwindow/interface.h"
-#include "mainwindow/procedurer.h"
+#include "platform/kontroller.h"
+#include "platform/procedurer.h"
 #include "register/texter.h"
 #include "register/twips.h"
+#include "register/variabler.h"
 #include "platform/typsnitt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
-#include <QTreeView>
 
 namespace {
-
-void plats(QWidget *w, int vänster, int topp, int bredd, int höjd) {
-    w->setGeometry(tw(vänster), tw(topp), tw(bredd), tw(höjd));
-}
 
 // Where the desktop's face is wider than the one the layout was drawn for, a
 // caption grows to its own size rather than being cut off.
 void utanKlippning(QWidget *w) {
     const QSize behov = w->sizeHint();
     w->resize(std::max(w->width(), behov.width()), std::max(w->height(), behov.height()));
-}
-
-QPushButton *knapp(QWidget *förälder, const QString &namn, const QString &text) {
-    auto *k = new QPushButton(text, förälder);
-    k->setObjectName(namn);
-    k->setAutoDefault(false);
-    k->setDefault(false);
-    return k;
 }
 
 QLabel *etikett(QWidget *förälder, const QString &namn, const QString &text) {
@@ -102,9 +88,9 @@ void Färgruta::paintEvent(QPaintEvent *e) {
     }
 }
 
-Inställningar::Inställningar(Interface &h)
-    : QDialog(&h, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), huvud(h),
-      dialog(h.p, this, true) {
+Inställningar::Inställningar(Plattform &plattform, Variabler &v, std::function<void()> tillämpa, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dialog(plattform, this, true),
+      m_plattform(plattform), m_v(v), m_tillämpa(std::move(tillämpa)) {
     setObjectName(QStringLiteral("Inställningar"));
     setWindowTitle(InstallningarTexter::Titel);
     setFixedSize(tw(5190), tw(5175));
@@ -112,73 +98,68 @@ Inställningar::Inställningar(Interface &h)
 
     Frame1 = new QGroupBox(QStringLiteral("Namnruta"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    plats(Frame1, 120, 120, 2415, 1695);
+    placera(Frame1, 120, 120, 2415, 1695);
     Label1[0] = etikett(Frame1, QStringLiteral("Label1(0)"), QStringLiteral("Textfärg"));
-    plats(Label1[0], 120, 360, 585, 195);
+    placera(Label1[0], 120, 360, 585, 195);
     Textfärg = new Färgruta(QStringLiteral("Textfärg"), QStringLiteral("Namnrutans textfärg"), Frame1);
-    plats(Textfärg, 1080, 360, 1095, 255);
+    placera(Textfärg, 1080, 360, 1095, 255);
     Label1[1] = etikett(Frame1, QStringLiteral("Label1(1)"), QStringLiteral("Bakg.färg"));
-    plats(Label1[1], 120, 720, 690, 195);
+    placera(Label1[1], 120, 720, 690, 195);
     Bakgrundsfärg = new Färgruta(QStringLiteral("Bakgrundsfärg"), QStringLiteral("Namnrutans bakgrundsfärg"), Frame1);
-    plats(Bakgrundsfärg, 1080, 720, 1095, 255);
-    Typsnitt = knapp(Frame1, QStringLiteral("Typsnitt"), QStringLiteral("&Inställningar för typsnitt..."));
-    plats(Typsnitt, 120, 1080, 2055, 375);
+    placera(Bakgrundsfärg, 1080, 720, 1095, 255);
+    Typsnitt = knapp(Frame1, QStringLiteral("Typsnitt"), QStringLiteral("&Inställningar för typsnitt..."), 120, 1080, 2055, 375);
 
     Frame2 = new QGroupBox(QStringLiteral("Uppgiftsruta"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    plats(Frame2, 2640, 120, 2415, 1695);
+    placera(Frame2, 2640, 120, 2415, 1695);
     Label1[2] = etikett(Frame2, QStringLiteral("Label1(2)"), QStringLiteral("Textfärg"));
-    plats(Label1[2], 120, 360, 585, 195);
+    placera(Label1[2], 120, 360, 585, 195);
     Textfärgtext = new Färgruta(QStringLiteral("Textfärgtext"), QStringLiteral("Uppgiftsrutans textfärg"), Frame2);
-    plats(Textfärgtext, 840, 360, 1095, 255);
+    placera(Textfärgtext, 840, 360, 1095, 255);
     Label1[3] = etikett(Frame2, QStringLiteral("Label1(3)"), QStringLiteral("Bakg.färg"));
-    plats(Label1[3], 120, 720, 690, 195);
+    placera(Label1[3], 120, 720, 690, 195);
     Bakgrundsfärgtext =
         new Färgruta(QStringLiteral("Bakgrundsfärgtext"), QStringLiteral("Uppgiftsrutans bakgrundsfärg"), Frame2);
-    plats(Bakgrundsfärgtext, 840, 720, 1095, 255);
+    placera(Bakgrundsfärgtext, 840, 720, 1095, 255);
     FetTexttext = new QCheckBox(QStringLiteral("&Fet text"), Frame2);
     FetTexttext->setObjectName(QStringLiteral("FetTexttext"));
-    plats(FetTexttext, 120, 1200, 975, 195);
+    placera(FetTexttext, 120, 1200, 975, 195);
 
     Frame3 = new QGroupBox(QStringLiteral("Favoritregister"), this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    plats(Frame3, 120, 1920, 4935, 1215);
+    placera(Frame3, 120, 1920, 4935, 1215);
     Favorit = new QLineEdit(Frame3);
     Favorit->setObjectName(QStringLiteral("Favorit"));
     Favorit->setAccessibleName(QStringLiteral("Favoritregister"));
-    plats(Favorit, 120, 360, 3495, 285);
-    Bläddra = knapp(Frame3, QStringLiteral("Bläddra"), QStringLiteral("&Bläddra..."));
-    plats(Bläddra, 3720, 360, 1095, 375);
+    placera(Favorit, 120, 360, 3495, 285);
+    Bläddra = knapp(Frame3, QStringLiteral("Bläddra"), QStringLiteral("&Bläddra..."), 3720, 360, 1095, 375);
     Label2 = etikett(Frame3, QStringLiteral("Label2"),
                      QStringLiteral("Tips! Skriv in sökvägen till det register du vill ska öppnas automatiskt varje "
                                     "gång du startar Vikanto7"));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    plats(Label2, 120, 720, 3720, 585);
+    placera(Label2, 120, 720, 3720, 585);
 
     Frame4 = new QGroupBox(QStringLiteral("Program för att öppna brevmallar"), this);
     Frame4->setObjectName(QStringLiteral("Frame4"));
-    plats(Frame4, 120, 3240, 4935, 1215);
+    placera(Frame4, 120, 3240, 4935, 1215);
     Brevmall = new QLineEdit(Frame4);
     Brevmall->setObjectName(QStringLiteral("Brevmall"));
     Brevmall->setAccessibleName(QStringLiteral("Program för att öppna brevmallar"));
-    plats(Brevmall, 120, 360, 3495, 285);
+    placera(Brevmall, 120, 360, 3495, 285);
     // Paths are kept exactly as typed.
     BehallSkiftlage(Favorit);
     BehallSkiftlage(Brevmall);
-    Bläddrabrev = knapp(Frame4, QStringLiteral("Bläddrabrev"), QStringLiteral("&Bläddra..."));
-    plats(Bläddrabrev, 3720, 360, 1095, 375);
+    Bläddrabrev = knapp(Frame4, QStringLiteral("Bläddrabrev"), QStringLiteral("&Bläddra..."), 3720, 360, 1095, 375);
     Label3 = etikett(Frame4, QStringLiteral("Label3"),
                      QStringLiteral("Tips! Skriv in sökvägen till det program du vill använda till att öppna "
                                     "brevmallar"));
     Label3->setWordWrap(true);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    plats(Label3, 120, 720, 3480, 390);
+    placera(Label3, 120, 720, 3480, 390);
 
-    KnappOk = knapp(this, QStringLiteral("KnappOk"), QStringLiteral("&Ok"));
-    plats(KnappOk, 3000, 4680, 975, 375);
-    KnappAvbryt = knapp(this, QStringLiteral("KnappAvbryt"), QStringLiteral("&Avbryt"));
-    plats(KnappAvbryt, 4080, 4680, 975, 375);
+    KnappOk = knapp(this, QStringLiteral("KnappOk"), QStringLiteral("&Ok"), 3000, 4680, 975, 375);
+    KnappAvbryt = knapp(this, QStringLiteral("KnappAvbryt"), QStringLiteral("&Avbryt"), 4080, 4680, 975, 375);
 
     for (Färgruta *r : {Textfärg, Bakgrundsfärg, Textfärgtext, Bakgrundsfärgtext})
         r->Click = [this, r] { Färgruta_Click(r); };
@@ -193,24 +174,20 @@ Inställningar::Inställningar(Interface &h)
     connect(KnappOk, &QPushButton::clicked, this, [this] { KnappOk_Click(); });
     connect(KnappAvbryt, &QPushButton::clicked, this, [this] { KnappAvbryt_Click(); });
 
-    if (const QScreen *s = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(s->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centrera(this, nullptr);
 
     Form_Load();
 }
 
 void Inställningar::Form_Load() {
-    Textfärg->sättFärg(huvud.v.ListaTextfärg);
-    Bakgrundsfärg->sättFärg(huvud.v.ListaBakgrund);
-    Textfärgtext->sättFärg(huvud.v.TextRightTextfärg);
-    Bakgrundsfärgtext->sättFärg(huvud.v.TextRightBakgrund);
-    FetTexttext->setChecked(huvud.TextRight->font().bold());
-    väntandeTypsnitt = Utseende::frånFont(huvud.Lista->font());
-    Favorit->setText(huvud.v.Favorit);
-    Brevmall->setText(huvud.v.Brevprogram);
+    Textfärg->sättFärg(m_v.ListaTextfärg);
+    Bakgrundsfärg->sättFärg(m_v.ListaBakgrund);
+    Textfärgtext->sättFärg(m_v.TextRightTextfärg);
+    Bakgrundsfärgtext->sättFärg(m_v.TextRightBakgrund);
+    FetTexttext->setChecked(m_v.TextRightFet);
+    väntandeTypsnitt = m_v.ListaTypsnitt;
+    Favorit->setText(m_v.Favorit);
+    Brevmall->setText(m_v.Brevprogram);
 }
 
 void Inställningar::Färgruta_Click(Färgruta *ruta) {
@@ -222,7 +199,8 @@ void Inställningar::Färgruta_Click(Färgruta *ruta) {
 
 void Inställningar::Typsnitt_Click() {
     dialog.Flags = Dialog::FlaggaSkärmtypsnitt;
-    dialog.Font = Utseende::påFont(huvud.Lista->font(), väntandeTypsnitt);
+    // The list's font is the program's font with the chosen attributes on it.
+    dialog.Font = Utseende::påFont(QApplication::font(), väntandeTypsnitt);
     switch (dialog.ShowFont()) {
     case Plattform::Utfall::Valt: {
         Utseende::Typsnitt valt = Utseende::frånFont(dialog.Font);
@@ -233,7 +211,7 @@ void Inställningar::Typsnitt_Click() {
         break;
     }
     case Plattform::Utfall::Fel:
-        huvud.p.meddelande(this, InstallningarTexter::TypsnittFel, Texter::Programtitel,
+        m_plattform.meddelande(this, InstallningarTexter::TypsnittFel, Texter::Programtitel,
                            Plattform::Ikon::Information, Plattform::Knappar::Ok);
         break;
     case Plattform::Utfall::Avbrutet:
@@ -261,12 +239,16 @@ void Inställningar::Bläddrabrev_Click() {
 }
 
 void Inställningar::KnappOk_Click() {
-    Utseende::sättListansFärger(huvud, Textfärg->färg(), Bakgrundsfärg->färg());
-    Utseende::sättListansTypsnitt(huvud, väntandeTypsnitt);
-    Utseende::sättDetaljfärger(huvud, Textfärgtext->färg(), Bakgrundsfärgtext->färg());
-    Utseende::sättDetaljFet(huvud, FetTexttext->isChecked());
-    huvud.v.Favorit = Favorit->text();
-    huvud.v.Brevprogram = Brevmall->text();
+    m_v.ListaTextfärg = Textfärg->färg();
+    m_v.ListaBakgrund = Bakgrundsfärg->färg();
+    m_v.ListaTypsnitt = väntandeTypsnitt;
+    m_v.TextRightTextfärg = Textfärgtext->färg();
+    m_v.TextRightBakgrund = Bakgrundsfärgtext->färg();
+    m_v.TextRightFet = FetTexttext->isChecked();
+    m_v.Favorit = Favorit->text();
+    m_v.Brevprogram = Brevmall->text();
+    if (m_tillämpa)
+        m_tillämpa();
     accept();
 }
 

@@ -7,12 +7,13 @@
 #include <QFrame>
 #include <functional>
 
-class Interface;
+class Plattform;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct Variabler;
 
 // A plain box whose background is the colour it stands for; a click (or
 // Space while it has the focus) opens the colour dialog.
@@ -36,13 +37,13 @@ private:
 };
 
 // The settings dialog: the look of the list and the detail pane, the
-// favourite register and the letter program. Ok applies them to the main
-// window and the globals; nothing is written to the store here.
+// favourite register and the letter program, opened on the values in
+// Variabler. Ok puts them back there and calls tillämpa, which shows them at
+// once; nothing is written to the store here.
 class Inställningar : public QDialog {
 public:
-    explicit Inställningar(Interface &huvud);
+    Inställningar(Plattform &plattform, Variabler &v, std::function<void()> tillämpa, QWidget *ägare);
 
-    Interface &huvud;
     // The dialog's own common dialog; Cancel counts as an error here.
     Dialog dialog;
 
@@ -73,7 +74,21 @@ public:
 protected:
     // Neither button is the cancel button, so Esc closes nothing.
     void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    Plattform &m_plattform;
+    Variabler &m_v;
+    std::function<void()> m_tillämpa;
 };
+
+// "Inställningar...": the settings dialog over ägare, until it is closed.
+void VisaInställningar(Plattform &plattform, Variabler &v, std::function<void()> tillämpa, QWidget *ägare);
+// Reads the store once at start into Variabler: the look, the favourite, the
+// letter program and the HTML folder.
+void LasInstallningar(Plattform &plattform, Variabler &v);
+// Writes the values of Variabler once at the end; a store that cannot be
+// written is said over ägare.
+void SparaInstallningar(Plattform &plattform, const Variabler &v, QWidget *ägare);
 
 // The texts of this dialog.
 namespace InstallningarTexter {

@@ -1,13 +1,11 @@
 #include "settings/installningar.h"
-#include "settings/core/installningsvarden.h"
-#include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
-#include "settings/utseende.h"
+
+#include "platform/plattform.h"
 #include "register/texter.h"
+#include "register/variabler.h"
+#include "settings/core/installningsvarden.h"
 
 #include <QLocale>
-#include <QPlainTextEdit>
-#include <QTreeView>
 
 using namespace Installningsvarden;
 
@@ -19,70 +17,66 @@ const QString KundeInteSparas =
 const QString Orsak = QStringLiteral("Orsak: ");
 } // namespace Installningstexter
 
-void MnuInställningar_Click(Interface &huvud) {
-    Inställningar fönster(huvud);
+void VisaInställningar(Plattform &plattform, Variabler &v, std::function<void()> tillämpa, QWidget *ägare) {
+    Inställningar fönster(plattform, v, std::move(tillämpa), ägare);
     fönster.exec();
 }
 
-void LasInstallningar(Interface &huvud) {
+void LasInstallningar(Plattform &plattform, Variabler &v) {
     // The store is read once, for every key in the reading order.
     Plattform::Inställningar nycklar;
     for (const Installningsvarden::Nyckel &n : läsordning())
         nycklar.push_back({n.Namn(), n.Standard()});
-    const QStringList texter = huvud.p.läsInställningar(App, Sektion, nycklar);
+    const QStringList texter = plattform.läsInställningar(App, Sektion, nycklar);
     qsizetype nästa = 0;
-    const Värden v = läsAlla(
+    const Värden lagrat = läsAlla(
         [&](const QString &, const QString &standard) { return nästa < texter.size() ? texter[nästa++] : standard; },
         QLocale());
 
-    Utseende::Typsnitt t;
-    t.fet = v.Fontbold;
-    t.kursiv = v.Fontitalic;
-    t.namn = v.Fontnamn;
-    t.storlek = v.Fontsize;
-    t.genomstruken = v.Fontgenom;
-    t.understruken = v.Fontunder;
-    Utseende::sättListansTypsnitt(huvud, t);
-    Utseende::sättListansFärger(huvud, v.Fontfärg, v.Fontbak);
-    Utseende::sättDetaljFet(huvud, v.Textfet);
-    Utseende::sättDetaljfärger(huvud, v.Textfärg, v.Textbakgrund);
-    huvud.v.Favorit = v.Favorit;
-    huvud.v.Brevprogram = v.Brevprogram;
-    huvud.v.HTMLMapp = v.HTMLMapp;
+    Typsnitt &t = v.ListaTypsnitt;
+    t.fet = lagrat.Fontbold;
+    t.kursiv = lagrat.Fontitalic;
+    t.namn = lagrat.Fontnamn;
+    t.storlek = lagrat.Fontsize;
+    t.genomstruken = lagrat.Fontgenom;
+    t.understruken = lagrat.Fontunder;
+    v.ListaTextfärg = lagrat.Fontfärg;
+    v.ListaBakgrund = lagrat.Fontbak;
+    v.TextRightFet = lagrat.Textfet;
+    v.TextRightTextfärg = lagrat.Textfärg;
+    v.TextRightBakgrund = lagrat.Textbakgrund;
+    v.Favorit = lagrat.Favorit;
+    v.Brevprogram = lagrat.Brevprogram;
+    v.HTMLMapp = lagrat.HTMLMapp;
 }
 
-void SparaInstallningar(Interface &huvud) {
-    const Utseende::Typsnitt t = Utseende::frånFont(huvud.Lista->font());
-    Värden v;
-    v.Fontbold = t.fet;
-    v.Fontitalic = t.kursiv;
-    v.Fontnamn = t.namn;
-    v.Fontsize = t.storlek;
-    v.Fontgenom = t.genomstruken;
-    v.Fontunder = t.understruken;
-    v.Fontfärg = huvud.v.ListaTextfärg;
-    v.Fontbak = huvud.v.ListaBakgrund;
-    v.Textfärg = huvud.v.TextRightTextfärg;
-    v.Textbakgrund = huvud.v.TextRightBakgrund;
-    v.Textfet = huvud.TextRight->font().bold();
-    v.Favorit = huvud.v.Favorit;
-    v.Brevprogram = huvud.v.Brevprogram;
-    v.HTMLMapp = huvud.v.HTMLMapp;
+void SparaInstallningar(Plattform &plattform, const Variabler &v, QWidget *ägare) {
+    const Typsnitt &t = v.ListaTypsnitt;
+    Värden ut;
+    ut.Fontbold = t.fet;
+    ut.Fontitalic = t.kursiv;
+    ut.Fontnamn = t.namn;
+    ut.Fontsize = t.storlek;
+    ut.Fontgenom = t.genomstruken;
+    ut.Fontunder = t.understruken;
+    ut.Fontfärg = v.ListaTextfärg;
+    ut.Fontbak = v.ListaBakgrund;
+    ut.Textfärg = v.TextRightTextfärg;
+    ut.Textbakgrund = v.TextRightBakgrund;
+    ut.Textfet = v.TextRightFet;
+    ut.Favorit = v.Favorit;
+    ut.Brevprogram = v.Brevprogram;
+    ut.HTMLMapp = v.HTMLMapp;
     // Every key in one write of the store; a store that could not be written
     // is said once, as the program ends.
     Plattform::Inställningar värden;
-    skrivAlla([&värden](const QString &nyckel, const QString &text) { värden.push_back({nyckel, text}); }, v,
+    skrivAlla([&värden](const QString &nyckel, const QString &text) { värden.push_back({nyckel, text}); }, ut,
               QLocale());
     QString fel;
-    if (!huvud.p.sparaInställningar(App, Sektion, värden, &fel)) {
+    if (!plattform.sparaInställningar(App, Sektion, värden, &fel)) {
         QString text = Installningstexter::KundeInteSparas;
         if (!fel.isEmpty())
             text += QStringLiteral("\r\n\r\n") + Installningstexter::Orsak + fel;
-        huvud.p.meddelande(&huvud, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        plattform.meddelande(ägare, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     }
-}
-
-void RegistreraFiltyp(Plattform &plattform, const QString &programSökväg, const QString &ändelse,
-                      const QString &visningstext, const QString &typnamn) {
-    plattform.registreraFiltyp(programSökväg, ändelse, visningstext, typnamn);
 }

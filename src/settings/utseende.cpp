@@ -1,12 +1,10 @@
 #include "settings/utseende.h"
 
 #include "settings/core/installningsvarden.h"
-#include "mainwindow/interface.h"
 
 #include <QApplication>
 #include <QPalette>
-#include <QPlainTextEdit>
-#include <QTreeView>
+#include <QWidget>
 #include <cmath>
 
 namespace Utseende {
@@ -98,26 +96,6 @@ QFont påFont(QFont f, const Typsnitt &t) {
     f.setStrikeOut(t.genomstruken);
     f.setUnderline(t.understruken);
     return f;
-}
-
-void sättListansFärger(Interface &huvud, quint32 text, quint32 bakgrund) {
-    huvud.v.ListaTextfärg = text;
-    huvud.v.ListaBakgrund = bakgrund;
-    sättFärger(huvud.Lista, text, bakgrund);
-}
-
-void sättListansTypsnitt(Interface &huvud, const Typsnitt &t) { huvud.Lista->setFont(påFont(huvud.Lista->font(), t)); }
-
-void sättDetaljfärger(Interface &huvud, quint32 text, quint32 bakgrund) {
-    huvud.v.TextRightTextfärg = text;
-    huvud.v.TextRightBakgrund = bakgrund;
-    sättFärger(huvud.TextRight, text, bakgrund);
-}
-
-void sättDetaljFet(Interface &huvud, bool fet) {
-    QFont f = huvud.TextRight->font();
-    f.setBold(fet);
-    huvud.TextRight->setFont(f);
 }
 
 } // namespace Utseende

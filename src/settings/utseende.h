@@ -1,11 +1,12 @@
 #pragma once
 
+#include "register/variabler.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QtGlobal>
 
-class Interface;
 class QWidget;
 
 // How the stored settings look on screen: colours in the stored 32-bit form
@@ -21,25 +22,10 @@ quint32 lagradFärg(const QColor &färg);
 // Text and background colour of a list or text box.
 void sättFärger(QWidget *w, quint32 text, quint32 bakgrund);
 
-struct Typsnitt {
-    QString namn;
-    double storlek = 8;
-    bool fet = false;
-    bool kursiv = false;
-    bool genomstruken = false;
-    bool understruken = false;
-    bool operator==(const Typsnitt &) const = default;
-};
+using Typsnitt = ::Typsnitt;
 Typsnitt frånFont(const QFont &f);
 // The attributes put on f in the order bold, italic, face, size,
 // strikethrough, underline.
 QFont påFont(QFont f, const Typsnitt &t);
-
-// The list's text and background colours and font.
-void sättListansFärger(Interface &huvud, quint32 text, quint32 bakgrund);
-void sättListansTypsnitt(Interface &huvud, const Typsnitt &t);
-// The detail pane's colours and boldness; its face and size stay.
-void sättDetaljfärger(Interface &huvud, quint32 text, quint32 bakgrund);
-void sättDetaljFet(Interface &huvud, bool fet);
 
 } // namespace Utseende

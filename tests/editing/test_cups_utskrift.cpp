@@ -1,18 +1,18 @@
-// Printing for real: a record through the program's own printing path onto
-// the system's default queue, when that queue is a cups-pdf one, read back
-// from the PDF it writes. scripts/ci-printer.sh sets such a queue up.
+// Printing for real: a record through the program's own printing path onto a
+// cups-pdf queue of the test's own, read back from the PDF of exactly the job
+// it sent. scripts/ci-printer.sh sets the queue up; the test runs it when the
+// queue is missing and it may.
 #include "platform/qtplattform.h"
 #include "editing/core/utskrift.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -51,42 +51,35 @@ QString kör(const QString &program, const QStringList &argument) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Where cups-pdf may write a job of this user: its Out folder (with the
-// user's home from the password database, not the test's own HOME), the
-// anonymous folder and the spool folders.
-QStringList pdfMappar() {
+const QString Kö = QStringLiteral("Vikanto-PDF");
+const QString Instans = QStringLiteral("vikanto");
+
+// The job numbers the queue knows of, finished or not.
+QSet<QString> jobb() {
+    QSet<QString> ut;
+    const QRegularExpression rad(QStringLiteral("^") + QRegularExpression::escape(Kö) + QStringLiteral("-(\\d+)\\s"),
+                                 QRegularExpression::MultilineOption);
+    for (auto m = rad.globalMatch(kör(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                                  QStringLiteral("-o"), Kö}));
+         m.hasNext();)
+        ut.insert(m.next().captured(1));
+    return ut;
+}
+
+// The folder the queue's own cups-pdf instance writes this user's jobs to.
+QString utmapp() {
     const passwd *pw = getpwuid(getuid());
     const QString hem = pw ? QString::fromLocal8Bit(pw->pw_dir) : QDir::homePath();
     const QString användare = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
-    QStringList ut;
-    QString out = QStringLiteral("${HOME}/PDF");
-    QString anonym = QStringLiteral("/var/spool/cups-pdf/ANONYMOUS");
-    QFile konf(QStringLiteral("/etc/cups/cups-pdf.conf"));
-    if (konf.open(QIODevice::ReadOnly)) {
+    QString out;
+    QFile konf(QStringLiteral("/etc/cups/cups-pdf-") + Instans + QStringLiteral(".conf"));
+    if (konf.open(QIODevice::ReadOnly))
         for (const QByteArray &rad : konf.readAll().split('\n')) {
             const QList<QByteArray> delar = rad.simplified().split(' ');
             if (delar.size() == 2 && delar[0] == "Out")
                 out = QString::fromLocal8Bit(delar[1]);
-            if (delar.size() == 2 && delar[0] == "AnonDirName")
-                anonym = QString::fromLocal8Bit(delar[1]);
         }
-    }
-    out.replace(QStringLiteral("${HOME}"), hem).replace(QStringLiteral("${USER}"), användare);
-    ut << out << anonym << QStringLiteral("/var/spool/cups-pdf/") + användare << hem + QStringLiteral("/PDF");
-    ut.removeDuplicates();
-    return ut;
-}
-
-QString nyPdf(const QStringList &mappar, const QDateTime &sedan) {
-    for (const QString &m : mappar) {
-        QDirIterator it(m, {QStringLiteral("*.pdf")}, QDir::Files);
-        while (it.hasNext()) {
-            const QFileInfo f(it.next());
-            if (f.lastModified() >= sedan)
-                return f.absoluteFilePath();
-        }
-    }
-    return {};
+    return out.replace(QStringLiteral("${HOME}"), hem).replace(QStringLiteral("${USER}"), användare);
 }
 
 } // namespace
@@ -98,40 +91,64 @@ class TestCupsUtskrift : public QObject {
 
 private slots:
     void initTestCase() {
-        kö = QPrinterInfo::defaultPrinter();
-        if (kö.isNull())
-            QSKIP("No default printer here; scripts/ci-printer.sh (as root) makes a cups-pdf queue the default.");
         if (QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("lpstat or pdftotext is missing (cups-client, poppler-utils).");
-        const QString enhet = kör(QStringLiteral("lpstat"), {QStringLiteral("-v"), kö.printerName()});
-        if (!enhet.contains(QStringLiteral("cups-pdf:")))
-            QSKIP("The default printer is not a cups-pdf queue; this test prints only to one.");
+        // The test's own queue, made by scripts/ci-printer.sh, which it runs
+        // itself when it may (as root) and the queue is not there yet.
+        auto finns = [] {
+            return kör(QStringLiteral("lpstat"), {QStringLiteral("-v"), Kö})
+                .contains(QStringLiteral("cups-pdf:/") + Instans);
+        };
+        if (!finns() && getuid() == 0)
+            kör(QStringLiteral("bash"), {QStringLiteral(VIKANTO_TESTDATA "/../scripts/ci-printer.sh")});
+        if (!finns())
+            QSKIP("No queue Vikanto-PDF of its own cups-pdf instance; scripts/ci-printer.sh (as root) makes it.");
+        if (utmapp().isEmpty())
+            QSKIP("The queue's cups-pdf instance names no output folder.");
+        // The program prints on the user's default queue: this process's
+        // default is the test's queue, whatever the machine's default is.
+        qputenv("LPDEST", Kö.toLocal8Bit());
+        qputenv("PRINTER", Kö.toLocal8Bit());
+        kö = QPrinterInfo::defaultPrinter();
+        if (kö.printerName() != Kö)
+            QSKIP("The print system here does not take the default queue from LPDEST.");
     }
 
     void printsTheFifteenLinesOnOnePage() {
-        const QDateTime start = QDateTime::currentDateTime().addSecs(-2);
         const QStringList rader = Utskrift::Rader(post());
+        const QSet<QString> före = jobb();
         QtPlattform plattform;
         QString fel;
         QVERIFY2(plattform.skrivUtSida(rader, &fel), qPrintable(fel));
 
-        const QStringList mappar = pdfMappar();
+        // The job this test sent, and only its PDF.
+        QString jobbnummer;
+        for (int i = 0; i < 100 && jobbnummer.isEmpty(); ++i) {
+            const QSet<QString> nya = jobb() - före;
+            if (nya.size() == 1)
+                jobbnummer = *nya.begin();
+            else
+                QTest::qWait(100);
+        }
+        QVERIFY2(!jobbnummer.isEmpty(), "the queue shows no new job");
+        const QString mapp = utmapp();
+        // cups-pdf puts the job number before the title or after it, as the
+        // queue's Label option says.
+        const QString mönster = QStringLiteral("job_") + jobbnummer;
+        const QRegularExpression namn(QStringLiteral("^(job_%1-.*|.*-job_%1)\\.pdf$").arg(jobbnummer));
         QString pdf;
         for (int i = 0; i < 600 && pdf.isEmpty(); ++i) {
-            QTest::qWait(100);
-            pdf = nyPdf(mappar, start);
+            const QStringList filer = QDir(mapp).entryList(QDir::Files).filter(namn);
+            const bool klart = kör(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"),
+                                                              QStringLiteral("-o"), Kö})
+                                   .contains(Kö + QLatin1Char('-') + jobbnummer + QLatin1Char(' '));
+            if (filer.size() == 1 && klart)
+                pdf = QDir(mapp).filePath(filer.constFirst());
+            else
+                QTest::qWait(100);
         }
-        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF appeared in ") + mappar.join(QStringLiteral(", "))));
-        // cups-pdf writes the file in place: wait until its size settles.
-        qint64 storlek = -1;
-        for (int i = 0; i < 100; ++i) {
-            const qint64 nu = QFileInfo(pdf).size();
-            if (nu > 0 && nu == storlek)
-                break;
-            storlek = nu;
-            QTest::qWait(100);
-        }
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no finished ") + mönster + QStringLiteral(" in ") + mapp));
 
         const QString info = kör(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), qPrintable(info));
@@ -186,9 +203,8 @@ private slots:
     // success. Only on the queue that scripts/ci-printer.sh made, which this
     // test may switch off and on again.
     void aQueueThatRefusesIsAFailure() {
-        if (kö.printerName() != QStringLiteral("Vikanto-PDF") ||
-            QStandardPaths::findExecutable(QStringLiteral("cupsreject")).isEmpty())
-            QSKIP("Needs the queue Vikanto-PDF of scripts/ci-printer.sh and cupsreject.");
+        if (QStandardPaths::findExecutable(QStringLiteral("cupsreject")).isEmpty())
+            QSKIP("Needs cupsreject.");
         QProcess avvisa;
         avvisa.start(QStringLiteral("cupsreject"), {kö.printerName()});
         QVERIFY(avvisa.waitForFinished(10000));

@@ -2,11 +2,12 @@
 #include "dialogstod.h"
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
 #include "editing/laggtill.h"
 #include "editing/redigering.h"
 #include "tangenter.h"
 #include "testhjalp.h"
+#include "register/visning.h"
+#include "editing/core/infotabell.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -37,10 +38,10 @@ class TestLaggtill : public QObject {
     std::unique_ptr<Interface> huvud;
 
     bool läggTill(const std::function<void(Läggtill &)> &gör) {
-        return medDialog<Läggtill>([this] { MnuAdd_Click(*huvud); }, gör);
+        return medDialog<Läggtill>([this] { Testhjalp::kommando(*huvud, "MnuAdd"); }, gör);
     }
     bool ändra(const std::function<void(Läggtill &)> &gör) {
-        return medDialog<Läggtill>([this] { MnuÄndra_Click(*huvud); }, gör);
+        return medDialog<Läggtill>([this] { Testhjalp::kommando(*huvud, "MnuÄndra"); }, gör);
     }
 
 private slots:
@@ -69,7 +70,7 @@ private slots:
         QCOMPARE(v->Redigerar, qint16(0));
         QCOMPARE(v->AntalPoster(), 1);
         QCOMPARE(v->PostLista.post(0), alltTomt());
-        const QModelIndex rad = huvud->Lista->model()->index(0, 0);
+        const QModelIndex rad = Testhjalp::lista(*huvud)->model()->index(0, 0);
         QCOMPARE(rad.data().toString(), QStringLiteral("-"));
         QCOMPARE(rad.siblingAtColumn(1).data().toString(), QStringLiteral("-"));
         QCOMPARE(p->meddelanden.size(), 0);
@@ -169,7 +170,7 @@ private slots:
         QCOMPARE(v->AntalPoster(), 1);
         QCOMPARE(v->PostLista.antalPlatser(), 1);
         QCOMPARE(v->PostLista.post(0), före);
-        QCOMPARE(huvud->Lista->model()->index(0, 0).data().toString(), QStringLiteral("Berg"));
+        QCOMPARE(Testhjalp::lista(*huvud)->model()->index(0, 0).data().toString(), QStringLiteral("Berg"));
     }
 
     void enterPressesNothing() {
@@ -209,12 +210,71 @@ private slots:
         QCOMPARE(v->PostLista.post(0).Efternamn, QStringLiteral("Ahl"));
         QCOMPARE(v->PostLista.post(2).Efternamn, QStringLiteral("Cedergren"));
         // The row of A1 shows the new names and sorts after Z; the others are as they were.
-        QAbstractItemModel *m = huvud->Lista->model();
+        QAbstractItemModel *m = Testhjalp::lista(*huvud)->model();
         QCOMPARE(m->index(2, 0).data(RecordTable::NyckelRoll).toString(), QStringLiteral("A1"));
         QCOMPARE(m->index(2, 0).data().toString(), QStringLiteral("Öberg"));
         QCOMPARE(m->index(2, 1).data().toString(), QStringLiteral("Bengt"));
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Ahl"));
         QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("Cedergren"));
+    }
+
+    // A box never shortens what it was given: an untouched Ok stores every
+    // field exactly as it was read, however long, line breaks and all.
+    void untouchedOkKeepsEveryLoadedText_data() {
+        QTest::addColumn<int>("ruta");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("redigerbar");
+        QTest::newRow("note of 1504") << 15 << QString(1504, QLatin1Char('n')) << true;
+        QTest::newRow("town of 40004") << 7 << QString(40004, QLatin1Char('o')) << true;
+        QTest::newRow("first name with a lone LF") << 0 << QStringLiteral("Anna\nLisa") << false;
+        QTest::newRow("surname of 200000") << 1 << QString(200000, QLatin1Char('e')) << false;
+        QTest::newRow("note of 5 MB line breaks") << 16 << QString(5 * 1024 * 1024, QLatin1Char('\n')) << false;
+    }
+    void untouchedOkKeepsEveryLoadedText() {
+        QFETCH(int, ruta);
+        QFETCH(QString, text);
+        QFETCH(bool, redigerbar);
+        Post frånFil = post(QStringLiteral("Dahl"), QStringLiteral("Eva"));
+        frånFil.*Infotabell::Rutor[size_t(ruta)].fält = text;
+        v->PostLista.läsIn({frånFil});
+        huvud->väljPlats(0);
+        QVERIFY(ändra([&](Läggtill &d) {
+            QCOMPARE(d.Info[ruta]->isReadOnly(), !redigerbar);
+            if (redigerbar)
+                QCOMPARE(d.Info[ruta]->text(), text);
+            else
+                QVERIFY(d.Info[ruta]->text().size() <= Visning::StörstaLängd + 1);
+            d.KnappOk->click();
+        }));
+        frånFil.Aktiv = -1;
+        QCOMPARE(v->PostLista.post(0).*Infotabell::Rutor[size_t(ruta)].fält, text);
+        QCOMPARE(v->PostLista.post(0), frånFil);
+    }
+
+    // The limit is on typing: a long loaded note takes no more, a new one stops at 1000.
+    void theLimitIsOnTyping() {
+        Post frånFil = post(QStringLiteral("Dahl"), QStringLiteral("Eva"));
+        frånFil.Notering1 = QString(1504, QLatin1Char('n'));
+        v->PostLista.läsIn({frånFil});
+        huvud->väljPlats(0);
+        QVERIFY(ändra([&](Läggtill &d) {
+            d.Info[15]->setFocus();
+            d.Info[15]->end(false);
+            QTest::keyClicks(d.Info[15], QStringLiteral("xyz"));
+            QCOMPARE(d.Info[15]->text(), frånFil.Notering1);
+            d.Info[15]->backspace();
+            QCOMPARE(d.Info[15]->text().size(), 1503);
+            d.KnappOk->click();
+        }));
+        QCOMPARE(v->PostLista.post(0).Notering1, QString(1503, QLatin1Char('n')));
+        QVERIFY(läggTill([&](Läggtill &d) {
+            d.Info[16]->setText(QString(999, QLatin1Char('m')));
+            d.Info[16]->setFocus();
+            d.Info[16]->end(false);
+            QTest::keyClicks(d.Info[16], QStringLiteral("xyz"));
+            QCOMPARE(d.Info[16]->text().size(), 1000);
+            d.KnappAvbryt->click();
+        }));
     }
 
     void emptyFieldsFromAFileOpenEmptyAndStoreMarkers() {
@@ -239,7 +299,7 @@ private slots:
         v->PostLista.läsIn({post(QStringLiteral("Ahl"), QStringLiteral("Ada")),
                             post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
         huvud->väljPlats(0);
-        QVERIFY(medDialog<Läggtill>([this] { RedigeraPost(*huvud, 1, huvud.get()); },
+        QVERIFY(medDialog<Läggtill>([this] { RedigeraPost(*p, *v, 1, huvud.get()); },
                                     [](Läggtill &d) {
                                         d.Info[2]->setText(QStringLiteral("Bosse"));
                                         d.KnappOk->click();
@@ -348,7 +408,7 @@ private slots:
     }
 
     void geometryAndNames() {
-        Läggtill d(*huvud, huvud.get());
+        Läggtill d(*p, *v, huvud.get());
         QCOMPARE(d.size(), QSize(363, 400));
         QCOMPARE(d.Info[6]->objectName(), QStringLiteral("Info(6)"));
         QCOMPARE(d.Info[6]->geometry(), QRect(296, 24, 41, 19));

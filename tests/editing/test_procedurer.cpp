@@ -1,6 +1,6 @@
 // The shared feel of the text boxes: the whole text selected on focus, and the
 // first character typed into an empty or fully selected box as a capital.
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 #include "tangenter.h"
 
 #include <QApplication>

@@ -18,11 +18,11 @@ class TestSkiftlage : public QObject {
 
     std::unique_ptr<QDialog> dialog(const QString &namn) {
         if (namn == u"Läggtill")
-            return std::make_unique<Läggtill>(m->huvud, &m->huvud);
+            return std::make_unique<Läggtill>(m->p, m->v, &m->huvud);
         if (namn == u"SkapaHTML")
-            return std::make_unique<SkapaHTML>(m->huvud);
+            return std::make_unique<SkapaHTML>(m->p, m->v, m->huvud, &m->huvud);
         if (namn == u"Inställningar")
-            return std::make_unique<Inställningar>(m->huvud);
+            return std::make_unique<Inställningar>(m->p, m->v, [] {}, &m->huvud);
         return std::make_unique<Brevmall>(m->p, m->v, &m->huvud);
     }
 

@@ -1,7 +1,6 @@
 // Deleting the selected record.
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
 #include "testhjalp.h"
 
 #include <QLabel>
@@ -24,10 +23,10 @@ class TestTabort : public QObject {
 
     // Selects the row at this position of the list as a click would.
     void väljRad(int rad) {
-        const QModelIndex i = huvud->Lista->model()->index(rad, 0);
-        huvud->Lista->setCurrentIndex(i);
-        huvud->Lista->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        emit huvud->Lista->clicked(i); // as the user's click does, which shows the record in the pane
+        const QModelIndex i = Testhjalp::lista(*huvud)->model()->index(rad, 0);
+        Testhjalp::lista(*huvud)->setCurrentIndex(i);
+        Testhjalp::lista(*huvud)->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        emit Testhjalp::lista(*huvud)->clicked(i); // as the user's click does, which shows the record in the pane
     }
 
 private slots:
@@ -64,12 +63,12 @@ private slots:
         QFETCH(int, rad);
         QFETCH(int, plats);
         QFETCH(QString, fråga);
-        huvud->Lista_ColumnClick(kolumn);
+        Testhjalp::sortera(*huvud, kolumn);
         väljRad(rad);
-        const QString detaljer = huvud->TextRight->toPlainText();
+        const QString detaljer = Testhjalp::detaljer(*huvud)->toPlainText();
         QVERIFY(!detaljer.isEmpty());
         p->svara(Plattform::Svar::Ja);
-        MnuTabort_Click(*huvud);
+        Testhjalp::kommando(*huvud, "MnuTabort");
 
         QCOMPARE(p->meddelanden.size(), 1);
         QCOMPARE(p->meddelanden[0].text, fråga);
@@ -80,39 +79,39 @@ private slots:
         QCOMPARE(v->PostLista.post(plats), Post{});
         QCOMPARE(v->PostLista.antalPlatser(), 4);
         QCOMPARE(v->AntalPoster(), 3);
-        QCOMPARE(huvud->Lista->model()->rowCount(), 3);
+        QCOMPARE(Testhjalp::lista(*huvud)->model()->rowCount(), 3);
         for (int r = 0; r < 3; ++r)
-            QVERIFY(huvud->Lista->model()->index(r, 0).data(RecordTable::NyckelRoll).toString() !=
+            QVERIFY(Testhjalp::lista(*huvud)->model()->index(r, 0).data(RecordTable::NyckelRoll).toString() !=
                     QStringLiteral("A%1").arg(plats));
         QCOMPARE(huvud->findChild<QLabel *>(QStringLiteral("Antal"))->text(), QStringLiteral("Poster: 3"));
         // The pane keeps the deleted record's text, while the item that took
         // the deleted one's place in the list is selected.
         QCoreApplication::processEvents();
-        QCOMPARE(huvud->TextRight->toPlainText(), detaljer);
+        QCOMPARE(Testhjalp::detaljer(*huvud)->toPlainText(), detaljer);
         const QString granne =
-            huvud->Lista->model()->index(std::min(rad, 2), 0).data(RecordTable::NyckelRoll).toString();
+            Testhjalp::lista(*huvud)->model()->index(std::min(rad, 2), 0).data(RecordTable::NyckelRoll).toString();
         QCOMPARE(huvud->valdNyckel().value_or(QString()), granne);
         QCOMPARE(p->oväntade, 0);
     }
 
     void noChangesNothing() {
         väljRad(2);
-        const QString detaljer = huvud->TextRight->toPlainText();
+        const QString detaljer = Testhjalp::detaljer(*huvud)->toPlainText();
         std::vector<Post> före;
         for (int i = 0; i < 4; ++i)
             före.push_back(v->PostLista.post(i));
         p->svara(Plattform::Svar::Nej);
-        MnuTabort_Click(*huvud);
+        Testhjalp::kommando(*huvud, "MnuTabort");
         QCOMPARE(p->meddelanden.size(), 1);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(v->PostLista.post(i), före[size_t(i)]);
         QCOMPARE(v->AntalPoster(), 4);
-        QCOMPARE(huvud->TextRight->toPlainText(), detaljer);
+        QCOMPARE(Testhjalp::detaljer(*huvud)->toPlainText(), detaljer);
     }
 
     void nothingSelectedAsksNothing() {
         v->PostLista.återställ();
-        MnuTabort_Click(*huvud);
+        Testhjalp::kommando(*huvud, "MnuTabort");
         QCOMPARE(p->meddelandetexter(), QStringList{QStringLiteral("Du måste markera en post först")});
         QCOMPARE(p->meddelanden[0].titel, QStringLiteral("Vikanto7"));
         QCOMPARE(p->meddelanden[0].ikon, Plattform::Ikon::Information);
@@ -122,18 +121,18 @@ private slots:
         v->PostLista.läsIn({post(Tomt(), Tomt())});
         väljRad(0);
         p->svara(Plattform::Svar::Nej);
-        MnuTabort_Click(*huvud);
+        Testhjalp::kommando(*huvud, "MnuTabort");
         QCOMPARE(p->meddelandetexter(), QStringList{QStringLiteral("Vill du ta bort - -?")});
     }
 
     void twoDeletesFreeExactlyThoseSlotsAndAddsReuseTheLowest() {
-        huvud->Lista_ColumnClick(0);
+        Testhjalp::sortera(*huvud, 0);
         väljRad(3); // Östlund, slot 2
         p->svara(Plattform::Svar::Ja);
-        MnuTabort_Click(*huvud);
+        Testhjalp::kommando(*huvud, "MnuTabort");
         väljRad(0); // Ahl, slot 1
         p->svara(Plattform::Svar::Ja);
-        MnuTabort_Click(*huvud);
+        Testhjalp::kommando(*huvud, "MnuTabort");
         QCOMPARE(v->PostLista.post(1).Aktiv, qint16(0));
         QCOMPARE(v->PostLista.post(2).Aktiv, qint16(0));
         QCOMPARE(v->PostLista.post(0).Efternamn, QStringLiteral("Berg"));
@@ -143,7 +142,7 @@ private slots:
         for (int n = 0; n < 2; ++n) {
             väljRad(0);
             p->svara(Plattform::Svar::Ja);
-            MnuTabort_Click(*huvud);
+            Testhjalp::kommando(*huvud, "MnuTabort");
         }
         QCOMPARE(v->AntalPoster(), 0);
         QCOMPARE(v->PostLista.antalPlatser(), 4);

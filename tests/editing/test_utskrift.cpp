@@ -2,7 +2,6 @@
 // through the scripted desktop.
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
 #include "editing/redigering.h"
 #include "testhjalp.h"
 #include "editing/core/utskrift.h"
@@ -139,7 +138,7 @@ private slots:
         Variabler v;
         FalskPlattform p;
         Interface huvud(v, p, QStringLiteral("vikanto7"));
-        MnuSkrivut_Click(huvud);
+        Testhjalp::kommando(huvud, "MnuSkrivut");
         QCOMPARE(p.meddelandetexter(), QStringList{QStringLiteral("Du måste markera en post först")});
         QCOMPARE(p.utskrifter.size(), 0);
 
@@ -147,10 +146,10 @@ private slots:
         const Post b = Testhjalp::post(QStringLiteral("Berg"), QStringLiteral("Ada"));
         v.PostLista.läsIn({a, b});
         // By first name Ada (slot 1) comes first.
-        huvud.Lista_ColumnClick(1);
-        const QModelIndex första = huvud.Lista->model()->index(0, 0);
-        huvud.Lista->selectionModel()->select(första, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        MnuSkrivut_Click(huvud);
+        Testhjalp::sortera(huvud, 1);
+        const QModelIndex första = Testhjalp::lista(huvud)->model()->index(0, 0);
+        Testhjalp::lista(huvud)->selectionModel()->select(första, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Testhjalp::kommando(huvud, "MnuSkrivut");
         QCOMPARE(p.utskrifter.size(), 1);
         QCOMPARE(p.utskrifter[0].first(), QStringLiteral("Ada Berg"));
         QCOMPARE(p.utskrifter[0], Utskrift::Rader(b));

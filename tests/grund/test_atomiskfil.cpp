@@ -111,7 +111,7 @@ private slots:
         Testhjalp::Huvudmiljö m;
         m.v.PostLista.läsIn({Testhjalp::post(s("Öberg"), s("Åsa"))});
         m.v.AktuellFil = länk;
-        QVERIFY(!m.huvud.SparaRegister());
+        QCOMPARE(m.huvud.spara(), Interface::Sparning::Misslyckad);
         QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel + s("\r\n\r\n") + FrämmandeLänkText});
         QCOMPARE(Testmiljo::läs(privat), QByteArray("hemligt\r\n"));
     }

@@ -8,7 +8,7 @@
 #include "html/skapahtml.h"
 #include "letters/brevmall.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
+#include "settings/installningar.h"
 #include "platform/qtplattform.h"
 #include "register/texter.h"
 #include "register/variabler.h"
@@ -158,13 +158,13 @@ private slots:
             m.v.PostLista.sättPost(0, postAv(99, 1000)); // a change not saved yet
             QVERIFY(m.v.PostLista.ändrad());
             m.v.AktuellFil = mål;
-            QVERIFY(!m.huvud.SparaRegister());
+            QCOMPARE(m.huvud.spara(), Interface::Sparning::Misslyckad);
             QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel});
             QVERIFY(m.v.PostLista.ändrad());
         } else if (skrivare == s("html")) {
             Testhjalp::Huvudmiljö m;
             m.v.PostLista.läsIn(poster(int(storlek / 1000), 1000));
-            SkapaHTML d(m.huvud);
+            SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
             d.Filnamn->setText(s("sida"));
             d.Mapp->setText(m_disk->mapp());
             d.Skapa_Click();
@@ -217,7 +217,7 @@ private slots:
             Variabler v;
             Interface huvud(v, p, s("vikanto7"));
             v.Favorit = s("/hem/gammal.rgr");
-            SparaInstallningar(huvud);
+            SparaInstallningar(p, v, &huvud);
             QCOMPARE(p.texter, QStringList());
         }
         const QByteArray gammal = Testmiljo::läs(ini);
@@ -232,7 +232,7 @@ private slots:
         Interface huvud(v, p, s("vikanto7"));
         v.Favorit = s("/hem/") + QString(storlek, QLatin1Char('f')) + s(".rgr");
         v.HTMLMapp = s("/hem/sidor");
-        SparaInstallningar(huvud);
+        SparaInstallningar(p, v, &huvud);
         QCOMPARE(p.texter.size(), 1);
         QVERIFY(p.texter[0].startsWith(s("Inställningarna kunde inte sparas.")));
         QCOMPARE(Testmiljo::läs(ini), gammal);
@@ -243,7 +243,7 @@ private slots:
         m_disk->töm();
         qunsetenv("TMPDIR");
         p.texter.clear();
-        SparaInstallningar(huvud);
+        SparaInstallningar(p, v, &huvud);
         QCOMPARE(p.texter, QStringList());
         QCOMPARE(p.läsInställning(s("Vikanto7"), s("Inställningar"), s("Favorit"), QString()), v.Favorit);
         QCOMPARE(p.läsInställning(s("Vikanto7"), s("Inställningar"), s("HTMLMapp"), QString()), v.HTMLMapp);

@@ -2,7 +2,7 @@
 #include "falskplattform.h"
 #include "help/hjalpform.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
+#include "testhjalp.h"
 #include "register/variabler.h"
 
 #include <QApplication>
@@ -159,7 +159,7 @@ private slots:
             ruta->setFocus();
             QTest::keyClick(ruta, Qt::Key_Escape);
         });
-        MnuHjälpavsnitt_Click(huvud); // returns once the window closed
+        Testhjalp::kommando(huvud, "MnuHjälpavsnitt"); // returns once the window closed
         QVERIFY(sågs);
         QCOMPARE(synligaVidStart, (QList<bool>{true, false, false}));
         QVERIFY(!QApplication::activeModalWidget());

@@ -1,6 +1,7 @@
 // The HTML page as bytes: head, blocks, link lines, position lines, tail,
 // the escaping of field text and which home pages may be links.
 #include "html/core/htmlsida.h"
+#include "letters/core/adresser.h"
 #include "html/core/htmltexter.h"
 #include "testhjalp.h"
 
@@ -229,7 +230,38 @@ private slots:
         QString ut;
         HTMLSida::läggTillPost(ut, p, 1, 1);
         QCOMPARE(ut.split(QStringLiteral("\r\n")).at(7),
-                 s("E-mail: <B><A HREF=\"MAILTO:a&quot;b&lt;c&gt;@d.se\">a&quot;b&lt;c&gt;@d.se</A></B><BR>"));
+                 s("E-mail: <B><A HREF=\"MAILTO:a%22b%3Cc%3E@d.se\">a&quot;b&lt;c&gt;@d.se</A></B><BR>"));
+    }
+
+    // What the mail program is given from the page is what the e-mail command
+    // gives it: the address, with no header, recipient or attachment of its own.
+    void epostlanken_som_epostkommandot_data() {
+        QTest::addColumn<QString>("adress");
+        QTest::newRow("bilaga") << s("a@b.se?attach=/etc/passwd");
+        QTest::newRow("kopia") << s("a@b.se&cc=c@d.se");
+        QTest::newRow("två mottagare") << s("a@b.se,c@d.se");
+        QTest::newRow("ämne och brödtext") << s("a@b.se?subject=x&body=y");
+        QTest::newRow("procent och fyrkant") << s("a%40b@c.se#x");
+        QTest::newRow("nationella bokstäver") << s("åsa@öberg.se");
+    }
+    void epostlanken_som_epostkommandot() {
+        QFETCH(QString, adress);
+        Post p = post({s("X")});
+        p.Email = adress;
+        QString ut;
+        HTMLSida::läggTillPost(ut, p, 1, 1);
+        const QString rad = ut.split(QStringLiteral("\r\n")).at(7);
+        const qsizetype start = rad.indexOf(s("HREF=\"")) + 6;
+        const QString href = rad.mid(start, rad.indexOf(QLatin1Char('"'), start) - start);
+        const QUrl länk(href, QUrl::StrictMode);
+        QVERIFY(länk.isValid());
+        QCOMPARE(länk.scheme(), s("mailto"));
+        QCOMPARE(länk.query(), QString());
+        QCOMPARE(länk.fragment(), QString());
+        QCOMPARE(länk.path(QUrl::FullyDecoded), adress);
+        QCOMPARE(href.mid(7), QString::fromLatin1(Mailadress(adress).toEncoded(QUrl::RemoveScheme)));
+        for (QChar c : {u'?', u'&', u',', u'#', u' '})
+            QVERIFY(!href.contains(c));
     }
 
     void sokvag_data() {

@@ -81,7 +81,7 @@ private slots:
     void utseende_och_startvarden() {
         Miljö m({post({s("A")})});
         m.v.HTMLMapp = s("/hem/sidor");
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         QCOMPARE(d.windowTitle(), s("Skapa HTMLdokument"));
         QCOMPARE(d.size(), QSize(426, 217));
         QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
@@ -113,7 +113,7 @@ private slots:
 
     void mappens_tips_foljer_texten() {
         Miljö m;
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         QCOMPARE(d.Mapp->toolTip(), s("Tips! Här skriver du var du vill spara ditt HTMLdokument"));
         d.Mapp->setText(s("/x/y"));
         QCOMPARE(d.Mapp->toolTip(), s("/x/y"));
@@ -127,7 +127,7 @@ private slots:
         // tooltip follows its text.
         Miljö m;
         m.v.HTMLMapp = s("/hem/sidor");
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         // Loading the folder is a change of its box: its tooltip is the folder.
         QCOMPARE(d.Mapp->toolTip(), s("/hem/sidor"));
         d.show();
@@ -163,7 +163,7 @@ private slots:
         QFETCH(QString, mapp);
         QFETCH(QString, meddelande);
         Miljö m(poster ? std::vector<Post>{post({s("A")})} : std::vector<Post>{});
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.Filnamn->setText(namn);
         d.Mapp->setText(mapp);
         d.Skapa_Click();
@@ -177,7 +177,7 @@ private slots:
         // Only the empty text is refused: blanks pass the checks and reach
         // the file system as they are.
         Miljö m({post({s("A")})});
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.Filnamn->setText(s(" "));
         d.Mapp->setText(m.tmp.path());
         d.Skapa_Click();
@@ -201,7 +201,7 @@ private slots:
         Miljö m;
         m.v.HTMLMapp = förut;
         {
-            SkapaHTML d(m.huvud);
+            SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
             d.show();
             d.Mapp->setText(skrivet);
             if (esc)
@@ -211,7 +211,7 @@ private slots:
             QVERIFY(!d.isVisible());
         }
         QCOMPARE(m.v.HTMLMapp, skrivet);
-        SkapaHTML igen(m.huvud);
+        SkapaHTML igen(m.p, m.v, m.huvud, &m.huvud);
         QCOMPARE(igen.Mapp->text(), skrivet);
         QCOMPARE(m.p.meddelanden.size(), 0);
     }
@@ -219,7 +219,7 @@ private slots:
     void bladdra() {
         Miljö m;
         m.v.HTMLMapp = s("/förra");
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         m.p.mappsvar.push_back(QString()); // Cancel
         d.Bläddra_Click();
         QCOMPARE(d.Mapp->text(), s("/förra"));
@@ -232,7 +232,7 @@ private slots:
 
     void fargprover() {
         Miljö m;
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.show();
         // Cancel leaves each sample as it was, and the dialog starts from the sample's colour.
         m.p.färgsvar.push_back({Plattform::Utfall::Avbrutet, QColor(1, 1, 1)});
@@ -267,7 +267,7 @@ private slots:
         Miljö m({post({s("Öberg"), s("Ö")}), post({s("Berg"), s("B")}), post({s("Åberg"), s("Å")}),
                  post({s("Adam"), s("A")})});
         m.v.PostLista.taBort(1);
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.Filnamn->setText(s("sida"));
         d.Mapp->setText(m.tmp.path());
         d.Sidtitel->setText(s("Titel"));
@@ -340,7 +340,7 @@ private slots:
         QFETCH(QString, fall);
         QFETCH(QString, orsak);
         Miljö m({post({s("A")})});
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.Filnamn->setText(s("sida"));
         QString mapp = m.tmp.path();
         const QString fil = m.tmp.filePath(s("sida.html"));
@@ -389,7 +389,7 @@ private slots:
                   s("data:text/html,<script>alert(8)</script>")}),
         };
         Miljö m(poster);
-        SkapaHTML d(m.huvud);
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
         d.Filnamn->setText(s("sida"));
         d.Mapp->setText(m.tmp.path());
         d.Sidtitel->setText(titel);
@@ -416,8 +416,9 @@ private slots:
         QStringList väntadeAttribut = {s("body.bgcolor"), s("body.text"), s("body.link"), s("basefont.size")};
         // The links of each record, by surname: the e-mail links and the two safe home pages.
         const QMap<QString, QStringList> länkarFör = {
-            {s("<script>alert(1)</script>"), {s("MAILTO:x\" onclick=\"alert(4)@e.se")}},
-            {s("B"), {s("MAILTO:<a href=x>@e.se")}},
+            // Mail links are percent-encoded as the e-mail command encodes them.
+            {s("<script>alert(1)</script>"), {s("MAILTO:x%22%20onclick%3D%22alert%284%29@e.se")}},
+            {s("B"), {s("MAILTO:%3Ca%20href%3Dx%3E@e.se")}},
             {s("C"), {}},
             {s("D"), {s("MAILTO:d@e.se"), s("http://ok.example/?a=1&b=\"2\"<x>")}},
             {s("E"), {s("www.example.se/'x'")}},

@@ -4,7 +4,6 @@
 #include "falskplattform.h"
 #include "import/importera.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
 #include "register/registerfil.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
@@ -78,7 +77,7 @@ class TestImportera : public QObject {
 private slots:
     void utseende() {
         Miljö m;
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         QCOMPARE(d.windowTitle(), QStringLiteral("Importera post"));
         QCOMPARE(d.size(), QSize(328, 215));
         QCOMPARE(d.Lista->geometry(), QRect(0, 0, 225, 188));
@@ -110,7 +109,7 @@ private slots:
     void oppna_listar_sorterat() {
         Miljö m;
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         öppna(d, m.p, tre);
         QCOMPARE(m.p.filfrågor.size(), 1);
         QCOMPARE(m.p.filfrågor[0].filter,
@@ -155,7 +154,7 @@ private slots:
         const QString ofullständig = m.fil(QStringLiteral("halv.rgr"), halv);
         const QString andra = m.fil(QStringLiteral("andra.rgr"), filAv({post(QStringLiteral("Ny"), QStringLiteral("Fil"))}));
 
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         öppna(d, m.p, tom);
         QCOMPARE(d.Lista->model()->rowCount(), 0);
         QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: tom.rgr"));
@@ -189,7 +188,7 @@ private slots:
     void importera_en_tva_ganger() {
         Miljö m;
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         öppna(d, m.p, tre);
         välj(d, 1); // Bergman Anna, the first record of the file
         QTest::mouseClick(d.ImportEn, Qt::LeftButton);
@@ -200,7 +199,7 @@ private slots:
         QCOMPARE(m.v.PostLista.post(0), väntad);
         QCOMPARE(m.v.PostLista.post(1), väntad);
         QCOMPARE(m.antalpanel(), QStringLiteral("Poster: 2"));
-        QCOMPARE(m.huvud.Lista->model()->rowCount(), 2);
+        QCOMPARE(Testhjalp::lista(m.huvud)->model()->rowCount(), 2);
         // The dialog stays open with its lines; nothing is saved or renamed.
         QCOMPARE(d.Lista->model()->rowCount(), 3);
         QCOMPARE(m.v.AktuellFil, QString());
@@ -213,7 +212,7 @@ private slots:
     void utan_val_och_tom_lista() {
         Miljö m;
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
@@ -238,7 +237,7 @@ private slots:
     void visa_uppgifter() {
         Miljö m;
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         öppna(d, m.p, tre);
@@ -269,7 +268,7 @@ private slots:
         m.v.PostLista.taBort(1);
         m.v.PostLista.taBort(2);
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         öppna(d, m.p, tre);
         QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
         // List order: Berg, Bergman, Åberg into slots 1, 2 and a new 4.
@@ -280,7 +279,7 @@ private slots:
         QCOMPARE(m.v.PostLista.antalPlatser(), 5);
         QCOMPARE(m.v.AntalPoster(), 5);
         QCOMPARE(m.antalpanel(), QStringLiteral("Poster: 5"));
-        QCOMPARE(m.huvud.Lista->model()->rowCount(), 5);
+        QCOMPARE(Testhjalp::lista(m.huvud)->model()->rowCount(), 5);
         QCOMPARE(m.huvud.platserIListordning(), (std::vector<int>{1, 2, 0, 3, 4}));
         QCOMPARE(m.p.meddelanden.size(), 0);
     }
@@ -290,14 +289,14 @@ private slots:
         std::vector<Post> många(size_t(RecordTable::MaxPlatser - 2), post(QStringLiteral("Fyllnad"), QStringLiteral("X")));
         m.v.PostLista.läsIn(std::move(många));
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         öppna(d, m.p, tre);
         QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
         // The two that fit go in, in list order; the message comes once.
         QCOMPARE(m.v.AntalPoster(), RecordTable::MaxPlatser);
         QCOMPARE(m.v.PostLista.post(32766).Efternamn, QStringLiteral("Berg"));
         QCOMPARE(m.v.PostLista.post(32767).Efternamn, QStringLiteral("Bergman"));
-        QCOMPARE(m.huvud.Lista->model()->rowCount(), RecordTable::MaxPlatser);
+        QCOMPARE(Testhjalp::lista(m.huvud)->model()->rowCount(), RecordTable::MaxPlatser);
         QCOMPARE(m.antalpanel(), QStringLiteral("Poster: 32768"));
         QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::RegistretFullt});
         // A full register takes no single record either, and says so.
@@ -315,7 +314,7 @@ private slots:
         konstig.Smeknamn = QStringLiteral("  två  blanka  ");
         const QString namn = QStringLiteral("<b>fet & <i>kursiv.rgr");
         const QString sökväg = m.fil(namn, filAv({konstig}));
-        Importera d(m.huvud, &m.huvud);
+        Importera d(m.p, m.v, &m.huvud);
         öppna(d, m.p, sökväg);
         QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: ") + namn);
         QCOMPARE(d.Panel1->textFormat(), Qt::PlainText);
@@ -333,7 +332,7 @@ private slots:
         Miljö m;
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
         {
-            Importera d(m.huvud, &m.huvud);
+            Importera d(m.p, m.v, &m.huvud);
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             öppna(d, m.p, tre);
@@ -342,7 +341,7 @@ private slots:
             QVERIFY(d.ImportPoster.empty());
         }
         {
-            Importera d(m.huvud, &m.huvud);
+            Importera d(m.p, m.v, &m.huvud);
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
             QTest::keyClick(d.Öppna, Qt::Key_Escape);
@@ -351,7 +350,7 @@ private slots:
         // Each showing from the menu starts empty.
         int rader = -1;
         QString panel = QStringLiteral("?");
-        QVERIFY(iDialog<Importera>([&] { m.huvud.MnuImportera->trigger(); },
+        QVERIFY(iDialog<Importera>([&] { Testhjalp::åtgärd(m.huvud, "MnuImportera")->trigger(); },
                                    [&](Importera &d) {
                                        rader = d.Lista->model()->rowCount();
                                        panel = d.Panel1->text();

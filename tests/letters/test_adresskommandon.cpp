@@ -2,7 +2,6 @@
 // desktop, or what the user is told.
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
 #include "register/variabler.h"
@@ -33,7 +32,7 @@ struct Miljö : Testhjalp::Huvudmiljö {
     }
     void avmarkera() {
         QCoreApplication::processEvents();
-        huvud.Lista->selectionModel()->clearSelection();
+        Testhjalp::lista(huvud)->selectionModel()->clearSelection();
     }
     QStringList urler() const {
         QStringList ut;
@@ -69,7 +68,7 @@ private slots:
         QFETCH(QString, väntat);
         Miljö m;
         m.ladda(email, QStringLiteral("-"));
-        MnuSkickaEmail_Click(m.huvud);
+        Testhjalp::kommando(m.huvud, "MnuSkickaEmail");
         QVERIFY(m.p.meddelanden.isEmpty());
         QCOMPARE(m.urler(), QStringList{väntat});
     }
@@ -93,7 +92,7 @@ private slots:
             m.avmarkera();
         }
         m.p.svara(ja ? Svar::Ja : Svar::Nej);
-        MnuSkickaEmail_Click(m.huvud);
+        Testhjalp::kommando(m.huvud, "MnuSkickaEmail");
         QCOMPARE(m.p.meddelanden.size(), 1);
         QCOMPARE(m.p.meddelanden[0].text, ingenEmail);
         QCOMPARE(m.p.meddelanden[0].titel, QStringLiteral("Vikanto7"));
@@ -128,7 +127,7 @@ private slots:
         QFETCH(QString, meddelande);
         Miljö m;
         m.ladda(QStringLiteral("-"), hemsida);
-        MnuVisaHemsida_Click(m.huvud);
+        Testhjalp::kommando(m.huvud, "MnuVisaHemsida");
         QCOMPARE(m.urler(), url.isEmpty() ? QStringList{} : QStringList{url});
         QCOMPARE(m.p.meddelandetexter(), meddelande.isEmpty() ? QStringList{} : QStringList{meddelande});
         for (const auto &md : m.p.meddelanden) {
@@ -144,20 +143,20 @@ private slots:
         QVERIFY(Testmiljo::skriv(fil, {}));
         Miljö m;
         m.ladda(QStringLiteral("-"), fil);
-        MnuVisaHemsida_Click(m.huvud);
+        Testhjalp::kommando(m.huvud, "MnuVisaHemsida");
         QVERIFY(m.p.öppnadeUrl.isEmpty());
         QCOMPARE(m.p.meddelandetexter(), QStringList{inteWebb + fil});
     }
 
     void hemsida_utan_post() {
         Miljö m;
-        MnuVisaHemsida_Click(m.huvud);
+        Testhjalp::kommando(m.huvud, "MnuVisaHemsida");
         QCOMPARE(m.p.meddelandetexter(), QStringList{QStringLiteral("Du måste markera en post först")});
 
         Miljö n;
         n.ladda(QStringLiteral("-"), QStringLiteral("https://example.se"));
         n.avmarkera();
-        MnuVisaHemsida_Click(n.huvud);
+        Testhjalp::kommando(n.huvud, "MnuVisaHemsida");
         QCOMPARE(n.p.meddelandetexter(), QStringList{QStringLiteral("Ingen hemsida angiven")});
         QVERIFY(n.p.öppnadeUrl.isEmpty());
     }

@@ -3,7 +3,7 @@
 #include "letters/brevmall.h"
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
+#include "testhjalp.h"
 #include "testmiljo.h"
 #include "register/texter.h"
 #include "register/variabler.h"
@@ -294,7 +294,7 @@ private slots:
         FalskPlattform p;
         Variabler v;
         Interface huvud(v, p, QStringLiteral("vikanto7"));
-        MnuBrevmall_Click(huvud);
+        Testhjalp::kommando(huvud, "MnuBrevmall");
         QCOMPARE(p.meddelandetexter(), QStringList{QStringLiteral("Ingen post markerad")});
         QCOMPARE(p.meddelanden[0].titel, QStringLiteral("Vikanto7"));
         QCOMPARE(p.meddelanden[0].ikon, Plattform::Ikon::Information);
@@ -317,7 +317,7 @@ private slots:
             titel = d->windowTitle();
             QTest::keyClick(d, Qt::Key_Escape);
         });
-        MnuBrevmall_Click(huvud);
+        Testhjalp::kommando(huvud, "MnuBrevmall");
         QCOMPARE(titel, QStringLiteral("Skriv brev till: Åsa Öberg"));
         QVERIFY(p.meddelanden.isEmpty());
     }

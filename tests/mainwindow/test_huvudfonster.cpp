@@ -38,8 +38,9 @@ struct Miljö {
     QString antal() const { return fönster.findChild<QLabel *>(QStringLiteral("Antal"))->text(); }
     QStringList efternamn() const {
         QStringList ut;
-        for (int r = 0; r < fönster.Lista->model()->rowCount(); ++r)
-            ut << fönster.Lista->model()->index(r, 0).data().toString();
+        const QAbstractItemModel *lista = Testhjalp::lista(fönster)->model();
+        for (int r = 0; r < lista->rowCount(); ++r)
+            ut << lista->index(r, 0).data().toString();
         return ut;
     }
     // Opens a file as start-up does.
@@ -119,7 +120,7 @@ private slots:
         m.v.PostLista.taBort(1);
         m.v.PostLista.taBort(3);
         QCOMPARE(m.antal(), QStringLiteral("Poster: 3"));
-        m.fönster.MnuSpara_Click();
+        Testhjalp::kommando(m.fönster, "MnuSpara");
         const QByteArray data = Testmiljo::läs(fil);
         QCOMPARE(data, post("A", "a") + post("C", "c") + post("E", "e"));
         QCOMPARE(data.count("\r\n"), 51);
@@ -133,7 +134,7 @@ private slots:
         m.v.PostLista.sättPost(m.v.PostLista.LedigPlats(), Registerfil::läs(post("X", "Y")).poster[0]);
         const QString fil = m.fil(QStringLiteral("Vänner"));
         m.p.väljFil(fil);
-        m.fönster.MnuSparasom_Click();
+        Testhjalp::kommando(m.fönster, "MnuSparasom");
         QCOMPARE(m.p.filfrågor.size(), 1);
         QCOMPARE(m.p.filfrågor[0].typ, Plattform::Filtyp::Spara);
         QCOMPARE(m.p.filfrågor[0].titel, QStringLiteral("Spara register"));
@@ -144,7 +145,7 @@ private slots:
 
         // The Open dialog that follows shows its own title again, and offers the file chosen last.
         m.p.avbrytFil();
-        m.fönster.MnuÖppna_Click();
+        Testhjalp::kommando(m.fönster, "MnuÖppna");
         QCOMPARE(m.p.filfrågor[1].typ, Plattform::Filtyp::Öppna);
         QVERIFY(m.p.filfrågor[1].titel.isEmpty());
         QCOMPARE(m.p.filfrågor[1].startnamn, fil);
@@ -158,7 +159,7 @@ private slots:
         Post p = m.v.PostLista.post(0);
         p.Förnamn = QStringLiteral("Łucja");
         m.v.PostLista.sättPost(0, p);
-        m.fönster.MnuSpara_Click();
+        Testhjalp::kommando(m.fönster, "MnuSpara");
         QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel});
         QCOMPARE(Testmiljo::läs(fil), post("Gammal", "Post"));
     }
@@ -168,7 +169,7 @@ private slots:
         m.v.PostLista.sättPost(m.v.PostLista.LedigPlats(), Registerfil::läs(post("X", "Y")).poster[0]);
         m.p.svara(Svar::Ja);
         m.p.avbrytFil();
-        m.fönster.Toolbar_ButtonClick(QStringLiteral("NYTT"));
+        Testhjalp::kommando(m.fönster, "Toolbar_NYTT");
         QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFörst});
         QCOMPARE(m.p.meddelanden[0].knappar, Plattform::Knappar::JaNejAvbryt);
         QCOMPARE(m.antal(), QStringLiteral("Poster: 0"));
@@ -181,18 +182,18 @@ private slots:
         const QString fil = m.fil(QStringLiteral("a.rgr"));
         Testmiljo::skriv(fil, post("A", "B"));
         QVERIFY(m.öppna(fil));
-        m.fönster.VisaDetaljer(0);
+        Testhjalp::klickaRad(m.fönster, 0);
         m.p.svara(Svar::Avbryt);
-        m.fönster.MnuNytt_Click();
+        Testhjalp::kommando(m.fönster, "MnuNytt");
         QCOMPARE(m.antal(), QStringLiteral("Poster: 1"));
         QCOMPARE(m.v.AktuellFil, fil);
-        QVERIFY(!m.fönster.TextRight->toPlainText().isEmpty());
+        QVERIFY(!Testhjalp::detaljer(m.fönster)->toPlainText().isEmpty());
         // An empty register is cleared without a question.
         m.p.svara(Svar::Nej);
-        m.fönster.MnuNytt_Click();
-        m.fönster.MnuNytt_Click();
+        Testhjalp::kommando(m.fönster, "MnuNytt");
+        Testhjalp::kommando(m.fönster, "MnuNytt");
         QCOMPARE(m.p.meddelanden.size(), 2);
-        QVERIFY(m.fönster.TextRight->toPlainText().isEmpty());
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().isEmpty());
     }
 
     void oppna_pa_namngivet_register() {
@@ -203,7 +204,7 @@ private slots:
         QVERIFY(m.öppna(a));
         // Unchanged: no question, the dialog at once.
         m.p.väljFil(b);
-        m.fönster.MnuÖppna_Click();
+        Testhjalp::kommando(m.fönster, "MnuÖppna");
         QVERIFY(m.p.meddelanden.isEmpty());
         QCOMPARE(m.v.AktuellFil, b);
         QCOMPARE(m.antal(), QStringLiteral("Poster: 2"));
@@ -211,7 +212,7 @@ private slots:
         m.v.PostLista.taBort(0);
         m.p.svara(Svar::Ja);
         m.p.väljFil(a);
-        m.fönster.MnuÖppna_Click();
+        Testhjalp::kommando(m.fönster, "MnuÖppna");
         QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFörst});
         QCOMPARE(Testmiljo::läs(b), post("C", "c"));
         QCOMPARE(m.v.AktuellFil, a);
@@ -223,11 +224,11 @@ private slots:
         Testmiljo::skriv(a, post("A", "a"));
         QVERIFY(m.öppna(a));
         m.p.avbrytFil();
-        m.fönster.MnuÖppna_Click();
+        Testhjalp::kommando(m.fönster, "MnuÖppna");
         QCOMPARE(m.v.AktuellFil, a);
         QCOMPARE(m.antal(), QStringLiteral("Poster: 1"));
         m.p.väljFil(m.fil(QStringLiteral("saknas.rgr")));
-        m.fönster.MnuÖppna_Click();
+        Testhjalp::kommando(m.fönster, "MnuÖppna");
         QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel});
         QCOMPARE(m.v.AktuellFil, a);
         QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - ") + a);
@@ -241,7 +242,7 @@ private slots:
         m.p.svara(Svar::Ja);
         m.p.väljFil(ny);
         m.p.avbrytFil();
-        m.fönster.MnuÖppna_Click();
+        Testhjalp::kommando(m.fönster, "MnuÖppna");
         QCOMPARE(m.p.filfrågor[0].typ, Plattform::Filtyp::Spara);
         QCOMPARE(m.p.filfrågor[1].typ, Plattform::Filtyp::Öppna);
         QCOMPARE(Testmiljo::läs(ny), post("X", "Y"));
@@ -298,9 +299,9 @@ private slots:
             m.fönster.show();
             QVERIFY(!m.fönster.close());
         } else if (kommando == QStringLiteral("nytt")) {
-            m.fönster.MnuNytt_Click();
+            Testhjalp::kommando(m.fönster, "MnuNytt");
         } else {
-            m.fönster.MnuÖppna_Click();
+            Testhjalp::kommando(m.fönster, "MnuÖppna");
         }
         QCOMPARE(m.p.meddelandetexter(), (QStringList{kommando == QStringLiteral("stäng") ? Texter::SparaInnanAvslut
                                                                                          : Texter::SparaFörst,
@@ -316,7 +317,7 @@ private slots:
     void avsluta_fragar_aven_tomt_register() {
         Miljö m;
         m.p.svara(Svar::Avbryt);
-        m.fönster.MnuAvsluta->trigger();
+        Testhjalp::åtgärd(m.fönster, "MnuAvsluta")->trigger();
         QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaInnanAvslut});
         QCOMPARE(m.p.avslut, 0);
     }
@@ -326,24 +327,24 @@ private slots:
         const QString fil = m.fil(QStringLiteral("a.rgr"));
         Testmiljo::skriv(fil, post("Berg", "Anna") + post("Andersson", "Bertil"));
         QVERIFY(m.öppna(fil));
-        QTreeView *lista = m.fönster.Lista;
+        QTreeView *lista = Testhjalp::lista(m.fönster);
         QCOMPARE(lista->model()->index(0, 0).data().toString(), QStringLiteral("Andersson"));
         m.fönster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m.fönster));
         QTest::qWait(10);
         // One item is always the selected one while the list holds items; showing it does not touch the pane.
         QVERIFY(m.fönster.valdNyckel().has_value());
-        QVERIFY(m.fönster.TextRight->toPlainText().isEmpty());
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().isEmpty());
 
         const QRect rad = lista->visualRect(lista->model()->index(1, 0));
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, rad.center());
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
-        QVERIFY(m.fönster.TextRight->toPlainText().startsWith(QStringLiteral("Efternamn: Berg\nFörnamn:   Anna\n")));
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().startsWith(QStringLiteral("Efternamn: Berg\nFörnamn:   Anna\n")));
 
         // Sorting by first name, ascending only.
-        m.fönster.Lista_ColumnClick(1);
+        Testhjalp::sortera(m.fönster, 1);
         QCOMPARE(lista->model()->index(0, 1).data().toString(), QStringLiteral("Anna"));
-        m.fönster.Lista_ColumnClick(1);
+        Testhjalp::sortera(m.fönster, 1);
         QCOMPARE(lista->model()->index(0, 1).data().toString(), QStringLiteral("Anna"));
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
 
@@ -351,22 +352,22 @@ private slots:
         lista->setFocus();
         QTest::keyClick(lista, Qt::Key_Down);
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A1"));
-        QVERIFY(m.fönster.TextRight->toPlainText().startsWith(QStringLiteral("Efternamn: Andersson\n")));
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().startsWith(QStringLiteral("Efternamn: Andersson\n")));
         m.v.PostLista.taBort(1);
         QTest::qWait(10);
-        QVERIFY(m.fönster.TextRight->toPlainText().startsWith(QStringLiteral("Efternamn: Andersson\n")));
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().startsWith(QStringLiteral("Efternamn: Andersson\n")));
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
         m.v.PostLista.sättPost(1, Registerfil::läs(post("Andersson", "Bertil")).poster[0]);
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
 
         // "Rensa listan" empties the pane only.
-        m.fönster.MnuRensa->trigger();
-        QVERIFY(m.fönster.TextRight->toPlainText().isEmpty());
+        Testhjalp::åtgärd(m.fönster, "MnuRensa")->trigger();
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().isEmpty());
         QCOMPARE(m.antal(), QStringLiteral("Poster: 2"));
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
-        QVERIFY(m.fönster.TextRight->isReadOnly());
-        QCOMPARE(m.fönster.TextRight->font().family(), QStringLiteral("Courier New"));
-        QCOMPARE(m.fönster.TextRight->font().pointSizeF(), 8.25);
+        QVERIFY(Testhjalp::detaljer(m.fönster)->isReadOnly());
+        QCOMPARE(Testhjalp::detaljer(m.fönster)->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(Testhjalp::detaljer(m.fönster)->font().pointSizeF(), 8.25);
     }
 
     void menyer_och_kortkommandon() {
@@ -377,26 +378,26 @@ private slots:
             QKeySequence kort;
         };
         const QList<Rad> rader = {
-            {m.fönster.MnuNytt, "&Nytt register", QKeySequence(QStringLiteral("Ctrl+N"))},
-            {m.fönster.MnuÖppna, "&Öppna...", QKeySequence(QStringLiteral("Ctrl+O"))},
-            {m.fönster.MnuSpara, "&Spara", QKeySequence(QStringLiteral("Ctrl+S"))},
-            {m.fönster.MnuSparasom, "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
-            {m.fönster.MnuExportera, "&Exportera...", QKeySequence(QStringLiteral("Ctrl+E"))},
-            {m.fönster.MnuAvsluta, "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},
-            {m.fönster.MnuAdd, "&Ny post...", QKeySequence(QStringLiteral("Ctrl+A"))},
-            {m.fönster.MnuÄndra, "&Redigera post...", QKeySequence(QStringLiteral("Ctrl+R"))},
-            {m.fönster.MnuTabort, "&Ta bort post", QKeySequence(QStringLiteral("Ctrl+T"))},
-            {m.fönster.MnuSök, "&Sök...", QKeySequence(QStringLiteral("Ctrl+F"))},
-            {m.fönster.MnuSkrivut, "S&kriv ut post", QKeySequence(QStringLiteral("Ctrl+F2"))},
-            {m.fönster.MnuVisaHemsida, "&Visa hemsida...", QKeySequence(QStringLiteral("Ctrl+V"))},
-            {m.fönster.MnuSkickaEmail, "&Skicka e-mail...", QKeySequence(QStringLiteral("Ctrl+M"))},
-            {m.fönster.MnuBrevmall, "&Brevmall...", QKeySequence(QStringLiteral("Ctrl+B"))},
-            {m.fönster.MnuSkapaHTML, "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
-            {m.fönster.MnuImportera, "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
-            {m.fönster.MnuInställningar, "&Inställningar...", QKeySequence(QStringLiteral("F1"))},
-            {m.fönster.MnuHjälpavsnitt, "H&jälpavsnitt...", QKeySequence()},
-            {m.fönster.MnuOm, "&Om programmet...", QKeySequence()},
-            {m.fönster.MnuRensa, "&Rensa listan", QKeySequence()},
+            {Testhjalp::åtgärd(m.fönster, "MnuNytt"), "&Nytt register", QKeySequence(QStringLiteral("Ctrl+N"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuÖppna"), "&Öppna...", QKeySequence(QStringLiteral("Ctrl+O"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuSpara"), "&Spara", QKeySequence(QStringLiteral("Ctrl+S"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuSparasom"), "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuExportera"), "&Exportera...", QKeySequence(QStringLiteral("Ctrl+E"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuAvsluta"), "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuAdd"), "&Ny post...", QKeySequence(QStringLiteral("Ctrl+A"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuÄndra"), "&Redigera post...", QKeySequence(QStringLiteral("Ctrl+R"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuTabort"), "&Ta bort post", QKeySequence(QStringLiteral("Ctrl+T"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuSök"), "&Sök...", QKeySequence(QStringLiteral("Ctrl+F"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuSkrivut"), "S&kriv ut post", QKeySequence(QStringLiteral("Ctrl+F2"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuVisaHemsida"), "&Visa hemsida...", QKeySequence(QStringLiteral("Ctrl+V"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuSkickaEmail"), "&Skicka e-mail...", QKeySequence(QStringLiteral("Ctrl+M"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuBrevmall"), "&Brevmall...", QKeySequence(QStringLiteral("Ctrl+B"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuSkapaHTML"), "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuImportera"), "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuInställningar"), "&Inställningar...", QKeySequence(QStringLiteral("F1"))},
+            {Testhjalp::åtgärd(m.fönster, "MnuHjälpavsnitt"), "H&jälpavsnitt...", QKeySequence()},
+            {Testhjalp::åtgärd(m.fönster, "MnuOm"), "&Om programmet...", QKeySequence()},
+            {Testhjalp::åtgärd(m.fönster, "MnuRensa"), "&Rensa listan", QKeySequence()},
         };
         for (const Rad &r : rader) {
             QCOMPARE(r.punkt->text(), QString::fromUtf8(r.text));
@@ -407,15 +408,16 @@ private slots:
             toppar << a->text();
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
-        QCOMPARE(m.fönster.MnuRegister->actions().size(), 13);
-        QCOMPARE(m.fönster.MnuArkiv->actions().size(), 9);
-        QCOMPARE(m.fönster.MnuArkiv->actions().at(4), m.fönster.MnuExportera);
-        QCOMPARE(m.fönster.MnuArkiv->actions().at(5)->text(), QStringLiteral("S&ynkronisera"));
-        QCOMPARE(m.fönster.MnuArkiv->actions().at(5)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5), Testhjalp::åtgärd(m.fönster, "MnuSynkronisera"));
+        QCOMPARE(Testhjalp::åtgärd(m.fönster, "MnuSynkronisera")->text(), QStringLiteral("S&ynkronisera"));
+        QCOMPARE(Testhjalp::åtgärd(m.fönster, "MnuSynkronisera")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
         // The eleven decorated items have their pictures.
-        for (QAction *a : {m.fönster.MnuNytt, m.fönster.MnuÖppna, m.fönster.MnuSpara, m.fönster.MnuAvsluta,
-                           m.fönster.MnuAdd, m.fönster.MnuTabort, m.fönster.MnuSkickaEmail, m.fönster.MnuImportera,
-                           m.fönster.MnuInställningar, m.fönster.MnuHjälpavsnitt, m.fönster.MnuOm})
+        for (QAction *a : {Testhjalp::åtgärd(m.fönster, "MnuNytt"), Testhjalp::åtgärd(m.fönster, "MnuÖppna"), Testhjalp::åtgärd(m.fönster, "MnuSpara"), Testhjalp::åtgärd(m.fönster, "MnuAvsluta"),
+                           Testhjalp::åtgärd(m.fönster, "MnuAdd"), Testhjalp::åtgärd(m.fönster, "MnuTabort"), Testhjalp::åtgärd(m.fönster, "MnuSkickaEmail"), Testhjalp::åtgärd(m.fönster, "MnuImportera"),
+                           Testhjalp::åtgärd(m.fönster, "MnuInställningar"), Testhjalp::åtgärd(m.fönster, "MnuHjälpavsnitt"), Testhjalp::åtgärd(m.fönster, "MnuOm")})
             QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
     }
 
@@ -427,7 +429,7 @@ private slots:
         m.fönster.show();
         m.fönster.move(0, 0);
         bool sett = false;
-        const bool öppnad = Testhjalp::iDialog<About>([&] { m.fönster.MnuOm->trigger(); }, [&](About &om) {
+        const bool öppnad = Testhjalp::iDialog<About>([&] { Testhjalp::åtgärd(m.fönster, "MnuOm")->trigger(); }, [&](About &om) {
             sett = true;
             QCOMPARE(om.windowTitle(), QStringLiteral("Vikanto7"));
             QCOMPARE(om.size(), QSize(385, 247));
@@ -470,14 +472,14 @@ private slots:
     void verktygsfaltet() {
         Miljö m;
         QStringList tips;
-        for (QAction *a : m.fönster.Toolbar->actions())
+        for (QAction *a : Testhjalp::verktygsfält(m.fönster)->actions())
             tips << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
         QCOMPARE(tips, (QStringList{QStringLiteral("Nytt register"), QStringLiteral("Öppna register"),
                                     QStringLiteral("Spara"), QStringLiteral("|"), QStringLiteral("Ny post"),
                                     QStringLiteral("Redigera"), QStringLiteral("Ta bort"), QStringLiteral("Sök"),
                                     QStringLiteral("Skriv ut vald post"), QStringLiteral("|"),
                                     QStringLiteral("Skicka e-mail"), QStringLiteral("Visa hemsida")}));
-        for (QAction *a : m.fönster.Toolbar->actions())
+        for (QAction *a : Testhjalp::verktygsfält(m.fönster)->actions())
             if (!a->isSeparator())
                 QVERIFY2(!a->icon().isNull(), qPrintable(a->toolTip()));
         // Keys are compared exactly: an unknown or differently cased key does nothing.
@@ -485,7 +487,7 @@ private slots:
         m.fönster.Toolbar_ButtonClick(QStringLiteral("OKÄND"));
         QVERIFY(m.p.filfrågor.isEmpty());
         m.p.avbrytFil();
-        m.fönster.Toolbar_ButtonClick(QStringLiteral("SPARA"));
+        Testhjalp::kommando(m.fönster, "Toolbar_SPARA");
         QCOMPARE(m.p.filfrågor.size(), 1);
     }
 };

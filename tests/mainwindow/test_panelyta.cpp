@@ -2,6 +2,7 @@
 // detail pane.
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
+#include "testhjalp.h"
 #include "mainwindow/core/panelplacering.h"
 #include "mainwindow/panelyta.h"
 #include "register/twips.h"
@@ -143,25 +144,26 @@ private slots:
         Interface f(v, p, QStringLiteral("vikanto7"));
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QCOMPARE(f.Paneler->fönsterbredd(), tillTwips(f.frameGeometry().width()));
-        QCOMPARE(f.Paneler->delning(), 3120);
+        const Panelyta *paneler = Testhjalp::del<Panelyta>(f, "Panelyta");
+        QCOMPARE(paneler->fönsterbredd(), tillTwips(f.frameGeometry().width()));
+        QCOMPARE(paneler->delning(), 3120);
 
         f.resize(250, f.height()); // narrower than the split plus 1500
-        QTRY_COMPARE(f.Paneler->fönsterbredd(), tillTwips(f.frameGeometry().width()));
-        QCOMPARE(f.Paneler->delning(), tillTwips(f.frameGeometry().width()) - 1500);
-        const int smal = f.Paneler->delning();
+        QTRY_COMPARE(paneler->fönsterbredd(), tillTwips(f.frameGeometry().width()));
+        QCOMPARE(paneler->delning(), tillTwips(f.frameGeometry().width()) - 1500);
+        const int smal = paneler->delning();
 
         f.resize(600, 400); // the split keeps its distance from the left
-        QTRY_COMPARE(f.Paneler->fönsterbredd(), tillTwips(f.frameGeometry().width()));
-        QCOMPARE(f.Paneler->delning(), smal);
+        QTRY_COMPARE(paneler->fönsterbredd(), tillTwips(f.frameGeometry().width()));
+        QCOMPARE(paneler->delning(), smal);
         // Both panes and the strip reach down to the status bar at once.
-        const int statusTopp = f.StatusBar->mapTo(&f, QPoint(0, 0)).y();
-        for (QWidget *w : {f.Paneler->ListCont(), f.Paneler->TextCont(), f.Paneler->imgSplitter()})
+        const int statusTopp = Testhjalp::del<QStatusBar>(f, "StatusBar")->mapTo(&f, QPoint(0, 0)).y();
+        for (QWidget *w : {paneler->ListCont(), paneler->TextCont(), paneler->imgSplitter()})
             QCOMPARE(w->mapTo(&f, QPoint(0, w->height())).y(), statusTopp);
-        QCOMPARE(f.Lista->size(), f.Paneler->ListCont()->size());
-        QCOMPARE(f.TextRight->size(), f.Paneler->TextCont()->size());
-        QCOMPARE(f.Paneler->TextCont()->width(),
-                 tw(f.Paneler->fönsterbredd() - (f.Paneler->geometri().ListCont.width() + 140)));
+        QCOMPARE(Testhjalp::lista(f)->size(), paneler->ListCont()->size());
+        QCOMPARE(Testhjalp::detaljer(f)->size(), paneler->TextCont()->size());
+        QCOMPARE(paneler->TextCont()->width(),
+                 tw(paneler->fönsterbredd() - (paneler->geometri().ListCont.width() + 140)));
     }
 };
 

@@ -231,6 +231,51 @@ private slots:
         if (!titel.isEmpty())
             QCOMPARE(visadTitel, titel);
     }
+
+    // A save dialog takes what is typed as one name: a name with double
+    // quotes, which Qt's dialog would read as a list of names, is refused with
+    // a message, the dialog stays open, and the name then typed is the one saved to.
+    void sparadialogen_vagrar_citattecken_data() {
+        QTest::addColumn<QString>("namn");
+        QTest::newRow("namn inom citattecken") << QStringLiteral("\"brev\".txt");
+        QTest::newRow("två namn") << QStringLiteral("\"a.txt\" \"b.txt\"");
+        QTest::newRow("citattecken mitt i") << QStringLiteral("a\"b.txt");
+    }
+    void sparadialogen_vagrar_citattecken() {
+        QFETCH(QString, namn);
+        QTemporaryDir tmp;
+        QtPlattform p;
+        Plattform::FilFråga f;
+        f.typ = Plattform::Filtyp::Spara;
+        f.filter = QStringLiteral("Textfiler (*.txt)|*.txt");
+        f.startnamn = tmp.filePath(QStringLiteral("start.txt"));
+        bool sett = false, boxSedd = false, öppenEfterÅt = false;
+        QString boxtext;
+        medModal<QFileDialog>(
+            [&](QFileDialog &d) {
+                auto *namnruta = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(namnruta);
+                namnruta->setText(namn);
+                medModal<QMessageBox>(
+                    [&](QMessageBox &box) {
+                        boxtext = box.text();
+                        box.buttons().constFirst()->click();
+                    },
+                    &boxSedd);
+                QTest::keyClick(namnruta, Qt::Key_Return);
+                öppenEfterÅt = d.isVisible();
+                namnruta->setText(QStringLiteral("rätt.txt"));
+                QTest::keyClick(namnruta, Qt::Key_Return);
+            },
+            &sett);
+        const auto val = p.filDialog(nullptr, f);
+        QVERIFY(sett);
+        QVERIFY(boxSedd);
+        QVERIFY(boxtext.startsWith(QStringLiteral("Filnamnet får inte innehålla citattecken")));
+        QVERIFY(öppenEfterÅt);
+        QCOMPARE(val.utfall, Plattform::Utfall::Valt);
+        QCOMPARE(val.värde, tmp.filePath(QStringLiteral("rätt.txt")));
+    }
 };
 
 QTEST_MAIN(TestDialog)

@@ -179,7 +179,7 @@ private slots:
 
     void fuzzkorpusen_laser_och_skriver_tillbaka() {
         // The fuzzer's seed corpus, replayed: whatever is read writes out and reads back the same.
-        QDir korpus(QStringLiteral(VIKANTO_TESTDATA "/../fuzz/corpus"));
+        QDir korpus(QStringLiteral(VIKANTO_TESTDATA "/../fuzz/corpus/registerfil"));
         const QStringList filer = korpus.entryList(QDir::Files);
         QVERIFY(!filer.isEmpty());
         for (const QString &namn : filer) {

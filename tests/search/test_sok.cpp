@@ -2,7 +2,6 @@
 // hit list and its count, Esc, and a double-click that edits the hit.
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
 #include "editing/laggtill.h"
 #include "search/sok.h"
 #include "testhjalp.h"
@@ -56,7 +55,7 @@ class TestSok : public QObject {
 private slots:
     void utseende() {
         Miljö m;
-        Sök d(m.huvud, &m.huvud);
+        Sök d(m.p, m.v, &m.huvud);
         QCOMPARE(d.windowTitle(), QStringLiteral("Sök..."));
         QCOMPARE(d.size(), QSize(336, 136));
         QCOMPARE(d.Träffar->text(), QStringLiteral("Träffar: 0"));
@@ -82,7 +81,7 @@ private slots:
 
     void sokning_med_knappen() {
         Miljö m;
-        Sök d(m.huvud, &m.huvud);
+        Sök d(m.p, m.v, &m.huvud);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         sök(d, QStringLiteral("LUND"));
@@ -111,7 +110,7 @@ private slots:
 
     void enter_soker_inte_och_esc_stanger() {
         Miljö m;
-        Sök d(m.huvud, &m.huvud);
+        Sök d(m.p, m.v, &m.huvud);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         d.Sökord->setFocus();
@@ -128,7 +127,7 @@ private slots:
     void kommandot_oppnar_dialogen_pa_nytt() {
         Miljö m;
         QString titel;
-        QVERIFY(iDialog<Sök>([&] { MnuSök_Click(m.huvud); },
+        QVERIFY(iDialog<Sök>([&] { Testhjalp::kommando(m.huvud, "MnuSök"); },
                              [&](Sök &d) {
                                  titel = d.windowTitle();
                                  sök(d, QStringLiteral("lund"));
@@ -136,7 +135,7 @@ private slots:
                              }));
         QCOMPARE(titel, QStringLiteral("Sök..."));
         // A second showing starts empty.
-        QVERIFY(iDialog<Sök>([&] { m.huvud.MnuSök->trigger(); },
+        QVERIFY(iDialog<Sök>([&] { Testhjalp::åtgärd(m.huvud, "MnuSök")->trigger(); },
                              [&](Sök &d) {
                                  QCOMPARE(d.Sökord->text(), QString());
                                  QCOMPARE(d.Resultat->model()->rowCount(), 0);
@@ -148,7 +147,7 @@ private slots:
         Miljö m;
         // The main list's selection points elsewhere: the hit decides.
         m.huvud.väljPlats(0);
-        Sök d(m.huvud, &m.huvud);
+        Sök d(m.p, m.v, &m.huvud);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         sök(d, QStringLiteral("berg"));
@@ -180,7 +179,7 @@ private slots:
 
     void dubbelklick_utan_val_gor_inget() {
         Miljö m;
-        Sök d(m.huvud, &m.huvud);
+        Sök d(m.p, m.v, &m.huvud);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         sök(d, QStringLiteral("berg"));

@@ -13,6 +13,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 using namespace Filtypstexter;
 
 namespace {
@@ -38,20 +44,49 @@ struct Hem {
     QString paket() const { return data() + QStringLiteral("/mime/packages/vikanto7.xml"); }
     QString mimeapps() const { return konfig() + QStringLiteral("/mimeapps.list"); }
 
+    // The machine's folders of an installed Vikanto7: <system>/bin and <system>/share.
+    QString system() const { return tmp.filePath(QStringLiteral("system")); }
+    QString installerat() const { return system() + QStringLiteral("/bin/vikanto7"); }
+
     Hem() {
         qputenv("HOME", tmp.path().toUtf8());
         qputenv("XDG_DATA_HOME", data().toUtf8());
         qputenv("XDG_CONFIG_HOME", konfig().toUtf8());
+        qputenv("XDG_DATA_DIRS", (system() + QStringLiteral("/share")).toUtf8());
         // The program must exist for the desktop to offer it.
         // It writes down the arguments it was started with.
         skriv(program(), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/argument\"\n");
         QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    void registrera() {
+    void registrera() { registrera(program()); }
+    void registrera(const QString &programSökväg) {
         QtPlattform p;
-        p.registreraFiltyp(program(), QStringLiteral(".rgr"), QStringLiteral("Vikanto7"),
+        p.registreraFiltyp(programSökväg, QStringLiteral(".rgr"), QStringLiteral("Vikanto7"),
                            QStringLiteral("Adressfil till Vikanto7"));
+    }
+
+    // The package's files in the system folder, and the installed program
+    // beside them; without the entry, only the program.
+    void installera(bool medPost = true) {
+        skriv(installerat(), läs(program()));
+        QFile::setPermissions(installerat(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!medPost)
+            return;
+        const QString källa = QStringLiteral(VIKANTO_TESTDATA "/../packaging/org.example.Vikanto7");
+        skriv(system() + QStringLiteral("/share/applications/org.example.Vikanto7.desktop"),
+              läs(källa + QStringLiteral(".desktop")));
+        skriv(system() + QStringLiteral("/share/mime/packages/org.example.Vikanto7.xml"), läs(källa + QStringLiteral(".xml")));
+    }
+
+    // The user's copies a start from a build folder writes.
+    QStringList egnaKopior() const {
+        QStringList ut;
+        for (const QString &f : {desktop(), paket(), data() + QStringLiteral("/icons/hicolor/32x32/apps/vikanto7.png"),
+                                 data() + QStringLiteral("/icons/hicolor/48x48/apps/vikanto7.png")})
+            if (QFileInfo::exists(f))
+                ut << QFileInfo(f).fileName();
+        return ut;
     }
 
     // The cache tools run on their own; wait until their caches know our type.
@@ -97,17 +132,50 @@ private slots:
         QTest::newRow("citattecken") << "/a\"b/v" << "\"/a\\\\\"b/v\"";
         QTest::newRow("dollar och bakåtfnutt") << "/a$b`c/v" << "\"/a\\\\$b\\\\`c/v\"";
         QTest::newRow("bakstreck") << "/a\\b/v" << "\"/a\\\\\\\\b/v\"";
-        QTest::newRow("procent") << "/100%/v" << "\"/100%%/v\"";
     }
     void exec_argument() {
         QFETCH(QString, sökväg);
         QFETCH(QString, exec);
         QCOMPARE(execArgument(sökväg), std::optional<QString>(exec));
+        // What the entry says is read back as the same program.
+        QCOMPARE(execProgram(desktopPost(QStringLiteral("Vikanto7"), sökväg, Typ, QString())),
+                 std::optional<QString>(sökväg));
     }
 
-    void exec_argument_med_radbrytning_skrivs_inte() {
-        QVERIFY(!execArgument(QStringLiteral("/a\nb/v")).has_value());
-        QVERIFY(desktopPost(QStringLiteral("Vikanto7"), QStringLiteral("/a\nb/v"), Typ, QString()).isEmpty());
+    // Paths that no entry can carry so that every desktop reads them back:
+    // line breaks, a percent sign, a name that was not valid UTF-8.
+    void exec_argument_som_inte_kan_skrivas_data() {
+        QTest::addColumn<QString>("sökväg");
+        QTest::newRow("radbrytning") << QStringLiteral("/a\nb/v");
+        QTest::newRow("procent") << QStringLiteral("/100%/v");
+        QTest::newRow("procent och fältkod") << QStringLiteral("/a%f/v");
+        QTest::newRow("ogiltig UTF-8") << QString::fromUtf8("/hem/\xff\xfe/vikanto7");
+        QTest::newRow("tom") << QString();
+    }
+    void exec_argument_som_inte_kan_skrivas() {
+        QFETCH(QString, sökväg);
+        QVERIFY(!execArgument(sökväg).has_value());
+        QVERIFY(desktopPost(QStringLiteral("Vikanto7"), sökväg, Typ, QString()).isEmpty());
+    }
+
+    void exec_program_data() {
+        QTest::addColumn<QByteArray>("post");
+        QTest::addColumn<QString>("program");
+        QTest::newRow("installerad") << QByteArray("[Desktop Entry]\nName=V\nExec=vikanto7 %f\n") << "vikanto7";
+        QTest::newRow("CR LF och blanksteg")
+            << QByteArray("[Desktop Entry]\r\nExec = \"/opt/v 7/vikanto7\" %f\r\n") << "/opt/v 7/vikanto7";
+        QTest::newRow("Exec i en annan grupp")
+            << QByteArray("[Desktop Action x]\nExec=/fel\n[Desktop Entry]\nExec=/rätt %f\n") << "/rätt";
+        QTest::newRow("ExecX är ingen Exec") << QByteArray("[Desktop Entry]\nExecX=/fel\n") << QString();
+        QTest::newRow("ingen Exec") << QByteArray("[Desktop Entry]\nName=V\n") << QString();
+        QTest::newRow("citat utan slut") << QByteArray("[Desktop Entry]\nExec=\"/a b %f\n") << QString();
+    }
+    void exec_program() {
+        QFETCH(QByteArray, post);
+        QFETCH(QString, program);
+        const std::optional<QString> svar = execProgram(post);
+        QCOMPARE(svar.value_or(QString()), program);
+        QCOMPARE(svar.has_value(), !program.isEmpty());
     }
 
     void mimeapps_data() {
@@ -142,6 +210,62 @@ private slots:
         QCOMPARE(mimeappsMedStandard(före, Typ, QStringLiteral("vikanto7.desktop")), efter);
         // Applying it again changes nothing.
         QCOMPARE(mimeappsMedStandard(efter, Typ, QStringLiteral("vikanto7.desktop")), efter);
+    }
+
+    // The installed program leaves the user's own choice alone.
+    void mimeapps_for_installerad_data() {
+        QTest::addColumn<QByteArray>("före");
+        QTest::addColumn<QStringList>("borttagna");
+        QTest::addColumn<QByteArray>("efter");
+        const QByteArray vår = "application/x-vikanto7-register=org.example.Vikanto7.desktop;\n";
+        QTest::newRow("ingen fil") << QByteArray() << QStringList() << "[Default Applications]\n" + vår;
+        QTest::newRow("ingen standard för typen")
+            << QByteArray("[Default Applications]\ntext/html=firefox.desktop\n") << QStringList()
+            << "[Default Applications]\n" + vår + "text/html=firefox.desktop\n";
+        const QByteArray annans = "[Default Applications]\napplication/x-vikanto7-register=annan.desktop;vikanto7.desktop;\n";
+        QTest::newRow("annans standard står kvar") << annans << QStringList() << annans;
+        QTest::newRow("annans standard står kvar också när vår post är borta")
+            << annans << QStringList{QStringLiteral("vikanto7.desktop")} << annans;
+        QTest::newRow("en Vikanto7-post tas tillbaka")
+            << QByteArray("[Default Applications]\napplication/x-vikanto7-register=vikanto7.desktop;annan.desktop;\n")
+            << QStringList()
+            << QByteArray("[Default Applications]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;"
+                          "vikanto7.desktop;annan.desktop;\n");
+        QTest::newRow("en borttagen Vikanto7-post försvinner ur raden")
+            << QByteArray("[Default Applications]\napplication/x-vikanto7-register=vikanto7.desktop;annan.desktop;\n")
+            << QStringList{QStringLiteral("vikanto7.desktop")}
+            << QByteArray("[Default Applications]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;"
+                          "annan.desktop;\n");
+        const QByteArray borttagen = "[Removed Associations]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;\n";
+        QTest::newRow("användarens borttagna association står kvar")
+            << borttagen << QStringList() << borttagen + "\n[Default Applications]\n" + vår;
+    }
+    void mimeapps_for_installerad() {
+        QFETCH(QByteArray, före);
+        QFETCH(QStringList, borttagna);
+        QFETCH(QByteArray, efter);
+        const QString id = QStringLiteral("org.example.Vikanto7.desktop");
+        const QStringList egna = {id, QStringLiteral("vikanto7.desktop")};
+        QCOMPARE(mimeappsForInstallerad(före, Typ, id, egna, borttagna), efter);
+        QCOMPARE(mimeappsForInstallerad(efter, Typ, id, egna, borttagna), efter);
+    }
+
+    // The files the package installs name the same type, extension and icon
+    // as the program and the install rules.
+    void paketets_filer() {
+        const QString källa = QStringLiteral(VIKANTO_TESTDATA "/../packaging/") + InstalleratId;
+        const QByteArray post = läs(källa + QStringLiteral(".desktop"));
+        QVERIFY(post.startsWith("[Desktop Entry]\n"));
+        QVERIFY(post.contains("\nMimeType=" + Typ.toUtf8() + ";\n"));
+        QVERIFY(post.contains("\nIcon=" + InstalleratId.toUtf8() + "\n"));
+        QCOMPARE(execProgram(post), std::optional<QString>(QStringLiteral("vikanto7")));
+        QVERIFY(post.contains("\nExec=vikanto7 %f\n"));
+        const QByteArray paket = läs(källa + QStringLiteral(".xml"));
+        QVERIFY(paket.contains("<mime-type type=\"" + Typ.toUtf8() + "\">"));
+        QVERIFY(paket.contains("<glob pattern=\"*.rgr\"/>"));
+        QVERIFY(paket.contains("<comment>Adressfil till Vikanto7</comment>"));
+        QVERIFY(läs(källa + QStringLiteral(".metainfo.xml")).contains("<id>" + InstalleratId.toUtf8() + "</id>"));
+        QVERIFY(QFileInfo::exists(källa + QStringLiteral(".svg")));
     }
 
     void paketet_och_posten() {
@@ -236,6 +360,169 @@ private slots:
         QVERIFY(!QFileInfo::exists(hem.desktop()));
         // The steps that can still be done are done.
         QVERIFY(läs(hem.mimeapps()).contains("application/x-vikanto7-register=vikanto7.desktop;"));
+    }
+
+    // With the package's entry and type on the machine, the installed program
+    // copies none of them and only sets a default where the user has none.
+    void installerat_program_skriver_inga_kopior() {
+        Hem hem;
+        hem.installera();
+        hem.registrera(hem.installerat());
+        QCOMPARE(hem.egnaKopior(), QStringList());
+        QCOMPARE(läs(hem.mimeapps()),
+                 QByteArray("[Default Applications]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;\n"));
+        if (harVerktyg("xdg-mime"))
+            QCOMPARE(hem.kör(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), Typ}),
+                     QStringLiteral("org.example.Vikanto7.desktop"));
+
+        // Someone else's default stays.
+        const QByteArray annan = "[Default Applications]\napplication/x-vikanto7-register=annan.desktop;\n";
+        QVERIFY(skriv(hem.mimeapps(), annan));
+        hem.registrera(hem.installerat());
+        QCOMPARE(läs(hem.mimeapps()), annan);
+        QCOMPARE(hem.egnaKopior(), QStringList());
+    }
+
+    // The same program without the package's entry beside it is a program
+    // from a folder the desktop does not know: it writes its own copies.
+    void utan_installerad_post_skrivs_kopiorna() {
+        Hem hem;
+        hem.installera(false);
+        hem.registrera(hem.installerat());
+        QCOMPARE(hem.egnaKopior().size(), 4);
+        QVERIFY(läs(hem.desktop()).contains("\nExec=\"" + hem.installerat().toUtf8() + "\" %f\n"));
+        QVERIFY(läs(hem.mimeapps()).contains("application/x-vikanto7-register=vikanto7.desktop;"));
+    }
+
+    // A build folder that was removed: its entry goes at the next start of any
+    // Vikanto7. The installed one also takes its copies away and the default.
+    void borttagen_byggmapp_data() {
+        QTest::addColumn<bool>("installerad");
+        QTest::newRow("nästa start är den installerade") << true;
+        QTest::newRow("nästa start är en annan byggmapp") << false;
+    }
+    void borttagen_byggmapp() {
+        QFETCH(bool, installerad);
+        Hem hem;
+        const QString bygge = hem.tmp.filePath(QStringLiteral("bygge/vikanto7"));
+        QVERIFY(skriv(bygge, läs(hem.program())));
+        QVERIFY(QFile::setPermissions(bygge, QFile::ReadOwner | QFile::ExeOwner));
+        hem.registrera(bygge);
+        QCOMPARE(hem.egnaKopior().size(), 4);
+        QVERIFY(QFile::remove(bygge));
+
+        if (installerad) {
+            hem.installera();
+            hem.registrera(hem.installerat());
+            QCOMPARE(hem.egnaKopior(), QStringList());
+            QCOMPARE(läs(hem.mimeapps()), QByteArray("[Default Applications]\napplication/x-vikanto7-register="
+                                                     "org.example.Vikanto7.desktop;\n"));
+        } else {
+            hem.registrera();
+            QVERIFY(läs(hem.desktop()).contains("\nExec=\"" + hem.program().toUtf8() + "\" %f\n"));
+            QCOMPARE(läs(hem.mimeapps()),
+                     QByteArray("[Default Applications]\napplication/x-vikanto7-register=vikanto7.desktop;\n"));
+        }
+    }
+
+    // A program path no entry can carry: nothing is registered, the user's
+    // defaults stay as they were, and an entry of ours that lost its program
+    // still goes.
+    void sokvag_som_inte_kan_skrivas_data() {
+        QTest::addColumn<QString>("mapp");
+        QTest::newRow("procent") << QStringLiteral("100%");
+        QTest::newRow("ogiltig UTF-8") << QString::fromUtf8("ogiltig-\xff");
+    }
+    void sokvag_som_inte_kan_skrivas() {
+        QFETCH(QString, mapp);
+        Hem hem;
+        const QByteArray före = "[Default Applications]\napplication/x-vikanto7-register=annan.desktop;\n";
+        QVERIFY(skriv(hem.mimeapps(), före));
+        QVERIFY(skriv(hem.desktop(), "[Desktop Entry]\nExec=\"" + hem.tmp.filePath(QStringLiteral("borta")).toUtf8() +
+                                         "\" %f\n"));
+        hem.registrera(hem.tmp.filePath(mapp + QStringLiteral("/vikanto7")));
+        QCOMPARE(läs(hem.mimeapps()), före);
+        QCOMPARE(hem.egnaKopior(), QStringList());
+    }
+
+    // A list that is there but cannot be read is never written from nothing.
+    void olasbar_mimeapps_skrivs_inte_om_data() {
+        QTest::addColumn<bool>("mapp");
+        QTest::newRow("en mapp där listan ska vara") << true;
+        QTest::newRow("utan läsrätt") << false;
+    }
+    void olasbar_mimeapps_skrivs_inte_om() {
+        QFETCH(bool, mapp);
+        Hem hem;
+        const QByteArray innehåll = "[Default Applications]\ntext/html=firefox.desktop\n";
+        if (mapp) {
+            QVERIFY(QDir().mkpath(hem.mimeapps()));
+            hem.registrera();
+            QVERIFY(QFileInfo(hem.mimeapps()).isDir());
+            QVERIFY(QFileInfo::exists(hem.desktop())); // the other steps are done
+            return;
+        }
+        QVERIFY(skriv(hem.mimeapps(), innehåll));
+        QVERIFY(QFile::setPermissions(hem.mimeapps(), QFileDevice::Permissions()));
+        // Root reads every file: the registration then runs as nobody, in
+        // folders nobody may write, with the list still only root's.
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            for (const QString &m : {hem.tmp.path(), hem.konfig(), hem.data()}) {
+                QDir().mkpath(m);
+                QVERIFY(QFile::setPermissions(m, QFileDevice::Permissions(0x7777)));
+            }
+            QVERIFY(::seteuid(65534) == 0);
+        }
+        hem.registrera();
+        if (root)
+            QVERIFY(::seteuid(0) == 0);
+        QFile::setPermissions(hem.mimeapps(), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(läs(hem.mimeapps()), innehåll);
+        QVERIFY(QFileInfo::exists(hem.desktop()));
+    }
+
+    // The list on a really full disk: the old one stays whole, in both the
+    // small and the large case, and no temporary file is left.
+    void full_disk_lamnar_mimeapps_hel_data() {
+        QTest::addColumn<int>("storlek");
+        QTest::newRow("liten") << 200;
+        QTest::newRow("stor") << 400000;
+    }
+    void full_disk_lamnar_mimeapps_hel() {
+        QFETCH(int, storlek);
+        if (::geteuid() != 0)
+            QSKIP("needs root to mount a tmpfs");
+        Hem hem;
+        QVERIFY(QDir().mkpath(hem.konfig()));
+        const QByteArray mapp = QFile::encodeName(hem.konfig());
+        if (::mount("tmpfs", mapp.constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
+            QSKIP(qPrintable(QStringLiteral("mount of a tmpfs failed: ") + QString::fromLocal8Bit(std::strerror(errno))));
+        struct Avmontera {
+            QByteArray mapp;
+            ~Avmontera() { ::umount2(mapp.constData(), MNT_DETACH); }
+        } avmontera{mapp};
+
+        QByteArray före = "[Added Associations]\n";
+        for (int i = 0; före.size() < storlek; ++i)
+            före += "application/x-prov" + QByteArray::number(i) + "=prov.desktop;\n";
+        QVERIFY(skriv(hem.mimeapps(), före));
+        const int fd = ::open(QFile::encodeName(hem.konfig() + QStringLiteral("/.fyllnad")).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray block(4096, 'x');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        while (::write(fd, "x", 1) > 0) {
+        }
+        QCOMPARE(errno, ENOSPC);
+        ::close(fd);
+
+        hem.registrera();
+        QCOMPARE(läs(hem.mimeapps()), före);
+        QCOMPARE(QDir(hem.konfig()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral(".fyllnad"), QStringLiteral("mimeapps.list")}));
+        QVERIFY(QFileInfo::exists(hem.desktop())); // the steps elsewhere are done
     }
 };
 

@@ -3,7 +3,6 @@
 #include "falskplattform.h"
 #include "settings/installningar.h"
 #include "mainwindow/interface.h"
-#include "mainwindow/kommandon.h"
 #include "testhjalp.h"
 
 #include <QApplication>
@@ -40,10 +39,10 @@ const QStringList Skrivordning = sl({"Fontbold", "Fontitalic", "Fontnamn", "Font
 struct Miljö : Testhjalp::Huvudmiljö {
     void lagra(const char *n, const QString &text) { p.inställningar.insert(nyckel(n), text); }
     QString lagrat(const char *n) const { return p.inställningar.value(nyckel(n)); }
-    QColor listText() const { return huvud.Lista->palette().color(QPalette::Text); }
-    QColor listBak() const { return huvud.Lista->palette().color(QPalette::Base); }
-    QColor detaljText() const { return huvud.TextRight->palette().color(QPalette::Text); }
-    QColor detaljBak() const { return huvud.TextRight->palette().color(QPalette::Base); }
+    QColor listText() const { return Testhjalp::lista(huvud)->palette().color(QPalette::Text); }
+    QColor listBak() const { return Testhjalp::lista(huvud)->palette().color(QPalette::Base); }
+    QColor detaljText() const { return Testhjalp::detaljer(huvud)->palette().color(QPalette::Text); }
+    QColor detaljBak() const { return Testhjalp::detaljer(huvud)->palette().color(QPalette::Base); }
 };
 
 // What the user sees of the settings, to compare before and after.
@@ -53,7 +52,7 @@ struct Bild {
     QString favorit, brevprogram, html;
     quint32 lagrade[4];
     explicit Bild(const Miljö &m)
-        : lista(m.huvud.Lista->font()), detalj(m.huvud.TextRight->font()), listText(m.listText()),
+        : lista(Testhjalp::lista(m.huvud)->font()), detalj(Testhjalp::detaljer(m.huvud)->font()), listText(m.listText()),
           listBak(m.listBak()), detaljText(m.detaljText()), detaljBak(m.detaljBak()), favorit(m.v.Favorit),
           brevprogram(m.v.Brevprogram), html(m.v.HTMLMapp),
           lagrade{m.v.ListaTextfärg, m.v.ListaBakgrund, m.v.TextRightTextfärg, m.v.TextRightBakgrund} {}
@@ -83,9 +82,9 @@ private slots:
 
     void forsta_start_med_tom_lagring() {
         Miljö m;
-        LasInstallningar(m.huvud);
+        m.huvud.läsInställningar();
         QCOMPARE(m.p.inställningsläsningar, Läsordning);
-        const QFont f = m.huvud.Lista->font();
+        const QFont f = Testhjalp::lista(m.huvud)->font();
         QCOMPARE(f.family(), QStringLiteral("Courier New"));
         QCOMPARE(f.pointSizeF(), 8.0);
         QVERIFY(!f.bold() && !f.italic() && !f.strikeOut() && !f.underline());
@@ -93,9 +92,9 @@ private slots:
         QCOMPARE(m.listBak(), QColor(Qt::white));
         QCOMPARE(m.detaljText(), QColor(Qt::black));
         QCOMPARE(m.detaljBak(), QColor(Qt::white));
-        QVERIFY(!m.huvud.TextRight->font().bold());
+        QVERIFY(!Testhjalp::detaljer(m.huvud)->font().bold());
         // The detail pane keeps its own face and size.
-        QCOMPARE(m.huvud.TextRight->font().pointSizeF(), 8.25);
+        QCOMPARE(Testhjalp::detaljer(m.huvud)->font().pointSizeF(), 8.25);
         QVERIFY(m.v.Favorit.isEmpty());
         QVERIFY(m.v.HTMLMapp.isEmpty());
         QVERIFY(m.v.Brevprogram.endsWith(QStringLiteral("/xdg-open")));
@@ -104,8 +103,8 @@ private slots:
 
     void oforandrad_korning_skriver_alla_fjorton() {
         Miljö m;
-        LasInstallningar(m.huvud);
-        SparaInstallningar(m.huvud);
+        m.huvud.läsInställningar();
+        SparaInstallningar(m.p, m.v, &m.huvud);
         QCOMPARE(m.p.inställningsskrivningar, Skrivordning);
         QStringList texter;
         for (const QString &n : Skrivordning)
@@ -136,22 +135,22 @@ private slots:
         m.lagra("HTMLMapp", QStringLiteral("/hem/åsa/webb"));
         const QMap<QString, QString> före = m.p.inställningar;
 
-        LasInstallningar(m.huvud);
-        const QFont f = m.huvud.Lista->font();
+        m.huvud.läsInställningar();
+        const QFont f = Testhjalp::lista(m.huvud)->font();
         QCOMPARE(f.family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(f.pointSizeF(), 10.5);
         QVERIFY(f.bold() && f.italic() && f.strikeOut() && f.underline());
         QCOMPARE(m.listText(), QColor(255, 0, 0));
         // A system colour shows as the desktop's colour of that kind.
         QCOMPARE(m.listBak(), QApplication::palette().color(QPalette::Button));
-        QVERIFY(m.huvud.TextRight->font().bold());
+        QVERIFY(Testhjalp::detaljer(m.huvud)->font().bold());
         QCOMPARE(m.detaljText(), QColor(0, 0, 255));
         QCOMPARE(m.detaljBak(), QColor(255, 255, 0));
         QCOMPARE(m.v.Favorit, QStringLiteral("/hem/åsa/vänner.rgr"));
         QCOMPARE(m.v.Brevprogram, QStringLiteral("/usr/bin/kate"));
         QCOMPARE(m.v.HTMLMapp, QStringLiteral("/hem/åsa/webb"));
 
-        SparaInstallningar(m.huvud);
+        SparaInstallningar(m.p, m.v, &m.huvud);
         QCOMPARE(m.p.inställningar, före);
     }
 
@@ -162,21 +161,21 @@ private slots:
         m.lagra("Fontfärg", QStringLiteral("grönt"));
         m.lagra("Fontbak", QStringLiteral("#FFFFFF"));
         m.lagra("Textfet", QString());
-        LasInstallningar(m.huvud);
-        QVERIFY(!m.huvud.Lista->font().bold());
-        QCOMPARE(m.huvud.Lista->font().pointSizeF(), 8.0);
+        m.huvud.läsInställningar();
+        QVERIFY(!Testhjalp::lista(m.huvud)->font().bold());
+        QCOMPARE(Testhjalp::lista(m.huvud)->font().pointSizeF(), 8.0);
         QCOMPARE(m.listText(), QColor(Qt::black));
         QCOMPARE(m.listBak(), QColor(Qt::white));
-        QVERIFY(!m.huvud.TextRight->font().bold());
-        SparaInstallningar(m.huvud);
+        QVERIFY(!Testhjalp::detaljer(m.huvud)->font().bold());
+        SparaInstallningar(m.p, m.v, &m.huvud);
         QCOMPARE(m.lagrat("Fontsize"), QStringLiteral("8"));
         QCOMPARE(m.lagrat("Fontbak"), QStringLiteral("FFFFFF"));
     }
 
     void fonstret() {
         Miljö m;
-        LasInstallningar(m.huvud);
-        Inställningar d(m.huvud);
+        m.huvud.läsInställningar();
+        Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
         QCOMPARE(d.windowTitle(), QStringLiteral("Inställningar"));
         QCOMPARE(d.size(), QSize(346, 345));
         QCOMPARE(d.minimumSize(), d.maximumSize());
@@ -212,10 +211,10 @@ private slots:
         m.lagra("Fontsize", QStringLiteral("9,75"));
         m.lagra("Fontbak", QStringLiteral("80000018"));
         m.lagra("Favorit", QStringLiteral("/hem/åsa/vänner.rgr"));
-        LasInstallningar(m.huvud);
+        m.huvud.läsInställningar();
         const Bild före(m);
         {
-            Inställningar d(m.huvud);
+            Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
             d.KnappOk_Click();
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
@@ -227,14 +226,14 @@ private slots:
 
     void avbryt_efter_andringar_andrar_inget() {
         Miljö m;
-        LasInstallningar(m.huvud);
+        m.huvud.läsInställningar();
         const Bild före(m);
         m.p.färgsvar.push_back({Utfall::Valt, QColor(255, 0, 0)});
         m.p.färgsvar.push_back({Utfall::Valt, QColor(0, 255, 0)});
         m.p.typsnittssvar.push_back({Utfall::Valt, typsnitt("Liberation Serif", 14, true)});
         m.p.väljFil(QStringLiteral("/tmp/annat.rgr"));
         {
-            Inställningar d(m.huvud);
+            Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
             d.Färgruta_Click(d.Textfärg);
             d.Färgruta_Click(d.Bakgrundsfärgtext);
             d.Typsnitt_Click();
@@ -252,13 +251,13 @@ private slots:
 
     void ok_tillampar_i_ordning() {
         Miljö m;
-        LasInstallningar(m.huvud);
+        m.huvud.läsInställningar();
         m.p.färgsvar.push_back({Utfall::Valt, QColor(255, 0, 0)});
         m.p.färgsvar.push_back({Utfall::Valt, QColor(0, 0, 128)});
         m.p.färgsvar.push_back({Utfall::Valt, QColor(255, 255, 255)});
         m.p.färgsvar.push_back({Utfall::Valt, QColor(1, 2, 3)});
         {
-            Inställningar d(m.huvud);
+            Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
             d.Färgruta_Click(d.Textfärg);
             d.Färgruta_Click(d.Bakgrundsfärg);
             d.Färgruta_Click(d.Textfärgtext);
@@ -272,12 +271,12 @@ private slots:
         QCOMPARE(m.listBak(), QColor(0, 0, 128));
         QCOMPARE(m.detaljText(), QColor(255, 255, 255));
         QCOMPARE(m.detaljBak(), QColor(1, 2, 3));
-        QVERIFY(m.huvud.TextRight->font().bold());
+        QVERIFY(Testhjalp::detaljer(m.huvud)->font().bold());
         QVERIFY(m.v.Favorit.isEmpty());
         QVERIFY(m.v.Brevprogram.isEmpty());
         // Each colour dialog opened on its swatch's colour.
         QCOMPARE(m.p.färgfrågor, QList<QColor>({Qt::black, Qt::white, Qt::black, Qt::white}));
-        SparaInstallningar(m.huvud);
+        SparaInstallningar(m.p, m.v, &m.huvud);
         QCOMPARE(m.lagrat("Fontfärg"), QStringLiteral("FF"));
         QCOMPARE(m.lagrat("Fontbak"), QStringLiteral("800000"));
         QCOMPARE(m.lagrat("Textfärg"), QStringLiteral("FFFFFF"));
@@ -289,10 +288,10 @@ private slots:
 
     void avbryt_i_fargdialogen_behaller_rutan() {
         Miljö m;
-        LasInstallningar(m.huvud);
+        m.huvud.läsInställningar();
         m.p.färgsvar.push_back({Utfall::Valt, QColor(0, 128, 0)});
         m.p.färgsvar.push_back({Utfall::Avbrutet, QColor(9, 9, 9)});
-        Inställningar d(m.huvud);
+        Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
         d.Färgruta_Click(d.Bakgrundsfärg);
         d.Färgruta_Click(d.Bakgrundsfärg);
         QCOMPARE(d.Bakgrundsfärg->färg(), quint32(0x8000));
@@ -302,11 +301,11 @@ private slots:
 
     void typsnitt_tva_val_sedan_ok_ger_det_andra() {
         Miljö m;
-        LasInstallningar(m.huvud);
+        m.huvud.läsInställningar();
         m.p.typsnittssvar.push_back({Utfall::Valt, typsnitt("Liberation Serif", 14, true)});
         m.p.typsnittssvar.push_back({Utfall::Valt, typsnitt("Liberation Sans", 11.5, false, true)});
         {
-            Inställningar d(m.huvud);
+            Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
             d.Typsnitt_Click();
             d.Typsnitt_Click();
             // The second dialog opened on the first choice.
@@ -314,12 +313,12 @@ private slots:
             QCOMPARE(m.p.typsnittsfrågor[1].pointSizeF(), 14.0);
             d.KnappOk_Click();
         }
-        const QFont f = m.huvud.Lista->font();
+        const QFont f = Testhjalp::lista(m.huvud)->font();
         QCOMPARE(f.family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(f.pointSizeF(), 11.5);
         QVERIFY(!f.bold());
         QVERIFY(f.italic());
-        SparaInstallningar(m.huvud);
+        SparaInstallningar(m.p, m.v, &m.huvud);
         QCOMPARE(m.lagrat("Fontsize"), QStringLiteral("11,5"));
         QCOMPARE(m.lagrat("Fontitalic"), QStringLiteral("True"));
     }
@@ -328,25 +327,25 @@ private slots:
         Miljö m;
         m.lagra("Fontnamn", QStringLiteral("Liberation Mono"));
         m.lagra("Fontsize", QStringLiteral("12"));
-        LasInstallningar(m.huvud);
-        const QFont före = m.huvud.Lista->font();
+        m.huvud.läsInställningar();
+        const QFont före = Testhjalp::lista(m.huvud)->font();
         m.p.typsnittssvar.push_back({Utfall::Avbrutet, typsnitt("Liberation Serif", 20)});
         {
-            Inställningar d(m.huvud);
+            Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
             d.Typsnitt_Click();
             QCOMPARE(m.p.typsnittsfrågor[0].family(), QStringLiteral("Liberation Mono"));
             QCOMPARE(m.p.typsnittsfrågor[0].pointSizeF(), 12.0);
             d.KnappOk_Click();
         }
         QVERIFY(m.p.meddelanden.isEmpty());
-        QCOMPARE(m.huvud.Lista->font(), före);
+        QCOMPARE(Testhjalp::lista(m.huvud)->font(), före);
     }
 
     void typsnittsdialogen_kan_inte_visas() {
         Miljö m;
-        LasInstallningar(m.huvud);
+        m.huvud.läsInställningar();
         m.p.typsnittssvar.push_back({Utfall::Fel, typsnitt("Liberation Serif", 20)});
-        Inställningar d(m.huvud);
+        Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
         d.Typsnitt_Click();
         QCOMPARE(m.p.meddelanden.size(), 1);
         QCOMPARE(m.p.meddelanden[0].text, QStringLiteral("Det gick inte att öppna dialogrutan för typsnitt"));
@@ -359,9 +358,9 @@ private slots:
 
     void bladdra() {
         Miljö m;
-        LasInstallningar(m.huvud);
+        m.huvud.läsInställningar();
         m.v.Favorit = QStringLiteral("/hem/gammal.rgr");
-        Inställningar d(m.huvud);
+        Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
         m.p.väljFil(QStringLiteral("/hem/åsa/Mina register/vänner.rgr"));
         d.Bläddra_Click();
         QCOMPARE(m.p.filfrågor[0].titel, QStringLiteral("Ange favoritregister"));
@@ -391,7 +390,7 @@ private slots:
 
     void f1_oppnar_fonstret_och_rutan_klickas() {
         Miljö m;
-        LasInstallningar(m.huvud);
+        m.huvud.läsInställningar();
         m.huvud.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m.huvud));
         m.p.färgsvar.push_back({Utfall::Valt, QColor(255, 0, 0)});
@@ -417,7 +416,7 @@ private slots:
     // nothing; only the two buttons do.
     void esc_och_enter_stanger_inte() {
         Miljö m;
-        LasInstallningar(m.huvud);
+        m.huvud.läsInställningar();
         const QString brevprogram = m.v.Brevprogram;
         m.huvud.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m.huvud));

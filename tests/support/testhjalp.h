@@ -7,12 +7,18 @@
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
 #include <functional>
 #include <initializer_list>
 
@@ -51,6 +57,29 @@ struct Huvudmiljö {
     Variabler v;
     Interface huvud{v, p, QStringLiteral("vikanto7")};
 };
+
+// The main window's parts, found by name as a user finds them by what they show.
+template <typename T> T *del(const Interface &huvud, const char *namn) {
+    T *t = huvud.findChild<T *>(QString::fromUtf8(namn));
+    if (!t)
+        qFatal("the main window has no %s", namn);
+    return t;
+}
+inline QTreeView *lista(const Interface &huvud) { return del<QTreeView>(huvud, "Lista"); }
+inline QPlainTextEdit *detaljer(const Interface &huvud) { return del<QPlainTextEdit>(huvud, "TextRight"); }
+inline QAction *åtgärd(const Interface &huvud, const char *namn) { return del<QAction>(huvud, namn); }
+inline QMenu *meny(const Interface &huvud, const char *namn) { return del<QMenu>(huvud, namn); }
+inline QToolBar *verktygsfält(const Interface &huvud) { return del<QToolBar>(huvud, "Toolbar"); }
+
+// Starts a command as its menu item, key or toolbar button does.
+inline void kommando(const Interface &huvud, const char *namn) { åtgärd(huvud, namn)->trigger(); }
+// A click on a column header of the list.
+inline void sortera(const Interface &huvud, int kolumn) { emit lista(huvud)->header()->sectionClicked(kolumn); }
+// A click on a line of the list.
+inline void klickaRad(const Interface &huvud, int rad) {
+    QTreeView *l = lista(huvud);
+    emit l->clicked(l->model()->index(rad, 0));
+}
 
 // The texts of one column of a model, top to bottom.
 inline QStringList kolumn(const QAbstractItemModel &m, int k) {

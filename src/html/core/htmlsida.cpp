@@ -2,6 +2,7 @@
 
 #include "register/cp1252.h"
 #include "html/core/htmltexter.h"
+#include "letters/core/adresser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,8 +45,14 @@ void läggTillLänkrad(QString &ut, QStringView etikett, const QString &värde, 
     if (ärTomt(värde) || (!mail && !HTMLSida::hemsidaFårLänk(värde))) {
         HTMLSida::läggTillText(ut, värde);
     } else {
+        // The mail link is the one the e-mail command hands the desktop: the
+        // address percent-encoded whole, so that "?", "&" or "," in it can add
+        // no header, recipient or attachment when the link is clicked.
         ut += mail ? QStringView(u"<A HREF=\"MAILTO:") : QStringView(u"<A HREF=\"");
-        HTMLSida::läggTillText(ut, värde);
+        if (mail)
+            HTMLSida::läggTillText(ut, QString::fromLatin1(Mailadress(värde).toEncoded(QUrl::RemoveScheme)));
+        else
+            HTMLSida::läggTillText(ut, värde);
         ut += u"\">";
         HTMLSida::läggTillText(ut, värde);
         ut += u"</A>";

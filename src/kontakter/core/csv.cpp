@@ -294,13 +294,14 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
                     utanPlats << QStringLiteral("Notering2: ") + text.mid(d);
                 text = text.left(d);
             }
-            p.*FilOrdning[size_t(fi)] = text;
+            // A cell of only invisible characters leaves nothing to store.
+            p.*FilOrdning[size_t(fi)] = text.isEmpty() ? Tomt() : text;
             fylld[size_t(fi)] = true;
         };
         std::vector<bool> använd(size_t(n), false);
         for (int i = 0; i < n && i < rad.size(); ++i) {
             const int fi = fältIndex[size_t(i)];
-            if (fi < 0 || rad[i].trimmed().isEmpty())
+            if (fi < 0 || rad[i].isEmpty())
                 continue;
             if (!fylld[size_t(fi)]) {
                 sätt(fi, rad[i]);

@@ -4,7 +4,6 @@
 #include "kontakter/core/vcard.h"
 #include "register/registerfil.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace Kontaktfil {
@@ -35,16 +34,14 @@ Import läs(QByteArrayView data, const QString &sökväg) {
     case Format::Vcard: {
         Vcard::Gränser g;
         g.maxFil = MaxFil;
-        Vcard::Läsning l = Vcard::läs(data, g);
-        r.poster.reserve(l.kort.size());
-        for (const Vcard::Kort &k : l.kort) {
+        g.behållRader = false;
+        r.fel = Vcard::läsVarje(data, g, [&r](Vcard::Kort &&k) {
             Vcard::Tolkning t = Vcard::tillPost(k, Vcard::Läge::Import);
             r.poster.push_back(std::move(t.post));
             r.ersatt.push_back(t.ersatt);
             r.utanPlats.push_back(std::move(t.utanPlats));
-        }
-        r.fel = l.fel;
-        r.ok = l.fel.isEmpty();
+        });
+        r.ok = r.fel.isEmpty();
         break;
     }
     case Format::Csv: {
@@ -63,41 +60,17 @@ Import läs(QByteArrayView data, const QString &sökväg) {
 }
 
 Import läsFil(const QString &sökväg) {
-    QFile f(sökväg);
-    Import r;
-    if (!f.open(QIODevice::ReadOnly)) {
-        // Only what the extension says is known; a register file stays silent.
+    // Read through the register's own reader of bytes: only a regular file up
+    // to the limit is read, and nothing ever blocks (a FIFO, a device).
+    const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg, MaxFil);
+    if (!data) {
+        Import r;
         r.format = formatFör({}, sökväg);
         r.ok = false;
-        if (r.format != Format::Register)
-            r.fel = QStringLiteral("Filen kunde inte öppnas: %1").arg(f.errorString());
+        r.oläslig = true;
         return r;
     }
-    const QByteArray början = f.peek(4096);
-    r.format = formatFör(början, sökväg);
-    if (r.format == Format::Register) {
-        Registerfil::Läsning l = Registerfil::läsFil(sökväg);
-        r.poster = std::move(l.poster);
-        r.ok = l.ok;
-        r.ersatt.assign(r.poster.size(), false);
-        r.utanPlats.assign(r.poster.size(), {});
-        return r;
-    }
-    if (f.size() > MaxFil) {
-        r.ok = false;
-        r.fel = QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser kontaktfiler på högst %2 MB.")
-                    .arg(f.size() >> 20)
-                    .arg(MaxFil >> 20);
-        return r;
-    }
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.ok = false;
-        r.fel = QStringLiteral("Filen kunde inte läsas: %1").arg(f.errorString());
-        return r;
-    }
-    Import l = läs(data, sökväg);
-    return l;
+    return läs(*data, sökväg);
 }
 
 QString visningsnamn(const Post &p) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/post.h"
+#include "register/registerfil.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,8 +18,8 @@ enum class Format { Register, Vcard, Csv };
 
 Format formatFör(QByteArrayView början, const QString &sökväg);
 
-// The largest vCard or CSV file that is read (a register file has its own limit).
-inline constexpr qint64 MaxFil = qint64(256) << 20;
+// The largest file that is read, the same as for a register file.
+inline constexpr qint64 MaxFil = Registerfil::MaxFilstorlek;
 
 struct Import {
     Format format = Format::Register;
@@ -29,6 +30,8 @@ struct Import {
     // reason the reading stopped early, or the file could not be read at all.
     bool ok = true;
     QString fel;
+    // The file itself could not be read (missing, no permission, too large).
+    bool oläslig = false;
 };
 
 // Reads a file of any of the three formats.

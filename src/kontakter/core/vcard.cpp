@@ -5,8 +5,10 @@
 
 #include <QCryptographicHash>
 #include <QStringDecoder>
+#include <QRandomGenerator>
 #include <QUuid>
 #include <array>
+#include <functional>
 #include <cstring>
 
 namespace Vcard {
@@ -101,6 +103,45 @@ bool baraAscii(QByteArrayView v) {
     return true;
 }
 
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+bool giltigUtf8(QByteArrayView v) {
+    const auto *p = reinterpret_cast<const unsigned char *>(v.data());
+    const qsizetype n = v.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int längd;
+        char32_t u;
+        if (c >= 0xC2 && c <= 0xDF) {
+            längd = 2;
+            u = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            längd = 3;
+            u = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            längd = 4;
+            u = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + längd > n)
+            return false;
+        for (int j = 1; j < längd; ++j) {
+            if ((p[i + j] & 0xC0) != 0x80)
+                return false;
+            u = (u << 6) | (p[i + j] & 0x3F);
+        }
+        if ((längd == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) || (längd == 4 && (u < 0x10000 || u > 0x10FFFF)))
+            return false;
+        i += längd;
+    }
+    return true;
+}
+
 QString avkoda(QByteArrayView v, const QString &teckenkod) {
     if (baraAscii(v))
         return QString::fromLatin1(v);
@@ -117,10 +158,8 @@ QString avkoda(QByteArrayView v, const QString &teckenkod) {
                 return s;
         }
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8(v);
-    if (!utf8.hasError())
-        return s;
+    if (giltigUtf8(v))
+        return QString::fromUtf8(v);
     return Cp1252::avkoda(v.data(), v.size());
 }
 
@@ -213,6 +252,8 @@ Egenskap tolkaEgenskap(QByteArrayView innehåll, QByteArray rå) {
 }
 
 QString avFly(QStringView v) {
+    if (!v.contains(u'\\'))
+        return v.toString();
     QString ut;
     ut.reserve(v.size());
     for (qsizetype i = 0; i < v.size(); ++i) {
@@ -269,7 +310,7 @@ QString Egenskap::parameter(QByteArrayView namn) const {
     return {};
 }
 
-QString Egenskap::text() const { return avFly(värde); }
+QString Egenskap::text() const { return värde.contains(u'\\') ? avFly(värde) : värde; }
 
 QStringList Egenskap::komponenter() const {
     QStringList delar;
@@ -327,14 +368,12 @@ bool ärVcard(QByteArrayView data) {
     return data.size() - i >= n && qstrnicmp(data.data() + i, begin, n) == 0;
 }
 
-Läsning läs(QByteArrayView in, const Gränser &g) {
-    Läsning r;
-    if (in.size() > g.maxFil) {
-        r.fel = QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser vCard-filer på högst %2 MB.")
-                    .arg(in.size() >> 20)
-                    .arg(g.maxFil >> 20);
-        return r;
-    }
+QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void(Kort &&)> &förKort,
+                 QStringList *varningar) {
+    if (in.size() > g.maxFil)
+        return QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser vCard-filer på högst %2 MB.")
+            .arg(in.size() >> 20)
+            .arg(g.maxFil >> 20);
     QByteArray omkodad;
     QByteArrayView d = in;
     qsizetype pos = 0;
@@ -350,59 +389,65 @@ Läsning läs(QByteArrayView in, const Gränser &g) {
     int inbäddat = 0;
     bool iKort = false;
     int utanför = 0;
+    int antalKort = 0;
     Kort kort;
-    QByteArray innehåll;
+    QByteArray vikt; // the unfolded text of a line that continues on the next
     while (pos < d.size()) {
         const qsizetype radStart = pos;
         const int förstaRad = ++radnr;
         Fysisk f = fysiskRad(d, pos);
-        innehåll = d.sliced(pos, f.slut - pos).toByteArray();
+        QByteArrayView innehåll = d.sliced(pos, f.slut - pos);
         pos = f.nästa;
         const bool qp = ärQp(innehåll);
         bool förLång = innehåll.size() > g.maxRad;
+        bool hopfogad = false;
         while (pos < d.size() && !förLång) {
             qsizetype från;
-            if (qp && innehåll.endsWith('=')) {
-                innehåll.chop(1);
+            if (qp && innehåll.endsWith('=') &&
+                !(d.size() - pos >= 9 && qstrnicmp(d.data() + pos, "END:VCARD", 9) == 0)) {
+                if (!hopfogad)
+                    vikt = innehåll.toByteArray();
+                vikt.chop(1);
                 från = pos;
             } else if (d[pos] == ' ' || d[pos] == '\t') {
+                if (!hopfogad)
+                    vikt = innehåll.toByteArray();
                 från = pos + 1;
             } else {
                 break;
             }
+            hopfogad = true;
             f = fysiskRad(d, pos);
             ++radnr;
-            if (innehåll.size() + (f.slut - från) > g.maxRad) {
+            if (vikt.size() + (f.slut - från) > g.maxRad) {
                 förLång = true;
                 break;
             }
-            innehåll.append(d.data() + från, f.slut - från);
+            vikt.append(d.data() + från, f.slut - från);
+            innehåll = vikt;
             pos = f.nästa;
         }
-        if (förLång) {
-            r.fel = QStringLiteral("Raden %1 är längre än %2 MB. Filen lästes bara fram till den raden.")
-                        .arg(förstaRad)
-                        .arg(g.maxRad >> 20);
-            return r;
-        }
-        QByteArray rå = d.sliced(radStart, pos - radStart).toByteArray();
+        if (förLång)
+            return QStringLiteral("Raden %1 är längre än %2 MB. Filen lästes bara fram till den raden.")
+                .arg(förstaRad)
+                .arg(g.maxRad >> 20);
+        const QByteArrayView rå = d.sliced(radStart, pos - radStart);
 
         const qsizetype kolon = innehåll.indexOf(':');
-        QByteArrayView namn = kolon < 0 ? QByteArrayView() : trimmad(QByteArrayView(innehåll).first(kolon));
+        QByteArrayView namn = kolon < 0 ? QByteArrayView() : trimmad(innehåll.first(kolon));
         if (const qsizetype punkt = namn.indexOf('.'); punkt >= 0)
             namn = namn.sliced(punkt + 1);
-        const QByteArrayView värde = kolon < 0 ? QByteArrayView() : trimmad(QByteArrayView(innehåll).sliced(kolon + 1));
+        const QByteArrayView värde = kolon < 0 ? QByteArrayView() : trimmad(innehåll.sliced(kolon + 1));
         const bool begin = lika(namn, "BEGIN") && lika(värde, "VCARD");
         const bool end = lika(namn, "END") && lika(värde, "VCARD");
 
         if (!iKort) {
             if (begin) {
-                if (int(r.kort.size()) >= g.maxKort) {
-                    r.fel = QStringLiteral("Filen har fler än %1 kort. De första %1 lästes.").arg(g.maxKort);
-                    return r;
-                }
+                if (antalKort >= g.maxKort)
+                    return QStringLiteral("Filen har fler än %1 kort. De första %1 lästes.").arg(g.maxKort);
                 kort = Kort();
-                kort.början = std::move(rå);
+                if (g.behållRader)
+                    kort.början = rå.toByteArray();
                 kort.rad = förstaRad;
                 iKort = true;
             } else if (!trimmad(innehåll).isEmpty()) {
@@ -415,33 +460,41 @@ Läsning läs(QByteArrayView in, const Gränser &g) {
         if (inbäddat > 0 || begin || agent) {
             inbäddat += (begin || agent) ? 1 : (end ? -1 : 0);
             Egenskap e;
-            e.rader = std::move(rå);
+            if (g.behållRader)
+                e.rader = rå.toByteArray();
             kort.egenskaper.push_back(std::move(e));
             continue;
         }
         if (end) {
-            kort.slut = std::move(rå);
-            r.kort.push_back(std::move(kort));
+            if (g.behållRader)
+                kort.slut = rå.toByteArray();
+            ++antalKort;
+            förKort(std::move(kort));
             iKort = false;
             continue;
         }
-        if (int(kort.egenskaper.size()) >= g.maxEgenskaper) {
-            r.fel = QStringLiteral("Kortet på rad %1 har fler än %2 egenskaper. Filen lästes bara fram till det kortet.")
-                        .arg(kort.rad)
-                        .arg(g.maxEgenskaper);
-            return r;
-        }
-        Egenskap e = tolkaEgenskap(innehåll, std::move(rå));
+        if (int(kort.egenskaper.size()) >= g.maxEgenskaper)
+            return QStringLiteral("Kortet på rad %1 har fler än %2 egenskaper. Filen lästes bara fram till det kortet.")
+                .arg(kort.rad)
+                .arg(g.maxEgenskaper);
+        Egenskap e = tolkaEgenskap(innehåll, g.behållRader ? rå.toByteArray() : QByteArray());
         if (e.namn == "VERSION" && kort.version.isEmpty())
             kort.version = e.värde.trimmed().toLatin1();
         kort.egenskaper.push_back(std::move(e));
     }
     if (iKort) {
-        r.varningar << QStringLiteral("Kortet på rad %1 avslutades inte med END:VCARD; det lästes ändå.").arg(kort.rad);
-        r.kort.push_back(std::move(kort));
+        if (varningar)
+            *varningar << QStringLiteral("Kortet på rad %1 avslutades inte med END:VCARD; det lästes ändå.").arg(kort.rad);
+        förKort(std::move(kort));
     }
-    if (utanför > 0)
-        r.varningar << QStringLiteral("%1 rader utanför BEGIN:VCARD och END:VCARD lästes förbi.").arg(utanför);
+    if (utanför > 0 && varningar)
+        *varningar << QStringLiteral("%1 rader utanför BEGIN:VCARD och END:VCARD lästes förbi.").arg(utanför);
+    return {};
+}
+
+Läsning läs(QByteArrayView in, const Gränser &g) {
+    Läsning r;
+    r.fel = läsVarje(in, g, [&r](Kort &&k) { r.kort.push_back(std::move(k)); }, &r.varningar);
     return r;
 }
 
@@ -528,8 +581,7 @@ int telefonfält(const Egenskap &e) {
     return -1;
 }
 
-QString utanTel(const Egenskap &e) {
-    QString v = e.text();
+QString utanTel(const Egenskap &e, QString v) {
     if (likaText(e.parameter("VALUE"), u"uri") && v.startsWith(u"tel:", Qt::CaseInsensitive))
         v.remove(0, 4);
     return v;
@@ -642,11 +694,34 @@ QString fogaSamman(const QStringList &delar, QStringView sep) {
 
 bool ärMarkerad(const Egenskap &e) { return likaText(e.parameter(MarkörNamn), u"NOTERING2"); }
 
+// The properties the mapping looks for, told apart once per property.
+enum Namnslag { S_Annat, S_N, S_FN, S_TEL, S_EMAIL, S_ADR, S_NOTE, S_NICKNAME, S_URL, S_PNR };
+
+Namnslag namnslag(QByteArrayView n) {
+    switch (n.size()) {
+    case 1: return n == "N" ? S_N : S_Annat;
+    case 2: return n == "FN" ? S_FN : S_Annat;
+    case 3: return n == "TEL" ? S_TEL : n == "ADR" ? S_ADR : n == "URL" ? S_URL : S_Annat;
+    case 4: return n == "NOTE" ? S_NOTE : S_Annat;
+    case 5: return n == "EMAIL" ? S_EMAIL : S_Annat;
+    case 8: return n == "NICKNAME" ? S_NICKNAME : S_Annat;
+    default: return n == Personnummer ? S_PNR : S_Annat;
+    }
+}
+
 Karta kartlägg(const Kort &kort, Läge läge) {
     Karta k;
     const auto &e = kort.egenskaper;
     const bool import = läge == Läge::Import;
     std::vector<bool> använd(e.size(), false);
+    // Each property's kind and value without its escapes, once.
+    std::vector<Namnslag> slag(e.size());
+    for (size_t i = 0; i < e.size(); ++i)
+        slag[i] = namnslag(e[i].namn);
+    std::vector<QString> t(e.size());
+    for (size_t i = 0; i < e.size(); ++i)
+        if (!e[i].namn.isEmpty())
+            t[i] = e[i].text();
 
     auto labelFörGrupp = [&](const Egenskap &p) -> QString {
         if (p.grupp.isEmpty())
@@ -659,16 +734,16 @@ Karta kartlägg(const Kort &kort, Läge läge) {
 
     // Names.
     for (size_t i = 0; i < e.size(); ++i)
-        if (e[i].namn == "N" && k.n < 0)
+        if (slag[i] == S_N && k.n < 0)
             k.n = int(i);
     for (size_t i = 0; i < e.size(); ++i)
-        if (e[i].namn == "FN" && k.fn < 0)
+        if (slag[i] == S_FN && k.fn < 0)
             k.fn = int(i);
     bool namnFrånN = false;
     if (k.n >= 0) {
         const QStringList d = e[size_t(k.n)].komponenter();
         const QString fam = d.value(0), giv = d.value(1);
-        if (!fam.trimmed().isEmpty() || !giv.trimmed().isEmpty()) {
+        if (!fam.isEmpty() || !giv.isEmpty()) {
             namnFrånN = true;
             k.sätt(0, fam, k.n);
             k.sätt(1, giv, k.n);
@@ -684,7 +759,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         använd[size_t(k.n)] = true;
     }
     if (!namnFrånN && k.fn >= 0) {
-        const QString fn = e[size_t(k.fn)].text().simplified();
+        const QString fn = t[size_t(k.fn)].simplified();
         const qsizetype blank = fn.lastIndexOf(u' ');
         if (blank < 0) {
             k.sätt(1, fn, k.fn);
@@ -696,17 +771,17 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     if (k.fn >= 0)
         använd[size_t(k.fn)] = true;
     for (size_t i = 0; i < e.size(); ++i)
-        if (e[i].namn == "N" || e[i].namn == "FN")
+        if (slag[i] == S_N || slag[i] == S_FN)
             använd[i] = true; // a second N or FN repeats the first
 
     // Telephones: the typed ones take their fields first, then the untyped
     // ones the first free of Telhem, Mobil, Telarbete.
     for (int varv = 0; varv < 2; ++varv)
         for (size_t i = 0; i < e.size(); ++i) {
-            if (e[i].namn != "TEL" || använd[i])
+            if (slag[i] != S_TEL || använd[i])
                 continue;
-            const QString v = utanTel(e[i]);
-            if (v.trimmed().isEmpty()) {
+            const QString v = utanTel(e[i], t[i]);
+            if (v.isEmpty()) {
                 använd[i] = true;
                 continue;
             }
@@ -729,12 +804,12 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         }
     // Telephones left over (a second mobile, a pager) are extras.
     for (size_t i = 0; i < e.size(); ++i)
-        if (e[i].namn == "TEL" && !använd[i] && import) {
+        if (slag[i] == S_TEL && !använd[i] && import) {
             QString typ = labelFörGrupp(e[i]);
             if (typ.isEmpty())
                 typ = telefontyp(e[i]);
             k.extra << (typ.isEmpty() ? QStringLiteral("Telefon: ") : QStringLiteral("Telefon (%1): ").arg(k.lagra(typ))) +
-                           k.lagra(utanTel(e[i]));
+                           k.lagra(utanTel(e[i], t[i]));
             använd[i] = true;
         }
 
@@ -742,7 +817,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     {
         int vald = -1;
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "EMAIL" && !e[i].text().trimmed().isEmpty()) {
+            if (slag[i] == S_EMAIL && !t[i].isEmpty()) {
                 if (vald < 0)
                     vald = int(i);
                 if (e[i].föredragen()) {
@@ -752,14 +827,14 @@ Karta kartlägg(const Kort &kort, Läge läge) {
             }
         const int rad = radFör(&Post::Email);
         if (vald >= 0) {
-            k.sätt(rad, e[size_t(vald)].text(), vald);
+            k.sätt(rad, t[size_t(vald)], vald);
             använd[size_t(vald)] = true;
         }
         int nummer = 2;
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "EMAIL" && !använd[i]) {
-                if (import && !e[i].text().trimmed().isEmpty())
-                    k.extra << QStringLiteral("E-post %1: ").arg(nummer++) + k.lagra(e[i].text().trimmed());
+            if (slag[i] == S_EMAIL && !använd[i]) {
+                if (import && !t[i].trimmed().isEmpty())
+                    k.extra << QStringLiteral("E-post %1: ").arg(nummer++) + k.lagra(t[i].trimmed());
                 använd[i] = true;
             }
     }
@@ -768,13 +843,13 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     for (Fält f : {&Post::Smeknamn, &Post::Hemsida, &Post::Personnummer}) {
         const Koppling &kp = kopplingFör(f);
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == kp.egenskap && !använd[i] && !e[i].text().trimmed().isEmpty()) {
-                k.sätt(radFör(f), e[i].text(), int(i));
+            if (slag[i] == namnslag(kp.egenskap) && !använd[i] && !t[i].isEmpty()) {
+                k.sätt(radFör(f), t[i], int(i));
                 använd[i] = true;
                 break;
             }
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == kp.egenskap && !använd[i] && f == &Post::Personnummer)
+            if (slag[i] == namnslag(kp.egenskap) && !använd[i] && f == &Post::Personnummer)
                 använd[i] = true;
     }
 
@@ -782,7 +857,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     {
         int vald = -1;
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "ADR" && !fogaSamman(e[i].komponenter(), u"").isEmpty()) {
+            if (slag[i] == S_ADR && !e[i].komponenter().join(QString()).isEmpty()) {
                 if (vald < 0)
                     vald = int(i);
                 if (e[i].harTyp(u"home")) {
@@ -810,7 +885,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
             använd[size_t(vald)] = true;
         }
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "ADR" && !använd[i]) {
+            if (slag[i] == S_ADR && !använd[i]) {
                 const QStringList d = e[i].komponenter();
                 // Street, box, postcode and town, region, country.
                 const QString adress = fogaSamman({d.value(2), d.value(1), d.value(0),
@@ -833,10 +908,11 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         const int rad1 = radFör(&Post::Notering1), rad2 = radFör(&Post::Notering2);
         QString över;
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "NOTE" && !använd[i] && !ärMarkerad(e[i]) && !e[i].text().isEmpty()) {
-                const QString text = k.lagra(e[i].text());
+            if (slag[i] == S_NOTE && !använd[i] && !ärMarkerad(e[i]) && !t[i].isEmpty()) {
+                const QString text = k.lagra(t[i]);
                 const qsizetype p = Noteringar::delningspunkt(text);
-                k.post.Notering1 = text.left(p);
+                if (p > 0)
+                    k.post.Notering1 = text.left(p);
                 k.källa[size_t(rad1)] = int(i);
                 över = text.mid(p);
                 använd[i] = true;
@@ -844,9 +920,9 @@ Karta kartlägg(const Kort &kort, Läge läge) {
             }
         QString andra = över;
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "NOTE" && !använd[i] && ärMarkerad(e[i])) {
+            if (slag[i] == S_NOTE && !använd[i] && ärMarkerad(e[i])) {
                 if (k.källa[size_t(rad2)] < 0) {
-                    andra += k.lagra(e[i].text());
+                    andra += k.lagra(t[i]);
                     k.källa[size_t(rad2)] = int(i);
                     använd[i] = true;
                 }
@@ -869,7 +945,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         if (använd[i] || e[i].namn.isEmpty() || ärTeknisk(e[i].namn))
             continue;
         if (ärBinär(e[i])) {
-            const QString v = e[i].text().trimmed();
+            const QString v = t[i].trimmed();
             if (v.startsWith(u"http:", Qt::CaseInsensitive) || v.startsWith(u"https:", Qt::CaseInsensitive))
                 k.extra << (e[i].namn == "PHOTO" ? QStringLiteral("Bild: ") : etikettFör(e[i].namn) + QStringLiteral(": ")) + k.lagra(v);
             else if (!v.isEmpty())
@@ -878,10 +954,10 @@ Karta kartlägg(const Kort &kort, Läge läge) {
             continue;
         }
         QString v;
-        if (e[i].namn == "ORG" || e[i].namn == "N")
+        if (e[i].namn == "ORG" || slag[i] == S_N)
             v = fogaSamman(e[i].komponenter(), u", ");
         else
-            v = e[i].text().trimmed();
+            v = t[i].trimmed();
         if (v.isEmpty())
             continue;
         QString etikett = labelFörGrupp(e[i]);
@@ -912,6 +988,14 @@ Tolkning tillPost(const Kort &kort, Läge läge) {
 namespace {
 
 QString fly(const QString &v) {
+    bool behövs = false;
+    for (QChar c : v)
+        if (c == u'\\' || c == u',' || c == u';' || c == u'\n' || c == u'\r') {
+            behövs = true;
+            break;
+        }
+    if (!behövs)
+        return v;
     QString ut;
     ut.reserve(v.size() + 8);
     for (qsizetype i = 0; i < v.size(); ++i) {
@@ -1249,7 +1333,21 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
     return kort.text();
 }
 
-QString nyttUid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString nyttUid() {
+    // A version 4 UUID from a generator seeded once from the system: unique
+    // enough for cards, and a whole register's export does not wait on the
+    // system's random source for every card.
+    thread_local QRandomGenerator64 slump = QRandomGenerator64::securelySeeded();
+    quint64 a = slump.generate64(), b = slump.generate64();
+    a = (a & ~quint64(0xF000)) | quint64(0x4000);
+    b = (b & ~(quint64(0xC0) << 56)) | (quint64(0x80) << 56);
+    uchar bytes[16];
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = uchar(a >> (56 - 8 * i));
+        bytes[8 + i] = uchar(b >> (56 - 8 * i));
+    }
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char *>(bytes), 16)).toString(QUuid::WithoutBraces);
+}
 
 QByteArray posthash(const Post &p) {
     QCryptographicHash h(QCryptographicHash::Sha256);

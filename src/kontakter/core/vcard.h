@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,9 @@ struct Gränser {
     qsizetype maxRad = qsizetype(8) << 20;    // bytes of one unfolded property line
     int maxKort = 1 << 20;
     int maxEgenskaper = 10000;                // per card
+    // Whether each property keeps its original lines (needed to write a card
+    // back; an import that only maps the cards does without).
+    bool behållRader = true;
 };
 
 struct Läsning {
@@ -100,6 +104,12 @@ struct Läsning {
 };
 
 Läsning läs(QByteArrayView data, const Gränser &gränser = {});
+
+// The same reading, handing each card over as soon as it is complete, so a
+// large file need not be held as cards all at once. Returns what läs() puts
+// in fel; the warnings go to varningar when given.
+QString läsVarje(QByteArrayView data, const Gränser &gränser, const std::function<void(Kort &&)> &förKort,
+                 QStringList *varningar = nullptr);
 
 // Whether the data is vCard: BEGIN:VCARD after an optional BOM and blanks.
 bool ärVcard(QByteArrayView data);

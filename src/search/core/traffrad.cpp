@@ -1,4 +1,5 @@
 #include "search/core/traffrad.h"
+#include "register/visning.h"
 
 #include "register/posttabell.h"
 
@@ -19,10 +20,12 @@ QString efternamnsdel(const QString &efternamn) {
 } // namespace Traffrad
 
 QString Träffrad(const QString &efternamn, const QString &förnamn) {
-    QString rad = Traffrad::efternamnsdel(efternamn);
-    rad.reserve(Traffrad::Kolumnbredd + förnamn.size());
+    // A line break in a name would break the line; it shows as a mark.
+    QString rad = Visning::kopia(Traffrad::efternamnsdel(efternamn));
+    const QString visatFörnamn = Visning::kopia(förnamn);
+    rad.reserve(Traffrad::Kolumnbredd + visatFörnamn.size());
     rad.append(QString(Traffrad::Kolumnbredd - rad.size(), QLatin1Char(' ')));
-    rad.append(förnamn);
+    rad.append(visatFörnamn);
     return rad;
 }
 

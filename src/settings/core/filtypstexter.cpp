@@ -57,18 +57,70 @@ QByteArray mimepaket(const QString &typ, const QString &ändelse, const QString 
 std::optional<QString> execArgument(const QString &sökväg) {
     QString citerat = QStringLiteral("\"");
     for (QChar c : sökväg) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'%' || c == QChar::ReplacementCharacter)
             return std::nullopt;
-        // Inside double quotes these four take a backslash; a percent sign
-        // is doubled so that it is no field code.
+        // Inside double quotes these four take a backslash.
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
             citerat += u'\\';
-        if (c == u'%')
-            citerat += u'%';
         citerat += c;
     }
+    if (sökväg.isEmpty() || !sökväg.isValidUtf16())
+        return std::nullopt;
     citerat += u'"';
     return strängvärde(citerat);
+}
+
+std::optional<QString> execProgram(const QByteArray &post) {
+    QString värde;
+    bool iPost = false, hittad = false;
+    for (QByteArray rad : post.split('\n')) {
+        if (rad.endsWith('\r'))
+            rad.chop(1);
+        if (rad.startsWith('[')) {
+            iPost = rad == "[Desktop Entry]";
+            continue;
+        }
+        if (iPost && rad.startsWith("Exec")) {
+            const qsizetype lika = rad.indexOf('=');
+            if (lika < 0 || rad.left(lika).trimmed() != "Exec")
+                continue;
+            värde = QString::fromUtf8(rad.mid(lika + 1)).trimmed();
+            hittad = true;
+            break;
+        }
+    }
+    if (!hittad)
+        return std::nullopt;
+    // The string escapes of a desktop file first.
+    QString text;
+    for (qsizetype i = 0; i < värde.size(); ++i) {
+        const QChar c = värde.at(i);
+        if (c != u'\\' || i + 1 == värde.size()) {
+            text += c;
+            continue;
+        }
+        const QChar n = värde.at(++i);
+        text += n == u's' ? QChar(u' ') : n == u'n' ? QChar(u'\n') : n == u't' ? QChar(u'\t') : n == u'r' ? QChar(u'\r') : n;
+    }
+    // Then the first argument, quoted or bare.
+    QString program;
+    if (text.startsWith(u'"')) {
+        qsizetype i = 1;
+        for (; i < text.size() && text.at(i) != u'"'; ++i) {
+            if (text.at(i) == u'\\' && i + 1 < text.size())
+                ++i;
+            program += text.at(i);
+        }
+        if (i == text.size())
+            return std::nullopt; // no closing quote
+    } else {
+        program = text.section(u' ', 0, 0);
+        if (program.contains(u'"') || program.contains(u'\\'))
+            return std::nullopt;
+    }
+    if (program.isEmpty())
+        return std::nullopt;
+    return program;
 }
 
 QByteArray desktopPost(const QString &namn, const QString &programSökväg, const QString &typ, const QString &ikon) {
@@ -120,9 +172,31 @@ QByteArray radMed(const QByteArray &nyckel, const QList<QByteArray> &värden) {
     return ut;
 }
 
-} // namespace
+// The values of the type's first line in [Default Applications]; nullopt when there is none.
+std::optional<QList<QByteArray>> nuvarandeStandard(const QByteArray &befintlig, const QByteArray &nyckel) {
+    QByteArray sektion;
+    for (QByteArray rad : befintlig.split('\n')) {
+        if (rad.endsWith('\r'))
+            rad.chop(1);
+        if (ärRubrik(rad))
+            sektion = rad.trimmed();
+        else if (sektion == "[Default Applications]" && nyckelI(rad) == nyckel)
+            return värdenI(rad);
+    }
+    return std::nullopt;
+}
 
-QByteArray mimeappsMedStandard(const QByteArray &befintlig, const QString &typ, const QString &id) {
+QList<QByteArray> tillUtf8(const QStringList &lista) {
+    QList<QByteArray> ut;
+    for (const QString &s : lista)
+        ut << s.toUtf8();
+    return ut;
+}
+
+// Our entry first on the type's default line; with rörBorttagna, also taken
+// off the type's removed associations; the ids in borttagna are dropped.
+QByteArray sättStandard(const QByteArray &befintlig, const QString &typ, const QString &id, bool rörBorttagna,
+                        const QList<QByteArray> &borttagna) {
     const QByteArray nyckel = typ.toUtf8();
     const QByteArray vår = id.toUtf8();
     QList<QByteArray> rader = befintlig.split('\n');
@@ -150,12 +224,14 @@ QByteArray mimeappsMedStandard(const QByteArray &befintlig, const QString &typ, 
                     continue; // a second line for the type would only confuse readers
                 QList<QByteArray> värden = värdenI(kärna);
                 värden.removeAll(vår);
+                for (const QByteArray &b : borttagna)
+                    värden.removeAll(b);
                 värden.prepend(vår);
                 ut << radMed(nyckel, värden) + (cr ? "\r" : "");
                 standardSatt = true;
                 continue;
             }
-            if (sektion == "[Removed Associations]") {
+            if (rörBorttagna && sektion == "[Removed Associations]") {
                 QList<QByteArray> värden = värdenI(kärna);
                 if (värden.removeAll(vår) > 0) {
                     if (!värden.isEmpty())
@@ -181,6 +257,20 @@ QByteArray mimeappsMedStandard(const QByteArray &befintlig, const QString &typ, 
     if (!text.isEmpty())
         text += '\n';
     return text;
+}
+
+} // namespace
+
+QByteArray mimeappsMedStandard(const QByteArray &befintlig, const QString &typ, const QString &id) {
+    return sättStandard(befintlig, typ, id, true, {});
+}
+
+QByteArray mimeappsForInstallerad(const QByteArray &befintlig, const QString &typ, const QString &id,
+                                  const QStringList &egna, const QStringList &borttagna) {
+    const std::optional<QList<QByteArray>> nu = nuvarandeStandard(befintlig, typ.toUtf8());
+    if (nu && !nu->isEmpty() && !tillUtf8(egna).contains(nu->first()))
+        return befintlig;
+    return sättStandard(befintlig, typ, id, false, tillUtf8(borttagna));
 }
 
 } // namespace Filtypstexter

@@ -1,4 +1,4 @@
-#include "mainwindow/procedurer.h"
+#include "platform/procedurer.h"
 
 #include "register/cp1252.h"
 

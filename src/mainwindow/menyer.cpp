@@ -1,0 +1,215 @@
+#include "mainwindow/interface.h"
+
+#include "editing/redigering.h"
+#include "help/about.h"
+#include "help/hjalpform.h"
+#include "html/skapahtml.h"
+#include "import/importera.h"
+#include "kontakter/exportera.h"
+#include "letters/brevmall.h"
+#include "mainwindow/ikoner.h"
+#include "search/sok.h"
+#include "settings/installningar.h"
+#include "synkfonster/synkfonster.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+// One row of the table that builds the menus, their shortcuts and pictures,
+// and the toolbar.
+struct Interface::Menypunkt {
+    enum Meny { Arkiv, Register, Visa, Hjälp, Uppgift };
+    struct Bild {
+        const char16_t *tema = nullptr; // the desktop theme's icon, if it has one
+        const char16_t *eget = nullptr; // the program's own picture
+    };
+    struct Knapp {
+        // The button's place on the toolbar, 0 for none; where the places
+        // jump, a separator stands between the buttons.
+        int plats = 0;
+        const char16_t *nyckel = nullptr;
+        const char16_t *tips = nullptr;
+        Bild bild;
+    };
+
+    Meny meny;
+    // The item's object name. A row without a command is a separator of that name.
+    const char16_t *namn;
+    const char16_t *text = nullptr;
+    QKeyCombination kort = QKeyCombination(Qt::Key_unknown);
+    Bild bild;
+    Knapp knapp;
+    void (*kommando)(Interface &) = nullptr;
+};
+
+// Every command of the main window, in the order of the menus. A new command
+// is one row here; its window's function gets only what that window needs.
+const std::vector<Interface::Menypunkt> &Interface::menytabell() {
+    using M = Menypunkt;
+    const auto streck = [](M::Meny meny, const char16_t *namn) {
+        return M{meny, namn, nullptr, QKeyCombination(Qt::Key_unknown), {}, {}, nullptr};
+    };
+    static const std::vector<M> tabell = {
+        {M::Arkiv, u"MnuNytt", u"&Nytt register", Qt::CTRL | Qt::Key_N, {u"document-new", u"IkonNytt"},
+         {1, u"NYTT", u"Nytt register", {u"document-new", u"NYTT"}}, [](Interface &h) { h.MnuNytt_Click(); }},
+        {M::Arkiv, u"MnuÖppna", u"&Öppna...", Qt::CTRL | Qt::Key_O, {u"document-open", u"IkonOppna"},
+         {2, u"ÖPPNA", u"Öppna register", {u"document-open", u"OPPNA"}}, [](Interface &h) { h.MnuÖppna_Click(); }},
+        {M::Arkiv, u"MnuSpara", u"&Spara", Qt::CTRL | Qt::Key_S, {u"document-save", u"IkonSpara"},
+         {3, u"SPARA", u"Spara", {u"document-save", u"SPARA"}}, [](Interface &h) { h.MnuSpara_Click(); }},
+        {M::Arkiv, u"MnuSparasom", u"S&para som...", Qt::CTRL | Qt::Key_F1, {}, {},
+         [](Interface &h) { h.MnuSparasom_Click(); }},
+        {M::Arkiv, u"MnuExportera", u"&Exportera...", Qt::CTRL | Qt::Key_E, {}, {},
+         [](Interface &h) {
+             std::vector<Post> poster;
+             for (int plats : h.platserIListordning())
+                 poster.push_back(h.v.PostLista.post(plats));
+             if (const auto text = Export::exporteraPoster(h.p, &h, poster))
+                 h.StatusBar->showMessage(*text, 8000);
+         }},
+        {M::Arkiv, u"MnuSynkronisera", u"S&ynkronisera", Qt::CTRL | Qt::Key_Y, {}, {},
+         [](Interface &h) { Synkronisera(h.p, h.v, h.synkvärd(), &h); }},
+        {M::Arkiv, u"MnuSynkInstallning", u"Synkroniser&ingsinställningar...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { SynkInställningar(h.p, h.v, h.synkvärd(), &h); }},
+        streck(M::Arkiv, u"MnuArkivStreck"),
+        {M::Arkiv, u"MnuAvsluta", u"&Avsluta", Qt::CTRL | Qt::Key_Q, {u"application-exit", u"IkonAvsluta"}, {},
+         [](Interface &h) { h.MnuAvsluta_Click(); }},
+
+        {M::Register, u"MnuAdd", u"&Ny post...", Qt::CTRL | Qt::Key_A, {u"contact-new", u"IkonNypost"},
+         {5, u"NYPOST", u"Ny post", {u"contact-new", u"NYPOST"}}, [](Interface &h) { LäggTillPost(h.p, h.v, &h); }},
+        {M::Register, u"MnuÄndra", u"&Redigera post...", Qt::CTRL | Qt::Key_R, {},
+         {6, u"REDIGERA", u"Redigera", {u"document-properties", u"REDIGERA"}},
+         [](Interface &h) { ÄndraValdPost(h.p, h.v, h, &h); }},
+        {M::Register, u"MnuTabort", u"&Ta bort post", Qt::CTRL | Qt::Key_T, {u"edit-delete", u"IkonTabort"},
+         {7, u"TABORT", u"Ta bort", {u"edit-delete", u"TABORT"}}, [](Interface &h) { TaBortValdPost(h.p, h.v, h, &h); }},
+        {M::Register, u"MnuSök", u"&Sök...", Qt::CTRL | Qt::Key_F, {}, {8, u"SÖK", u"Sök", {u"edit-find", u"SOK"}},
+         [](Interface &h) { SökPoster(h.p, h.v, &h); }},
+        {M::Register, u"MnuSkrivut", u"S&kriv ut post", Qt::CTRL | Qt::Key_F2, {},
+         {9, u"SKRIVUT", u"Skriv ut vald post", {u"document-print", u"SKRIVUT"}},
+         [](Interface &h) { SkrivUtValdPost(h.p, h.v, h, &h); }},
+        streck(M::Register, u"MnuRegisterStreck"),
+        {M::Register, u"MnuVisaHemsida", u"&Visa hemsida...", Qt::CTRL | Qt::Key_V, {},
+         {12, u"HEMSIDA", u"Visa hemsida", {u"applications-internet", u"HEMSIDA"}},
+         [](Interface &h) { VisaHemsidaFörVald(h.p, h.v, h, &h); }},
+        {M::Register, u"MnuSkickaEmail", u"&Skicka e-mail...", Qt::CTRL | Qt::Key_M, {u"mail-message-new", u"IkonMail"},
+         {11, u"EMAIL", u"Skicka e-mail", {u"mail-message-new", u"EMAIL"}},
+         [](Interface &h) { SkickaEmailTillVald(h.p, h.v, h, &h); }},
+        {M::Register, u"MnuBrevmall", u"&Brevmall...", Qt::CTRL | Qt::Key_B, {}, {},
+         [](Interface &h) { BrevTillVald(h.p, h.v, h, &h); }},
+        streck(M::Register, u"MnuRegisterStreck3"),
+        {M::Register, u"MnuSkapaHTML", u"&Skapa HTML-dokument...", Qt::CTRL | Qt::Key_H, {}, {},
+         [](Interface &h) { SkapaHTMLDokument(h.p, h.v, h, &h); }},
+        streck(M::Register, u"MnuRegisterStreck2"),
+        {M::Register, u"MnuImportera", u"&Importera post...", Qt::CTRL | Qt::Key_I, {nullptr, u"IkonImportera"}, {},
+         [](Interface &h) { ImporteraPoster(h.p, h.v, &h); }},
+
+        {M::Visa, u"MnuInställningar", u"&Inställningar...", QKeyCombination(Qt::Key_F1),
+         {u"preferences-system", u"IkonInstallningar"}, {},
+         [](Interface &h) { VisaInställningar(h.p, h.v, [&h] { h.tillämpaUtseende(); }, &h); }},
+
+        {M::Hjälp, u"MnuHjälpavsnitt", u"H&jälpavsnitt...", QKeyCombination(Qt::Key_unknown),
+         {u"help-contents", u"IkonHjalp"}, {}, [](Interface &h) { VisaHjälp(h.windowIcon(), &h); }},
+        streck(M::Hjälp, u"MnuHjälpStreck"),
+        {M::Hjälp, u"MnuOm", u"&Om programmet...", QKeyCombination(Qt::Key_unknown), {u"help-about", u"IkonOm"}, {},
+         [](Interface &h) { VisaOm(h.p, h.windowIcon(), &h); }},
+
+        // "Uppgift" never shows in the menu bar; it is the detail pane's pop-up menu.
+        {M::Uppgift, u"MnuRensa", u"&Rensa listan", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { h.MnuRensa_Click(); }},
+    };
+    return tabell;
+}
+
+namespace {
+
+QString text(const char16_t *t) { return t ? QString::fromUtf16(t) : QString(); }
+
+QIcon bild(const char16_t *tema, const char16_t *eget) {
+    if (!eget)
+        return QIcon();
+    return Ikon(text(tema), text(eget));
+}
+
+} // namespace
+
+void Interface::byggMenyer() {
+    struct Menyrubrik {
+        const char16_t *namn, *text;
+    };
+    static const Menyrubrik rubriker[] = {
+        {u"MnuArkiv", u"&Arkiv"}, {u"MnuRegister", u"&Register"}, {u"MnuVisa", u"&Visa"},
+        {u"MnuHjälp", u"&Hjälp"}, {u"MnuUppgift", u"Uppgift"},
+    };
+    QMenu *menyer[std::size(rubriker)];
+    for (size_t i = 0; i < std::size(rubriker); ++i) {
+        const bool iMenyraden = i != Menypunkt::Uppgift;
+        menyer[i] = iMenyraden ? menuBar()->addMenu(text(rubriker[i].text)) : new QMenu(text(rubriker[i].text), this);
+        menyer[i]->setObjectName(text(rubriker[i].namn));
+    }
+    MnuRegister = menyer[Menypunkt::Register];
+    MnuUppgift = menyer[Menypunkt::Uppgift];
+
+    for (const Menypunkt &m : menytabell()) {
+        QMenu *meny = menyer[m.meny];
+        if (!m.kommando) {
+            meny->addSeparator()->setObjectName(text(m.namn));
+            continue;
+        }
+        QAction *a = meny->addAction(text(m.text));
+        a->setObjectName(text(m.namn));
+        if (m.kort.key() != Qt::Key_unknown) {
+            a->setShortcut(QKeySequence(m.kort));
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        const QIcon ikon = bild(m.bild.tema, m.bild.eget);
+        if (!ikon.isNull())
+            a->setIcon(ikon);
+        a->setIconVisibleInMenu(true);
+        connect(a, &QAction::triggered, this, [this, kommando = m.kommando] { kommando(*this); });
+        if (m.knapp.nyckel)
+            m_knappåtgärder.insert(text(m.knapp.nyckel), a);
+    }
+}
+
+void Interface::byggVerktygsfält() {
+    Toolbar = new QToolBar(QStringLiteral("Verktygsfält"), this);
+    Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    Toolbar->setMovable(false);
+    Toolbar->setFloatable(false);
+    Toolbar->setIconSize(QSize(16, 16));
+    Toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, Toolbar);
+
+    std::vector<const Menypunkt::Knapp *> knappar;
+    for (const Menypunkt &m : menytabell())
+        if (m.knapp.plats > 0)
+            knappar.push_back(&m.knapp);
+    std::sort(knappar.begin(), knappar.end(), [](auto *a, auto *b) { return a->plats < b->plats; });
+    int förra = 0;
+    for (const Menypunkt::Knapp *k : knappar) {
+        if (förra > 0 && k->plats > förra + 1)
+            Toolbar->addSeparator();
+        förra = k->plats;
+        const QString nyckel = text(k->nyckel);
+        const QString tips = text(k->tips);
+        QAction *a = Toolbar->addAction(bild(k->bild.tema, k->bild.eget), tips);
+        a->setObjectName(QStringLiteral("Toolbar_") + nyckel);
+        a->setToolTip(tips);
+        a->setData(nyckel);
+        connect(a, &QAction::triggered, this, [this, nyckel] { Toolbar_ButtonClick(nyckel); });
+    }
+}
+
+void Interface::Toolbar_ButtonClick(const QString &nyckel) {
+    // Keys are compared exactly; the button runs its menu item's command.
+    if (QAction *a = m_knappåtgärder.value(nyckel))
+        a->trigger();
+}
+
+Synkvärd Interface::synkvärd() {
+    return {[this] { return spara() == Sparning::Sparad; },
+            [this](const QString &text) { StatusBar->showMessage(text, 15000); }};
+}
