@@ -92,6 +92,14 @@ Synkdialog::Synkdialog(Plattform &p, const Synk::Bindning &bindning, const QStri
     connect(TaBort, &QPushButton::clicked, this, [this] { TaBort_Click(); });
     connect(Adressböcker, &QListWidget::currentRowChanged, this, [this] { uppdateraKnappar(); });
     connect(Adressböcker, &QListWidget::itemDoubleClicked, this, [this] { Ok_Click(); });
+    // Another server or account: the books listed were someone else's.
+    for (QLineEdit *r : {Serveradress, Användarnamn})
+        connect(r, &QLineEdit::textEdited, this, [this] {
+            Adressböcker->clear();
+            m_böcker.clear();
+            Status->clear();
+            uppdateraKnappar();
+        });
     for (QLineEdit *r : {Serveradress, Användarnamn, Lösenord})
         connect(r, &QLineEdit::textChanged, this, [this] { uppdateraKnappar(); });
     uppdateraKnappar();
@@ -123,6 +131,7 @@ void Synkdialog::Hämta_Click() {
     const Synk::Inloggning inloggning{Användarnamn->text().trimmed(), Lösenord->text(), m_okrypterat};
     const Synk::Upptäckt u = körIBakgrund([&] {
         Synk::DavKlient klient(inloggning);
+        klient.sättTidsgräns(15000);
         return Synk::hittaAdressböcker(klient, server);
     });
     QApplication::restoreOverrideCursor();

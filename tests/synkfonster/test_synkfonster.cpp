@@ -96,6 +96,10 @@ private slots:
         QCOMPARE(d.lösenord(), m_server.lösenord);
         QVERIFY(p.meddelanden.isEmpty());
         QVERIFY(!d.TaBort->isVisibleTo(&d));
+        // Typing another server forgets the books of this one.
+        QTest::keyClick(d.Serveradress, Qt::Key_X);
+        QCOMPARE(d.Adressböcker->count(), 0);
+        QVERIFY(!d.Ok->isEnabled());
     }
 
     // Plain http to another machine: asked first; "Nej" sends nothing.
