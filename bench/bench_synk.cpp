@@ -1,15 +1,19 @@
 // CardDAV sync against a local Radicale: the first upload of a register of
 // 10,000 records, and an incremental sync of a 32,767-record register with one
-// change on each side, each with its number of HTTP requests. Skipped when
-// radicale is not installed.
+// change on each side, each with its number of HTTP requests (skipped when
+// radicale is not installed); and the sync state of a full register, written
+// with every save and read at every open.
 #include "generator.h"
 #include "radicale.h"
 
 #include "kontakter/core/vcard.h"
 #include "synk/motor.h"
+#include "synk/tillstand.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -148,3 +152,59 @@ void BM_SynkInkrementell(benchmark::State &state) {
 
 BENCHMARK(BM_SynkForstaUppladdning)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SynkInkrementell)->Arg(32767)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The sync state of a full register, written with every save and read at every open.
+Synk::Synktillstånd fulltTillstånd(int antal) {
+    const std::vector<Post> poster = Generator::poster(antal);
+    Synk::Synktillstånd t;
+    t.bindning.adressbok = QUrl(QStringLiteral("https://moln.example.se/dav/anna/kontakter/"));
+    t.bindning.användare = QStringLiteral("anna");
+    t.parad = true;
+    for (int i = 0; i < antal; ++i) {
+        const QString uid = QStringLiteral("kort-%1").arg(i);
+        t.kort.push_back({i, QStringLiteral("/dav/anna/kontakter/") + uid + QStringLiteral(".vcf"), "\"etag\"", uid,
+                          Vcard::posthash(poster[size_t(i)]), Vcard::nyttKort(poster[size_t(i)], uid)});
+    }
+    return t;
+}
+
+void BM_SynkTillstandSpara(benchmark::State &state) {
+    const int antal = int(state.range(0));
+    const Synk::Synktillstånd t = fulltTillstånd(antal);
+    std::vector<int> ordning(static_cast<size_t>(antal));
+    for (int i = 0; i < antal; ++i)
+        ordning[size_t(i)] = i;
+    QTemporaryDir mapp;
+    const QString regfil = mapp.filePath(QStringLiteral("full.rgr"));
+    qputenv("XDG_DATA_HOME", mapp.path().toUtf8());
+    for (auto _ : state)
+        if (!Synk::Synkfil::skriv(regfil, "hash", t, ordning))
+            state.SkipWithError("the state could not be written");
+    state.counters["bytes"] = double(QFileInfo(Synk::Synkfil::sökvägFör(regfil)).size());
+}
+
+void BM_SynkTillstandLas(benchmark::State &state) {
+    const int antal = int(state.range(0));
+    QTemporaryDir mapp;
+    const QString regfil = mapp.filePath(QStringLiteral("full.rgr"));
+    qputenv("XDG_DATA_HOME", mapp.path().toUtf8());
+    std::vector<int> ordning(static_cast<size_t>(antal));
+    for (int i = 0; i < antal; ++i)
+        ordning[size_t(i)] = i;
+    if (!Synk::Synkfil::skriv(regfil, "hash", fulltTillstånd(antal), ordning)) {
+        state.SkipWithError("the state could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        const auto t = Synk::Synkfil::läs(regfil, "hash");
+        if (!t || int(t->kort.size()) != antal)
+            state.SkipWithError("the state did not read back");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SynkTillstandSpara)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SynkTillstandLas)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
