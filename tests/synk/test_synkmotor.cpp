@@ -6,10 +6,56 @@
 #include "synk/kort.h"
 
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Synk;
+
+// A server that answers each method with a fixed reply: for the answers a real
+// server does not give on demand (a broken body, a full disk).
+class Svarsautomat : public QObject {
+public:
+    std::map<QByteArray, QByteArray> svar; // method -> the whole HTTP answer
+    QList<QByteArray> metoder;
+
+    Svarsautomat() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_in[s] += s->readAll();
+                    const qsizetype slut = m_in[s].indexOf("\r\n\r\n");
+                    if (slut < 0)
+                        return;
+                    const QByteArray huvud = m_in[s].left(slut);
+                    qsizetype längd = 0;
+                    for (const QByteArray &rad : huvud.split('\n'))
+                        if (rad.toLower().startsWith("content-length:"))
+                            längd = rad.mid(15).trimmed().toLongLong();
+                    if (m_in[s].size() < slut + 4 + längd)
+                        return;
+                    const QByteArray metod = huvud.left(huvud.indexOf(' '));
+                    m_in[s].remove(0, slut + 4 + längd);
+                    metoder << metod;
+                    s->write(svar.count(metod) ? svar[metod] : QByteArray("HTTP/1.1 500 Nej\r\nContent-Length: 0\r\n\r\n"));
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl bok() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/anna/kontakter/").arg(m_server.serverPort())); }
+
+private:
+    QTcpServer m_server;
+    std::map<QTcpSocket *, QByteArray> m_in;
+};
+
+static QByteArray http(const QByteArray &status, const QByteArray &kropp) {
+    return "HTTP/1.1 " + status + "\r\nContent-Type: application/xml\r\nContent-Length: " + QByteArray::number(kropp.size())
+           + "\r\n\r\n" + kropp;
+}
 
 class TestSynkmotor : public QObject {
     Q_OBJECT
@@ -527,6 +573,41 @@ private slots:
         QCOMPARE(igen.skickade, 3);
         QCOMPARE(antalKort(), 7);
         QCOMPARE(r.antal(), 7);
+    }
+
+    // An answer that is not XML, and a server that is full: said so in
+    // Swedish; the register stays as it was.
+    void trasigt_svar_och_full_server_data() {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QByteArray>("put");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("trasigt") << http("207 Multi-Status", "<multistatus xmlns='DAV:'><response><hr") << QByteArray()
+                                 << QStringLiteral("gick inte att läsa");
+        QTest::newRow("507") << http("207 Multi-Status", "<multistatus xmlns='DAV:'><sync-token>t1</sync-token></multistatus>")
+                             << http("507 Insufficient Storage", "") << QStringLiteral("inte plats");
+    }
+    void trasigt_svar_och_full_server() {
+        QFETCH(QByteArray, report);
+        QFETCH(QByteArray, put);
+        QFETCH(QString, text);
+        Svarsautomat automat;
+        automat.svar["REPORT"] = report;
+        if (!put.isEmpty())
+            automat.svar["PUT"] = put;
+        Provregister r;
+        r.tillstånd.bindning.adressbok = automat.bok();
+        r.tillstånd.bindning.användare = QStringLiteral("anna");
+        r.läggTill(post(QStringLiteral("Andersson"), QStringLiteral("Anna")));
+        const auto före = r.platser;
+        const auto res = synka(r);
+        QVERIFY(res.fel);
+        QVERIFY2(res.fel->text.contains(text), qPrintable(res.fel->text));
+        QVERIFY(r.platser == före);
+        QVERIFY(res.ändradePlatser.empty());
+        // A card that did not go up is sent again next time.
+        QVERIFY(std::none_of(r.tillstånd.kort.begin(), r.tillstånd.kort.end(),
+                             [](const Kortpost &k) { return k.plats >= 0; }));
+        QCOMPARE(automat.metoder.contains("PUT"), !put.isEmpty());
     }
 
     // More cards than the register can hold: nothing changes on either side.
