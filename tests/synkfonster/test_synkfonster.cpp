@@ -149,6 +149,39 @@ private slots:
         QCOMPARE(Synkning::läge().tillstånd->bindning.adressbok, m_server.bok());
     }
 
+    // The dialog reopened on a bound register can remove the binding: the
+    // state goes, nothing on either side is deleted.
+    void koppling_tas_bort() {
+        Värdmiljö m;
+        const QString fil = m_mapp.filePath(QStringLiteral("bort.rgr"));
+        m.v.AktuellFil = fil;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        Synk::Synktillstånd t;
+        t.bindning = bunden(m_server);
+        Synkning::läge().tillstånd = t;
+        QVERIFY(m.spara());
+        QVERIFY(QFile::exists(Synk::Synkfil::sökvägFör(fil)));
+        const auto kortFöre = m_server.lagrade();
+        m.p.svara(Plattform::Svar::Ja);
+        bool sett = false;
+        QVERIFY(iDialog<Synkdialog>([&] { SynkInställningar(m.p, m.v, m.värd, nullptr); }, [&](Synkdialog &d) {
+            sett = true;
+            QVERIFY(d.TaBort->isVisible());
+            QCOMPARE(d.Adressböcker->count(), 1);
+            QCOMPARE(d.Adressböcker->item(0)->text(), QStringLiteral("Kontakter"));
+            QCOMPARE(d.Serveradress->text(), m_server.bas().toString());
+            QVERIFY(d.Ok->isEnabled());
+            d.TaBort->click();
+        }));
+        QVERIFY(sett);
+        QVERIFY(m.p.meddelandetexter().constFirst().contains(QStringLiteral("Ingenting tas bort")));
+        QVERIFY(!Synkning::läge().tillstånd);
+        QVERIFY(!QFile::exists(Synk::Synkfil::sökvägFör(fil)));
+        QCOMPARE(m.v.AntalPoster(), 1);
+        QVERIFY(m_server.lagrade() == kortFöre);
+        QVERIFY(m.status.contains(QStringLiteral("borttagen")));
+    }
+
     // Ctrl+Y on a bound register: the password is asked (no secret store here),
     // the sync runs, the server's card comes into the list, the file is saved
     // and the status bar says what happened.
