@@ -454,7 +454,7 @@ private:
 
     QUrl url(const QString &href) const {
         QUrl u = m_bok;
-        u.setPath(QUrl::fromPercentEncoding(href.toLatin1()), QUrl::DecodedMode);
+        u.setPath(href, QUrl::TolerantMode); // href is percent-encoded already
         return u;
     }
 

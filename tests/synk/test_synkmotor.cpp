@@ -268,6 +268,25 @@ private slots:
         QCOMPARE(nu.count("EMAIL"), 2);
     }
 
+    // A card whose name needs percent-encoding is updated and deleted in place.
+    void kortnamn_med_blanksteg() {
+        QCOMPARE(m_server.put(QStringLiteral("min%20kontakt%C3%A5.vcf"), kort(QStringLiteral("mk"), QStringLiteral("Ek"), QStringLiteral("Eva")), m_bok), 201);
+        Provregister r = nyttRegister();
+        QVERIFY(!synka(r).fel);
+        r.platser[size_t(r.plats(QStringLiteral("Ek")))].Mobil = QStringLiteral("070-321");
+        r.sparaOchÖppna();
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.skickade, 1);
+        QCOMPARE(antalKort(), 1);
+        QVERIFY(lagrade().count(QStringLiteral("min kontaktå.vcf")));
+        QVERIFY(lagrade()[QStringLiteral("min kontaktå.vcf")].contains("070-321"));
+        r.taBort(r.plats(QStringLiteral("Ek")));
+        r.sparaOchÖppna();
+        QVERIFY(!synka(r).fel);
+        QCOMPARE(antalKort(), 0);
+    }
+
     // Letters the register cannot hold are shown by their nearest ones; the
     // server's card keeps the original text while the record is not edited.
     void bokstaver_utanfor_registret() {
