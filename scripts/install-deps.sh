@@ -2,6 +2,7 @@
 # Installs the Debian packages that building, running and testing Vikanto7 need.
 # Idempotent: packages already present are left alone and nothing is fetched
 # when everything is there. Works as root and, for a normal user, through sudo.
+# With --bench it also installs what only the benchmarks need (make bench).
 set -euo pipefail
 
 PACKAGES=(
@@ -25,12 +26,21 @@ PACKAGES=(
   # theme's cache, and the checks run on the .deb and its desktop files
   librsvg2-bin gtk-update-icon-cache dpkg-dev fakeroot lintian appstream man-db
   # CardDAV sync: the password in the desktop's secret store; in the tests a real
-  # CardDAV server, vdirsyncer as a second client and a keyring in a private D-Bus session
-  qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus dbus-x11 libsecret-tools
+  # CardDAV server, vdirsyncer and curl as other clients, and a keyring in a private D-Bus session
+  qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus curl
   # vCard interop: other address books' own readers and writers read what we
   # export and write what we import
   abook python3-vobject
+  # reading the controls' accessible names over the accessibility bus
+  at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
 )
+
+# Only for the benchmarks, never for the tests: abook, the ncurses address
+# book that scripts/mat-start.py times on the same contacts.
+BENCH_PACKAGES=(abook)
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=("${BENCH_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

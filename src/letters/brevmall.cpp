@@ -77,6 +77,11 @@ QLineEdit *Brevmall::ruta(QGroupBox *ram, const QString &namn, const QString &le
     r->setObjectName(namn);
     placera(r, 1080, topp, postnummer ? 975 : 2175, 285);
     etikett->setBuddy(r);
+    // The receiver's and the sender's boxes have labels alike; their names tell them apart.
+    QString fält = ledtext;
+    fält.remove(QLatin1Char('&'));
+    r->setAccessibleName((ram == Frame1 ? QStringLiteral("Mottagarens ") : QStringLiteral("Avsändarens ")) +
+                         fält.toLower());
     // The postcode boxes keep what is typed as it is.
     if (!postnummer)
         KopplaTextruta(r, false, true);

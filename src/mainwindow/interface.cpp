@@ -2,6 +2,7 @@
 
 #include "platform/kontroller.h"
 #include "grund/atomiskfil.h"
+#include "mainwindow/fonsterlage.h"
 #include "mainwindow/panelyta.h"
 #include "platform/typsnitt.h"
 #include "register/detaljtext.h"
@@ -10,6 +11,7 @@
 #include "register/twips.h"
 #include "settings/installningar.h"
 #include "settings/utseende.h"
+#include "synkfonster/synkfonster.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -101,7 +103,8 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     Lista->setContextMenuPolicy(Qt::CustomContextMenu);
     Lista->header()->setSectionsClickable(true);
     Lista->header()->setSortIndicatorShown(false);
-    Lista->header()->setStretchLastSection(false);
+    // A list pane wider than its columns is filled by the last one.
+    Lista->header()->setStretchLastSection(true);
     Lista->header()->resizeSection(0, tw(1200));
     Lista->header()->resizeSection(1, tw(900));
     Sortering->sort(0, Qt::AscendingOrder);
@@ -252,7 +255,9 @@ void Interface::läsInställningar() {
 
 void Interface::tillämpaUtseende() {
     Utseende::sättFärger(Lista, v.ListaTextfärg, v.ListaBakgrund);
+    const double förraStorlek = Lista->font().pointSizeF();
     Lista->setFont(Utseende::påFont(Lista->font(), v.ListaTypsnitt));
+    FoljTypsnittet(*Lista, förraStorlek);
     Utseende::sättFärger(TextRight, v.TextRightTextfärg, v.TextRightBakgrund);
     // The detail pane keeps its face and size.
     QFont f = TextRight->font();
@@ -274,6 +279,7 @@ bool Interface::OppnaRegister() {
     }
     v.PostLista.läsIn(std::move(l.poster));
     v.Stämpel = stämpel;
+    SynkRegisterÖppnat(v);
     uppdateraTitel();
     uppdateraAntal();
     return true;
@@ -286,13 +292,13 @@ void Interface::föreSparning(std::function<bool(const QString &)> kontroll) {
 void Interface::efterSparning(std::function<void(const QString &)> krok) { m_efterSparning.push_back(std::move(krok)); }
 
 bool Interface::SparaRegister() {
-    // Every save goes this way: the checks, the file, then what follows it.
     // The file this register was read from or last saved to has been changed
     // by someone else: overwriting it is the user's choice.
     if (v.Stämpel.sökväg == v.AktuellFil && v.Stämpel.ändradSedan() &&
         p.meddelande(this, Texter::ÄndratAvAnnat, Texter::Programtitel, Plattform::Ikon::Fråga,
                      Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
         return false;
+    // Every save goes this way: the checks, the file, then what follows it.
     for (const auto &kontroll : m_föreSparning)
         if (!kontroll(v.AktuellFil))
             return false;
@@ -310,6 +316,7 @@ bool Interface::SparaRegister() {
     }
     v.PostLista.sättOändrad();
     v.Stämpel = Filstämpel::av(v.AktuellFil);
+    SynkRegisterSparat(p, v, data, this);
     uppdateraTitel();
     for (const auto &krok : m_efterSparning)
         krok(v.AktuellFil);
@@ -333,6 +340,7 @@ void Interface::MnuNytt_Click() {
         return;
     v.AktuellFil.clear();
     v.PostLista.återställ();
+    SynkRegisterÖppnat(v);
     uppdateraTitel();
     uppdateraAntal();
     TextRight->clear();
@@ -362,6 +370,7 @@ void Interface::MnuÖppna_Click() {
     v.Stämpel = stämpel;
     TextRight->clear();
     v.PostLista.läsIn(std::move(l.poster));
+    SynkRegisterÖppnat(v);
     uppdateraTitel();
     uppdateraAntal();
 }
@@ -402,12 +411,15 @@ bool Interface::QueryUnload() {
     if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
         return false;
     SparaInstallningar(p, v, this);
+    SparaFonsterlage(p, *this, *Paneler, *Lista);
     m_avslutar = true;
     p.avsluta();
     return true;
 }
 
 void Interface::MnuAvsluta_Click() { QueryUnload(); }
+
+void Interface::återställLäge() { LasFonsterlage(p, *this, *Paneler, *Lista); }
 
 void Interface::closeEvent(QCloseEvent *e) {
     if (m_avslutar || QueryUnload())

@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QToolBar;
 class QTreeView;
 class Panelyta;
+struct Synkvärd;
 
 // The main window: the sorted record list, the detail pane, the menus, the
 // toolbar and the status bar. Every command starts here: the main window
@@ -37,6 +38,10 @@ public:
     // Shows the list's font and colours and the detail pane's colours and
     // boldness as Variabler holds them.
     void tillämpaUtseende();
+
+    // Puts the window, the split and the columns back as the last run left
+    // them (the settings are read first). Before the window is first shown.
+    void återställLäge();
 
     // How a save that the user asked for ended.
     enum class Sparning { Sparad, Avbruten, Misslyckad };
@@ -89,6 +94,8 @@ private:
     // The menus, their shortcuts and pictures, and the toolbar are built from one table.
     struct Menypunkt;
     static const std::vector<Menypunkt> &menytabell();
+    // What the sync commands get of the main window: its save and its status bar.
+    Synkvärd synkvärd();
     void byggMenyer();
     void byggVerktygsfält();
     void byggStatusrad();

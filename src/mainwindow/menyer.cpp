@@ -10,11 +10,13 @@
 #include "mainwindow/ikoner.h"
 #include "search/sok.h"
 #include "settings/installningar.h"
+#include "synkfonster/synkfonster.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QPlainTextEdit>
 #include <QToolBar>
 
 // One row of the table that builds the menus, their shortcuts and pictures,
@@ -69,6 +71,10 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
              if (const auto text = Export::exporteraPoster(h.p, &h, poster))
                  h.StatusBar->showMessage(*text, 8000);
          }},
+        {M::Arkiv, u"MnuSynkronisera", u"S&ynkronisera", Qt::CTRL | Qt::Key_Y, {}, {},
+         [](Interface &h) { Synkronisera(h.p, h.v, h.synkvärd(), &h); }},
+        {M::Arkiv, u"MnuSynkInstallning", u"Synkroniser&ingsinställningar...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { SynkInställningar(h.p, h.v, h.synkvärd(), &h); }},
         streck(M::Arkiv, u"MnuArkivStreck"),
         {M::Arkiv, u"MnuAvsluta", u"&Avsluta", Qt::CTRL | Qt::Key_Q, {u"application-exit", u"IkonAvsluta"}, {},
          [](Interface &h) { h.MnuAvsluta_Click(); }},
@@ -115,6 +121,12 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         // "Uppgift" never shows in the menu bar; it is the detail pane's pop-up menu.
         {M::Uppgift, u"MnuRensa", u"&Rensa listan", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { h.MnuRensa_Click(); }},
+        // The pane's text can be copied from its menu too.
+        streck(M::Uppgift, u"MnuUppgiftStreck"),
+        {M::Uppgift, u"MnuKopiera", u"&Kopiera", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { h.TextRight->copy(); }},
+        {M::Uppgift, u"MnuMarkeraAllt", u"&Markera allt", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { h.TextRight->selectAll(); }},
     };
     // clang-format on
     return tabell;
@@ -169,6 +181,15 @@ void Interface::byggMenyer() {
         if (m.knapp.nyckel)
             m_knappåtgärder.insert(text(m.knapp.nyckel), a);
     }
+    // Copying is offered while the pane has a selection, selecting all while it has text.
+    connect(MnuUppgift, &QMenu::aboutToShow, this, [this] {
+        for (QAction *a : MnuUppgift->actions()) {
+            if (a->objectName() == u"MnuKopiera")
+                a->setEnabled(TextRight->textCursor().hasSelection());
+            else if (a->objectName() == u"MnuMarkeraAllt")
+                a->setEnabled(!TextRight->document()->isEmpty());
+        }
+    });
 }
 
 void Interface::byggVerktygsfält() {
@@ -205,4 +226,9 @@ void Interface::Toolbar_ButtonClick(const QString &nyckel) {
     // Keys are compared exactly; the button runs its menu item's command.
     if (QAction *a = m_knappåtgärder.value(nyckel))
         a->trigger();
+}
+
+Synkvärd Interface::synkvärd() {
+    return {[this] { return spara() == Sparning::Sparad; },
+            [this](const QString &text) { StatusBar->showMessage(text, 15000); }};
 }

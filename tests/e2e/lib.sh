@@ -91,6 +91,15 @@ menyn_visas() {
 }
 
 # Waits until no window whose title matches the pattern is shown.
+# A window that must not come cannot be waited for: this watches for one
+# second and fails when a window whose title matches shows in that time.
+visas_inte() {
+  for _ in $(seq 1 10); do
+    fonster_visas "$1" && fel "unexpected window '$1': $2"
+    sleep 0.1
+  done
+  return 0
+}
 vanta_stangt() { vanta_tills "the window matching '$1' did not close" inte fonster_visas "$1"; }
 
 # Waits until the window has exactly this title.

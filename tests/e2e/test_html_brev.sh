@@ -67,8 +67,9 @@ skriv_text "$html" "$UT"
 tangenter "$html" Tab Tab
 skriv_text "$html" "adressbok"
 # Alt+S is shared by "&Spara i", "&Sidtitel" and "&Skapa dokument" and only
-# moves the focus among them; from the title, past the slider, the button.
-tangenter "$html" Tab Tab space
+# moves the focus among them; from the title, past the three colour samples
+# and the slider, the button.
+tangenter "$html" Tab Tab Tab Tab Tab space
 
 meddelande=$(vanta_fonster '^Vikanto7$')
 SIDA="$UT/sida.html"
@@ -107,7 +108,7 @@ vantad_sida="$HOME/vantad.html"
   printf 'Tel Arb: <B>031-65 43 21</B><BR>\r\nMobil: <B>070-111 22 33</B><BR>\r\n'
   printf 'Fax: <B>-</B><BR>\r\n'
   printf 'E-mail: <B><A HREF="MAILTO:marta@example.se">marta@example.se</A></B><BR>\r\n'
-  printf 'Hemsida: <B><A HREF="www.example.se">www.example.se</A></B><BR>\r\n'
+  printf 'Hemsida: <B><A HREF="https://www.example.se">www.example.se</A></B><BR>\r\n'
   printf 'Personnr: <B>19700101-1234</B><BR>\r\n'
   printf 'Postadress: <B>Storgatan 1</B><BR>\r\nPostnummer: <B>411 01</B><BR>\r\n'
   printf 'Box: <B>Box 12</B><BR>\r\nOrt: <B>Göteborg</B><BR>\r\nLand: <B>Sverige</B><BR>\r\n'

@@ -6,6 +6,8 @@
 # The next start without a command line opens the favourite register, and F1
 # shows the stored values (Ok then stores them again unchanged). A run whose
 # changes are followed by Cancel on closing and a kill leaves the earlier store.
+# The main window is moved and resized in the first run and stands so in the
+# second, from a section of its own beside the settings.
 source "$(dirname "$0")/lib.sh"
 
 : "${XDG_CONFIG_HOME:?}" "${XDG_DATA_HOME:?}"
@@ -39,6 +41,16 @@ starta() {
   om=$(vanta_fonster '^Vikanto7$')
   tangenter "$om" Return
   HUVUD=$(vanta_fonster '^Vikanto7 - ')
+}
+
+# One section of the settings file, its header line included.
+sektion() { awk -v s="$1" '/^\[/ { inne = ($0 == s) } inne' "$2"; }
+
+# The main window's client geometry as X sees it: "x y width height".
+geometri() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
 }
 
 # Ctrl+Q answered "Nej": the settings are written and the program ends.
@@ -91,6 +103,11 @@ tangenter "$inst" Tab Tab
 skriv_text "$inst" "$BREV"
 tangenter "$inst" alt+o
 vanta_stangt '^Inställningar$'
+# The window moved and made larger.
+xdotool windowmove --sync "$HUVUD" 40 30
+xdotool windowsize --sync "$HUVUD" 700 500
+for _ in $(seq 1 50); do [ "$(geometri "$HUVUD")" = "40 30 700 500" ] && break; sleep 0.1; done
+[ "$(geometri "$HUVUD")" = "40 30 700 500" ] || fel "the window could not be placed: $(geometri "$HUVUD")"
 avsluta_nej
 
 [ -f "$INI" ] || fel "no settings file at $INI"
@@ -99,7 +116,15 @@ avsluta_nej
 printf '%s\n' '[Inst%E4llningar]' "Brevprogram=$BREV" "Favorit=$FAV" 'Fontbak=FFFFFF' 'Fontbold=False' \
   'Fontf%E4rg=0' 'Fontgenom=False' 'Fontitalic=False' 'Fontnamn=Courier New' 'Fontsize=8' 'Fontunder=False' \
   'HTMLMapp=' 'Textbakgrund=FFFFFF' 'Textfet=True' 'Textf%E4rg=0' > "$HOME/vantad.ini"
-cmp -s "$INI" "$HOME/vantad.ini" || { diff "$HOME/vantad.ini" "$INI" >&2; fel "the store does not hold the fourteen texts"; }
+sektion '[Inst%E4llningar]' "$INI" > "$HOME/installningar.ini"
+cmp -s "$HOME/installningar.ini" "$HOME/vantad.ini" \
+  || { diff "$HOME/vantad.ini" "$HOME/installningar.ini" >&2; fel "the store does not hold the fourteen texts"; }
+# The window's place in its own section; nothing else in the file.
+fonster=$(sektion '[F%F6nster]' "$INI")
+for rad in 'V%E4nster=40' 'Topp=30' 'Bredd=700' 'H%F6jd=500' 'Maximerad=False'; do
+  grep -qxF "$rad" <<<"$fonster" || fel "the window section lacks $rad: $fonster"
+done
+[ "$(grep -c '^\[' "$INI")" = 2 ] || fel "the settings file has other sections: $(grep '^\[' "$INI")"
 cp "$INI" "$HOME/efter_forsta.ini"
 for f in "$PAKET" "$DESKTOP" "$MIMEAPPS"; do cp "$f" "$f.forsta"; done
 
@@ -108,6 +133,7 @@ for f in "$PAKET" "$DESKTOP" "$MIMEAPPS"; do cp "$f" "$f.forsta"; done
 printf '[Default Applications]\n%s=annan.desktop;\n' "$TYP" > "$MIMEAPPS"
 starta
 vanta_titel "$HUVUD" "Vikanto7 - $FAV"
+[ "$(geometri "$HUVUD")" = "40 30 700 500" ] || fel "second start: the window stands at $(geometri "$HUVUD")"
 svar=$(xdg query default "$TYP" || true)
 [ "$svar" = "vikanto7.desktop" ] || fel "after another claim, xdg-mime query default gave '$svar'"
 cmp -s "$PAKET" "$PAKET.forsta" || fel "a second start changed the MIME package"

@@ -2,7 +2,7 @@
 # Search, delete, import and edit in the real program, by keystrokes and
 # clicks: a register of three records named on the command line; Ctrl+F finds
 # two of them by a part of a telephone number and a double-click on the second
-# hit edits it; Ctrl+T deletes a record, answered "Ja"; Ctrl+I opens another
+# hit edits it, and so do Return on the focused button and on a hit line; Ctrl+T deletes a record, answered "Ja"; Ctrl+I opens another
 # register through the Open dialog, shows one of its records and imports all
 # of them; Ctrl+R edits an imported record; Ctrl+S saves and Ctrl+Q is
 # answered "Nej". The saved file holds every record in slot order, the
@@ -77,6 +77,20 @@ xdotool search --onlyvisible --name '^Sök\.\.\.$' >/dev/null || fel "the search
 # There is no third hit: a double-click below the second line opens nothing,
 # so the Esc after it reaches the search dialog and closes it.
 dubbelklick "$sok" 60 "$(rad_y 3)"
+# Return on the focused "&Sök" button searches: a word nobody has empties the
+# hit list, so Return on the list then opens nothing. From the list, back
+# through the button to the word.
+tangenter "$sok" shift+Tab shift+Tab
+skriv_text "$sok" "zzz"
+tangenter "$sok" Tab Return Tab Down Return
+visas_inte '^Ändra post\.\.\.$' "Return on the button did not search"
+# Searched again by Return, Return on the first hit edits it, as a double-click does.
+tangenter "$sok" shift+Tab shift+Tab
+skriv_text "$sok" "111"
+tangenter "$sok" Tab Return Tab Down Return
+andra=$(vanta_fonster '^Ändra post\.\.\.$')
+tangenter "$andra" Escape
+vanta_stangt '^Ändra post\.\.\.$'
 tangenter "$sok" Escape
 vanta_stangt '^Sök\.\.\.$'
 ! fonster_visas '^Ändra post\.\.\.$' || fel "a double-click below the hits opened the edit dialog"

@@ -9,6 +9,7 @@
 #include "register/texter.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -400,6 +401,30 @@ private slots:
         m.v.PostLista.sättPost(1, Registerfil::läs(post("Andersson", "Bertil")).poster[0]);
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
 
+        // Below a separator, "Kopiera" and "Markera allt": select all, copy
+        // it to the clipboard; without a selection, copying is not offered.
+        QMenu *uppgiftsmeny = Testhjalp::meny(m.fönster, "MnuUppgift");
+        QAction *kopiera = Testhjalp::åtgärd(m.fönster, "MnuKopiera");
+        QAction *markera = Testhjalp::åtgärd(m.fönster, "MnuMarkeraAllt");
+        const QList<QAction *> uppgift = uppgiftsmeny->actions();
+        QCOMPARE(uppgift.size(), 4);
+        QCOMPARE(uppgift.at(0), Testhjalp::åtgärd(m.fönster, "MnuRensa"));
+        QVERIFY(uppgift.at(1)->isSeparator());
+        QCOMPARE(uppgift.at(2), kopiera);
+        QCOMPARE(uppgift.at(3), markera);
+        QCOMPARE(kopiera->text(), QStringLiteral("&Kopiera"));
+        QCOMPARE(markera->text(), QStringLiteral("&Markera allt"));
+        emit uppgiftsmeny->aboutToShow();
+        QVERIFY(!kopiera->isEnabled());
+        QVERIFY(markera->isEnabled());
+        markera->trigger();
+        emit uppgiftsmeny->aboutToShow();
+        QVERIFY(kopiera->isEnabled());
+        QApplication::clipboard()->clear();
+        kopiera->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), Testhjalp::detaljer(m.fönster)->toPlainText());
+        QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Efternamn: Andersson\n")));
+
         // "Rensa listan" empties the pane only.
         Testhjalp::åtgärd(m.fönster, "MnuRensa")->trigger();
         QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().isEmpty());
@@ -449,9 +474,11 @@ private slots:
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 7);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4),
-                 Testhjalp::åtgärd(m.fönster, "MnuExportera"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5), Testhjalp::åtgärd(m.fönster, "MnuSynkronisera"));
+        QCOMPARE(Testhjalp::åtgärd(m.fönster, "MnuSynkronisera")->text(), QStringLiteral("S&ynkronisera"));
+        QCOMPARE(Testhjalp::åtgärd(m.fönster, "MnuSynkronisera")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
         // The eleven decorated items have their pictures.
         for (const char *namn : {"MnuNytt", "MnuÖppna", "MnuSpara", "MnuAvsluta", "MnuAdd", "MnuTabort",
                                  "MnuSkickaEmail", "MnuImportera", "MnuInställningar", "MnuHjälpavsnitt", "MnuOm"})
