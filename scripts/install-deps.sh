@@ -2,6 +2,7 @@
 # Installs the Debian packages that building, running and testing Vikanto7 need.
 # Idempotent: packages already present are left alone and nothing is fetched
 # when everything is there. Works as root and, for a normal user, through sudo.
+# With --bench it also installs what only the benchmarks need (make bench).
 set -euo pipefail
 
 PACKAGES=(
@@ -9,6 +10,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libbenchmark-dev
+  # the layout check of the sources (scripts/kolla-format.sh)
+  clang-format
   # fonts the dialogs are laid out for
   fonts-liberation fontconfig
   # the desktop pieces the program talks to
@@ -28,7 +31,16 @@ PACKAGES=(
   # vCard interop: other address books' own readers and writers read what we
   # export and write what we import
   abook python3-vobject
+  # reading the controls' accessible names over the accessibility bus
+  at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
 )
+
+# Only for the benchmarks, never for the tests: abook, the ncurses address
+# book that scripts/mat-start.py times on the same contacts.
+BENCH_PACKAGES=(abook)
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=("${BENCH_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

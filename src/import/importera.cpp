@@ -7,6 +7,7 @@
 #include "register/texter.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
+#include "platform/tangentbord.h"
 #include "register/variabler.h"
 #include "platform/typsnitt.h"
 
@@ -41,6 +42,7 @@ Importera::Importera(Plattform &plattform, Variabler &v, QWidget *ägare)
     Modell = new HitListModel(this);
     Lista = new QListView(this);
     Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setAccessibleName(QStringLiteral("Poster i filen"));
     Lista->setGeometry(0, 0, tw(3375), tw(2820));
     Lista->setFont(Fastbreddstypsnitt());
     Lista->setModel(Modell);
@@ -79,6 +81,7 @@ Importera::Importera(Plattform &plattform, Variabler &v, QWidget *ägare)
     connect(Visa, &QPushButton::clicked, this, [this] { Visa_Click(); });
     connect(Avbryt, &QPushButton::clicked, this, [this] { Avbryt_Click(); });
     connect(Lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { Lista_DblClick(); });
+    EnterSomDubbelklick(Lista, [this] { Lista_DblClick(); });
 
     dialog.Filter = Importeratexter::Filter;
 

@@ -1,4 +1,5 @@
 #include "platform/qtplattform.h"
+#include "platform/svenska.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -153,6 +154,7 @@ Plattform::Val<QFont> QtPlattform::typsnittDialog(QWidget *ägare, const QFont &
     QFontDialog d(visad, ägare);
     d.setOption(QFontDialog::ScalableFonts, true);
     d.setOption(QFontDialog::NonScalableFonts, true);
+    SvenskaTypsnittsstilar(d);
     if (d.exec() != QDialog::Accepted)
         return {Utfall::Avbrutet, start};
     return {Utfall::Valt, d.selectedFont()};

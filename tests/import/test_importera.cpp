@@ -256,6 +256,19 @@ private slots:
             [&] { dubbelklicka(d.Lista->viewport(), rad.center()); },
             [&](Uppgifter &u) { titel = u.windowTitle(); }));
         QCOMPARE(titel, QStringLiteral("Uppgifter för Ola Åberg"));
+        // Enter and Return on a line do what the double-click does; the
+        // dialog's buttons are not pressed by them.
+        d.Lista->setFocus();
+        for (const auto tangent : {Qt::Key_Return, Qt::Key_Enter}) {
+            titel.clear();
+            QTest::keyClick(d.Lista, Qt::Key_Home);
+            QTest::keyClick(d.Lista, Qt::Key_Down);
+            QVERIFY(iDialog<Uppgifter>([&] { QTest::keyClick(d.Lista, tangent); },
+                                       [&](Uppgifter &u) { titel = u.windowTitle(); }));
+            QCOMPARE(titel, QStringLiteral("Uppgifter för Anna Bergman"));
+        }
+        QCOMPARE(m.v.AntalPoster(), 0);
+        QVERIFY(d.isVisible());
         // Looking imports nothing and opens nothing.
         QCOMPARE(m.v.AntalPoster(), 0);
         QVERIFY(m.p.öppnadeUrl.isEmpty());

@@ -3,7 +3,7 @@
 #include "html/core/htmlsida.h"
 #include "letters/core/adresser.h"
 #include "html/core/htmltexter.h"
-#include "testhjalp.h"
+#include "testposter.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +74,7 @@ private slots:
             "Mobil: <B>-</B><BR>\r\n"
             "Fax: <B>-</B><BR>\r\n"
             "E-mail: <B><A HREF=\"MAILTO:\"></A></B><BR>\r\n"
-            "Hemsida: <B><A HREF=\"www.example.se\">www.example.se</A></B><BR>\r\n"
+            "Hemsida: <B><A HREF=\"https://www.example.se\">www.example.se</A></B><BR>\r\n"
             "Personnr: <B>-</B><BR>\r\n"
             "Postadress: <B>-</B><BR>\r\n"
             "Postnummer: <B>-</B><BR>\r\n"
@@ -187,39 +187,49 @@ private slots:
     void hemsida_lank_data() {
         QTest::addColumn<QString>("hemsida");
         QTest::addColumn<bool>("länk");
-        QTest::newRow("http") << s("http://example.se/a?b=1&c=2") << true;
-        QTest::newRow("HTTPS versaler") << s("HTTPS://example.se") << true;
-        QTest::newRow("ftp") << s("ftp://ftp.example.se/pub") << true;
-        QTest::newRow("utan schema") << s("www.example.se") << true;
-        QTest::newRow("utan schema med sökväg") << s("www.example.se/sida:1") << true;
-        QTest::newRow("relativ") << s("/sidor/a.html") << true;
-        QTest::newRow("protokollrelativ") << s("//example.se") << true;
-        QTest::newRow("tom") << QString() << true;
-        QTest::newRow("kolon först") << s(":x") << true;
-        QTest::newRow("icke-ascii före kolon") << s("åäö:x") << true;
-        QTest::newRow("javascript") << s("javascript:alert(1)") << false;
-        QTest::newRow("blandade versaler") << s("JaVaScRiPt:alert(1)") << false;
-        QTest::newRow("blanksteg före") << s("  javascript:alert(1)") << false;
-        QTest::newRow("styrtecken före") << (QChar(1) + s("javascript:alert(1)")) << false;
-        QTest::newRow("tab i schemat") << s("java\tscript:alert(1)") << false;
-        QTest::newRow("radbrytning i schemat") << s("java\nscript:alert(1)") << false;
-        QTest::newRow("vbscript") << s("vbscript:msgbox(1)") << false;
-        QTest::newRow("data") << s("data:text/html,<script>alert(1)</script>") << false;
-        QTest::newRow("file") << s("file:///etc/passwd") << false;
-        QTest::newRow("mailto") << s("mailto:a@b.se") << false;
-        QTest::newRow("värd och port läses som schema") << s("localhost:8080") << false;
+        // The link's target; a null text means the target is the text itself.
+        QTest::addColumn<QString>("mål");
+        QTest::newRow("http") << s("http://example.se/a?b=1&c=2") << true << QString();
+        QTest::newRow("HTTPS versaler") << s("HTTPS://example.se") << true << QString();
+        QTest::newRow("ftp") << s("ftp://ftp.example.se/pub") << true << QString();
+        QTest::newRow("värd utan schema") << s("www.annasida.se") << true << s("https://www.annasida.se");
+        QTest::newRow("värd utan schema med sökväg") << s("www.example.se/sida:1") << true
+                                                     << s("https://www.example.se/sida:1");
+        QTest::newRow("värd med blanksteg runt") << s(" www.example.se ") << true << s("https://www.example.se");
+        QTest::newRow("värd och port") << s("localhost:8080") << true << s("https://localhost:8080");
+        QTest::newRow("värd med tecken att koda") << s("example.se/?a=1&b=\"2\"") << true
+                                                  << s("https://example.se/?a=1&b=\"2\"");
+        QTest::newRow("relativ") << s("/sidor/a.html") << true << QString();
+        QTest::newRow("protokollrelativ") << s("//example.se") << true << QString();
+        QTest::newRow("tom") << QString() << true << QString();
+        QTest::newRow("kolon först") << s(":x") << true << QString();
+        QTest::newRow("icke-ascii före kolon") << s("åäö:x") << true << QString();
+        QTest::newRow("javascript") << s("javascript:alert(1)") << false << QString();
+        QTest::newRow("blandade versaler") << s("JaVaScRiPt:alert(1)") << false << QString();
+        QTest::newRow("blanksteg före") << s("  javascript:alert(1)") << false << QString();
+        QTest::newRow("styrtecken före") << (QChar(1) + s("javascript:alert(1)")) << false << QString();
+        QTest::newRow("tab i schemat") << s("java\tscript:alert(1)") << false << QString();
+        QTest::newRow("radbrytning i schemat") << s("java\nscript:alert(1)") << false << QString();
+        QTest::newRow("vbscript") << s("vbscript:msgbox(1)") << false << QString();
+        QTest::newRow("data") << s("data:text/html,<script>alert(1)</script>") << false << QString();
+        QTest::newRow("file") << s("file:///etc/passwd") << false << QString();
+        QTest::newRow("windowssökväg") << s("C:\\Windows\\x.html") << false << QString();
+        QTest::newRow("mailto") << s("mailto:a@b.se") << false << QString();
     }
     void hemsida_lank() {
         QFETCH(QString, hemsida);
         QFETCH(bool, länk);
-        QCOMPARE(HTMLSida::hemsidaFårLänk(hemsida), länk);
+        QFETCH(QString, mål);
+        if (mål.isNull())
+            QCOMPARE(HTMLSida::hemsidaFårLänk(hemsida), länk);
         Post p = post({s("X")});
         p.Hemsida = hemsida;
         QString ut;
         HTMLSida::läggTillPost(ut, p, 1, 1);
         const QString rad = ut.split(QStringLiteral("\r\n")).at(8);
-        const QString väntad = länk ? s("Hemsida: <B><A HREF=\"") + HTMLSida::htmlText(hemsida) + s("\">") +
-                                          HTMLSida::htmlText(hemsida) + s("</A></B><BR>")
+        const QString href = HTMLSida::htmlText(mål.isNull() ? hemsida : mål);
+        const QString väntad = länk ? s("Hemsida: <B><A HREF=\"") + href + s("\">") + HTMLSida::htmlText(hemsida) +
+                                          s("</A></B><BR>")
                                     : s("Hemsida: <B>") + HTMLSida::htmlText(hemsida) + s("</B><BR>");
         QCOMPARE(rad, väntad);
     }
@@ -262,6 +272,53 @@ private slots:
         QCOMPARE(href.mid(7), QString::fromLatin1(Mailadress(adress).toEncoded(QUrl::RemoveScheme)));
         for (QChar c : {u'?', u'&', u',', u'#', u' '})
             QVERIFY(!href.contains(c));
+    }
+
+    // The page written in blocks to its file holds the same bytes as the
+    // whole page encoded at once: many records, so that blocks end in many
+    // places, with markup, characters the code page lacks (one outside the
+    // basic plane), long fields and empty ones.
+    void strommad_sida_ar_hela_sidan() {
+        std::vector<Post> poster;
+        for (int i = 0; i < 3000; ++i) {
+            const QString n = QString::number(i);
+            poster.push_back(post({i % 2 ? s("Åberg") : s("<b>&</b>"), s("Märta") + n, i % 3 ? s("-") : QString(),
+                                   s("08-") + n, QString(i % 200, QChar(u'x')), s("→ ") + n, s("😀"),
+                                   s("m") + n + s("@example.se"), i % 4 ? s("www.example.se/") + n : s("-"), n,
+                                   s("\"Gatan\" ") + n, s("123 45"), s("Box 1"), s("Göteborg"), s("Sverige"),
+                                   s("Not 'ett'"), s("€ ") + n}));
+        }
+        HTMLSida::Format f;
+        f.titel = s("Mina <kontakter> → ");
+        f.storlek = 3;
+        QTemporaryDir tmp;
+        const QString sökväg = tmp.filePath(QStringLiteral("sida.html"));
+        HTMLSida::Sidskrivare sida(sökväg, f);
+        const int n = int(poster.size());
+        for (int i = 0; i < n; ++i)
+            sida.läggTillPost(poster[size_t(i)], i + 1, n);
+        QVERIFY(!QFile::exists(sökväg)); // nothing shows before the page is done
+        QString fel;
+        QVERIFY(sida.slutför(&fel));
+        QVERIFY(fel.isEmpty());
+        QFile in(sökväg);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray skrivet = in.readAll();
+        const QByteArray väntat = HTMLSida::filbytes(HTMLSida::sida(poster, f));
+        QVERIFY(skrivet.size() > 1000000);
+        QCOMPARE(skrivet, väntat);
+    }
+
+    void strommad_sida_utan_mapp() {
+        QTemporaryDir tmp;
+        const QString sökväg = tmp.filePath(QStringLiteral("saknas/sida.html"));
+        HTMLSida::Sidskrivare sida(sökväg, HTMLSida::Format{});
+        sida.läggTillPost(post({s("A")}), 1, 1);
+        QString fel;
+        QVERIFY(!sida.slutför(&fel));
+        QVERIFY(!fel.isEmpty());
+        QVERIFY(!QFile::exists(sökväg));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
 
     void sokvag_data() {
