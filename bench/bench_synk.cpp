@@ -11,6 +11,7 @@
 #include "synk/tillstand.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -71,12 +72,15 @@ void BM_SynkForstaUppladdning(benchmark::State &state) {
 }
 
 // A full book and a register in step with it, made once: the cards are written
-// straight into Radicale's storage and paired by a first sync.
+// straight into Radicale's storage, and a first sync pairs them with the
+// register's records (the last sync it took is kept for the benchmark below).
 struct FullBok {
     Radicale server;
     std::vector<Post> platser;
     Synk::Synktillstånd tillstånd;
     bool ok = false;
+    double parningMs = 0;
+    Synk::Synkresultat parning;
 };
 
 FullBok &fullBok(int antal) {
@@ -96,13 +100,35 @@ FullBok &fullBok(int antal) {
             return *b;
         f.write(Vcard::nyttKort(b->platser[size_t(i)], uid));
     }
+    QElapsedTimer klocka;
+    klocka.start();
     Synk::Synkresultat r = Synk::synkronisera(indata(b->server, QStringLiteral("full"), b->platser));
-    if (r.fel || r.skickade != 0)
+    b->parningMs = double(klocka.nsecsElapsed()) / 1e6;
+    if (r.fel || r.skickade != 0 || r.hämtade != 0)
         return *b;
     b->platser = r.platser;
     b->tillstånd = r.tillstånd;
+    b->parning = r;
     b->ok = true;
     return *b;
+}
+
+// The first sync of a full register with a full book holding the same
+// contacts: every card is fetched once and paired, nothing is written.
+void BM_SynkForstaParning(benchmark::State &state) {
+    if (!Radicale::finns()) {
+        state.SkipWithError("radicale is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        FullBok &b = fullBok(int(state.range(0)));
+        if (!b.ok) {
+            state.SkipWithError("the full book could not be made");
+            return;
+        }
+        state.SetIterationTime(b.parningMs / 1000);
+        räkna(state, b.parning);
+    }
 }
 
 void BM_SynkInkrementell(benchmark::State &state) {
@@ -151,6 +177,7 @@ void BM_SynkInkrementell(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_SynkForstaUppladdning)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SynkForstaParning)->Arg(32767)->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SynkInkrementell)->Arg(32767)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 namespace {
