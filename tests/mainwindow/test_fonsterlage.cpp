@@ -106,15 +106,14 @@ private slots:
         const QRect skärm(0, 0, 1280, 1024);
         QTest::newRow("fits as it is") << QRect(100, 50, 800, 600) << skärm << QRect(100, 50, 800, 600);
         QTest::newRow("larger than the screen") << QRect(0, 0, 1920, 1200) << skärm << QRect(0, 0, 1272, 992);
-        QTest::newRow("off the right and bottom") << QRect(1200, 900, 800, 600) << skärm
-                                                  << QRect(472, 392, 800, 600);
+        QTest::newRow("off the right and bottom") << QRect(1200, 900, 800, 600) << skärm << QRect(472, 392, 800, 600);
         QTest::newRow("off the left and top") << QRect(-500, -300, 800, 600) << skärm << QRect(0, 0, 800, 600);
-        QTest::newRow("a second screen to the right") << QRect(2000, 100, 800, 600) << QRect(1280, 0, 1024, 768)
-                                                      << QRect(1496, 100, 800, 600);
-        QTest::newRow("moved onto that screen") << QRect(100, 100, 800, 600) << QRect(1280, 0, 1024, 768)
-                                                << QRect(1280, 100, 800, 600);
-        QTest::newRow("free area below a panel") << QRect(0, 0, 800, 600) << QRect(0, 28, 1280, 996)
-                                                 << QRect(0, 28, 800, 600);
+        QTest::newRow("a second screen to the right")
+            << QRect(2000, 100, 800, 600) << QRect(1280, 0, 1024, 768) << QRect(1496, 100, 800, 600);
+        QTest::newRow("moved onto that screen")
+            << QRect(100, 100, 800, 600) << QRect(1280, 0, 1024, 768) << QRect(1280, 100, 800, 600);
+        QTest::newRow("free area below a panel")
+            << QRect(0, 0, 800, 600) << QRect(0, 28, 1280, 996) << QRect(0, 28, 800, 600);
         QTest::newRow("tiny size grows to the least") << QRect(10, 10, 20, 20) << skärm << QRect(10, 10, 100, 100);
     }
     void klamsTillSkarmen() {
