@@ -2,7 +2,6 @@
 // reading the register file's bytes, splitting them at CR LF and decoding
 // every line.
 #include "register/cp1252.h"
-#include "grund/atomiskfil.h"
 #include "generator.h"
 #include "html/htmlmatare.h"
 #include "html/core/htmlsida.h"
@@ -81,20 +80,19 @@ void BM_HTMLBaslinje(benchmark::State &state) {
     }
 }
 
-// The page built from the records in list order, encoded and written atomically.
+// The page made from the records in list order, streamed to its file in
+// Windows-1252 blocks and put in place atomically.
 void BM_HTMLSida(benchmark::State &state) {
     const HtmlFil &f = htmlFil(int(state.range(0)));
     HTMLSida::Format format;
     format.titel = QStringLiteral("Mina kontakter");
     const QString ut = f.tmp.filePath(QStringLiteral("sida.html"));
     for (auto _ : state) {
-        QString text = HTMLSida::huvud(format);
-        text.reserve(text.size() + qsizetype(f.poster.size()) * 640 + 32);
+        HTMLSida::Sidskrivare sida(ut, format);
         const int n = int(f.poster.size());
         for (int i = 0; i < n; ++i)
-            HTMLSida::läggTillPost(text, f.poster[size_t(i)], i + 1, n);
-        HTMLSida::läggTillSvans(text);
-        if (!sparaAtomiskt(ut, HTMLSida::filbytes(text)))
+            sida.läggTillPost(f.poster[size_t(i)], i + 1, n);
+        if (!sida.slutför())
             state.SkipWithError("cannot write the page");
     }
 }
@@ -122,6 +120,6 @@ void BM_HTMLExport(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_HTMLBaslinje)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HTMLSida)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HTMLExport)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLBaslinje)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLSida)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HTMLExport)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);

@@ -2,12 +2,17 @@
 // same run: reading the file's bytes, splitting its lines and decoding them.
 #include "generator.h"
 #include "grund/atomiskfil.h"
+#include "register/cp1252.h"
 #include "register/posttabell.h"
 #include "register/registerfil.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -51,6 +56,47 @@ void BM_Baslinje(benchmark::State &state) {
             start = slut + 2;
         }
         benchmark::DoNotOptimize(rader.data());
+    }
+}
+
+// The floor of reading: the file's bytes decoded into one text, nothing split.
+void BM_GolvAvkoda(benchmark::State &state) {
+    const Fil &f = fil(int(state.range(0)));
+    for (auto _ : state) {
+        QFile in(f.sökväg);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray data = in.readAll();
+        const QString text = Cp1252::avkoda(data);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+
+// The floor of sorting: the rows ordered by an integer rank per row made
+// beforehand (the surname's place among the distinct surnames), ties by row.
+void BM_GolvRang(benchmark::State &state) {
+    const Fil &f = fil(int(state.range(0)));
+    const auto poster = Registerfil::läs(f.data).poster;
+    QStringList namn;
+    for (const Post &p : poster)
+        namn << p.Efternamn;
+    QStringList distinkta = namn;
+    distinkta.removeDuplicates();
+    const QCollator k = SvenskKollator();
+    std::sort(distinkta.begin(), distinkta.end(), [&](const QString &a, const QString &b) { return k.compare(a, b) < 0; });
+    QHash<QString, int> rangFör;
+    for (int i = 0; i < distinkta.size(); ++i)
+        rangFör.insert(distinkta[i], i);
+    std::vector<int> rang;
+    for (const QString &n : namn)
+        rang.push_back(rangFör.value(n));
+    std::vector<int> ordning(rang.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < ordning.size(); ++i)
+            ordning[i] = int(i);
+        std::sort(ordning.begin(), ordning.end(), [&](int a, int b) {
+            return rang[size_t(a)] != rang[size_t(b)] ? rang[size_t(a)] < rang[size_t(b)] : a < b;
+        });
+        benchmark::DoNotOptimize(ordning.data());
     }
 }
 
@@ -104,13 +150,17 @@ void BM_Minne(benchmark::State &state) {
     double mib = 0;
     for (auto _ : state) {
         malloc_trim(0);
-        const size_t före = mallinfo2().uordblks;
+        // Both the heap's blocks in use and the large ones malloc maps on their own.
+        auto iBruk = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return double(m.uordblks) + double(m.hblkhd);
+        };
+        const double före = iBruk();
         auto *tabell = new RecordTable;
         auto *sortering = new RecordSortProxy(*tabell);
         sortering->sort(0);
         tabell->läsIn(Registerfil::läsFil(f.sökväg).poster);
-        const size_t efter = mallinfo2().uordblks;
-        mib = double(efter - före) / (1024.0 * 1024.0);
+        mib = (iBruk() - före) / (1024.0 * 1024.0);
         delete sortering;
         delete tabell;
     }
@@ -120,6 +170,8 @@ void BM_Minne(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_Baslinje)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GolvAvkoda)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GolvRang)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Oppna)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SorteraOm)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Spara)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 # Installs the Debian packages that building, running and testing Vikanto7 need.
 # Idempotent: packages already present are left alone and nothing is fetched
 # when everything is there. Works as root and, for a normal user, through sudo.
+# With --bench it also installs what only the benchmarks need (make bench).
 set -euo pipefail
 
 PACKAGES=(
@@ -33,6 +34,13 @@ PACKAGES=(
   # reading the controls' accessible names over the accessibility bus
   at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
 )
+
+# Only for the benchmarks, never for the tests: abook, the ncurses address
+# book that scripts/mat-start.py times on the same contacts.
+BENCH_PACKAGES=(abook)
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=("${BENCH_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -10,6 +10,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
+namespace {
+
+// A large file is sent on its way to the disk every this many bytes while it
+// is still being written, so the sync at the end has little left to wait for.
+constexpr qint64 Skrivbit = 1 << 20;
+
+} // namespace
 
 bool ärFrämmandeLänk(const QString &sökväg) {
 #ifdef Q_OS_UNIX
@@ -76,6 +87,16 @@ bool AtomiskFil::skriv(QByteArrayView data) {
             return misslyckas(m_fil.errorString());
         skrivet += n;
     }
+    m_skrivet += skrivet;
+#ifdef Q_OS_LINUX
+    // Only starts the writing; errors show in the sync of slutför.
+    if (m_skrivet - m_påväg >= Skrivbit) {
+        ::sync_file_range(m_fil.handle(), m_påväg, m_skrivet - m_påväg, SYNC_FILE_RANGE_WRITE);
+        m_påväg = m_skrivet;
+    }
+#else
+    Q_UNUSED(Skrivbit);
+#endif
     return true;
 }
 

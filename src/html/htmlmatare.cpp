@@ -1,6 +1,5 @@
 #include "html/htmlmatare.h"
 #include "platform/kontroller.h"
-#include "grund/atomiskfil.h"
 
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
@@ -71,13 +70,16 @@ void HTMLMätare::SkapaDokument() {
     format.länkfärg = rgb(m_format.länk.nu(m_plattform));
 
     const int n = int(m_platser.size());
-    HTMLKod = HTMLSida::huvud(format);
-    HTMLKod.reserve(HTMLKod.size() + qsizetype(n) * 640 + 32);
+    const QString &sökväg = m_sökväg;
+    // The page goes to its file as it is made.
+    HTMLSida::Sidskrivare sida(sökväg, format);
 
     QElapsedTimer sedan;
     sedan.start();
     for (int i = 1; i <= n; ++i) {
-        HTMLSida::läggTillPost(HTMLKod, m_tabell.post(m_platser[size_t(i - 1)]), i, n);
+        if (i + 2 <= n)
+            HTMLSida::Sidskrivare::förbered(m_tabell.post(m_platser[size_t(i + 1)]));
+        sida.läggTillPost(m_tabell.post(m_platser[size_t(i - 1)]), i, n);
         if ((i & 63) == 0 && sedan.elapsed() >= VisningsintervallMs) {
             Progress->setValue(i);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -85,11 +87,9 @@ void HTMLMätare::SkapaDokument() {
         }
     }
     Progress->setValue(n);
-    HTMLSida::läggTillSvans(HTMLKod);
-    const QString &sökväg = m_sökväg;
     QString fel;
     bool främmandeLänk = false;
-    m_skapat = sparaAtomiskt(sökväg, HTMLSida::filbytes(HTMLKod), &fel, &främmandeLänk);
+    m_skapat = sida.slutför(&fel, &främmandeLänk);
     QApplication::restoreOverrideCursor();
 
     if (m_skapat) {

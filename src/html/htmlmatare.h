@@ -38,8 +38,6 @@ public:
                QString sökväg, QWidget *ägare);
 
     QProgressBar *Progress = nullptr;
-    // The page text while it is built.
-    QString HTMLKod;
     QTimer *Timer1 = nullptr;
 
     void Timer1_Timer();

@@ -22,9 +22,10 @@ QString Exporttexter::KundeInteSkriva(const QString &sökväg, const QString &or
 }
 
 QString Exporttexter::Exporterade(int antal, const QString &sökväg) {
+    // The file's name, which fits the status bar; the folder is the one just chosen.
     return (antal == 1 ? QStringLiteral("1 post exporterades till %1")
                        : QStringLiteral("%1 poster exporterades till %2").arg(antal))
-        .arg(QDir::toNativeSeparators(sökväg));
+        .arg(QFileInfo(sökväg).fileName());
 }
 
 namespace Export {

@@ -64,6 +64,8 @@ std::optional<QByteArray> koda(const QString &text) {
 
 bool kanKodas(QChar c) { return byteFör(c.unicode()) >= 0; }
 
+int övreByte(char16_t u) { return byteFör(u); }
+
 qsizetype förstaOkodbara(const QString &text) {
     for (qsizetype i = 0; i < text.size(); ++i)
         if (!kanKodas(text.at(i)))

@@ -24,6 +24,15 @@ std::optional<QByteArray> koda(const QString &text);
 // Whether the code page can hold the character.
 bool kanKodas(QChar c);
 
+// The byte of a character outside ASCII and Latin-1's upper half, or -1.
+int övreByte(char16_t u);
+
+// The character's byte in the code page, or -1 when it has none.
+inline int byte(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? int(u) : övreByte(u);
+}
+
 // The first character of the text that the code page cannot hold, or -1.
 qsizetype förstaOkodbara(const QString &text);
 

@@ -26,10 +26,13 @@ void RecordTable::återställ() { läsIn({}); }
 void RecordTable::läsIn(std::vector<Post> poster) {
     beginResetModel();
     m_platser = std::move(poster);
-    for (auto &n : m_nycklar) {
-        n.clear();
-        n.resize(std::max<size_t>(m_platser.size(), 1));
-    }
+    m_nummerFör.clear();
+    m_nycklar.clear();
+    m_senaste = {};
+    m_rang.clear();
+    m_rangGammal = true;
+    for (auto &n : m_nyckelnummer)
+        n.assign(std::max<size_t>(m_platser.size(), 1), -1);
     if (m_platser.empty()) {
         m_platser.emplace_back();
     } else {
@@ -63,8 +66,8 @@ int RecordTable::LedigPlats() {
         return -1;
     m_platser.emplace_back();
     m_radFörPlats.push_back(-1);
-    for (auto &n : m_nycklar)
-        n.emplace_back();
+    for (auto &n : m_nyckelnummer)
+        n.push_back(-1);
     return övreGräns();
 }
 
@@ -74,14 +77,61 @@ int RecordTable::radFörPlats(int plats) const {
     return m_radFörPlats[size_t(plats)];
 }
 
+int RecordTable::nyckelFör(const QString &namn) {
+    KändText &känd = m_senaste[(quintptr(namn.constData()) >> 4) % m_senaste.size()];
+    if (känd.nummer >= 0 && känd.namn.constData() == namn.constData() && känd.namn.size() == namn.size())
+        return känd.nummer;
+    int nummer;
+    const auto it = m_nummerFör.constFind(namn);
+    if (it != m_nummerFör.cend()) {
+        nummer = *it;
+    } else {
+        nummer = int(m_nycklar.size());
+        m_nycklar.push_back(m_kollator.sortKey(namn));
+        m_nummerFör.insert(namn, nummer);
+        m_rangGammal = true;
+    }
+    känd = {namn, nummer};
+    return nummer;
+}
+
 void RecordTable::sättNycklar(int plats) {
     const Post &p = m_platser[size_t(plats)];
-    m_nycklar[0][size_t(plats)].emplace(m_kollator.sortKey(p.Efternamn));
-    m_nycklar[1][size_t(plats)].emplace(m_kollator.sortKey(p.Förnamn));
+    m_nyckelnummer[0][size_t(plats)] = nyckelFör(p.Efternamn);
+    m_nyckelnummer[1][size_t(plats)] = nyckelFör(p.Förnamn);
+}
+
+void RecordTable::rangordna() const {
+    std::vector<int> ordning(m_nycklar.size());
+    for (size_t i = 0; i < ordning.size(); ++i)
+        ordning[i] = int(i);
+    std::sort(ordning.begin(), ordning.end(),
+              [this](int a, int b) { return m_nycklar[size_t(a)].compare(m_nycklar[size_t(b)]) < 0; });
+    m_rang.assign(m_nycklar.size(), 0);
+    int rang = 0;
+    for (size_t i = 0; i < ordning.size(); ++i) {
+        if (i > 0 && m_nycklar[size_t(ordning[i - 1])].compare(m_nycklar[size_t(ordning[i])]) != 0)
+            ++rang;
+        m_rang[size_t(ordning[i])] = rang;
+    }
+    m_antalRanger = ordning.empty() ? 0 : rang + 1;
+    m_rangGammal = false;
+}
+
+int RecordTable::antalRanger() const {
+    if (m_rangGammal)
+        rangordna();
+    return m_antalRanger;
 }
 
 const QCollatorSortKey &RecordTable::sortnyckel(int plats, int kolumn) const {
-    return *m_nycklar[kolumn == 1 ? 1 : 0][size_t(plats)];
+    return m_nycklar[size_t(m_nyckelnummer[kolumn == 1 ? 1 : 0][size_t(plats)])];
+}
+
+int RecordTable::sortrang(int plats, int kolumn) const {
+    if (m_rangGammal)
+        rangordna();
+    return m_rang[size_t(m_nyckelnummer[kolumn == 1 ? 1 : 0][size_t(plats)])];
 }
 
 void RecordTable::sättPost(int plats, Post post) {
@@ -114,8 +164,8 @@ void RecordTable::taBort(int plats) {
         for (size_t r = size_t(rad); r < m_rader.size(); ++r)
             m_radFörPlats[size_t(m_rader[r])] = int(r);
         m_platser[size_t(plats)] = Post{};
-        m_nycklar[0][size_t(plats)].reset();
-        m_nycklar[1][size_t(plats)].reset();
+        for (auto &n : m_nyckelnummer)
+            n[size_t(plats)] = -1;
         endRemoveRows();
     } else {
         m_platser[size_t(plats)] = Post{};
@@ -138,8 +188,8 @@ int RecordTable::läggTillAlla(const std::vector<Post> &poster) {
                 break;
             m_platser.emplace_back();
             m_radFörPlats.push_back(-1);
-            for (auto &n : m_nycklar)
-                n.emplace_back();
+            for (auto &n : m_nyckelnummer)
+                n.push_back(-1);
         }
         m_platser[sök] = p;
         m_platser[sök].Aktiv = -1;
@@ -226,9 +276,10 @@ RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent)
 bool RecordSortProxy::före(int a, int b) const {
     const int pa = m_tabell.platsFörRad(a);
     const int pb = m_tabell.platsFörRad(b);
-    const int c = m_tabell.sortnyckel(pa, m_kolumn).compare(m_tabell.sortnyckel(pb, m_kolumn));
-    if (c != 0)
-        return c < 0;
+    const int ra = m_tabell.sortrang(pa, m_kolumn);
+    const int rb = m_tabell.sortrang(pb, m_kolumn);
+    if (ra != rb)
+        return ra < rb;
     return pa < pb;
 }
 
@@ -239,10 +290,21 @@ void RecordSortProxy::byggOmvänd() {
 }
 
 void RecordSortProxy::sortera() {
+    // A counting sort by the names' ranks, taking the slots in ascending
+    // order, so equal names keep the order of their slots: linear in the rows.
+    const int antalPlatser = m_tabell.antalPlatser();
+    std::vector<int> start(size_t(m_tabell.antalRanger()) + 1, 0);
+    for (int plats = 0; plats < antalPlatser; ++plats)
+        if (m_tabell.radFörPlats(plats) >= 0)
+            ++start[size_t(m_tabell.sortrang(plats, m_kolumn)) + 1];
+    for (size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
     m_tillKälla.resize(size_t(m_tabell.AntalPoster()));
-    for (size_t r = 0; r < m_tillKälla.size(); ++r)
-        m_tillKälla[r] = int(r);
-    std::sort(m_tillKälla.begin(), m_tillKälla.end(), [this](int a, int b) { return före(a, b); });
+    for (int plats = 0; plats < antalPlatser; ++plats) {
+        const int rad = m_tabell.radFörPlats(plats);
+        if (rad >= 0)
+            m_tillKälla[size_t(start[size_t(m_tabell.sortrang(plats, m_kolumn))]++)] = rad;
+    }
     byggOmvänd();
 }
 

@@ -6,7 +6,9 @@
 #include <QCollator>
 #include <QCollatorSortKey>
 #include <QAbstractProxyModel>
-#include <optional>
+#include <QHash>
+#include <array>
+#include <deque>
 #include <vector>
 
 // The open register: a table of slots, reused when a record is deleted, and at
@@ -61,7 +63,13 @@ public:
     void sättOändrad() { m_ändrad = false; }
 
     // Swedish, case-insensitive sort key of a slot's surname (column 0) or first name (1).
+    // Slots with the same name share one key (the same object).
     const QCollatorSortKey &sortnyckel(int plats, int kolumn) const;
+    // The place of that key among the keys of every name in the table: equal
+    // ranks for names the collator finds equal, a lower rank sorts first.
+    int sortrang(int plats, int kolumn) const;
+    // Ranks run from 0 to this number less one.
+    int antalRanger() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -71,12 +79,30 @@ public:
 
 private:
     void sättNycklar(int plats);
+    int nyckelFör(const QString &namn);
+    void rangordna() const;
     void byggRadindex();
 
     std::vector<Post> m_platser;
     std::vector<int> m_rader;        // row -> slot
     std::vector<int> m_radFörPlats;  // slot -> row, -1 when free
-    std::vector<std::optional<QCollatorSortKey>> m_nycklar[2];
+    // A register repeats its names a lot, so a collator key is made once per
+    // distinct name: slot -> key number for each column (-1 when free), and
+    // name -> key number. The deque keeps every key where it was made.
+    std::vector<int> m_nyckelnummer[2];
+    QHash<QString, int> m_nummerFör;
+    std::deque<QCollatorSortKey> m_nycklar;
+    mutable std::vector<int> m_rang; // key number -> rank, made again after a new name
+    mutable int m_antalRanger = 0;
+    mutable bool m_rangGammal = false;
+    // The reader hands out one shared text for a repeated name, so most names
+    // are found again by the address of their characters. Each entry holds
+    // its text, which keeps that address from being reused for another one.
+    struct KändText {
+        QString namn;
+        int nummer = -1;
+    };
+    std::array<KändText, 256> m_senaste;
     QCollator m_kollator;
     bool m_ändrad = false;
 };

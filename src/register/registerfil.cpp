@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -15,6 +18,71 @@
 
 namespace {
 
+// Registers repeat many values in the same field (names, towns, the country):
+// a small cache per field hands out one shared text for the same bytes, which
+// saves both the decoding and the memory of a copy per record. The bytes it
+// remembers point into the data being read, which outlives the reading. A
+// field whose values hardly repeat (e-mail addresses, telephone numbers)
+// turns its cache off after a while and is only decoded.
+class Fältminne {
+public:
+    // Room for about as many distinct values as the data has records, up to
+    // a thousand: a small file needs no large cache.
+    explicit Fältminne(qsizetype poster = 0) {
+        size_t n = 16;
+        while (n < MaxPlatser && qsizetype(n) < poster)
+            n *= 2;
+        m_platser.resize(n);
+    }
+
+    QString text(const char *start, qsizetype längd) {
+        if (m_av || längd > MaxLängd)
+            return Cp1252::avkoda(start, längd);
+        Plats &p = m_platser[hash(start, längd) & (m_platser.size() - 1)];
+        if (p.längd == längd && p.data && std::memcmp(p.data, start, size_t(längd)) == 0) {
+            ++m_träffar;
+            return p.text;
+        }
+        QString text = Cp1252::avkoda(start, längd);
+        if (++m_missar == Provtid && m_träffar < Provtid / 4) {
+            m_av = true;
+            m_platser = {};
+            m_platser.shrink_to_fit();
+            return text;
+        }
+        p.data = start;
+        p.längd = längd;
+        p.text = text;
+        return text;
+    }
+
+private:
+    static constexpr qsizetype MaxLängd = 64;
+    static constexpr size_t MaxPlatser = 1024;
+    static constexpr int Provtid = 1024;
+
+    // From the length and the first and last eight bytes: a value that only
+    // collides costs a miss, never a wrong text, since the bytes are compared.
+    static size_t hash(const char *s, qsizetype n) {
+        quint64 a = 0, b = 0;
+        const size_t k = size_t(std::min<qsizetype>(n, 8));
+        std::memcpy(&a, s, k);
+        std::memcpy(&b, s + n - qsizetype(k), k);
+        quint64 h = (a * 0x9E3779B97F4A7C15ull) ^ (b + quint64(n)) * 0xC2B2AE3D27D4EB4Full;
+        return size_t(h ^ (h >> 29));
+    }
+
+    struct Plats {
+        const char *data = nullptr;
+        qsizetype längd = 0;
+        QString text;
+    };
+    std::vector<Plats> m_platser;
+    int m_träffar = 0;
+    int m_missar = 0;
+    bool m_av = false;
+};
+
 struct Läsare {
     const char *data;
     qsizetype längd;
@@ -23,7 +91,7 @@ struct Läsare {
     bool slut() const { return pos >= längd; }
 
     // Reading past the end is the only way a line can fail.
-    bool läsRad(QString &ut) {
+    bool läsRad(QString &ut, Fältminne &minne) {
         if (pos >= längd)
             return false;
         const char *start = data + pos;
@@ -44,7 +112,7 @@ struct Läsare {
         else if (radLängd == 1 && *start == '-')
             ut = Tomt();
         else
-            ut = Cp1252::avkoda(start, radLängd);
+            ut = minne.text(start, radLängd);
         return true;
     }
 };
@@ -57,15 +125,19 @@ Läsning läs(const QByteArray &data, int maxPoster) {
     Läsning res;
     Läsare l{data.constData(), data.size()};
     // A record takes at least 17 line ends.
-    res.poster.reserve(size_t(std::min<qsizetype>(data.count('\r') / AntalFält + 1, maxPoster)));
+    const auto radslut = std::count(data.cbegin(), data.cend(), '\r');
+    const qsizetype poster = std::min<qsizetype>(radslut / AntalFält + 1, maxPoster);
+    res.poster.reserve(size_t(poster));
+    std::vector<Fältminne> minnen(AntalFält, Fältminne(poster));
     while (!l.slut()) {
         if (int(res.poster.size()) >= maxPoster)
             return res;
-        Post p;
-        for (Fält f : FilOrdning)
-            if (!l.läsRad(p.*f))
+        Post &p = res.poster.emplace_back();
+        for (size_t f = 0; f < FilOrdning.size(); ++f)
+            if (!l.läsRad(p.*FilOrdning[f], minnen[f])) {
+                res.poster.pop_back();
                 return res;
-        res.poster.push_back(std::move(p));
+            }
     }
     res.ok = true;
     return res;

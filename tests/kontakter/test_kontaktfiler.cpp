@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(namn, (QStringList{QStringLiteral("Berg"), QStringLiteral("Ek"), QStringLiteral("Öberg")}));
         QCOMPARE(m.p.meddelanden.size(), 0);
         QCOMPARE(status(m.huvud)->currentMessage(),
-                 QStringLiteral("3 poster exporterades till ") + QDir::toNativeSeparators(vcf));
+                 QStringLiteral("3 poster exporterades till alla.vcf"));
 
         m.p.väljFil(m.mapp.filePath(QStringLiteral("alla")), 1);
         Testhjalp::kommando(m.huvud, "MnuExportera");
@@ -163,7 +163,7 @@ private slots:
         Testhjalp::kommando(m.huvud, "MnuExportera");
         QCOMPARE(int(Vcard::läs(Testmiljo::läs(vcf)).kort.size()), 2);
         QCOMPARE(status(m.huvud)->currentMessage(),
-                 QStringLiteral("2 poster exporterades till ") + QDir::toNativeSeparators(vcf));
+                 QStringLiteral("2 poster exporterades till alla.vcf"));
 
         // A failed write names the path and leaves what was there whole.
         status(m.huvud)->clearMessage();

@@ -475,7 +475,8 @@ private slots:
                                       QStringLiteral("&Hjälp")}));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 7);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4),
+                 Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         // The eleven decorated items have their pictures.
         for (const char *namn : {"MnuNytt", "MnuÖppna", "MnuSpara", "MnuAvsluta", "MnuAdd", "MnuTabort",
                                  "MnuSkickaEmail", "MnuImportera", "MnuInställningar", "MnuHjälpavsnitt", "MnuOm"})

@@ -114,6 +114,58 @@ private slots:
         QCOMPARE(kolumn(s, 0).constLast(), QStringLiteral("Öberg"));
     }
 
+    // The list's order is that of the collator's keys, ties by slot, in both
+    // columns, through adding, editing and deleting: names repeated, names
+    // that differ only in case, and names new to the table.
+    void ordningen_ar_kollatorns() {
+        const QStringList namn = {QStringLiteral("berg"),  QStringLiteral("Berg"),   QStringLiteral("BERG"),
+                                  QStringLiteral("Åberg"), QStringLiteral("aberg"),  QStringLiteral("Ängel"),
+                                  QStringLiteral("-"),     QStringLiteral(""),       QStringLiteral("Zorn"),
+                                  QStringLiteral("Öst"),   QStringLiteral("Bergman"), QStringLiteral("van Berg")};
+        quint32 slump = 12345;
+        auto välj = [&] {
+            slump = slump * 1103515245u + 12345u;
+            return namn[int((slump >> 16) % quint32(namn.size()))];
+        };
+        RecordTable t;
+        RecordSortProxy s(t);
+        QAbstractItemModelTester tester(&s, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QCollator k = SvenskKollator();
+        auto stämmer = [&](int kol) {
+            std::vector<int> väntad;
+            for (int p = 0; p < t.antalPlatser(); ++p)
+                if (t.post(p).Aktiv == -1)
+                    väntad.push_back(p);
+            auto text = [&](int p) { return kol == 0 ? t.post(p).Efternamn : t.post(p).Förnamn; };
+            std::stable_sort(väntad.begin(), väntad.end(),
+                             [&](int a, int b) { return k.compare(text(a), text(b)) < 0; });
+            std::vector<int> lista;
+            for (int r = 0; r < s.rowCount(); ++r)
+                lista.push_back(s.index(r, 0).data(RecordTable::PlatsRoll).toInt());
+            return lista == väntad;
+        };
+        std::vector<Post> v;
+        for (int i = 0; i < 200; ++i)
+            v.push_back(post(välj(), välj()));
+        t.läsIn(v);
+        for (int kol : {0, 1, 0}) {
+            s.sort(kol);
+            QVERIFY(stämmer(kol));
+        }
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("Ny"), QStringLiteral("ny")));
+        t.sättPost(17, post(QStringLiteral("Annat"), QStringLiteral("Berg")));
+        t.taBort(3);
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("Aa"), QStringLiteral("Öst")));
+        QVERIFY(stämmer(0));
+        std::vector<Post> fler;
+        for (int i = 0; i < 40; ++i)
+            fler.push_back(post(välj() + QStringLiteral("s"), välj()));
+        t.läggTillAlla(fler);
+        QVERIFY(stämmer(0));
+        s.sort(1);
+        QVERIFY(stämmer(1));
+    }
+
     void lagg_till_alla_fyller_lediga_platser_och_stannar_vid_fullt() {
         RecordTable t;
         RecordSortProxy s(t);

@@ -120,6 +120,22 @@ private slots:
                     b += char(i);
             return Testmiljo::postrader({b, b, b});
         }();
+        // Values that repeat, values that never do, values that repeat only
+        // after many distinct ones, long ones, and ones that differ in their
+        // last byte only: every record reads back as its own bytes.
+        QTest::newRow("upprepade och unika värden") << [] {
+            QByteArray data;
+            const QByteArray lång(64, 'x');
+            for (int i = 0; i < 5000; ++i) {
+                const QByteArray n = QByteArray::number(i);
+                data += Testmiljo::postrader({
+                    "Berg" + QByteArray::number(i % 7), QByteArray(i % 2 ? "\xc5" "sa" : "\xe5" "sa"),
+                    i % 3 ? "-" : "", "namn" + n + "@example.se", i < 2000 ? "Ort " + n : "Ort " + QByteArray::number(i % 5),
+                    lång + char('a' + i % 2), lång.left(63) + char('a' + i % 3), "Gatan " + QByteArray::number(i % 300),
+                });
+            }
+            return data;
+        }();
     }
     void ater_och_fram_ger_samma_bytes() {
         QFETCH(QByteArray, data);

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -29,44 +33,187 @@ void läggTillReferens(QString &ut, const char16_t *s, qsizetype n, qsizetype &i
     ut += QLatin1Char(';');
 }
 
+// The page's text goes either into a QString or, when the page is written
+// in blocks, straight into its Windows-1252 bytes, with the same escaping:
+// into a byte array whose first `använt` bytes are the page's, grown when
+// needed, so that a character costs a store and no function call.
+struct Byteut {
+    QByteArray &b;
+    qsizetype &använt;
+
+    // Room for k more bytes; where they go.
+    char *plats(qsizetype k) {
+        if (använt + k > b.size())
+            b.resize(std::max(b.size() * 2, använt + k));
+        return b.data() + använt;
+    }
+    void klart(const char *slut) { använt = slut - b.constData(); }
+
+    // The page's own texts: Latin-1, which is Windows-1252 for these bytes.
+    Byteut &operator+=(QLatin1String s) {
+        char *p = plats(s.size());
+        std::memcpy(p, s.data(), size_t(s.size()));
+        klart(p + s.size());
+        return *this;
+    }
+    Byteut &operator+=(QLatin1Char c) {
+        char *p = plats(1);
+        *p++ = c.toLatin1();
+        klart(p);
+        return *this;
+    }
+};
+
+char *skrivTal(char *p, quint32 v) {
+    char siffror[10];
+    int n = 0;
+    do {
+        siffror[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    while (n)
+        *p++ = siffror[--n];
+    return p;
+}
+
+void läggTillTal(Byteut &ut, int tal) {
+    char *p = ut.plats(11);
+    if (tal < 0)
+        *p++ = '-';
+    ut.klart(skrivTal(p, tal < 0 ? quint32(-qint64(tal)) : quint32(tal)));
+}
+
+char *skrivKonstant(char *p, const char *s, size_t n) {
+    std::memcpy(p, s, n);
+    return p + n;
+}
+
+// The ASCII characters that HTML text writes as entities.
+constexpr std::array<bool, 128> Markup = [] {
+    std::array<bool, 128> m{};
+    for (char c : {'&', '<', '>', '"', '\''})
+        m[size_t(c)] = true;
+    return m;
+}();
+
+// Field text as HTML text in bytes, escaped exactly as HTMLSida::läggTillText does.
+void text(Byteut &ut, const QString &värde) {
+    const qsizetype n = värde.size();
+    const char16_t *s = reinterpret_cast<const char16_t *>(värde.constData());
+    // At most "&#1114111;" for a character.
+    char *p = ut.plats(n * 10);
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = s[i];
+        if (c < 0x80 && !Markup[c]) {
+            *p++ = char(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            switch (c) {
+            case u'&': p = skrivKonstant(p, "&amp;", 5); break;
+            case u'<': p = skrivKonstant(p, "&lt;", 4); break;
+            case u'>': p = skrivKonstant(p, "&gt;", 4); break;
+            case u'"': p = skrivKonstant(p, "&quot;", 6); break;
+            case u'\'': p = skrivKonstant(p, "&#39;", 5); break;
+            default: *p++ = char(c);
+            }
+            ++i;
+            continue;
+        }
+        const int byte = Cp1252::byte(QChar(c));
+        if (byte >= 0) {
+            *p++ = char(byte);
+            ++i;
+            continue;
+        }
+        char32_t kodpunkt = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            kodpunkt = QChar::surrogateToUcs4(c, s[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            kodpunkt = 0xFFFD; // a lone half of a pair names no character
+        }
+        ++i;
+        p = skrivKonstant(p, "&#", 2);
+        p = skrivTal(p, quint32(kodpunkt));
+        *p++ = ';';
+    }
+    ut.klart(p);
+}
+
+void text(QString &ut, const QString &värde) { HTMLSida::läggTillText(ut, värde); }
+
+// The page's own texts are Latin-1 literals, the same bytes in Windows-1252,
+// so the byte page copies them as they are.
+constexpr QLatin1String L(const char *s) { return QLatin1String(s); }
+
 // A line "Label: <B>value</B><BR>" with the value as HTML text.
-void läggTillRad(QString &ut, QStringView etikett, const QString &värde) {
+template <class Ut>
+void läggTillRad(Ut &ut, QLatin1String etikett, const QString &värde) {
     ut += etikett;
-    ut += u"<B>";
-    HTMLSida::läggTillText(ut, värde);
-    ut += u"</B><BR>\r\n";
+    ut += L("<B>");
+    text(ut, värde);
+    ut += L("</B><BR>\r\n");
 }
 
 // The link lines: "-" has no link; a value that may not be a link target
 // stands as text where the link would be.
-void läggTillLänkrad(QString &ut, QStringView etikett, const QString &värde, bool mail) {
+template <class Ut>
+void läggTillLänkrad(Ut &ut, QLatin1String etikett, const QString &värde, bool mail) {
     ut += etikett;
-    ut += u"<B>";
+    ut += L("<B>");
     // A home page that names a host without a scheme is reached over https,
     // as the home-page command opens it; a bare relative link would point at
     // a file beside the page.
     if (!mail && !ärTomt(värde) && HemsidaUtanSchema(värde)) {
-        ut += u"<A HREF=\"https://";
-        HTMLSida::läggTillText(ut, värde.trimmed());
-        ut += u"\">";
-        HTMLSida::läggTillText(ut, värde);
-        ut += u"</A>";
+        ut += L("<A HREF=\"https://");
+        text(ut, värde.trimmed());
+        ut += L("\">");
+        text(ut, värde);
+        ut += L("</A>");
     } else if (ärTomt(värde) || (!mail && !HTMLSida::hemsidaFårLänk(värde))) {
-        HTMLSida::läggTillText(ut, värde);
+        text(ut, värde);
     } else {
         // The mail link is the one the e-mail command hands the desktop: the
         // address percent-encoded whole, so that "?", "&" or "," in it can add
         // no header, recipient or attachment when the link is clicked.
-        ut += mail ? QStringView(u"<A HREF=\"MAILTO:") : QStringView(u"<A HREF=\"");
+        ut += mail ? L("<A HREF=\"MAILTO:") : L("<A HREF=\"");
         if (mail)
-            HTMLSida::läggTillText(ut, QString::fromLatin1(Mailadress(värde).toEncoded(QUrl::RemoveScheme)));
+            text(ut, QString::fromLatin1(Mailadress(värde).toEncoded(QUrl::RemoveScheme)));
         else
-            HTMLSida::läggTillText(ut, värde);
-        ut += u"\">";
-        HTMLSida::läggTillText(ut, värde);
-        ut += u"</A>";
+            text(ut, värde);
+        ut += L("\">");
+        text(ut, värde);
+        ut += L("</A>");
     }
-    ut += u"</B><BR>\r\n";
+    ut += L("</B><BR>\r\n");
+}
+
+template <class Ut>
+void läggTillPostblock(Ut &ut, const Post &p, int i, int n) {
+    // The page's own order: box comes before town and country.
+    läggTillRad(ut, L("<HR> Efternamn: "), p.Efternamn);
+    läggTillRad(ut, L("F\xf6rnamn: "), p.Förnamn);
+    läggTillRad(ut, L("Smeknamn: "), p.Smeknamn);
+    läggTillRad(ut, L("Tel Hem: "), p.Telhem);
+    läggTillRad(ut, L("Tel Arb: "), p.Telarbete);
+    läggTillRad(ut, L("Mobil: "), p.Mobil);
+    läggTillRad(ut, L("Fax: "), p.Fax);
+    läggTillLänkrad(ut, L("E-mail: "), p.Email, true);
+    läggTillLänkrad(ut, L("Hemsida: "), p.Hemsida, false);
+    läggTillRad(ut, L("Personnr: "), p.Personnummer);
+    läggTillRad(ut, L("Postadress: "), p.PostAdress);
+    läggTillRad(ut, L("Postnummer: "), p.Postnummer);
+    läggTillRad(ut, L("Box: "), p.Box);
+    läggTillRad(ut, L("Ort: "), p.Ort);
+    läggTillRad(ut, L("Land: "), p.Land);
+    läggTillRad(ut, L("Notering 1: "), p.Notering1);
+    läggTillRad(ut, L("Notering 2: "), p.Notering2);
+    ut += L("\r\n<BR>Post ");
+    läggTillTal(ut, i);
+    ut += QLatin1Char('/');
+    läggTillTal(ut, n);
 }
 
 bool asciiBokstav(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
@@ -159,30 +306,7 @@ QString huvud(const Format &format) {
     return ut;
 }
 
-void läggTillPost(QString &ut, const Post &p, int i, int n) {
-    // The page's own order: box comes before town and country.
-    läggTillRad(ut, u"<HR> Efternamn: ", p.Efternamn);
-    läggTillRad(ut, u"Förnamn: ", p.Förnamn);
-    läggTillRad(ut, u"Smeknamn: ", p.Smeknamn);
-    läggTillRad(ut, u"Tel Hem: ", p.Telhem);
-    läggTillRad(ut, u"Tel Arb: ", p.Telarbete);
-    läggTillRad(ut, u"Mobil: ", p.Mobil);
-    läggTillRad(ut, u"Fax: ", p.Fax);
-    läggTillLänkrad(ut, u"E-mail: ", p.Email, true);
-    läggTillLänkrad(ut, u"Hemsida: ", p.Hemsida, false);
-    läggTillRad(ut, u"Personnr: ", p.Personnummer);
-    läggTillRad(ut, u"Postadress: ", p.PostAdress);
-    läggTillRad(ut, u"Postnummer: ", p.Postnummer);
-    läggTillRad(ut, u"Box: ", p.Box);
-    läggTillRad(ut, u"Ort: ", p.Ort);
-    läggTillRad(ut, u"Land: ", p.Land);
-    läggTillRad(ut, u"Notering 1: ", p.Notering1);
-    läggTillRad(ut, u"Notering 2: ", p.Notering2);
-    ut += u"\r\n<BR>Post ";
-    läggTillTal(ut, i);
-    ut += QLatin1Char('/');
-    läggTillTal(ut, n);
-}
+void läggTillPost(QString &ut, const Post &p, int i, int n) { läggTillPostblock(ut, p, i, n); }
 
 void läggTillSvans(QString &ut) { ut += u"\r\n</BODY>\r\n</HTML>"; }
 
@@ -195,9 +319,10 @@ QString sida(const std::vector<Post> &poster, const Format &format) {
     return ut;
 }
 
-QByteArray filbytes(const QString &sidtext) {
-    QByteArray ut;
-    ut.reserve(sidtext.size() + 2);
+namespace {
+
+// Appends the page text's bytes to ut.
+void kodaSidtext(const QString &sidtext, QByteArray &ut) {
     if (!Cp1252::koda(sidtext, ut)) {
         // Only text that did not come through läggTillText gets here: each
         // character the code page lacks becomes a reference, the rest stays.
@@ -216,8 +341,63 @@ QByteArray filbytes(const QString &sidtext) {
             i = j;
         }
     }
+}
+
+// The bytes are written once this much has gathered: small enough to stay
+// in the processor's cache, large enough for few writes.
+constexpr qsizetype Blockstorlek = 64 * 1024;
+
+} // namespace
+
+QByteArray filbytes(const QString &sidtext) {
+    QByteArray ut;
+    ut.reserve(sidtext.size() + 2);
+    kodaSidtext(sidtext, ut);
     ut += "\r\n";
     return ut;
+}
+
+Sidskrivare::Sidskrivare(const QString &sökväg, const Format &format) : m_fil(sökväg) {
+    m_fil.öppna();
+    kodaSidtext(huvud(format), m_block);
+    m_använt = m_block.size();
+    m_block.resize(Blockstorlek + 16 * 1024);
+}
+
+void Sidskrivare::töm() {
+    m_fil.skriv(QByteArrayView(m_block.constData(), m_använt));
+    m_använt = 0;
+}
+
+void Sidskrivare::läggTillPost(const Post &post, int i, int n) {
+    Byteut ut{m_block, m_använt};
+    läggTillPostblock(ut, post, i, n);
+    if (m_använt >= Blockstorlek)
+        töm();
+}
+
+void Sidskrivare::förbered(const Post &post) {
+#if defined(__GNUC__)
+    for (Fält f : FilOrdning)
+        __builtin_prefetch((post.*f).constData());
+#else
+    Q_UNUSED(post);
+#endif
+}
+
+bool Sidskrivare::slutför(QString *fel, bool *främmandeLänk) {
+    QString svans;
+    läggTillSvans(svans);
+    m_block.resize(m_använt);
+    kodaSidtext(svans + CrLf, m_block);
+    m_använt = m_block.size();
+    töm();
+    const bool ok = m_fil.slutför();
+    if (!ok && fel)
+        *fel = m_fil.fel();
+    if (främmandeLänk)
+        *främmandeLänk = m_fil.främmandeLänk();
+    return ok;
 }
 
 QString sökväg(const QString &mapp, const QString &namn) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grund/atomiskfil.h"
 #include "register/post.h"
 
 #include <QByteArray>
@@ -61,6 +62,37 @@ QString sida(const std::vector<Post> &poster, const Format &format);
 // Never fails for a page made here, since its text holds only characters
 // that the code page can hold.
 QByteArray filbytes(const QString &sidtext);
+
+// Writes a page straight to its file: the head, then the records' blocks as
+// they come, straight into Windows-1252 bytes written a block at a time, then
+// the tail and the final CR LF. The file's bytes are those of
+// filbytes(sida(...)) for the same records, but no page is ever held whole
+// in memory. Atomic like every file the program writes: the file appears
+// only when slutför succeeds.
+class Sidskrivare {
+public:
+    Sidskrivare(const QString &sökväg, const Format &format);
+    Sidskrivare(const Sidskrivare &) = delete;
+    Sidskrivare &operator=(const Sidskrivare &) = delete;
+
+    // The block of the record at position i of n (1-based), as läggTillPost.
+    void läggTillPost(const Post &post, int i, int n);
+    // Asks the processor to fetch a record that comes soon: records in list
+    // order lie scattered in memory, and waiting for them costs more than
+    // writing them.
+    static void förbered(const Post &post);
+    // The tail, then the file synced and put in place; false (with the
+    // system's reason in fel) when anything failed on the way. främmandeLänk
+    // tells whether the path was refused for a link another user owns.
+    bool slutför(QString *fel = nullptr, bool *främmandeLänk = nullptr);
+
+private:
+    void töm();
+
+    AtomiskFil m_fil;
+    QByteArray m_block;      // its first m_använt bytes are not yet written
+    qsizetype m_använt = 0;
+};
 
 // The page's path: the folder, the platform's separator, the name and
 // ".html", nothing trimmed or tested.

@@ -37,6 +37,8 @@ struct Import {
 // Reads a file of any of the three formats.
 Import läsFil(const QString &sökväg);
 Import läs(QByteArrayView data, const QString &sökväg);
+// The vCard part of läs: every card mapped for import, into r.
+void läsVcard(QByteArrayView data, Import &r);
 
 // "Förnamn Efternamn" for a message, leaving out "-".
 QString visningsnamn(const Post &post);

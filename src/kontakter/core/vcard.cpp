@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QRandomGenerator>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <array>
 #include <functional>
 #include <cstring>
@@ -17,9 +18,8 @@ namespace {
 
 // ---------------------------------------------------------------- reading
 
-bool lika(QByteArrayView a, const char *b) {
-    const qsizetype n = qsizetype(std::strlen(b));
-    return a.size() == n && qstrnicmp(a.data(), b, size_t(n)) == 0;
+template <size_t N> bool lika(QByteArrayView a, const char (&b)[N]) {
+    return a.size() == qsizetype(N - 1) && qstrnicmp(a.data(), b, N - 1) == 0;
 }
 
 bool likaText(const QString &a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -61,7 +61,7 @@ bool ärQp(QByteArrayView innehåll) {
     const qsizetype kolon = innehåll.indexOf(':');
     const QByteArrayView huvud = kolon < 0 ? innehåll : innehåll.first(kolon);
     static const QByteArray qp = QByteArrayLiteral("QUOTED-PRINTABLE");
-    if (huvud.size() < qp.size())
+    if (huvud.size() < qp.size() || (!huvud.contains('Q') && !huvud.contains('q')))
         return false;
     for (qsizetype i = 0; i + qp.size() <= huvud.size(); ++i)
         if (qstrnicmp(huvud.data() + i, qp.constData(), size_t(qp.size())) == 0)
@@ -164,8 +164,10 @@ QString avkoda(QByteArrayView v, const QString &teckenkod) {
 }
 
 // Splits at a separator outside double quotes.
-std::vector<QByteArrayView> delaUtanförCitat(QByteArrayView v, char sep) {
-    std::vector<QByteArrayView> delar;
+using Delar = QVarLengthArray<QByteArrayView, 8>;
+
+Delar delaUtanförCitat(QByteArrayView v, char sep) {
+    Delar delar;
     bool citat = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i < v.size(); ++i) {
@@ -180,9 +182,42 @@ std::vector<QByteArrayView> delaUtanförCitat(QByteArrayView v, char sep) {
     return delar;
 }
 
-Parameter tolkaParameter(QByteArrayView rå) {
+// Names and type values that nearly every card holds are shared, not
+// allocated again for every property.
+QByteArray versaler(QByteArrayView v) {
+    static const QByteArray vanliga[] = {
+        QByteArrayLiteral("N"),       QByteArrayLiteral("FN"),      QByteArrayLiteral("TEL"),
+        QByteArrayLiteral("EMAIL"),   QByteArrayLiteral("ADR"),     QByteArrayLiteral("NOTE"),
+        QByteArrayLiteral("UID"),     QByteArrayLiteral("VERSION"), QByteArrayLiteral("PRODID"),
+        QByteArrayLiteral("NICKNAME"), QByteArrayLiteral("URL"),    QByteArrayLiteral("ORG"),
+        QByteArrayLiteral("TITLE"),   QByteArrayLiteral("BDAY"),    QByteArrayLiteral("REV"),
+        QByteArrayLiteral("TYPE"),    QByteArrayLiteral("PREF"),    QByteArrayLiteral("VALUE"),
+        QByteArrayLiteral("CHARSET"), QByteArrayLiteral("ENCODING"), QByteArrayLiteral("X-VIKANTO-PERSONNUMMER"),
+        QByteArrayLiteral("X-VIKANTO"), QByteArrayLiteral("PHOTO"),
+    };
+    for (const QByteArray &k : vanliga)
+        if (k.size() == v.size() && qstrnicmp(k.constData(), v.data(), size_t(v.size())) == 0)
+            return k;
+    return v.toByteArray().toUpper();
+}
+
+QString typvärde(QByteArrayView v) {
+    static const QString vanliga[] = {
+        QStringLiteral("HOME"), QStringLiteral("WORK"),  QStringLiteral("CELL"), QStringLiteral("VOICE"),
+        QStringLiteral("FAX"),  QStringLiteral("INTERNET"), QStringLiteral("PREF"), QStringLiteral("home"),
+        QStringLiteral("work"), QStringLiteral("cell"),  QStringLiteral("voice"), QStringLiteral("fax"),
+        QStringLiteral("internet"), QStringLiteral("pref"), QStringLiteral("UTF-8"), QStringLiteral("1"),
+    };
+    for (const QString &k : vanliga)
+        if (k.size() == v.size() && QLatin1StringView(v.data(), v.size()) == k)
+            return k;
+    return QString::fromUtf8(v);
+}
+
+Parameter tolkaParameter(QByteArrayView rå, bool behållRå) {
     Parameter p;
-    p.rå = rå.toByteArray();
+    if (behållRå)
+        p.rå = rå.toByteArray();
     const qsizetype lik = rå.indexOf('=');
     if (lik < 0) {
         const QByteArrayView t = trimmad(rå);
@@ -191,22 +226,22 @@ Parameter tolkaParameter(QByteArrayView rå) {
             p.namn = QByteArrayLiteral("ENCODING");
         else
             p.namn = QByteArrayLiteral("TYPE");
-        p.värden << QString::fromUtf8(t);
+        p.värden << typvärde(t);
         return p;
     }
-    p.namn = trimmad(rå.first(lik)).toByteArray().toUpper();
+    p.namn = versaler(trimmad(rå.first(lik)));
     for (QByteArrayView del : delaUtanförCitat(rå.sliced(lik + 1), ',')) {
         del = trimmad(del);
         if (del.size() >= 2 && del.front() == '"' && del.back() == '"')
             del = del.sliced(1, del.size() - 2);
         else if (del.startsWith('"'))
             del = del.sliced(1);
-        p.värden << QString::fromUtf8(del);
+        p.värden << typvärde(del);
     }
     return p;
 }
 
-Egenskap tolkaEgenskap(QByteArrayView innehåll, QByteArray rå) {
+Egenskap tolkaEgenskap(QByteArrayView innehåll, QByteArray rå, bool behållRå) {
     Egenskap e;
     e.rader = std::move(rå);
     // The name and the parameters end at the first colon outside quotes.
@@ -228,19 +263,19 @@ Egenskap tolkaEgenskap(QByteArrayView innehåll, QByteArray rå) {
             return e;
     }
     const QByteArrayView huvud = innehåll.first(kolon);
-    const std::vector<QByteArrayView> delar = delaUtanförCitat(huvud, ';');
+    const Delar delar = delaUtanförCitat(huvud, ';');
     QByteArrayView namn = trimmad(delar.front());
     const qsizetype punkt = namn.indexOf('.');
     if (punkt >= 0) {
         e.grupp = namn.first(punkt).toByteArray();
         namn = namn.sliced(punkt + 1);
     }
-    e.namn = namn.toByteArray().toUpper();
+    e.namn = versaler(namn);
     if (e.namn.isEmpty())
         e.namn = QByteArrayLiteral("?");
-    for (size_t i = 1; i < delar.size(); ++i)
+    for (qsizetype i = 1; i < delar.size(); ++i)
         if (!trimmad(delar[i]).isEmpty())
-            e.parametrar.push_back(tolkaParameter(delar[i]));
+            e.parametrar.push_back(tolkaParameter(delar[i], behållRå));
     QByteArrayView värde = innehåll.sliced(kolon + 1);
     QByteArray qp;
     if (likaText(e.parameter("ENCODING"), u"QUOTED-PRINTABLE")) {
@@ -305,7 +340,7 @@ bool Egenskap::föredragen() const {
 
 QString Egenskap::parameter(QByteArrayView namn) const {
     for (const Parameter &p : parametrar)
-        if (lika(p.namn, namn.toByteArray().constData()))
+        if (p.namn.compare(namn, Qt::CaseInsensitive) == 0)
             return p.värden.isEmpty() ? QString(u""_qs) : p.värden.front();
     return {};
 }
@@ -446,6 +481,7 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
                 if (antalKort >= g.maxKort)
                     return QStringLiteral("Filen har fler än %1 kort. De första %1 lästes.").arg(g.maxKort);
                 kort = Kort();
+                kort.egenskaper.reserve(16);
                 if (g.behållRader)
                     kort.början = rå.toByteArray();
                 kort.rad = förstaRad;
@@ -477,7 +513,7 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
             return QStringLiteral("Kortet på rad %1 har fler än %2 egenskaper. Filen lästes bara fram till det kortet.")
                 .arg(kort.rad)
                 .arg(g.maxEgenskaper);
-        Egenskap e = tolkaEgenskap(innehåll, g.behållRader ? rå.toByteArray() : QByteArray());
+        Egenskap e = tolkaEgenskap(innehåll, g.behållRader ? rå.toByteArray() : QByteArray(), g.behållRader);
         if (e.namn == "VERSION" && kort.version.isEmpty())
             kort.version = e.värde.trimmed().toLatin1();
         kort.egenskaper.push_back(std::move(e));
@@ -1019,11 +1055,22 @@ QString fly(const QString &v) {
 // One content line, folded so that no line passes 75 octets, never inside a
 // UTF-8 sequence, ended by CR LF.
 void skrivRad(QByteArray &ut, QByteArrayView huvud, const QString &värde) {
+    const QByteArray v = värde.toUtf8();
+    // The line is huvud, ":" and v; a fold goes in before the octet that
+    // would pass 75 on its line, moved back to the start of its UTF-8 letter.
+    const qsizetype längd = huvud.size() + 1 + v.size();
+    if (längd <= 75) {
+        ut += huvud;
+        ut += ':';
+        ut += v;
+        ut += "\r\n";
+        return;
+    }
     QByteArray rad;
-    rad.reserve(huvud.size() + värde.size() + 1);
+    rad.reserve(längd);
     rad += huvud;
     rad += ':';
-    rad += värde.toUtf8();
+    rad += v;
     qsizetype pos = 0;
     qsizetype gräns = 75;
     while (rad.size() - pos > gräns) {
@@ -1043,24 +1090,32 @@ bool harVärde(const QString &v) { return !ärTomt(v) && !v.isEmpty(); }
 QString värdeEller(const QString &v) { return harVärde(v) ? v : QString(); }
 
 QString fulltNamn(const Post &p) {
-    QStringList delar;
-    if (harVärde(p.Förnamn))
-        delar << p.Förnamn;
-    if (harVärde(p.Efternamn))
-        delar << p.Efternamn;
-    return delar.join(u' ');
+    const bool f = harVärde(p.Förnamn), e = harVärde(p.Efternamn);
+    if (f && e)
+        return p.Förnamn + u' ' + p.Efternamn;
+    return f ? p.Förnamn : e ? p.Efternamn : QString();
+}
+
+// A structured value: the parts escaped and joined by ";".
+QString fogaDelar(const QStringList &d) {
+    QString ut;
+    for (qsizetype i = 0; i < d.size(); ++i) {
+        if (i > 0)
+            ut += u';';
+        ut += fly(d[i]);
+    }
+    return ut;
 }
 
 QString nVärde(const Post &p, const QStringList &gamla = {}) {
+    if (gamla.isEmpty())
+        return fly(värdeEller(p.Efternamn)) + u';' + fly(värdeEller(p.Förnamn)) + QStringLiteral(";;;");
     QStringList d = gamla;
     while (d.size() < 5)
         d << QString();
     d[0] = värdeEller(p.Efternamn);
     d[1] = värdeEller(p.Förnamn);
-    QStringList flydda;
-    for (const QString &x : std::as_const(d))
-        flydda << fly(x);
-    return flydda.join(u';');
+    return fogaDelar(d);
 }
 
 QString adrVärde(const Post &p, const QStringList &gamla = {}) {
@@ -1069,10 +1124,7 @@ QString adrVärde(const Post &p, const QStringList &gamla = {}) {
         d << QString();
     for (Fält f : {&Post::Box, &Post::PostAdress, &Post::Ort, &Post::Postnummer, &Post::Land})
         d[kopplingFör(f).komponent] = värdeEller(p.*f);
-    QStringList flydda;
-    for (const QString &x : std::as_const(d))
-        flydda << fly(x);
-    return flydda.join(u';');
+    return fogaDelar(d);
 }
 
 bool adressTom(const Post &p) {
@@ -1102,7 +1154,7 @@ QByteArray nyttHuvud(int rad) {
     default:
         if (k.fält == &Post::Email)
             return QByteArrayLiteral("EMAIL;TYPE=INTERNET");
-        return QByteArray(k.egenskap);
+        return QByteArray::fromRawData(k.egenskap, qsizetype(std::strlen(k.egenskap)));
     }
 }
 
@@ -1111,6 +1163,11 @@ QByteArray nyttHuvud(int rad) {
 QByteArray nyttKort(const Post &p, const QString &uid) {
     QByteArray ut;
     ut.reserve(512);
+    läggTillKort(ut, p, uid);
+    return ut;
+}
+
+void läggTillKort(QByteArray &ut, const Post &p, const QString &uid) {
     ut += "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vikanto7//Vikanto7//SV\r\n";
     skrivRad(ut, "UID", fly(uid));
     skrivRad(ut, "N", nVärde(p));
@@ -1131,7 +1188,6 @@ QByteArray nyttKort(const Post &p, const QString &uid) {
             skrivRad(ut, nyttHuvud(int(rad)), fly(v));
     }
     ut += "END:VCARD\r\n";
-    return ut;
 }
 
 namespace {

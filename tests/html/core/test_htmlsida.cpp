@@ -274,6 +274,53 @@ private slots:
             QVERIFY(!href.contains(c));
     }
 
+    // The page written in blocks to its file holds the same bytes as the
+    // whole page encoded at once: many records, so that blocks end in many
+    // places, with markup, characters the code page lacks (one outside the
+    // basic plane), long fields and empty ones.
+    void strommad_sida_ar_hela_sidan() {
+        std::vector<Post> poster;
+        for (int i = 0; i < 3000; ++i) {
+            const QString n = QString::number(i);
+            poster.push_back(post({i % 2 ? s("Åberg") : s("<b>&</b>"), s("Märta") + n, i % 3 ? s("-") : QString(),
+                                   s("08-") + n, QString(i % 200, QChar(u'x')), s("→ ") + n, s("😀"),
+                                   s("m") + n + s("@example.se"), i % 4 ? s("www.example.se/") + n : s("-"), n,
+                                   s("\"Gatan\" ") + n, s("123 45"), s("Box 1"), s("Göteborg"), s("Sverige"),
+                                   s("Not 'ett'"), s("€ ") + n}));
+        }
+        HTMLSida::Format f;
+        f.titel = s("Mina <kontakter> → ");
+        f.storlek = 3;
+        QTemporaryDir tmp;
+        const QString sökväg = tmp.filePath(QStringLiteral("sida.html"));
+        HTMLSida::Sidskrivare sida(sökväg, f);
+        const int n = int(poster.size());
+        for (int i = 0; i < n; ++i)
+            sida.läggTillPost(poster[size_t(i)], i + 1, n);
+        QVERIFY(!QFile::exists(sökväg)); // nothing shows before the page is done
+        QString fel;
+        QVERIFY(sida.slutför(&fel));
+        QVERIFY(fel.isEmpty());
+        QFile in(sökväg);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray skrivet = in.readAll();
+        const QByteArray väntat = HTMLSida::filbytes(HTMLSida::sida(poster, f));
+        QVERIFY(skrivet.size() > 1000000);
+        QCOMPARE(skrivet, väntat);
+    }
+
+    void strommad_sida_utan_mapp() {
+        QTemporaryDir tmp;
+        const QString sökväg = tmp.filePath(QStringLiteral("saknas/sida.html"));
+        HTMLSida::Sidskrivare sida(sökväg, HTMLSida::Format{});
+        sida.läggTillPost(post({s("A")}), 1, 1);
+        QString fel;
+        QVERIFY(!sida.slutför(&fel));
+        QVERIFY(!fel.isEmpty());
+        QVERIFY(!QFile::exists(sökväg));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
     void sokvag_data() {
         QTest::addColumn<QString>("mapp");
         QTest::addColumn<QString>("namn");

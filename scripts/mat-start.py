@@ -1,0 +1,448 @@
+#!/usr/bin/env python3
+"""Times the real Vikanto7 under its own Xvfb by watching the screen's pixels,
+and abook (when installed) on the same contacts.
+
+    scripts/mat-start.py [--poster 32767] [--varv 5] [--program build/vikanto7]
+                         [--bench build-bench/bench/vikanto_bench]
+
+For Vikanto7, each run measures:
+  - exec -> About painted: from starting the program until the About box's
+    pixels are those of a finished About box;
+  - Return -> list shown: from the Return key (sent through XTest) until the
+    main window's pixels (without its status bar, which shows the clock) are
+    those of the finished window with the register's list;
+  - HTML export, click -> done: from the key on "Skapa dokument" until the
+    page's file is in place;
+  - peak memory (VmHWM): after the list is shown, after the export, and for
+    the same start without a register.
+The finished pixels are taken from a first, untimed run (waiting until the
+screen stays still), so the timed runs wait for exactly the same picture.
+
+For abook, each run measures exec -> first record drawn (the first record's
+e-mail address, at the end of its line, written to abook's terminal, a pseudo-terminal of 80x24), and
+`abook --convert` of the same contacts to an HTML page, with its VmHWM.
+
+The register is the benchmark program's generated one (--skriv-register).
+Nothing here asserts a time; it prints the medians.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import pty
+import select
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+# --- X11 through ctypes: the root window's pixels and XTest keys ------------
+
+class XImage(ctypes.Structure):
+    pass
+
+
+class _Funcs(ctypes.Structure):
+    _fields_ = [
+        ("create_image", ctypes.c_void_p),
+        ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(XImage))),
+        ("get_pixel", ctypes.c_void_p),
+        ("put_pixel", ctypes.c_void_p),
+        ("sub_image", ctypes.c_void_p),
+        ("add_pixel", ctypes.c_void_p),
+    ]
+
+
+XImage._fields_ = [
+    ("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+    ("data", ctypes.POINTER(ctypes.c_char)), ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+    ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+    ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+    ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong), ("obdata", ctypes.c_void_p), ("f", _Funcs),
+]
+
+
+class Skärm:
+    ZPixmap = 2
+    AllPlanes = ctypes.c_ulong(0xFFFFFFFF)
+
+    def __init__(self, display):
+        self.x = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
+        self.x.XOpenDisplay.restype = ctypes.c_void_p
+        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                     ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x.XFlush.argtypes = [ctypes.c_void_p]
+        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.dpy = self.x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display " + display)
+        self.rot = self.x.XDefaultRootWindow(self.dpy)
+
+    def bild(self, ruta):
+        """The pixels of a rectangle (x, y, w, h) of the screen, as bytes."""
+        x, y, w, h = ruta
+        im = self.x.XGetImage(self.dpy, self.rot, x, y, w, h, self.AllPlanes, self.ZPixmap)
+        if not im:
+            return b""
+        data = ctypes.string_at(im.contents.data, im.contents.bytes_per_line * h)
+        im.contents.f.destroy_image(im)
+        return data
+
+    def tangent(self, keysym):
+        kod = self.x.XKeysymToKeycode(self.dpy, keysym)
+        self.xtst.XTestFakeKeyEvent(self.dpy, kod, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.dpy, kod, 0, 0)
+        self.x.XSync(self.dpy, 0)
+
+
+Return = 0xFF0D
+Mellanslag = 0x0020
+
+
+def starta_x():
+    läs, skriv = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(skriv), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            pass_fds=(skriv,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(skriv)
+    nummer = b""
+    while not nummer.endswith(b"\n"):
+        del_ = os.read(läs, 16)
+        if not del_:
+            raise RuntimeError("Xvfb did not start")
+        nummer += del_
+    os.close(läs)
+    return xvfb, ":" + nummer.decode().strip()
+
+
+def xdotool(env, *argument):
+    return subprocess.run(["xdotool", *argument], env=env, capture_output=True, text=True).stdout.strip()
+
+
+def vänta_fönster(env, mönster, tidsgräns=20.0):
+    slut = time.monotonic() + tidsgräns
+    while time.monotonic() < slut:
+        ut = xdotool(env, "search", "--onlyvisible", "--name", mönster)
+        if ut:
+            return ut.splitlines()[-1]
+        time.sleep(0.02)
+    raise RuntimeError("no window matching " + mönster)
+
+
+def geometri(env, fönster):
+    värden = {}
+    for rad in xdotool(env, "getwindowgeometry", "--shell", fönster).splitlines():
+        namn, _, värde = rad.partition("=")
+        värden[namn] = int(värde)
+    return värden["X"], värden["Y"], värden["WIDTH"], värden["HEIGHT"]
+
+
+def stilla(skärm, ruta, vila=0.6, tidsgräns=20.0):
+    """Waits until the rectangle's pixels stay the same for `vila` seconds."""
+    slut = time.monotonic() + tidsgräns
+    förra, sedan = skärm.bild(ruta), time.monotonic()
+    while time.monotonic() < slut:
+        time.sleep(0.05)
+        nu = skärm.bild(ruta)
+        if nu != förra:
+            förra, sedan = nu, time.monotonic()
+        elif time.monotonic() - sedan >= vila:
+            return nu
+    raise RuntimeError("the screen did not settle")
+
+
+def vänta_bild(skärm, ruta, mål, tidsgräns=20.0):
+    """Polls the rectangle until its pixels are the target's; the time it happened."""
+    slut = time.monotonic() + tidsgräns
+    while time.monotonic() < slut:
+        if skärm.bild(ruta) == mål:
+            return time.monotonic()
+    raise RuntimeError("the expected picture did not appear")
+
+
+def vmhwm_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for rad in f:
+            if rad.startswith("VmHWM:"):
+                return int(rad.split()[1])
+    return 0
+
+
+def stäng(proc):
+    if proc.poll() is None:
+        proc.kill()
+        proc.wait()
+
+
+# --- Vikanto7 ---------------------------------------------------------------
+
+class Vikanto:
+    def __init__(self, program, register, hem):
+        self.program, self.register, self.hem = program, register, hem
+        self.xvfb, self.display = starta_x()
+        self.env = dict(os.environ, HOME=hem, DISPLAY=self.display, XDG_CONFIG_HOME=os.path.join(hem, ".config"),
+                        XDG_DATA_HOME=os.path.join(hem, ".local", "share"), XDG_RUNTIME_DIR=os.path.join(hem, "run"))
+        self.env.pop("QT_QPA_PLATFORM", None)
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        self.skärm = Skärm(self.display)
+        self.about = self.lista = None  # (rectangle, pixels) of the finished pictures
+        self.felbild = None
+
+    def bild(self, fel):
+        """Stops the measurement, leaving a picture of the screen when asked for one."""
+        if self.felbild:
+            subprocess.run(["import", "-window", "root", self.felbild], env=self.env)
+        raise RuntimeError(fel)
+
+    def avsluta(self):
+        self.xvfb.terminate()
+        self.xvfb.wait()
+
+    def starta(self, med_register=True):
+        argument = [self.program] + ([self.register] if med_register else [])
+        t0 = time.monotonic()
+        return subprocess.Popen(argument, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), t0
+
+    def kalibrera(self):
+        """An untimed run: the finished About box and the finished list."""
+        proc, _ = self.starta()
+        try:
+            about = vänta_fönster(self.env, "^Vikanto7$")
+            ruta = geometri(self.env, about)
+            self.about = (ruta, stilla(self.skärm, ruta))
+            xdotool(self.env, "windowfocus", "--sync", about)
+            self.skärm.tangent(Return)
+            huvud = vänta_fönster(self.env, "^Vikanto7 - ")
+            x, y, w, h = geometri(self.env, huvud)
+            ruta = (x, y, w, h - 40)  # the status bar shows the clock
+            self.lista = (ruta, stilla(self.skärm, ruta))
+        finally:
+            stäng(proc)
+
+    def varv(self, mapp, export=True):
+        """One timed run; the times in ms and the peaks in KiB."""
+        ut = {}
+        proc, t0 = self.starta()
+        try:
+            ruta, mål = self.about
+            ut["about_ms"] = (vänta_bild(self.skärm, ruta, mål) - t0) * 1000
+            about = vänta_fönster(self.env, "^Vikanto7$")
+            xdotool(self.env, "windowfocus", "--sync", about)
+            ruta, mål = self.lista
+            t1 = time.monotonic()
+            self.skärm.tangent(Return)
+            ut["lista_ms"] = (vänta_bild(self.skärm, ruta, mål) - t1) * 1000
+            ut["hwm_register_kib"] = vmhwm_kib(proc.pid)
+            if export:
+                huvud = vänta_fönster(self.env, "^Vikanto7 - ")
+                xdotool(self.env, "windowfocus", "--sync", huvud)
+                xdotool(self.env, "key", "ctrl+h")
+                dialog = vänta_fönster(self.env, "^Skapa HTMLdokument$")
+                xdotool(self.env, "windowfocus", "--sync", dialog)
+                # The file name, the folder, the title, then the focus on "Skapa dokument".
+                xdotool(self.env, "type", "--delay", "5", "sida")
+                xdotool(self.env, "key", "Tab")
+                xdotool(self.env, "type", "--delay", "5", mapp)
+                xdotool(self.env, "key", "Tab", "Tab")
+                xdotool(self.env, "type", "--delay", "5", "adressbok")
+                xdotool(self.env, "key", "Tab", "Tab")
+                for gammal in os.listdir(mapp):
+                    os.remove(os.path.join(mapp, gammal))
+                time.sleep(0.3)
+                t2 = time.monotonic()
+                self.skärm.tangent(Mellanslag)
+                slut = t2 + 30
+                # The page appears whole under its name (whatever case the box gave it).
+                while not (sidor := [f for f in os.listdir(mapp) if f.lower() == "sida.html"]):
+                    if time.monotonic() > slut:
+                        self.bild("the page was not written")
+                sida = os.path.join(mapp, sidor[0])
+                ut["export_ms"] = (time.monotonic() - t2) * 1000
+                vänta_fönster(self.env, "^Vikanto7$")  # the message that the page is done
+                ut["hwm_export_kib"] = vmhwm_kib(proc.pid)
+                ut["sida_bytes"] = os.path.getsize(sida)
+        finally:
+            stäng(proc)
+        return ut
+
+    def tomt_program_kib(self):
+        """VmHWM of the same start with no register: About, Return, the empty window."""
+        proc, _ = self.starta(med_register=False)
+        try:
+            about = vänta_fönster(self.env, "^Vikanto7$")
+            stilla(self.skärm, geometri(self.env, about))
+            xdotool(self.env, "windowfocus", "--sync", about)
+            self.skärm.tangent(Return)
+            huvud = vänta_fönster(self.env, "^Vikanto7 - ")
+            stilla(self.skärm, geometri(self.env, huvud))
+            return vmhwm_kib(proc.pid)
+        finally:
+            stäng(proc)
+
+
+# --- abook ------------------------------------------------------------------
+
+def abookfil(register, utfil):
+    """The register's records in abook's own file format, in the same order; the
+    text that shows when abook has drawn the first record."""
+    data = open(register, "rb").read().decode("cp1252")
+    rader = data.split("\r\n")
+    with open(utfil, "w", encoding="utf-8") as ut:
+        ut.write("# abook addressbook file\n\n[format]\nprogram=abook\nversion=0.6.1\n\n")
+        for i in range(len(rader) // 17):
+            (efternamn, förnamn, smeknamn, telhem, telarb, mobil, fax, email, hemsida, _personnr, adress,
+             postnr, ort, land, _box, not1, not2) = [("" if v == "-" else v) for v in rader[i * 17:i * 17 + 17]]
+            fält = [("name", (förnamn + " " + efternamn).strip()), ("email", email), ("address", adress),
+                    ("city", ort), ("zip", postnr), ("country", land), ("phone", telhem), ("workphone", telarb),
+                    ("fax", fax), ("mobile", mobil), ("nick", smeknamn), ("url", hemsida),
+                    ("notes", " ".join(v for v in (not1, not2) if v))]
+            ut.write(f"[{i}]\n")
+            for namn, värde in fält:
+                if värde:
+                    ut.write(f"{namn}={värde}\n")
+            ut.write("\n")
+    # abook cuts the name to its column; the first e-mail address stands whole.
+    return rader[7]
+
+
+def abook_start(fil, första, hem):
+    """exec -> the first record's e-mail address written to abook's terminal, in ms, and its VmHWM in KiB."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ.update(HOME=hem, TERM="xterm", LINES="24", COLUMNS="80", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        os.execvp("abook", ["abook", "--datafile", fil])
+    t0 = time.monotonic()
+    fcntl_storlek(fd)
+    mål, sett, tid = första.encode("utf-8"), b"", None
+    slut = t0 + 20
+    while time.monotonic() < slut:
+        r, _, _ = select.select([fd], [], [], 0.5)
+        if r:
+            try:
+                del_ = os.read(fd, 65536)
+            except OSError:
+                break
+            sett += del_
+            if mål in sett:
+                tid = (time.monotonic() - t0) * 1000
+                break
+    time.sleep(0.2)
+    hwm = vmhwm_kib(pid)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    os.close(fd)
+    return tid, hwm
+
+
+def fcntl_storlek(fd):
+    import fcntl
+    import struct
+    import termios
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+
+
+def abook_html(fil, ut, hem):
+    """abook --convert to HTML: the time in ms, its VmHWM in KiB, the page's size."""
+    t0 = time.monotonic()
+    proc = subprocess.Popen(["abook", "--convert", "--informat", "abook", "--infile", fil, "--outformat", "html",
+                             "--outfile", ut], env=dict(os.environ, HOME=hem, LANG="C.UTF-8", LC_ALL="C.UTF-8"),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, användning = os.wait4(proc.pid, 0)
+    tid = (time.monotonic() - t0) * 1000
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return tid, användning.ru_maxrss, os.path.getsize(ut) if os.path.exists(ut) else 0
+
+
+# --- the report -------------------------------------------------------------
+
+def median(värden):
+    värden = [v for v in värden if v is not None]
+    return statistics.median(värden) if värden else float("nan")
+
+
+def main():
+    tolk = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    tolk.add_argument("--poster", type=int, default=32767)
+    tolk.add_argument("--varv", type=int, default=5)
+    tolk.add_argument("--program", default=os.path.join(ROT, "build", "vikanto7"))
+    tolk.add_argument("--bench", default=os.path.join(ROT, "build-bench", "bench", "vikanto_bench"))
+    tolk.add_argument("--utan-export", action="store_true", help="skip the HTML export")
+    tolk.add_argument("--felbild", help="a PNG of the screen is left here when a run fails")
+    a = tolk.parse_args()
+
+    for fil in (a.program, a.bench):
+        if not os.access(fil, os.X_OK):
+            sys.exit(f"mat-start: {fil} is missing (make build, make bench)")
+
+    with tempfile.TemporaryDirectory(prefix="mat-start-") as tmp:
+        hem = os.path.join(tmp, "hem")
+        os.makedirs(hem)
+        register = os.path.join(hem, "bench.rgr")
+        subprocess.run([a.bench, "--skriv-register", str(a.poster), register], check=True,
+                       env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        storlek = os.path.getsize(register)
+        mapp = os.path.join(hem, "ut")
+        os.makedirs(mapp)
+
+        v = Vikanto(a.program, register, hem)
+        v.felbild = a.felbild and os.path.abspath(a.felbild)
+        try:
+            v.kalibrera()
+            varv = [v.varv(mapp, export=not a.utan_export) for _ in range(a.varv)]
+            tomt = median([v.tomt_program_kib() for _ in range(3)])
+        finally:
+            v.avsluta()
+
+        def m(nyckel):
+            return median([r.get(nyckel) for r in varv])
+
+        print(f"Vikanto7, {a.poster} records ({storlek / 1e6:.2f} MB), median of {a.varv} runs:")
+        print(f"  exec -> About painted          {m('about_ms'):8.1f} ms")
+        print(f"  Return -> list shown           {m('lista_ms'):8.1f} ms")
+        if not a.utan_export:
+            print(f"  HTML export, click -> done     {m('export_ms'):8.1f} ms  ({m('sida_bytes') / 1e6:.1f} MB page)")
+        print(f"  VmHWM, empty program           {tomt / 1024:8.1f} MiB")
+        print(f"  VmHWM, register open           {m('hwm_register_kib') / 1024:8.1f} MiB"
+              f"  (adds {(m('hwm_register_kib') - tomt) / 1024:.1f} MiB,"
+              f" {(m('hwm_register_kib') - tomt) * 1024 / storlek:.2f} x the file)")
+        if not a.utan_export:
+            print(f"  VmHWM, after the export        {m('hwm_export_kib') / 1024:8.1f} MiB"
+                  f"  (the export adds {(m('hwm_export_kib') - m('hwm_register_kib')) / 1024:.1f} MiB)")
+        print("  runs: " + "; ".join(
+            ", ".join(f"{k}={r[k]:.1f}" for k in ("about_ms", "lista_ms", "export_ms") if k in r) for r in varv))
+
+        if shutil.which("abook"):
+            afil = os.path.join(hem, "addressbook")
+            första = abookfil(register, afil)
+            starter = [abook_start(afil, första, hem) for _ in range(a.varv)]
+            html = [abook_html(afil, os.path.join(hem, "abook.html"), hem) for _ in range(a.varv)]
+            print(f"abook, the same contacts, median of {a.varv} runs:")
+            print(f"  exec -> first record drawn     {median([s[0] for s in starter]):8.1f} ms,"
+                  f" VmHWM {median([s[1] for s in starter]) / 1024:.1f} MiB")
+            print(f"  --convert html                 {median([h[0] for h in html]):8.1f} ms"
+                  f"  ({html[0][2] / 1e6:.1f} MB page), VmHWM {median([h[1] for h in html]) / 1024:.1f} MiB")
+            print("Ratios in this run:")
+            print(f"  Return -> list shown / abook's first record   {m('lista_ms') / median([s[0] for s in starter]):6.2f}")
+            if not a.utan_export:
+                print(f"  HTML export / abook --convert html            "
+                      f"{m('export_ms') / median([h[0] for h in html]):6.2f}")
+        else:
+            print("abook is not installed (bash scripts/install-deps.sh --bench): no comparison")
+
+
+if __name__ == "__main__":
+    main()
