@@ -34,16 +34,14 @@ void LasFonsterlage(Plattform &p, QMainWindow &fönster, Panelyta &paneler, QTre
     for (const QString &n : Fonsterlage::nycklar())
         frågor.append({n, QString()});
     const QStringList svar = p.läsInställningar(Texter::Programtitel, Fonsterlage::Sektion, frågor);
-    const Fonsterlage::Läge l = Fonsterlage::läs([&svar](const QString &nyckel) {
-        return svar.value(Fonsterlage::nycklar().indexOf(nyckel));
-    });
+    const Fonsterlage::Läge l =
+        Fonsterlage::läs([&svar](const QString &nyckel) { return svar.value(Fonsterlage::nycklar().indexOf(nyckel)); });
 
     if (l.ram) {
         const QScreen *skärm = QGuiApplication::screenAt(l.ram->center());
         if (!skärm)
             skärm = QGuiApplication::primaryScreen();
-        const QRect ram =
-            skärm ? Fonsterlage::klämd(*l.ram, ramtillägg(fönster), skärm->availableGeometry()) : *l.ram;
+        const QRect ram = skärm ? Fonsterlage::klämd(*l.ram, ramtillägg(fönster), skärm->availableGeometry()) : *l.ram;
         fönster.resize(ram.size());
         fönster.move(ram.topLeft());
         // The split is placed against the width the window will have.
@@ -61,9 +59,9 @@ void LasFonsterlage(Plattform &p, QMainWindow &fönster, Panelyta &paneler, QTre
     const QScreen *skärm = fönster.screen() ? fönster.screen() : QGuiApplication::primaryScreen();
     const int störst = skärm ? std::max(Fonsterlage::MinstaKolumn, skärm->geometry().width()) : 100000;
     QHeaderView *huvud = lista.header();
-    huvud->resizeSection(0, l.kolumn1 ? std::min(*l.kolumn1, störst)
-                                      : Fonsterlage::förstaKolumnensBredd(tw(FörstaKolumnTwips),
-                                                                          lista.font().pointSizeF()));
+    huvud->resizeSection(0, l.kolumn1
+                                ? std::min(*l.kolumn1, störst)
+                                : Fonsterlage::förstaKolumnensBredd(tw(FörstaKolumnTwips), lista.font().pointSizeF()));
     if (l.kolumn2)
         huvud->resizeSection(1, std::min(*l.kolumn2, störst));
 }

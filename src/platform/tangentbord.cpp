@@ -26,8 +26,7 @@ protected:
         if (i.isValid()) {
             // As the first press of a double-click does: the line becomes the selected one.
             if (!m_lista->selectionModel()->isSelected(i))
-                m_lista->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
+                m_lista->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             m_dubbelklick();
         }
         // The dialog never sees it, so no button is pressed by it.

@@ -22,7 +22,8 @@ class TestSkiftlage : public QObject {
         if (namn == u"SkapaHTML")
             return std::make_unique<SkapaHTML>(m->p, m->v, m->huvud, &m->huvud);
         if (namn == u"Inställningar")
-            return std::make_unique<Inställningar>(m->p, m->v, [] {}, &m->huvud);
+            return std::make_unique<Inställningar>(
+                m->p, m->v, [] {}, &m->huvud);
         return std::make_unique<Brevmall>(m->p, m->v, &m->huvud);
     }
 

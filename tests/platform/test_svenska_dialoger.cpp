@@ -30,19 +30,19 @@ namespace {
 
 // Words of Qt's English texts; none is also a Swedish word these dialogs use.
 const QStringList EngelskaOrd = {
-    u"show"_qs,     u"files"_qs,     u"file"_qs,     u"folder"_qs,    u"folders"_qs,  u"directory"_qs, u"name"_qs,
-    u"size"_qs,     u"type"_qs,      u"date"_qs,     u"modified"_qs,  u"open"_qs,     u"save"_qs,      u"cancel"_qs,
-    u"look"_qs,     u"back"_qs,      u"forward"_qs,  u"parent"_qs,    u"create"_qs,   u"new"_qs,       u"list"_qs,
-    u"view"_qs,     u"detail"_qs,    u"sidebar"_qs,  u"delete"_qs,    u"rename"_qs,   u"hidden"_qs,    u"select"_qs,
-    u"color"_qs,    u"colors"_qs,    u"colour"_qs,   u"basic"_qs,     u"custom"_qs,   u"add"_qs,       u"pick"_qs,
-    u"screen"_qs,   u"hue"_qs,       u"sat"_qs,      u"val"_qs,       u"red"_qs,      u"green"_qs,     u"blue"_qs,
-    u"alpha"_qs,    u"channel"_qs,   u"font"_qs,     u"style"_qs,     u"effects"_qs,  u"strikeout"_qs, u"underline"_qs,
-    u"sample"_qs,   u"writing"_qs,   u"any"_qs,       u"bold"_qs,     u"italic"_qs,    u"regular"_qs,
-    u"oblique"_qs,  u"recent"_qs,    u"places"_qs,   u"computer"_qs,  u"drive"_qs,    u"cursor"_qs,    u"press"_qs,
-    u"the"_qs,      u"of"_qs,        u"to"_qs,       u"from"_qs,      u"all"_qs,      u"choose"_qs,    u"go"_qs,
-    u"up"_qs,       u"home"_qs,      u"documents"_qs, u"desktop"_qs,  u"kind"_qs,     u"shortcut"_qs,  u"yes"_qs,
-    u"no"_qs,       u"close"_qs,     u"apply"_qs,    u"reset"_qs,     u"help"_qs,     u"copy"_qs,      u"paste"_qs,
-    u"cut"_qs,      u"undo"_qs,      u"redo"_qs,     u"unknown"_qs,   u"bytes"_qs,    u"changed"_qs,   u"path"_qs,
+    u"show"_qs,   u"files"_qs,     u"file"_qs,     u"folder"_qs,   u"folders"_qs,  u"directory"_qs, u"name"_qs,
+    u"size"_qs,   u"type"_qs,      u"date"_qs,     u"modified"_qs, u"open"_qs,     u"save"_qs,      u"cancel"_qs,
+    u"look"_qs,   u"back"_qs,      u"forward"_qs,  u"parent"_qs,   u"create"_qs,   u"new"_qs,       u"list"_qs,
+    u"view"_qs,   u"detail"_qs,    u"sidebar"_qs,  u"delete"_qs,   u"rename"_qs,   u"hidden"_qs,    u"select"_qs,
+    u"color"_qs,  u"colors"_qs,    u"colour"_qs,   u"basic"_qs,    u"custom"_qs,   u"add"_qs,       u"pick"_qs,
+    u"screen"_qs, u"hue"_qs,       u"sat"_qs,      u"val"_qs,      u"red"_qs,      u"green"_qs,     u"blue"_qs,
+    u"alpha"_qs,  u"channel"_qs,   u"font"_qs,     u"style"_qs,    u"effects"_qs,  u"strikeout"_qs, u"underline"_qs,
+    u"sample"_qs, u"writing"_qs,   u"any"_qs,      u"bold"_qs,     u"italic"_qs,   u"regular"_qs,   u"oblique"_qs,
+    u"recent"_qs, u"places"_qs,    u"computer"_qs, u"drive"_qs,    u"cursor"_qs,   u"press"_qs,     u"the"_qs,
+    u"of"_qs,     u"to"_qs,        u"from"_qs,     u"all"_qs,      u"choose"_qs,   u"go"_qs,        u"up"_qs,
+    u"home"_qs,   u"documents"_qs, u"desktop"_qs,  u"kind"_qs,     u"shortcut"_qs, u"yes"_qs,       u"no"_qs,
+    u"close"_qs,  u"apply"_qs,     u"reset"_qs,    u"help"_qs,     u"copy"_qs,     u"paste"_qs,     u"cut"_qs,
+    u"undo"_qs,   u"redo"_qs,      u"unknown"_qs,  u"bytes"_qs,    u"changed"_qs,  u"path"_qs,
 };
 
 struct Fynd {
@@ -196,13 +196,14 @@ private slots:
         fråga.typ = spara ? Plattform::Filtyp::Spara : Plattform::Filtyp::Öppna;
         fråga.filter = QStringLiteral("Registerfiler  (*.rgr)|*.rgr");
         fråga.startnamn = m_hem.filePath(QStringLiteral("kontakter.rgr"));
-        medModal<QFileDialog>([&] { p.filDialog(nullptr, fråga); }, [this](QFileDialog &d) {
-            // The detail view shows the column headers, whose menu shows or hides a column.
-            if (auto *detalj = d.findChild<QAbstractButton *>(QStringLiteral("detailModeButton")))
-                detalj->click();
-            QTest::qWait(50);
-            inget(gå(&d));
-        });
+        medModal<QFileDialog>([&] { p.filDialog(nullptr, fråga); },
+                              [this](QFileDialog &d) {
+                                  // The detail view shows the column headers, whose menu shows or hides a column.
+                                  if (auto *detalj = d.findChild<QAbstractButton *>(QStringLiteral("detailModeButton")))
+                                      detalj->click();
+                                  QTest::qWait(50);
+                                  inget(gå(&d));
+                              });
     }
 
     void mappdialogen() {
@@ -233,23 +234,25 @@ private slots:
         Plattform::Val<QFont> val;
         QStringList visade;
         QString iRutan;
-        medModal<QFontDialog>([&] { val = p.typsnittDialog(nullptr, start); }, [&](QFontDialog &d) {
-            // The style list: the one whose lines the font file names; "Bold" clicked.
-            for (QAbstractItemView *v : d.findChildren<QAbstractItemView *>()) {
-                const auto träff = v->model()->match(v->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Bold"),
-                                                     1, Qt::MatchExactly);
-                if (träff.isEmpty())
-                    continue;
-                for (int r = 0; r < v->model()->rowCount(); ++r)
-                    visade << static_cast<const QStyledItemDelegate *>(v->itemDelegate())
-                                  ->displayText(v->model()->index(r, 0).data(), QLocale());
-                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(träff.first()).center());
-                for (QLineEdit *e : d.findChildren<QLineEdit *>())
-                    if (e->focusProxy() == v)
-                        iRutan = e->text();
-            }
-            d.accept();
-        });
+        medModal<QFontDialog>([&] { val = p.typsnittDialog(nullptr, start); },
+                              [&](QFontDialog &d) {
+                                  // The style list: the one whose lines the font file names; "Bold" clicked.
+                                  for (QAbstractItemView *v : d.findChildren<QAbstractItemView *>()) {
+                                      const auto träff = v->model()->match(v->model()->index(0, 0), Qt::DisplayRole,
+                                                                           QStringLiteral("Bold"), 1, Qt::MatchExactly);
+                                      if (träff.isEmpty())
+                                          continue;
+                                      for (int r = 0; r < v->model()->rowCount(); ++r)
+                                          visade << static_cast<const QStyledItemDelegate *>(v->itemDelegate())
+                                                        ->displayText(v->model()->index(r, 0).data(), QLocale());
+                                      QTest::mouseClick(v->viewport(), Qt::LeftButton, {},
+                                                        v->visualRect(träff.first()).center());
+                                      for (QLineEdit *e : d.findChildren<QLineEdit *>())
+                                          if (e->focusProxy() == v)
+                                              iRutan = e->text();
+                                  }
+                                  d.accept();
+                              });
         visade.sort();
         QCOMPARE(visade, (QStringList{QStringLiteral("Fet"), QStringLiteral("Fet kursiv"), QStringLiteral("Kursiv"),
                                       QStringLiteral("Normal")}));

@@ -38,7 +38,8 @@ class TestTangentbord : public QObject {
         if (namn == u"Brevmall")
             return std::make_unique<Brevmall>(m->p, m->v, &m->huvud);
         if (namn == u"Inställningar")
-            return std::make_unique<Inställningar>(m->p, m->v, [] {}, &m->huvud);
+            return std::make_unique<Inställningar>(
+                m->p, m->v, [] {}, &m->huvud);
         if (namn == u"Hjälpform")
             return std::make_unique<Hjälpform>(QIcon());
         return std::make_unique<About>(m->p, QIcon());
@@ -68,21 +69,34 @@ private slots:
         QTest::addColumn<QString>("knapp");
         QTest::addColumn<int>("tangent");
         const QList<std::pair<const char *, const char *>> knappar = {
-            {"Sök", "Sök"},          {"Sök", "Avbryt"},
-            {"Importera", "Öppna"},  {"Importera", "ImportEn"},
-            {"Importera", "ImportAlla"}, {"Importera", "Visa"},
-            {"Importera", "Avbryt"}, {"Läggtill", "KnappOk"},
-            {"Läggtill", "KnappAvbryt"}, {"Läggtill", "Skrivut"},
-            {"Uppgifter", "Skrivut"}, {"Uppgifter", "Ok"},
-            {"SkapaHTML", "Bläddra"}, {"SkapaHTML", "Skapa"},
-            {"SkapaHTML", "Avbryt"}, {"Brevmall", "Skapamall"},
-            {"Brevmall", "Avbryt"},  {"Inställningar", "Typsnitt"},
-            {"Inställningar", "Bläddra"}, {"Inställningar", "Bläddrabrev"},
-            {"Inställningar", "KnappOk"}, {"Inställningar", "KnappAvbryt"},
-            {"Hjälpform", "Stäng"},  {"About", "Ok"},
+            {"Sök", "Sök"},
+            {"Sök", "Avbryt"},
+            {"Importera", "Öppna"},
+            {"Importera", "ImportEn"},
+            {"Importera", "ImportAlla"},
+            {"Importera", "Visa"},
+            {"Importera", "Avbryt"},
+            {"Läggtill", "KnappOk"},
+            {"Läggtill", "KnappAvbryt"},
+            {"Läggtill", "Skrivut"},
+            {"Uppgifter", "Skrivut"},
+            {"Uppgifter", "Ok"},
+            {"SkapaHTML", "Bläddra"},
+            {"SkapaHTML", "Skapa"},
+            {"SkapaHTML", "Avbryt"},
+            {"Brevmall", "Skapamall"},
+            {"Brevmall", "Avbryt"},
+            {"Inställningar", "Typsnitt"},
+            {"Inställningar", "Bläddra"},
+            {"Inställningar", "Bläddrabrev"},
+            {"Inställningar", "KnappOk"},
+            {"Inställningar", "KnappAvbryt"},
+            {"Hjälpform", "Stäng"},
+            {"About", "Ok"},
         };
         for (const auto &[f, k] : knappar)
-            for (const auto &[namn, tangent] : {std::pair{"Return", int(Qt::Key_Return)}, {"Enter", int(Qt::Key_Enter)}})
+            for (const auto &[namn, tangent] :
+                 {std::pair{"Return", int(Qt::Key_Return)}, {"Enter", int(Qt::Key_Enter)}})
                 QTest::addRow("%s %s %s", f, k, namn) << QString::fromUtf8(f) << QString::fromUtf8(k) << tangent;
     }
     void fokuseradKnapp() {
