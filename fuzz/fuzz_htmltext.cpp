@@ -66,5 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     HTMLSida::läggTillPost(sida, p, 1, 1);
     HTMLSida::läggTillSvans(sida);
     Fuzzstod::krav(sida.endsWith(QStringLiteral("</HTML>")));
+    // A home page's link goes only to the web: https:// put before a host
+    // name, or a target whose scheme, read as a browser reads it, is http,
+    // https or ftp, or that has none.
+    const QString början = QStringLiteral("Hemsida: <B><A HREF=\"");
+    if (const qsizetype a = sida.indexOf(början); a >= 0) {
+        const qsizetype b = sida.indexOf(QStringLiteral("\">"), a + början.size());
+        Fuzzstod::krav(b > a);
+        const QString mål = tillbaka(sida.mid(a + början.size(), b - a - början.size()));
+        Fuzzstod::krav(mål.startsWith(QStringLiteral("https://")) || HTMLSida::hemsidaFårLänk(mål));
+    }
     return 0;
 }

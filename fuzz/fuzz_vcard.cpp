@@ -1,9 +1,23 @@
 // vCard files from anywhere: the reader never crashes or runs away, every
-// card maps to a record the register can store, and a card written back for
-// the record it maps to is the card itself.
+// card maps to a record the register can store (Windows-1252, no line break,
+// notes within their boxes), our own card for that record reads back to the
+// same record, and a card written back for the record it maps to is the card
+// itself.
 #include "fuzzstod.h"
 #include "kontakter/core/vcard.h"
 #include "register/registerfil.h"
+
+namespace {
+
+void prövaPost(const Post &p) {
+    QByteArray ut;
+    Fuzzstod::krav(Registerfil::kodaPost(p, ut));
+    for (Fält f : FilOrdning)
+        Fuzzstod::krav(!(p.*f).isEmpty() && !(p.*f).contains(u'\r') && !(p.*f).contains(u'\n'));
+    Fuzzstod::krav(p.Notering1.size() <= Vcard::MaxNotering && p.Notering2.size() <= Vcard::MaxNotering);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Vcard::Gränser gränser;
@@ -15,15 +29,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Vcard::Läsning l = Vcard::läs(bytes, gränser);
     Fuzzstod::krav(l.kort.size() <= size_t(gränser.maxKort));
     for (const Vcard::Kort &k : l.kort) {
-        for (const Vcard::Läge läge : {Vcard::Läge::Import, Vcard::Läge::Synk}) {
-            const Vcard::Tolkning t = Vcard::tillPost(k, läge);
-            QByteArray ut;
-            Fuzzstod::krav(Registerfil::kodaPost(t.post, ut));
-        }
+        const Post importerad = Vcard::tillPost(k, Vcard::Läge::Import).post;
+        prövaPost(importerad);
         const Post post = Vcard::tillPost(k, Vcard::Läge::Synk).post;
-        if (const auto igen = Vcard::uppdatera(k.text(), post))
-            Fuzzstod::krav(*igen == k.text());
-        (void)Vcard::nyttKort(post, QStringLiteral("uid"));
+        prövaPost(post);
+
+        const Vcard::Läsning igen = Vcard::läs(Vcard::nyttKort(importerad, QStringLiteral("uid")));
+        Fuzzstod::krav(igen.kort.size() == 1 &&
+                       Vcard::sammaFält(Vcard::tillPost(igen.kort.front(), Vcard::Läge::Import).post, importerad));
+
+        if (const auto tillbaka = Vcard::uppdatera(k.text(), post))
+            Fuzzstod::krav(*tillbaka == k.text());
     }
     return 0;
 }

@@ -10,6 +10,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libbenchmark-dev
+  # the layout check of the sources (scripts/kolla-format.sh)
+  clang-format
   # fonts the dialogs are laid out for
   fonts-liberation fontconfig
   # the desktop pieces the program talks to
@@ -26,6 +28,11 @@ PACKAGES=(
   # CardDAV sync: the password in the desktop's secret store; in the tests a real
   # CardDAV server, vdirsyncer as a second client and a keyring in a private D-Bus session
   qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus dbus-x11 libsecret-tools
+  # vCard interop: other address books' own readers and writers read what we
+  # export and write what we import
+  abook python3-vobject
+  # reading the controls' accessible names over the accessibility bus
+  at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
 )
 
 # Only for the benchmarks, never for the tests: abook, the ncurses address

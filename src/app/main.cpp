@@ -3,6 +3,7 @@
 #include "mainwindow/interface.h"
 #include "platform/qtplattform.h"
 #include "platform/svenska.h"
+#include "platform/tangentbord.h"
 #include "register/texter.h"
 #include "settings/core/filtypstexter.h"
 #include "platform/typsnitt.h"
@@ -82,15 +83,7 @@ int main(int argc, char *argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     // Qt's own texts (file, colour and font dialogs, text box menus) in Swedish.
-    // Debian ships the Swedish catalogue as "qt_sv"; newer Qt names it "qtbase_sv".
-    QTranslator qtSvenska;
-    const QString katalog = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    const QLocale svenska(QLocale::Swedish, QLocale::Sweden);
-    if (qtSvenska.load(svenska, QStringLiteral("qtbase"), QStringLiteral("_"), katalog) ||
-        qtSvenska.load(svenska, QStringLiteral("qt"), QStringLiteral("_"), katalog))
-        QApplication::installTranslator(&qtSvenska);
-    SvenskaQtTexter qtKomplettering;
-    QApplication::installTranslator(&qtKomplettering);
+    InstalleraSvenska();
 
     // The layouts are made for these faces; Liberation's are metric twins of them.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -99,6 +92,8 @@ int main(int argc, char *argv[]) {
 
     Fokusvakt fokusvakt;
     app.installEventFilter(&fokusvakt);
+    Knapptangent knapptangent;
+    app.installEventFilter(&knapptangent);
 
     QtPlattform plattform;
     Variabler v;
@@ -124,6 +119,7 @@ int main(int argc, char *argv[]) {
         }
     }
     huvud.läsInställningar();
+    huvud.återställLäge();
 
     // Logging out asks the same question as closing the window.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &huvud, [&huvud](QSessionManager &sm) {

@@ -89,6 +89,8 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
     }
     // The address frame reaches into the top of the untitled frame below it;
     // drawn over it, nothing of the address boxes is hidden.
+    // The telephone frame has no caption; a screen reader still names the group.
+    Ram[Infotabell::Telefon]->setAccessibleName(QStringLiteral("Telefon och Internet"));
     Ram[Infotabell::Adress]->setAutoFillBackground(true);
     Ram[Infotabell::Adress]->raise();
 

@@ -101,6 +101,9 @@ Hjälpform::Hjälpform(const QIcon &ikon, QWidget *ägare)
     for (int i = 0; i < 3; ++i) {
         auto *t = new QPlainTextEdit(this);
         t->setObjectName(QStringLiteral("Hjälptext(%1)").arg(i));
+        // Each text is named by its tab.
+        t->setAccessibleName(Tabstrip->tabText(i));
+        t->setAccessibleDescription(QStringLiteral("Hjälptext"));
         placera(t, 240, 480, 3855, 2415);
         t->setReadOnly(true);
         t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -12,20 +12,60 @@
 #include "register/variabler.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <type_traits>
 
 namespace {
 
-// A picture box or a label that reports a click of the left button.
+// A picture box or a label that reports a click of the left button, and that
+// the keyboard reaches too: Tab stops at it, Space or Enter chooses it.
 template <typename Bas> class Klickbar : public Bas {
 public:
-    using Bas::Bas;
+    template <typename... A> explicit Klickbar(A &&...a) : Bas(std::forward<A>(a)...) {
+        this->setFocusPolicy(Qt::StrongFocus);
+    }
     std::function<void()> klick;
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override {
+        const auto m = e->modifiers() & ~Qt::KeypadModifier;
+        const bool välj = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        if (välj && m == Qt::NoModifier && klick) {
+            e->accept();
+            if (!e->isAutoRepeat())
+                klick();
+            return;
+        }
+        Bas::keyPressEvent(e);
+    }
+    void focusInEvent(QFocusEvent *e) override {
+        Bas::focusInEvent(e);
+        this->update();
+    }
+    void focusOutEvent(QFocusEvent *e) override {
+        Bas::focusOutEvent(e);
+        this->update();
+    }
+    void paintEvent(QPaintEvent *e) override {
+        Bas::paintEvent(e);
+        if (!this->hasFocus())
+            return;
+        // The focus shows as the style's dotted rectangle just inside the edge.
+        QStylePainter p(this);
+        QStyleOptionFocusRect o;
+        o.initFrom(this);
+        // A label's box is just its text; the sample's frame has a border to keep clear of.
+        const int in = std::is_base_of_v<QLabel, Bas> ? 0 : 3;
+        o.rect = this->rect().adjusted(in, in, -in, -in);
+        o.backgroundColor = this->palette().color(this->backgroundRole());
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, o);
+    }
     void mousePressEvent(QMouseEvent *e) override {
         if (e->button() == Qt::LeftButton)
             e->accept();
@@ -106,6 +146,8 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
     yta->setLineWidth(2);
     yta->setAutoFillBackground(true);
     yta->setToolTip(QStringLiteral("Tips! Klicka här för att ändra dokumentets bakgrundsfärg"));
+    yta->setAccessibleName(QStringLiteral("Bakgrundsfärg"));
+    yta->setAccessibleDescription(yta->toolTip());
     yta->klick = [this] { Bakgrund_Click(); };
     Bakgrund = yta;
 
@@ -116,6 +158,8 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
     tf->move(tw(480), tw(120));
     tf->setCursor(Qt::UpArrowCursor);
     tf->setToolTip(QStringLiteral("Tips! Klicka här för att ändra dokumentets textfärg"));
+    tf->setAccessibleName(QStringLiteral("Textfärg"));
+    tf->setAccessibleDescription(tf->toolTip());
     tf->klick = [this] { Textfärg_Click(); };
     Textfärg = tf;
 
@@ -130,6 +174,8 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
     lf->move(tw(480), tw(360));
     lf->setCursor(Qt::UpArrowCursor);
     lf->setToolTip(QStringLiteral("Tips! Klicka här för att ändra dokumentets länkfärger"));
+    lf->setAccessibleName(QStringLiteral("Länkfärg"));
+    lf->setAccessibleDescription(lf->toolTip());
     lf->klick = [this] { Länkfärg_Click(); };
     Länkfärg = lf;
 
@@ -137,6 +183,8 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
 
     Storlek = new QSlider(Qt::Horizontal, Frame2);
     Storlek->setObjectName(QStringLiteral("Storlek"));
+    Storlek->setAccessibleName(Label4->text());
+    Label4->setBuddy(Storlek);
     placera(Storlek, 1800, 600, 2655, 255);
     Storlek->setRange(1, 6);
     Storlek->setSingleStep(1);

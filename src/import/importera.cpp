@@ -2,13 +2,17 @@
 
 #include "platform/kontroller.h"
 #include "editing/redigering.h"
+#include "kontakter/core/kontaktfil.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
+#include "platform/tangentbord.h"
 #include "register/variabler.h"
 #include "platform/typsnitt.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
@@ -38,6 +42,7 @@ Importera::Importera(Plattform &plattform, Variabler &v, QWidget *ägare)
     Modell = new HitListModel(this);
     Lista = new QListView(this);
     Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setAccessibleName(QStringLiteral("Poster i filen"));
     Lista->setGeometry(0, 0, tw(3375), tw(2820));
     Lista->setFont(Fastbreddstypsnitt());
     Lista->setModel(Modell);
@@ -76,8 +81,9 @@ Importera::Importera(Plattform &plattform, Variabler &v, QWidget *ägare)
     connect(Visa, &QPushButton::clicked, this, [this] { Visa_Click(); });
     connect(Avbryt, &QPushButton::clicked, this, [this] { Avbryt_Click(); });
     connect(Lista, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { Lista_DblClick(); });
+    EnterSomDubbelklick(Lista, [this] { Lista_DblClick(); });
 
-    dialog.Filter = Texter::Registerfilter;
+    dialog.Filter = Importeratexter::Filter;
 
     setTabOrder(Lista, Öppna);
     setTabOrder(Öppna, ImportEn);
@@ -105,13 +111,74 @@ void Importera::Öppna_Click() {
                              Plattform::Knappar::Ok);
         return;
     }
-    // The same reading rules as the register itself; a failure stops quietly
-    // and keeps the records read whole before it.
-    Registerfil::Läsning läsning = Registerfil::läsFil(dialog.FileName);
+    // A register file is read by the same rules as the register itself; a
+    // failure stops quietly and keeps the records read whole before it. A
+    // vCard or CSV file that could not be read whole says why.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Kontaktfil::Import läsning = Kontaktfil::läsFil(dialog.FileName);
     ImportPoster = std::move(läsning.poster);
+    Ersatt = std::move(läsning.ersatt);
+    UtanPlats = std::move(läsning.utanPlats);
     Modell->setLines(Träfflista(ImportPoster));
-    if (läsning.ok)
-        Panel2->setText(PosterText(Modell->rowCount()));
+    QGuiApplication::restoreOverrideCursor();
+    if (läsning.format == Kontaktfil::Format::Register) {
+        if (läsning.ok)
+            Panel2->setText(PosterText(Modell->rowCount()));
+        return;
+    }
+    Panel2->setText(PosterText(Modell->rowCount()));
+    if (läsning.oläslig)
+        m_plattform.meddelande(this, Importeratexter::KundeInteLäsa(dialog.FileTitle), Texter::Programtitel,
+                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    else if (!läsning.fel.isEmpty())
+        m_plattform.meddelande(this, Importeratexter::LästesDelvis(dialog.FileTitle, läsning.fel), Texter::Programtitel,
+                             Plattform::Ikon::Information, Plattform::Knappar::Ok);
+}
+
+QString Importeratexter::LästesDelvis(const QString &fil, const QString &orsak) {
+    return QStringLiteral("Filen %1 kunde inte läsas helt.\n%2").arg(fil, orsak);
+}
+
+QString Importeratexter::KundeInteLäsa(const QString &fil) {
+    return QStringLiteral("Filen %1 kunde inte läsas.\nKontrollera att den finns, att du får läsa den och att den "
+                          "är högst %2 MB.")
+        .arg(fil)
+        .arg(Kontaktfil::MaxFil >> 20);
+}
+
+QString Importeratexter::TeckenErsatta(int antal) {
+    return (antal == 1 ? QStringLiteral("1 importerad post hade")
+                       : QStringLiteral("%1 importerade poster hade").arg(antal)) +
+           QStringLiteral(" tecken som registret inte kan lagra. De har ersatts med närmaste bokstav, "
+                          "eller med \"?\" där ingen sådan finns.");
+}
+
+QString Importeratexter::FickIntePlats(const QStringList &namn) {
+    QString lista = QStringList(namn.mid(0, 10)).join(QStringLiteral(", "));
+    if (namn.size() > 10)
+        lista += QStringLiteral(" och %1 till").arg(namn.size() - 10);
+    return QStringLiteral("Allt i filen fick inte plats i anteckningarna för: %1. "
+                          "Det som inte fick plats (till exempel bilder) importerades inte.")
+        .arg(lista);
+}
+
+void Importera::berättaOmÄndringar(const std::vector<int> &importerade) {
+    int ersatta = 0;
+    QStringList förlorat;
+    for (int i : importerade) {
+        if (size_t(i) < Ersatt.size() && Ersatt[size_t(i)])
+            ++ersatta;
+        if (size_t(i) < UtanPlats.size() && !UtanPlats[size_t(i)].isEmpty())
+            förlorat << Kontaktfil::visningsnamn(ImportPoster[size_t(i)]);
+    }
+    QStringList stycken;
+    if (ersatta > 0)
+        stycken << Importeratexter::TeckenErsatta(ersatta);
+    if (!förlorat.isEmpty())
+        stycken << Importeratexter::FickIntePlats(förlorat);
+    if (!stycken.isEmpty())
+        m_plattform.meddelande(this, stycken.join(QStringLiteral("\n\n")), Texter::Programtitel,
+                             Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 int Importera::valdPost() const {
@@ -163,6 +230,7 @@ void Importera::ImportEn_Click() {
     // A copy of the record goes into the slot and its line into the main
     // list, whose count panel follows the table.
     tabell.sättPost(plats, ImportPoster[size_t(i)]);
+    berättaOmÄndringar({i});
 }
 
 void Importera::ImportAlla_Click() {
@@ -172,18 +240,25 @@ void Importera::ImportAlla_Click() {
         return;
     }
     std::vector<Post> poster;
+    std::vector<int> index;
     poster.reserve(Modell->träffar().size());
-    for (const Träff &t : Modell->träffar())
+    for (const Träff &t : Modell->träffar()) {
         poster.push_back(ImportPoster[size_t(t.index)]);
+        index.push_back(t.index);
+    }
     // In list order, each into the lowest free slot. A register that fills up
     // keeps what fitted and says so once.
     const int tillagda = m_v.PostLista.läggTillAlla(poster);
+    index.resize(size_t(tillagda));
+    berättaOmÄndringar(index);
     if (tillagda < int(poster.size()))
         VisaFulltRegister(m_plattform, parentWidget());
 }
 
 void Importera::Avbryt_Click() {
     ImportPoster.clear();
+    Ersatt.clear();
+    UtanPlats.clear();
     Modell->clear();
     QDialog::reject();
 }

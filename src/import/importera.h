@@ -25,6 +25,14 @@ inline const QString Avbryt = QStringLiteral("&Avbryt");
 inline const QString FilnamnPrefix = QStringLiteral("Filnamn: ");
 inline const QString IngenPostVald = QStringLiteral("Ingen post vald");
 inline const QString IngaPoster = QStringLiteral("Inga poster i listan");
+// Register files first, as always; vCard and CSV files beside them.
+inline const QString Filter = QStringLiteral("Registerfiler  (*.rgr)|*.rgr|vCard (*.vcf *.vcard)|*.vcf;*.vcard|"
+                                             "Kommaseparerad text (*.csv)|*.csv|"
+                                             "Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)|*.rgr;*.vcf;*.vcard;*.csv");
+QString LästesDelvis(const QString &fil, const QString &orsak);
+QString KundeInteLäsa(const QString &fil);
+QString TeckenErsatta(int antal);
+QString FickIntePlats(const QStringList &namn);
 } // namespace Importeratexter
 
 // The import dialog: the records of another register file, one sorted line
@@ -51,6 +59,10 @@ public:
     // The records of the file last opened here, in file order; each list
     // line carries its position.
     std::vector<Post> ImportPoster;
+    // Per record of ImportPoster: whether its text had characters replaced,
+    // and what of it did not fit in the notes (vCard and CSV only).
+    std::vector<bool> Ersatt;
+    std::vector<QStringList> UtanPlats;
 
     void Öppna_Click();
     void ImportEn_Click();
@@ -70,6 +82,8 @@ public:
 
 private:
     void ingenPostVald();
+    // After an import: one message about replaced characters and what did not fit.
+    void berättaOmÄndringar(const std::vector<int> &importerade);
 
     Plattform &m_plattform;
     Variabler &m_v;

@@ -34,22 +34,16 @@ Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
     Frame1 = new QGroupBox(QStringLiteral("Mottagare"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     placera(Frame1, 120, 120, 3495, 2055);
-    FörnamnMot = ruta(Frame1, QStringLiteral("FörnamnMot"), QStringLiteral("&Förnamn"), 240, false);
-    EfternamnMot = ruta(Frame1, QStringLiteral("EfternamnMot"), QStringLiteral("&Efternamn"), 600, false);
-    AdressMot = ruta(Frame1, QStringLiteral("AdressMot"), QStringLiteral("&Postadress"), 960, false);
-    OrtMot = ruta(Frame1, QStringLiteral("OrtMot"), QStringLiteral("&Ort"), 1320, false);
-    PostnrMot = ruta(Frame1, QStringLiteral("PostnrMot"), QStringLiteral("&Postnummer"), 1680, true);
+    rutor(Frame1, {&FörnamnMot, &EfternamnMot, &AdressMot, &OrtMot, &PostnrMot}, QStringLiteral("Mot"),
+          {u"&Förnamn", u"&Efternamn", u"&Postadress", u"&Ort", u"&Postnummer"});
 
     Frame2 = new QGroupBox(QStringLiteral("Avsändare"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     placera(Frame2, 120, 2280, 3495, 2175);
-    FörnamnAv = ruta(Frame2, QStringLiteral("FörnamnAv"), QStringLiteral("Fö&rnamn"), 240, false);
-    // The surname label carries one access key, M, so that it does not share
-    // the receiver's E.
-    EfternamnAv = ruta(Frame2, QStringLiteral("EfternamnAv"), QStringLiteral("Efterna&mn"), 600, false);
-    AdressAv = ruta(Frame2, QStringLiteral("AdressAv"), QStringLiteral("Posta&dress"), 960, false);
-    OrtAv = ruta(Frame2, QStringLiteral("OrtAv"), QStringLiteral("O&rt"), 1320, false);
-    PostnrAv = ruta(Frame2, QStringLiteral("PostnrAv"), QStringLiteral("Pos&tnummer"), 1680, true);
+    // The sender's surname label carries one access key, M, so that it does
+    // not share the receiver's E.
+    rutor(Frame2, {&FörnamnAv, &EfternamnAv, &AdressAv, &OrtAv, &PostnrAv}, QStringLiteral("Av"),
+          {u"Fö&rnamn", u"Efterna&mn", u"Posta&dress", u"O&rt", u"Pos&tnummer"});
 
     // No default button: Enter in a box makes no template.
     Skapamall = knapp(this, QStringLiteral("Skapamall"), QStringLiteral("&Skapa mall"), 3840, 240, 1335);
@@ -63,6 +57,16 @@ Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
     Brev->hide();
 }
 
+void Brevmall::rutor(QGroupBox *ram, std::array<QLineEdit **, 5> rutor, const QString &slut,
+                     std::array<const char16_t *, 5> ledtexter) {
+    // First name, surname, address, town and postcode, top to bottom, each
+    // named after its field and its frame.
+    static const char16_t *const namn[5] = {u"Förnamn", u"Efternamn", u"Adress", u"Ort", u"Postnr"};
+    for (int i = 0; i < 5; ++i)
+        *rutor[size_t(i)] = ruta(ram, QString::fromUtf16(namn[i]) + slut, QString::fromUtf16(ledtexter[size_t(i)]),
+                                 240 + 360 * i, i == 4);
+}
+
 QLineEdit *Brevmall::ruta(QGroupBox *ram, const QString &namn, const QString &ledtext, int topp, bool postnummer) {
     auto *etikett = new QLabel(ledtext, ram);
     etikett->setObjectName(QStringLiteral("Etikett") + namn);
@@ -73,6 +77,11 @@ QLineEdit *Brevmall::ruta(QGroupBox *ram, const QString &namn, const QString &le
     r->setObjectName(namn);
     placera(r, 1080, topp, postnummer ? 975 : 2175, 285);
     etikett->setBuddy(r);
+    // The receiver's and the sender's boxes have labels alike; their names tell them apart.
+    QString fält = ledtext;
+    fält.remove(QLatin1Char('&'));
+    r->setAccessibleName((ram == Frame1 ? QStringLiteral("Mottagarens ") : QStringLiteral("Avsändarens ")) +
+                         fält.toLower());
     // The postcode boxes keep what is typed as it is.
     if (!postnummer)
         KopplaTextruta(r, false, true);

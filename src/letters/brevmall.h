@@ -4,6 +4,7 @@
 #include "platform/dialog.h"
 
 #include <QDialog>
+#include <array>
 
 class Listval;
 class Plattform;
@@ -43,6 +44,8 @@ protected:
 
 private:
     QLineEdit *ruta(QGroupBox *ram, const QString &namn, const QString &ledtext, int topp, bool postnummer);
+    void rutor(QGroupBox *ram, std::array<QLineEdit **, 5> rutor, const QString &slut,
+               std::array<const char16_t *, 5> ledtexter);
 
     Plattform &m_plattform;
     Variabler &m_v;

@@ -2,6 +2,7 @@
 
 #include "platform/kontroller.h"
 #include "grund/atomiskfil.h"
+#include "mainwindow/fonsterlage.h"
 #include "mainwindow/panelyta.h"
 #include "platform/typsnitt.h"
 #include "register/detaljtext.h"
@@ -101,7 +102,8 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     Lista->setContextMenuPolicy(Qt::CustomContextMenu);
     Lista->header()->setSectionsClickable(true);
     Lista->header()->setSortIndicatorShown(false);
-    Lista->header()->setStretchLastSection(false);
+    // A list pane wider than its columns is filled by the last one.
+    Lista->header()->setStretchLastSection(true);
     Lista->header()->resizeSection(0, tw(1200));
     Lista->header()->resizeSection(1, tw(900));
     Sortering->sort(0, Qt::AscendingOrder);
@@ -252,7 +254,9 @@ void Interface::läsInställningar() {
 
 void Interface::tillämpaUtseende() {
     Utseende::sättFärger(Lista, v.ListaTextfärg, v.ListaBakgrund);
+    const double förraStorlek = Lista->font().pointSizeF();
     Lista->setFont(Utseende::påFont(Lista->font(), v.ListaTypsnitt));
+    FoljTypsnittet(*Lista, förraStorlek);
     Utseende::sättFärger(TextRight, v.TextRightTextfärg, v.TextRightBakgrund);
     // The detail pane keeps its face and size.
     QFont f = TextRight->font();
@@ -279,6 +283,12 @@ bool Interface::OppnaRegister() {
     return true;
 }
 
+void Interface::föreSparning(std::function<bool(const QString &)> kontroll) {
+    m_föreSparning.push_back(std::move(kontroll));
+}
+
+void Interface::efterSparning(std::function<void(const QString &)> krok) { m_efterSparning.push_back(std::move(krok)); }
+
 bool Interface::SparaRegister() {
     // The file this register was read from or last saved to has been changed
     // by someone else: overwriting it is the user's choice.
@@ -286,6 +296,10 @@ bool Interface::SparaRegister() {
         p.meddelande(this, Texter::ÄndratAvAnnat, Texter::Programtitel, Plattform::Ikon::Fråga,
                      Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
         return false;
+    // Every save goes this way: the checks, the file, then what follows it.
+    for (const auto &kontroll : m_föreSparning)
+        if (!kontroll(v.AktuellFil))
+            return false;
     QByteArray data;
     bool kodat = true;
     for (int i = 0; i <= v.PostLista.övreGräns() && kodat; ++i)
@@ -301,22 +315,26 @@ bool Interface::SparaRegister() {
     v.PostLista.sättOändrad();
     v.Stämpel = Filstämpel::av(v.AktuellFil);
     uppdateraTitel();
+    for (const auto &krok : m_efterSparning)
+        krok(v.AktuellFil);
     return true;
+}
+
+bool Interface::sparaFörst() {
+    const auto svar = p.meddelande(this, Texter::SparaFörst, Texter::Programtitel, Plattform::Ikon::Fråga,
+                                   Plattform::Knappar::JaNejAvbryt);
+    if (svar == Plattform::Svar::Avbryt)
+        return false;
+    // A save that failed (the user has seen why) keeps the register; a
+    // cancelled Save As dialog goes on as a No would.
+    return svar != Plattform::Svar::Ja || spara() != Sparning::Misslyckad;
 }
 
 void Interface::MnuNytt_Click() {
     const bool frånMisslyckadÖppning = v.Sparad == -1;
     v.Sparad = 0;
-    if (!frånMisslyckadÖppning && v.AntalPoster() > 0) {
-        const auto svar = p.meddelande(this, Texter::SparaFörst, Texter::Programtitel, Plattform::Ikon::Fråga,
-                                       Plattform::Knappar::JaNejAvbryt);
-        if (svar == Plattform::Svar::Avbryt)
-            return;
-        // A save that failed (the user has seen why) keeps the register; a
-        // cancelled Save As dialog goes on as a No would.
-        if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
-            return;
-    }
+    if (!frånMisslyckadÖppning && v.AntalPoster() > 0 && !sparaFörst())
+        return;
     v.AktuellFil.clear();
     v.PostLista.återställ();
     uppdateraTitel();
@@ -328,14 +346,8 @@ void Interface::MnuÖppna_Click() {
     // An untitled register with records is always asked about; one with a
     // file name only when it has changed since it was read or saved.
     const bool namnlös = v.AktuellFil.isEmpty();
-    if (v.AntalPoster() > 0 && (namnlös || v.PostLista.ändrad())) {
-        const auto svar = p.meddelande(this, Texter::SparaFörst, Texter::Programtitel, Plattform::Ikon::Fråga,
-                                       Plattform::Knappar::JaNejAvbryt);
-        if (svar == Plattform::Svar::Avbryt)
-            return;
-        if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
-            return;
-    }
+    if (v.AntalPoster() > 0 && (namnlös || v.PostLista.ändrad()) && !sparaFörst())
+        return;
     dialog.Filter = Texter::Registerfilter;
     dialog.DialogTitle.clear();
     dialog.Flags = 0;
@@ -394,12 +406,15 @@ bool Interface::QueryUnload() {
     if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
         return false;
     SparaInstallningar(p, v, this);
+    SparaFonsterlage(p, *this, *Paneler, *Lista);
     m_avslutar = true;
     p.avsluta();
     return true;
 }
 
 void Interface::MnuAvsluta_Click() { QueryUnload(); }
+
+void Interface::återställLäge() { LasFonsterlage(p, *this, *Paneler, *Lista); }
 
 void Interface::closeEvent(QCloseEvent *e) {
     if (m_avslutar || QueryUnload())

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,10 +38,20 @@ public:
     // boldness as Variabler holds them.
     void tillämpaUtseende();
 
+    // Puts the window, the split and the columns back as the last run left
+    // them (the settings are read first). Before the window is first shown.
+    void återställLäge();
+
     // How a save that the user asked for ended.
     enum class Sparning { Sparad, Avbruten, Misslyckad };
     // Save: to AktuellFil, or through the Save As dialog while untitled.
     Sparning spara();
+
+    // Asked before every save of the register, with the file's path; false
+    // stops the save as a failed one, and the check has told the user why.
+    void föreSparning(std::function<bool(const QString &sökväg)> kontroll);
+    // Called after every save that wrote the register, with the file's path.
+    void efterSparning(std::function<void(const QString &sökväg)> krok);
 
     // The close question: true when the program is to end (the settings are
     // then written and the program ended through the desktop seam).
@@ -68,6 +79,9 @@ private:
     void MnuRensa_Click();
 
     Sparning sparaSom();
+    // "Vill du spara registret först?": false when the command is to stop
+    // there (Avbryt, or Ja and a save that failed).
+    bool sparaFörst();
     // Writes the table to AktuellFil; a failure shows the save message.
     bool SparaRegister();
 
@@ -108,6 +122,8 @@ private:
     QLabel *m_tid = nullptr;
     QLabel *m_datum = nullptr;
     QLabel *m_antal = nullptr;
+    std::vector<std::function<bool(const QString &)>> m_föreSparning;
+    std::vector<std::function<void(const QString &)>> m_efterSparning;
     bool m_kodVäljer = false;
     bool m_avslutar = false;
 };

@@ -5,6 +5,7 @@
 #include "help/hjalpform.h"
 #include "html/skapahtml.h"
 #include "import/importera.h"
+#include "kontakter/exportera.h"
 #include "letters/brevmall.h"
 #include "mainwindow/ikoner.h"
 #include "search/sok.h"
@@ -13,6 +14,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QPlainTextEdit>
 #include <QToolBar>
 
 // One row of the table that builds the menus, their shortcuts and pictures,
@@ -49,6 +52,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
     const auto streck = [](M::Meny meny, const char16_t *namn) {
         return M{meny, namn, nullptr, QKeyCombination(Qt::Key_unknown), {}, {}, nullptr};
     };
+    // clang-format off
     static const std::vector<M> tabell = {
         {M::Arkiv, u"MnuNytt", u"&Nytt register", Qt::CTRL | Qt::Key_N, {u"document-new", u"IkonNytt"},
          {1, u"NYTT", u"Nytt register", {u"document-new", u"NYTT"}}, [](Interface &h) { h.MnuNytt_Click(); }},
@@ -58,6 +62,14 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          {3, u"SPARA", u"Spara", {u"document-save", u"SPARA"}}, [](Interface &h) { h.MnuSpara_Click(); }},
         {M::Arkiv, u"MnuSparasom", u"S&para som...", Qt::CTRL | Qt::Key_F1, {}, {},
          [](Interface &h) { h.MnuSparasom_Click(); }},
+        {M::Arkiv, u"MnuExportera", u"&Exportera...", Qt::CTRL | Qt::Key_E, {}, {},
+         [](Interface &h) {
+             std::vector<Post> poster;
+             for (int plats : h.platserIListordning())
+                 poster.push_back(h.v.PostLista.post(plats));
+             if (const auto text = Export::exporteraPoster(h.p, &h, poster))
+                 h.StatusBar->showMessage(*text, 8000);
+         }},
         streck(M::Arkiv, u"MnuArkivStreck"),
         {M::Arkiv, u"MnuAvsluta", u"&Avsluta", Qt::CTRL | Qt::Key_Q, {u"application-exit", u"IkonAvsluta"}, {},
          [](Interface &h) { h.MnuAvsluta_Click(); }},
@@ -68,7 +80,8 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          {6, u"REDIGERA", u"Redigera", {u"document-properties", u"REDIGERA"}},
          [](Interface &h) { ÄndraValdPost(h.p, h.v, h, &h); }},
         {M::Register, u"MnuTabort", u"&Ta bort post", Qt::CTRL | Qt::Key_T, {u"edit-delete", u"IkonTabort"},
-         {7, u"TABORT", u"Ta bort", {u"edit-delete", u"TABORT"}}, [](Interface &h) { TaBortValdPost(h.p, h.v, h, &h); }},
+         {7, u"TABORT", u"Ta bort", {u"edit-delete", u"TABORT"}},
+         [](Interface &h) { TaBortValdPost(h.p, h.v, h, &h); }},
         {M::Register, u"MnuSök", u"&Sök...", Qt::CTRL | Qt::Key_F, {}, {8, u"SÖK", u"Sök", {u"edit-find", u"SOK"}},
          [](Interface &h) { SökPoster(h.p, h.v, &h); }},
         {M::Register, u"MnuSkrivut", u"S&kriv ut post", Qt::CTRL | Qt::Key_F2, {},
@@ -103,7 +116,14 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         // "Uppgift" never shows in the menu bar; it is the detail pane's pop-up menu.
         {M::Uppgift, u"MnuRensa", u"&Rensa listan", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { h.MnuRensa_Click(); }},
+        // The pane's text can be copied from its menu too.
+        streck(M::Uppgift, u"MnuUppgiftStreck"),
+        {M::Uppgift, u"MnuKopiera", u"&Kopiera", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { h.TextRight->copy(); }},
+        {M::Uppgift, u"MnuMarkeraAllt", u"&Markera allt", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { h.TextRight->selectAll(); }},
     };
+    // clang-format on
     return tabell;
 }
 
@@ -156,6 +176,15 @@ void Interface::byggMenyer() {
         if (m.knapp.nyckel)
             m_knappåtgärder.insert(text(m.knapp.nyckel), a);
     }
+    // Copying is offered while the pane has a selection, selecting all while it has text.
+    connect(MnuUppgift, &QMenu::aboutToShow, this, [this] {
+        for (QAction *a : MnuUppgift->actions()) {
+            if (a->objectName() == u"MnuKopiera")
+                a->setEnabled(TextRight->textCursor().hasSelection());
+            else if (a->objectName() == u"MnuMarkeraAllt")
+                a->setEnabled(!TextRight->document()->isEmpty());
+        }
+    });
 }
 
 void Interface::byggVerktygsfält() {

@@ -30,6 +30,8 @@ public:
         QString filter;         // "Beskrivning|*.mönster"
         QString startnamn;      // the file name the dialog offers
         bool frågaFöreErsätt = false;
+        // When set: receives the index of the filter chosen in the dialog.
+        int *valtFilter = nullptr;
     };
 
     enum class Utfall { Valt, Avbrutet, Fel };

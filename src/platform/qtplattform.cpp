@@ -1,4 +1,5 @@
 #include "platform/qtplattform.h"
+#include "platform/svenska.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -128,8 +129,11 @@ Plattform::Val<QString> QtPlattform::filDialog(QWidget *ägare, const FilFråga 
         // The desktop's own dialog may hand back more than one name, too.
         const QStringList valda = d.selectedFiles();
         if (fråga.typ != Filtyp::Spara ||
-            (valda.size() == 1 && !QFileInfo(valda.constFirst()).fileName().contains(QLatin1Char('"'))))
+            (valda.size() == 1 && !QFileInfo(valda.constFirst()).fileName().contains(QLatin1Char('"')))) {
+            if (fråga.valtFilter)
+                *fråga.valtFilter = std::max(0, int(d.nameFilters().indexOf(d.selectedNameFilter())));
             return {Utfall::Valt, valda.constFirst()};
+        }
         meddelande(ägare, Citattecken, d.windowTitle(), Ikon::Information, Knappar::Ok);
     }
 }
@@ -150,6 +154,7 @@ Plattform::Val<QFont> QtPlattform::typsnittDialog(QWidget *ägare, const QFont &
     QFontDialog d(visad, ägare);
     d.setOption(QFontDialog::ScalableFonts, true);
     d.setOption(QFontDialog::NonScalableFonts, true);
+    SvenskaTypsnittsstilar(d);
     if (d.exec() != QDialog::Accepted)
         return {Utfall::Avbrutet, start};
     return {Utfall::Valt, d.selectedFont()};

@@ -77,6 +77,27 @@ void uppdateraIkoncache(const QString &hicolor) {
                    hicolor});
 }
 
+// The theme's cache is stale once any of its folders changed after it was
+// made (GTK and Qt then ignore it and walk the folders again).
+bool ikoncacheInaktuell(const QString &hicolor) {
+    const QFileInfo cache(hicolor + QStringLiteral("/icon-theme.cache"));
+    if (!cache.exists())
+        return true;
+    QStringList mappar = {hicolor};
+    const auto undermappar = [](const QString &mapp) {
+        QStringList ut;
+        for (const QString &namn : QDir(mapp).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            ut << mapp + QLatin1Char('/') + namn;
+        return ut;
+    };
+    for (const QString &storlek : undermappar(hicolor))
+        mappar << storlek << undermappar(storlek);
+    for (const QString &m : mappar)
+        if (QFileInfo(m).lastModified() > cache.lastModified())
+            return true;
+    return false;
+}
+
 QByteArray ikonPng(const QString &resurs, int storlek) {
     QImage bild(resurs);
     if (bild.isNull())
@@ -209,7 +230,7 @@ void QtPlattform::registreraFiltyp(const QString &programSökväg, const QString
         nyIkon |= skrivOmÄndrad(ikonfil(hicolor, i.storlek, ikon), png);
         harIkon = true;
     }
-    if (harIkon && (nyIkon || inaktuell(hicolor + QStringLiteral("/icon-theme.cache"), hicolor)))
+    if (harIkon && (nyIkon || ikoncacheInaktuell(hicolor)))
         uppdateraIkoncache(hicolor);
 
     const QByteArray post = Filtypstexter::desktopPost(visningstext, programSökväg, typ, harIkon ? ikon : QString());

@@ -1,6 +1,14 @@
 #include "platform/svenska.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QString>
 
 namespace {
@@ -48,7 +56,21 @@ const QHash<Nyckel, QString> &Texter() {
              u"%1\nFilen hittades inte.\nKontrollera att filnamnet är rätt."},
             {"%1\nDirectory not found.\nPlease verify the correct directory name was given.",
              u"%1\nMappen hittades inte.\nKontrollera att mappens namn är rätt."},
+            // The column menu of the detail view: "Visa " and the column's name.
+            {"Show ", u"Visa "},
+            {"Files", u"Filer"},
+            {"Go back", u"Gå bakåt"},
+            {"Go forward", u"Gå framåt"},
+            {"Go to the parent directory", u"Gå till den överordnade mappen"},
+            {"Create a New Folder", u"Skapa en ny mapp"},
+            {"Change to list view mode", u"Visa som lista"},
+            {"Change to detail view mode", u"Visa med detaljer"},
         });
+        for (const char *kontext : {"QFileDialog", "QSidebar"})
+            lägg(kontext, {
+                {"List of places and bookmarks", u"Platser och bokmärken"},
+                {"Remove", u"Ta bort"},
+            });
         lägg("QPlatformTheme", {
             {"OK", u"OK"},
             {"Cancel", u"Avbryt"},
@@ -140,8 +162,88 @@ const QHash<Nyckel, QString> &Texter() {
 
 } // namespace
 
+namespace {
+
+// The style names that font files give themselves, word by word.
+const QHash<QString, QString> &Stilord() {
+    static const QHash<QString, QString> h = {
+        {QStringLiteral("regular"), QStringLiteral("normal")},   {QStringLiteral("normal"), QStringLiteral("normal")},
+        {QStringLiteral("roman"), QStringLiteral("normal")},     {QStringLiteral("book"), QStringLiteral("normal")},
+        {QStringLiteral("bold"), QStringLiteral("fet")},         {QStringLiteral("italic"), QStringLiteral("kursiv")},
+        {QStringLiteral("oblique"), QStringLiteral("lutande")},  {QStringLiteral("light"), QStringLiteral("tunn")},
+        {QStringLiteral("thin"), QStringLiteral("hårfin")},      {QStringLiteral("medium"), QStringLiteral("medelfet")},
+        {QStringLiteral("semibold"), QStringLiteral("halvfet")}, {QStringLiteral("demibold"), QStringLiteral("halvfet")},
+        {QStringLiteral("black"), QStringLiteral("svart")},      {QStringLiteral("heavy"), QStringLiteral("extrafet")},
+        {QStringLiteral("extrabold"), QStringLiteral("extrafet")}, {QStringLiteral("condensed"), QStringLiteral("smal")},
+        {QStringLiteral("extralight"), QStringLiteral("extratunn")}, {QStringLiteral("expanded"), QStringLiteral("bred")},
+    };
+    return h;
+}
+
+// Shows the list's lines through Svensk stil, leaving the lines themselves,
+// which the dialog looks the face up by, as they are.
+class Stildelegat : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &v, const QLocale &) const override { return SvenskStil(v.toString()); }
+};
+
+} // namespace
+
+QString SvenskStil(const QString &stil) {
+    QStringList ord = stil.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool översatt = false;
+    for (QString &o : ord) {
+        const auto it = Stilord().constFind(o.toLower());
+        if (it != Stilord().constEnd()) {
+            o = *it;
+            översatt = true;
+        }
+    }
+    if (!översatt)
+        return stil;
+    ord.removeDuplicates();
+    QString ut = ord.join(QLatin1Char(' '));
+    ut[0] = ut.at(0).toUpper();
+    return ut;
+}
+
+void SvenskaTypsnittsstilar(QFontDialog &dialog) {
+    // The style list is the buddy of the label "Font style"; the read-only
+    // box above it shows the chosen line.
+    const QString etikett = QCoreApplication::translate("QFontDialog", "Font st&yle");
+    QAbstractItemView *lista = nullptr;
+    for (QLabel *l : dialog.findChildren<QLabel *>())
+        if (l->text() == etikett)
+            lista = qobject_cast<QAbstractItemView *>(l->buddy());
+    if (!lista)
+        return;
+    lista->setItemDelegate(new Stildelegat(lista));
+    for (QLineEdit *ruta : dialog.findChildren<QLineEdit *>())
+        if (ruta->focusProxy() == lista) {
+            auto visa = [ruta] {
+                const QString svensk = SvenskStil(ruta->text());
+                if (svensk != ruta->text())
+                    ruta->setText(svensk);
+            };
+            QObject::connect(ruta, &QLineEdit::textChanged, ruta, visa);
+            visa();
+        }
+}
+
 QString SvenskaQtTexter::translate(const char *context, const char *sourceText, const char *, int) const {
     if (!context || !sourceText)
         return {};
     return Texter().value({QByteArray(context), QByteArray(sourceText)});
+}
+
+void InstalleraSvenska() {
+    // Debian ships the Swedish catalogue as "qt_sv"; newer Qt names it "qtbase_sv".
+    auto *qtSvenska = new QTranslator(QCoreApplication::instance());
+    const QString katalog = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QLocale svenska(QLocale::Swedish, QLocale::Sweden);
+    if (qtSvenska->load(svenska, QStringLiteral("qtbase"), QStringLiteral("_"), katalog) ||
+        qtSvenska->load(svenska, QStringLiteral("qt"), QStringLiteral("_"), katalog))
+        QCoreApplication::installTranslator(qtSvenska);
+    QCoreApplication::installTranslator(new SvenskaQtTexter(QCoreApplication::instance()));
 }

@@ -6,6 +6,7 @@
 #include "search/core/sokning.h"
 #include "search/core/traffmodell.h"
 #include "register/twips.h"
+#include "platform/tangentbord.h"
 #include "register/variabler.h"
 #include "platform/typsnitt.h"
 
@@ -42,6 +43,7 @@ Sök::Sök(Plattform &plattform, Variabler &v, QWidget *ägare)
     Modell = new HitListModel(this);
     Resultat = new QListView(this);
     Resultat->setObjectName(QStringLiteral("Resultat"));
+    Resultat->setAccessibleName(QStringLiteral("Träfflista"));
     placera(Resultat, 120, 480, 3495, 1320);
     Resultat->setFont(Fastbreddstypsnitt());
     Resultat->setModel(Modell);
@@ -62,6 +64,7 @@ Sök::Sök(Plattform &plattform, Variabler &v, QWidget *ägare)
     connect(KnappSök, &QPushButton::clicked, this, [this] { Sök_Click(); });
     connect(Avbryt, &QPushButton::clicked, this, [this] { Avbryt_Click(); });
     connect(Resultat, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { Resultat_DblClick(); });
+    EnterSomDubbelklick(Resultat, [this] { Resultat_DblClick(); });
 
     Sökord->setFocus(Qt::OtherFocusReason);
 

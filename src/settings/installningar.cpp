@@ -33,6 +33,27 @@ QLabel *etikett(QWidget *förälder, const QString &namn, const QString &text) {
     return l;
 }
 
+// A frame's two colour rows, "Textfärg" and "Bakg.färg": each a caption,
+// Label1(första) and the next, and its colour box, named after the frame.
+void färgrader(QGroupBox *ram, QLabel **etiketter, int första, int rutaVänster, const QString &slut,
+               const QString &rutans, Färgruta *&text, Färgruta *&bakgrund) {
+    struct Rad {
+        const char16_t *etikett, *namn, *tillgängligt;
+        int topp, etikettBredd;
+        Färgruta *&ruta;
+    };
+    const Rad rader[] = {{u"Textfärg", u"Textfärg", u" textfärg", 360, 585, text},
+                         {u"Bakg.färg", u"Bakgrundsfärg", u" bakgrundsfärg", 720, 690, bakgrund}};
+    int n = första;
+    for (const Rad &r : rader) {
+        QLabel *l = etikett(ram, QStringLiteral("Label1(%1)").arg(n), QString::fromUtf16(r.etikett));
+        etiketter[n++] = l;
+        placera(l, 120, r.topp, r.etikettBredd, 195);
+        r.ruta = new Färgruta(QString::fromUtf16(r.namn) + slut, rutans + QString::fromUtf16(r.tillgängligt), ram);
+        placera(r.ruta, rutaVänster, r.topp, 1095, 255);
+    }
+}
+
 } // namespace
 
 Färgruta::Färgruta(const QString &namn, const QString &tillgängligtNamn, QWidget *parent) : QFrame(parent) {
@@ -99,64 +120,48 @@ Inställningar::Inställningar(Plattform &plattform, Variabler &v, std::function
     Frame1 = new QGroupBox(QStringLiteral("Namnruta"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     placera(Frame1, 120, 120, 2415, 1695);
-    Label1[0] = etikett(Frame1, QStringLiteral("Label1(0)"), QStringLiteral("Textfärg"));
-    placera(Label1[0], 120, 360, 585, 195);
-    Textfärg = new Färgruta(QStringLiteral("Textfärg"), QStringLiteral("Namnrutans textfärg"), Frame1);
-    placera(Textfärg, 1080, 360, 1095, 255);
-    Label1[1] = etikett(Frame1, QStringLiteral("Label1(1)"), QStringLiteral("Bakg.färg"));
-    placera(Label1[1], 120, 720, 690, 195);
-    Bakgrundsfärg = new Färgruta(QStringLiteral("Bakgrundsfärg"), QStringLiteral("Namnrutans bakgrundsfärg"), Frame1);
-    placera(Bakgrundsfärg, 1080, 720, 1095, 255);
-    Typsnitt = knapp(Frame1, QStringLiteral("Typsnitt"), QStringLiteral("&Inställningar för typsnitt..."), 120, 1080, 2055, 375);
+    färgrader(Frame1, Label1, 0, 1080, QString(), QStringLiteral("Namnrutans"), Textfärg, Bakgrundsfärg);
+    Typsnitt =
+        knapp(Frame1, QStringLiteral("Typsnitt"), QStringLiteral("&Inställningar för typsnitt..."), 120, 1080, 2055);
 
     Frame2 = new QGroupBox(QStringLiteral("Uppgiftsruta"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     placera(Frame2, 2640, 120, 2415, 1695);
-    Label1[2] = etikett(Frame2, QStringLiteral("Label1(2)"), QStringLiteral("Textfärg"));
-    placera(Label1[2], 120, 360, 585, 195);
-    Textfärgtext = new Färgruta(QStringLiteral("Textfärgtext"), QStringLiteral("Uppgiftsrutans textfärg"), Frame2);
-    placera(Textfärgtext, 840, 360, 1095, 255);
-    Label1[3] = etikett(Frame2, QStringLiteral("Label1(3)"), QStringLiteral("Bakg.färg"));
-    placera(Label1[3], 120, 720, 690, 195);
-    Bakgrundsfärgtext =
-        new Färgruta(QStringLiteral("Bakgrundsfärgtext"), QStringLiteral("Uppgiftsrutans bakgrundsfärg"), Frame2);
-    placera(Bakgrundsfärgtext, 840, 720, 1095, 255);
+    färgrader(Frame2, Label1, 2, 840, QStringLiteral("text"), QStringLiteral("Uppgiftsrutans"), Textfärgtext,
+              Bakgrundsfärgtext);
     FetTexttext = new QCheckBox(QStringLiteral("&Fet text"), Frame2);
     FetTexttext->setObjectName(QStringLiteral("FetTexttext"));
     placera(FetTexttext, 120, 1200, 975, 195);
 
-    Frame3 = new QGroupBox(QStringLiteral("Favoritregister"), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    placera(Frame3, 120, 1920, 4935, 1215);
-    Favorit = new QLineEdit(Frame3);
-    Favorit->setObjectName(QStringLiteral("Favorit"));
-    Favorit->setAccessibleName(QStringLiteral("Favoritregister"));
-    placera(Favorit, 120, 360, 3495, 285);
-    Bläddra = knapp(Frame3, QStringLiteral("Bläddra"), QStringLiteral("&Bläddra..."), 3720, 360, 1095, 375);
-    Label2 = etikett(Frame3, QStringLiteral("Label2"),
-                     QStringLiteral("Tips! Skriv in sökvägen till det register du vill ska öppnas automatiskt varje "
-                                    "gång du startar Vikanto7"));
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placera(Label2, 120, 720, 3720, 585);
-
-    Frame4 = new QGroupBox(QStringLiteral("Program för att öppna brevmallar"), this);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    placera(Frame4, 120, 3240, 4935, 1215);
-    Brevmall = new QLineEdit(Frame4);
-    Brevmall->setObjectName(QStringLiteral("Brevmall"));
-    Brevmall->setAccessibleName(QStringLiteral("Program för att öppna brevmallar"));
-    placera(Brevmall, 120, 360, 3495, 285);
-    // Paths are kept exactly as typed.
-    BehallSkiftlage(Favorit);
-    BehallSkiftlage(Brevmall);
-    Bläddrabrev = knapp(Frame4, QStringLiteral("Bläddrabrev"), QStringLiteral("&Bläddra..."), 3720, 360, 1095, 375);
-    Label3 = etikett(Frame4, QStringLiteral("Label3"),
-                     QStringLiteral("Tips! Skriv in sökvägen till det program du vill använda till att öppna "
-                                    "brevmallar"));
-    Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placera(Label3, 120, 720, 3480, 390);
+    // The favourite register and the letter program: a path box each, its
+    // browse button and a tip. Paths are kept exactly as typed.
+    const auto sökväg = [this](QGroupBox *&ram, int nr, int topp, const QString &titel, QLineEdit *&ruta,
+                               const QString &rutnamn, const QString &tillgängligt, QPushButton *&bläddra,
+                               const QString &knappnamn, QLabel *&tips, int tipsnr, const QString &tipstext,
+                               int tipsbredd, int tipshöjd) {
+        ram = new QGroupBox(titel, this);
+        ram->setObjectName(QStringLiteral("Frame%1").arg(nr));
+        placera(ram, 120, topp, 4935, 1215);
+        ruta = new QLineEdit(ram);
+        ruta->setObjectName(rutnamn);
+        ruta->setAccessibleName(tillgängligt);
+        placera(ruta, 120, 360, 3495, 285);
+        BehallSkiftlage(ruta);
+        bläddra = knapp(ram, knappnamn, QStringLiteral("&Bläddra..."), 3720, 360, 1095, 375);
+        tips = etikett(ram, QStringLiteral("Label%1").arg(tipsnr), tipstext);
+        tips->setWordWrap(true);
+        tips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        placera(tips, 120, 720, tipsbredd, tipshöjd);
+    };
+    sökväg(Frame3, 3, 1920, QStringLiteral("Favoritregister"), Favorit, QStringLiteral("Favorit"),
+           QStringLiteral("Favoritregister"), Bläddra, QStringLiteral("Bläddra"), Label2, 2,
+           QStringLiteral("Tips! Skriv in sökvägen till det register du vill ska öppnas automatiskt varje "
+                          "gång du startar Vikanto7"),
+           3720, 585);
+    sökväg(Frame4, 4, 3240, QStringLiteral("Program för att öppna brevmallar"), Brevmall, QStringLiteral("Brevmall"),
+           QStringLiteral("Program för att öppna brevmallar"), Bläddrabrev, QStringLiteral("Bläddrabrev"), Label3, 3,
+           QStringLiteral("Tips! Skriv in sökvägen till det program du vill använda till att öppna brevmallar"), 3480,
+           390);
 
     KnappOk = knapp(this, QStringLiteral("KnappOk"), QStringLiteral("&Ok"), 3000, 4680, 975, 375);
     KnappAvbryt = knapp(this, QStringLiteral("KnappAvbryt"), QStringLiteral("&Avbryt"), 4080, 4680, 975, 375);
@@ -219,23 +224,20 @@ void Inställningar::Typsnitt_Click() {
     }
 }
 
-void Inställningar::Bläddra_Click() {
-    // A cancelled browse leaves the box as it was.
-    dialog.DialogTitle = InstallningarTexter::FavoritTitel;
-    dialog.Filter = Texter::Registerfilter;
+void Inställningar::bläddra(QLineEdit *ruta, const QString &titel, const QString &filter) {
+    // The Open dialog starts on the box's path; a cancelled browse leaves the box as it was.
+    dialog.DialogTitle = titel;
+    dialog.Filter = filter;
     dialog.Flags = 0;
-    dialog.FileName = Favorit->text();
+    dialog.FileName = ruta->text();
     if (dialog.ShowOpen() == Plattform::Utfall::Valt)
-        Favorit->setText(dialog.FileName);
+        ruta->setText(dialog.FileName);
 }
 
+void Inställningar::Bläddra_Click() { bläddra(Favorit, InstallningarTexter::FavoritTitel, Texter::Registerfilter); }
+
 void Inställningar::Bläddrabrev_Click() {
-    dialog.DialogTitle = InstallningarTexter::BrevprogramTitel;
-    dialog.Filter = InstallningarTexter::BrevprogramFilter;
-    dialog.Flags = 0;
-    dialog.FileName = Brevmall->text();
-    if (dialog.ShowOpen() == Plattform::Utfall::Valt)
-        Brevmall->setText(dialog.FileName);
+    bläddra(Brevmall, InstallningarTexter::BrevprogramTitel, InstallningarTexter::BrevprogramFilter);
 }
 
 void Inställningar::KnappOk_Click() {

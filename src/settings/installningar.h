@@ -76,6 +76,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    void bläddra(QLineEdit *ruta, const QString &titel, const QString &filter);
+
     Plattform &m_plattform;
     Variabler &m_v;
     std::function<void()> m_tillämpa;

@@ -17,6 +17,35 @@ const QString KundeInteSparas =
 const QString Orsak = QStringLiteral("Orsak: ");
 } // namespace Installningstexter
 
+namespace {
+
+// The stored values and the globals they stand for, one pair a line, copied
+// to the globals when the store is read and from them when it is written.
+template <bool TillGlobalerna, typename Lagrat, typename Globaler> void överför(Lagrat &lagrat, Globaler &v) {
+    const auto par = [](auto &l, auto &g) {
+        if constexpr (TillGlobalerna)
+            g = l;
+        else
+            l = g;
+    };
+    par(lagrat.Fontbold, v.ListaTypsnitt.fet);
+    par(lagrat.Fontitalic, v.ListaTypsnitt.kursiv);
+    par(lagrat.Fontnamn, v.ListaTypsnitt.namn);
+    par(lagrat.Fontsize, v.ListaTypsnitt.storlek);
+    par(lagrat.Fontgenom, v.ListaTypsnitt.genomstruken);
+    par(lagrat.Fontunder, v.ListaTypsnitt.understruken);
+    par(lagrat.Fontfärg, v.ListaTextfärg);
+    par(lagrat.Fontbak, v.ListaBakgrund);
+    par(lagrat.Textfet, v.TextRightFet);
+    par(lagrat.Textfärg, v.TextRightTextfärg);
+    par(lagrat.Textbakgrund, v.TextRightBakgrund);
+    par(lagrat.Favorit, v.Favorit);
+    par(lagrat.Brevprogram, v.Brevprogram);
+    par(lagrat.HTMLMapp, v.HTMLMapp);
+}
+
+} // namespace
+
 void VisaInställningar(Plattform &plattform, Variabler &v, std::function<void()> tillämpa, QWidget *ägare) {
     Inställningar fönster(plattform, v, std::move(tillämpa), ägare);
     fönster.exec();
@@ -33,40 +62,12 @@ void LasInstallningar(Plattform &plattform, Variabler &v) {
         [&](const QString &, const QString &standard) { return nästa < texter.size() ? texter[nästa++] : standard; },
         QLocale());
 
-    Typsnitt &t = v.ListaTypsnitt;
-    t.fet = lagrat.Fontbold;
-    t.kursiv = lagrat.Fontitalic;
-    t.namn = lagrat.Fontnamn;
-    t.storlek = lagrat.Fontsize;
-    t.genomstruken = lagrat.Fontgenom;
-    t.understruken = lagrat.Fontunder;
-    v.ListaTextfärg = lagrat.Fontfärg;
-    v.ListaBakgrund = lagrat.Fontbak;
-    v.TextRightFet = lagrat.Textfet;
-    v.TextRightTextfärg = lagrat.Textfärg;
-    v.TextRightBakgrund = lagrat.Textbakgrund;
-    v.Favorit = lagrat.Favorit;
-    v.Brevprogram = lagrat.Brevprogram;
-    v.HTMLMapp = lagrat.HTMLMapp;
+    överför<true>(lagrat, v);
 }
 
 void SparaInstallningar(Plattform &plattform, const Variabler &v, QWidget *ägare) {
-    const Typsnitt &t = v.ListaTypsnitt;
     Värden ut;
-    ut.Fontbold = t.fet;
-    ut.Fontitalic = t.kursiv;
-    ut.Fontnamn = t.namn;
-    ut.Fontsize = t.storlek;
-    ut.Fontgenom = t.genomstruken;
-    ut.Fontunder = t.understruken;
-    ut.Fontfärg = v.ListaTextfärg;
-    ut.Fontbak = v.ListaBakgrund;
-    ut.Textfärg = v.TextRightTextfärg;
-    ut.Textbakgrund = v.TextRightBakgrund;
-    ut.Textfet = v.TextRightFet;
-    ut.Favorit = v.Favorit;
-    ut.Brevprogram = v.Brevprogram;
-    ut.HTMLMapp = v.HTMLMapp;
+    överför<false>(ut, v);
     // Every key in one write of the store; a store that could not be written
     // is said once, as the program ends.
     Plattform::Inställningar värden;

@@ -45,7 +45,22 @@ stoppa() {
 }
 trap stoppa EXIT
 
-# Waits until a window whose title matches the pattern exists; prints its id.
+# Every wait below polls for a state (a window, a title, the focus, a file's
+# content) every tenth of a second and fails with a screenshot when it does
+# not come within fifteen seconds; no step sleeps for a fixed time.
+
+# Runs the command until it succeeds; fails with the message when it never does.
+vanta_tills() {
+  local text="$1"
+  shift
+  for _ in $(seq 1 150); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fel "$text"
+}
+
+# Waits until a window whose title matches the pattern is shown; prints its id.
 vanta_fonster() {
   local monster="$1" id
   for _ in $(seq 1 150); do
@@ -59,14 +74,83 @@ vanta_fonster() {
   fel "no window matching '$monster' appeared"
 }
 
+# The states that the waits below look for.
+inte() { ! "$@"; }
+fonster_visas() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+titel_ar() { [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ]; }
+har_fokus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+ny_inod() { [ -e "$1" ] && [ "$(stat -c %i "$1")" != "$2" ]; }
+lever() { kill -0 "$1" 2>/dev/null; }
+# A pop-up menu of the program: a shown window that no window manager places.
+menyn_visas() {
+  local w
+  for w in $(xdotool search --onlyvisible --class vikanto7 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+
 # Waits until no window whose title matches the pattern is shown.
-vanta_stangt() {
-  local monster="$1"
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name "$monster" >/dev/null 2>&1 || return 0
+# A window that must not come cannot be waited for: this watches for one
+# second and fails when a window whose title matches shows in that time.
+visas_inte() {
+  for _ in $(seq 1 10); do
+    fonster_visas "$1" && fel "unexpected window '$1': $2"
     sleep 0.1
   done
-  fel "the window matching '$monster' did not close"
+  return 0
+}
+vanta_stangt() { vanta_tills "the window matching '$1' did not close" inte fonster_visas "$1"; }
+
+# Waits until the window has exactly this title.
+vanta_titel() {
+  vanta_tills "the title was '$(xdotool getwindowname "$1" 2>/dev/null || true)', not '$2'" titel_ar "$1" "$2"
+}
+
+# Waits until the window has the keyboard focus. The program gives every
+# window that opens the focus itself, also without a window manager.
+vanta_fokus() { vanta_tills "the window $1 did not get the keyboard focus" har_fokus "$1"; }
+
+# Waits until a pop-up menu of the program is shown, or with "stangd" until none is.
+vanta_meny() {
+  if [ "${1:-}" = stangd ]; then
+    vanta_tills "the pop-up menu did not close" inte menyn_visas
+  else
+    vanta_tills "no pop-up menu appeared" menyn_visas
+  fi
+}
+
+# Waits until the file holds exactly what the other file holds.
+vanta_fil() {
+  local fil="$1" vantat="$2"
+  for _ in $(seq 1 100); do
+    cmp -s "$fil" "$vantat" && return 0
+    sleep 0.1
+  done
+  [ -e "$fil" ] && od -c "$fil" | head -n 12 >&2
+  fel "$fil does not hold what was expected"
+}
+
+# Waits until the program has written the file anew: every save puts a new
+# file in the old one's place, so its inode changes.
+vanta_omskriven() { vanta_tills "nothing was written to $1" ny_inod "$1" "$2"; }
+
+# The window's picture, as a checksum.
+fonsterbild() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+
+# Waits until the window's picture differs from the given one and has settled
+# (two pictures in a row alike): what a keystroke or click changed is drawn.
+vanta_ny_bild() {
+  local id="$1" fore="$2" b forra=""
+  for _ in $(seq 1 100); do
+    b=$(fonsterbild "$id")
+    if [ "$b" != "$fore" ] && [ "$b" = "$forra" ]; then
+      return 0
+    fi
+    forra=$b
+    sleep 0.1
+  done
+  fel "nothing changed in the window $id"
 }
 
 # Gives the window the keyboard focus and types keys into it.
@@ -74,7 +158,7 @@ tangenter() {
   local id="$1"
   shift
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-  sleep 0.2
+  vanta_fokus "$id"
   xdotool key --delay 60 "$@"
 }
 
@@ -82,14 +166,9 @@ skriv_text() {
   local id="$1"
   shift
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+  vanta_fokus "$id"
   xdotool type --delay 40 "$@"
 }
 
-vanta_slut() {
-  local pid="$1"
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  fel "the program did not end"
-}
+# Waits until the program with this process id has ended.
+vanta_slut() { vanta_tills "the program did not end" inte lever "$1"; }

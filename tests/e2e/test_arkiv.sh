@@ -21,32 +21,14 @@ post() { # surname, first name; the other 15 fields "-"
 { post 'Andersson' 'Bertil'; post 'Åberg' 'Anna'; } | iconv -f UTF-8 -t CP1252 > "$REG"
 post 'Andersson' 'Bertil' | iconv -f UTF-8 -t CP1252 > "$HOME/bara_andersson.rgr"
 
-titel_ar() { # window id, expected title
-  local t
-  for _ in $(seq 1 50); do
-    t=$(xdotool getwindowname "$1" 2>/dev/null || true)
-    [ "$t" = "$2" ] && return 0
-    sleep 0.1
-  done
-  fel "title was '$t', not '$2'"
-}
-
-vanta_fil() { # path, expected file
-  for _ in $(seq 1 50); do
-    cmp -s "$1" "$2" && return 0
-    sleep 0.1
-  done
-  [ -e "$1" ] && od -c "$1" | head -n 12 >&2
-  fel "$1 does not hold what was expected"
-}
-
-
 # Dark pixels in the detail pane: many while it shows a record, next to none
 # when it is empty.
 pane_morka() {
   import -window "$huvud" png:- | convert png:- -crop 150x90+225+60 +repage -colorspace gray \
     -threshold 50% -format '%[fx:int((1-mean)*w*h+0.5)]' info:
 }
+# Whether the pane shows text: many more dark pixels than when it was empty.
+visar_text() { [ "$(pane_morka)" -gt $(( tom + 100 )) ]; }
 
 starta_x
 "$VIKANTO7" &
@@ -55,7 +37,7 @@ PPID_VIKANTO=$!
 om=$(vanta_fonster '^Vikanto7$')
 tangenter "$om" Return
 huvud=$(vanta_fonster '^Vikanto7 - ')
-titel_ar "$huvud" 'Vikanto7 - Namnlös'
+vanta_titel "$huvud" 'Vikanto7 - Namnlös'
 
 # Open: an empty untitled register is not asked about; the path is typed.
 tangenter "$huvud" ctrl+o
@@ -64,20 +46,17 @@ tangenter "$oppna" ctrl+a
 skriv_text "$oppna" "$REG"
 tangenter "$oppna" Return
 vanta_stangt '^Öppna$'
-titel_ar "$huvud" "Vikanto7 - $REG"
+vanta_titel "$huvud" "Vikanto7 - $REG"
 tom=$(pane_morka)
 
 # Sort by first name: Åberg Anna is now the first row. Clicking it shows it.
 xdotool mousemove --window "$huvud" 110 57 click 1
-sleep 0.3
 xdotool mousemove --window "$huvud" 40 73 click 1
-sleep 0.3
-visad=$(pane_morka)
-[ "$visad" -gt $(( tom + 100 )) ] || fel "the detail pane shows nothing after a click ($tom, $visad)"
+vanta_tills "the detail pane shows nothing after a click" visar_text
 
 # The list's pop-up menu is the "Register" menu: "&Ta bort post" by its key.
 xdotool mousemove --window "$huvud" 40 73 click 3
-sleep 0.4
+vanta_meny
 xdotool key t
 fraga=$(vanta_fonster '^Ta bort post\?$')
 tangenter "$fraga" alt+j
@@ -86,11 +65,11 @@ vanta_stangt '^Ta bort post\?$'
 efter=$(pane_morka)
 [ "$efter" -gt $(( tom + 100 )) ] || fel "deleting emptied the detail pane"
 xdotool mousemove --window "$huvud" 300 100 click 3
-sleep 0.4
+vanta_meny
 xdotool key r
-sleep 0.3
-rensad=$(pane_morka)
-[ "$rensad" -lt $(( tom + 20 )) ] || fel "the pane still shows text after Rensa listan ($tom, $rensad)"
+vanta_meny stangd
+tom_ruta() { [ "$(pane_morka)" -lt $(( tom + 20 )) ]; }
+vanta_tills "the pane still shows text after Rensa listan" tom_ruta
 
 # Open on a changed register with a file name asks first; Yes saves to it.
 tangenter "$huvud" ctrl+o
@@ -100,7 +79,7 @@ oppna=$(vanta_fonster '^Öppna$')
 vanta_fil "$REG" "$HOME/bara_andersson.rgr"
 tangenter "$oppna" Escape
 vanta_stangt '^Öppna$'
-titel_ar "$huvud" "Vikanto7 - $REG"
+vanta_titel "$huvud" "Vikanto7 - $REG"
 
 # Save As to a name typed without extension: exactly that name.
 tangenter "$huvud" ctrl+F1
@@ -111,19 +90,19 @@ tangenter "$spara" Return
 vanta_stangt '^Spara register$'
 vanta_fil "$HOME/Vanner" "$HOME/bara_andersson.rgr"
 [ ! -e "$HOME/Vanner.rgr" ] || fel "an extension was added"
-titel_ar "$huvud" "Vikanto7 - $HOME/Vanner"
+vanta_titel "$huvud" "Vikanto7 - $HOME/Vanner"
 
 # New register: Esc in the question keeps the register, "Nej" clears it.
 tangenter "$huvud" ctrl+n
 fraga=$(vanta_fonster '^Vikanto7$')
 tangenter "$fraga" Escape
 vanta_stangt '^Vikanto7$'
-titel_ar "$huvud" "Vikanto7 - $HOME/Vanner"
+vanta_titel "$huvud" "Vikanto7 - $HOME/Vanner"
 tangenter "$huvud" ctrl+n
 fraga=$(vanta_fonster '^Vikanto7$')
 tangenter "$fraga" alt+n
 vanta_stangt '^Vikanto7$'
-titel_ar "$huvud" 'Vikanto7 - Namnlös'
+vanta_titel "$huvud" 'Vikanto7 - Namnlös'
 
 # The close question: Esc keeps the program running, "Nej" ends it.
 tangenter "$huvud" ctrl+q
@@ -131,7 +110,7 @@ fraga=$(vanta_fonster '^Vikanto7$')
 tangenter "$fraga" Escape
 vanta_stangt '^Vikanto7$'
 kill -0 "$PPID_VIKANTO" 2>/dev/null || fel "Esc in the close question ended the program"
-titel_ar "$huvud" 'Vikanto7 - Namnlös'
+vanta_titel "$huvud" 'Vikanto7 - Namnlös'
 tangenter "$huvud" ctrl+q
 fraga=$(vanta_fonster '^Vikanto7$')
 tangenter "$fraga" alt+n

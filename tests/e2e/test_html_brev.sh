@@ -30,7 +30,7 @@ mkdir -p "$XDG_CONFIG_HOME/Vikanto7"
 printf '[Inst%%E4llningar]\nBrevprogram=/bin/true\n' > "$XDG_CONFIG_HOME/Vikanto7/Vikanto7.ini"
 
 # Waits until the file exists and is not empty.
-vanta_fil() {
+vanta_skriven() {
   for _ in $(seq 1 100); do
     [ -s "$1" ] && return 0
     sleep 0.1
@@ -51,8 +51,8 @@ starta_x
 "$VIKANTO7" "$REG" &
 PPID_VIKANTO=$!
 
-vanta_fonster '^Vikanto7$' >/dev/null
-sleep 0.3
+om=$(vanta_fonster '^Vikanto7$')
+vanta_fokus "$om"
 xdotool key Return
 huvud=$(vanta_fonster '^Vikanto7 - ')
 
@@ -67,12 +67,13 @@ skriv_text "$html" "$UT"
 tangenter "$html" Tab Tab
 skriv_text "$html" "adressbok"
 # Alt+S is shared by "&Spara i", "&Sidtitel" and "&Skapa dokument" and only
-# moves the focus among them; from the title, past the slider, the button.
-tangenter "$html" Tab Tab space
+# moves the focus among them; from the title, past the three colour samples
+# and the slider, the button.
+tangenter "$html" Tab Tab Tab Tab Tab space
 
 meddelande=$(vanta_fonster '^Vikanto7$')
 SIDA="$UT/sida.html"
-vanta_fil "$SIDA"
+vanta_skriven "$SIDA"
 tangenter "$meddelande" Return
 vanta_stangt '^Skapar HTMLdokument\.\.\.$'
 # The export dialog stays open for another page; Esc closes it.
@@ -107,7 +108,7 @@ vantad_sida="$HOME/vantad.html"
   printf 'Tel Arb: <B>031-65 43 21</B><BR>\r\nMobil: <B>070-111 22 33</B><BR>\r\n'
   printf 'Fax: <B>-</B><BR>\r\n'
   printf 'E-mail: <B><A HREF="MAILTO:marta@example.se">marta@example.se</A></B><BR>\r\n'
-  printf 'Hemsida: <B><A HREF="www.example.se">www.example.se</A></B><BR>\r\n'
+  printf 'Hemsida: <B><A HREF="https://www.example.se">www.example.se</A></B><BR>\r\n'
   printf 'Personnr: <B>19700101-1234</B><BR>\r\n'
   printf 'Postadress: <B>Storgatan 1</B><BR>\r\nPostnummer: <B>411 01</B><BR>\r\n'
   printf 'Box: <B>Box 12</B><BR>\r\nOrt: <B>Göteborg</B><BR>\r\nLand: <B>Sverige</B><BR>\r\n'
@@ -119,8 +120,7 @@ jamfor "$SIDA" "$vantad_sida" "the HTML page"
 # --- the letter template ---------------------------------------------------
 tangenter "$huvud" ctrl+b
 brev=$(vanta_fonster '^Skriv brev till: ')
-titel=$(xdotool getwindowname "$brev")
-[ "$titel" = "Skriv brev till: Märta Åberg" ] || fel "letter dialog title was '$titel'"
+vanta_titel "$brev" "Skriv brev till: Märta Åberg"
 # Efterna&mn, Posta&dress and Pos&tnummer are the sender's own keys; the
 # first name lies before the surname and the town after the address.
 tangenter "$brev" alt+m
@@ -142,7 +142,7 @@ MALL="$UT/brev till Märta.txt"
 skriv_text "$spara" "$MALL"
 tangenter "$spara" Return
 vanta_stangt '^Spara brevmall som\.\.\.$'
-vanta_fil "$MALL"
+vanta_skriven "$MALL"
 datum_efter=$(LC_ALL=C date '+%-d %b %Y')
 
 mall_vantad() {
@@ -169,7 +169,7 @@ vanta_stangt '^Skriv brev till: '
 
 # --- the help window -------------------------------------------------------
 tangenter "$huvud" alt+h
-sleep 0.3
+vanta_meny
 xdotool key j
 hjalp=$(vanta_fonster '^Hjälp$')
 [ "$(xdotool getwindowname "$hjalp")" = "Hjälp" ] || fel "help window title"
@@ -186,8 +186,14 @@ ny_bild() {
   done
   fel "Ctrl+Tab changed nothing in the help window"
 }
-sleep 0.3
+# The first tab once the window is drawn: two pictures in a row alike.
 flik1=$(bild)
+for _ in $(seq 1 50); do
+  b=$(bild)
+  [ "$b" = "$flik1" ] && break
+  flik1=$b
+  sleep 0.1
+done
 tangenter "$hjalp" ctrl+Tab
 flik2=$(ny_bild "$flik1")
 tangenter "$hjalp" ctrl+Tab

@@ -6,6 +6,8 @@
 # The next start without a command line opens the favourite register, and F1
 # shows the stored values (Ok then stores them again unchanged). A run whose
 # changes are followed by Cancel on closing and a kill leaves the earlier store.
+# The main window is moved and resized in the first run and stands so in the
+# second, from a section of its own beside the settings.
 source "$(dirname "$0")/lib.sh"
 
 : "${XDG_CONFIG_HOME:?}" "${XDG_DATA_HOME:?}"
@@ -41,6 +43,16 @@ starta() {
   HUVUD=$(vanta_fonster '^Vikanto7 - ')
 }
 
+# One section of the settings file, its header line included.
+sektion() { awk -v s="$1" '/^\[/ { inne = ($0 == s) } inne' "$2"; }
+
+# The main window's client geometry as X sees it: "x y width height".
+geometri() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+
 # Ctrl+Q answered "Nej": the settings are written and the program ends.
 avsluta_nej() {
   tangenter "$HUVUD" ctrl+q
@@ -56,8 +68,7 @@ starta_x
 
 # --- First start, empty store: no favourite, the untitled register.
 starta
-titel=$(xdotool getwindowname "$HUVUD")
-[ "$titel" = "Vikanto7 - Namnlös" ] || fel "first start: title was '$titel'"
+vanta_titel "$HUVUD" "Vikanto7 - Namnlös"
 
 # The file type is registered in the user's own folders.
 for f in "$PAKET" "$DESKTOP" "$MIMEAPPS"; do
@@ -72,10 +83,10 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$DESKTOP" || fel "desktop-file-validate refused the entry"
 fi
 # The desktop's caches are built on their own; wait for them.
-for _ in $(seq 1 150); do
-  grep -qs "$TYP" "$XDG_DATA_HOME/mime/types" && grep -qs "$TYP" "$XDG_DATA_HOME/applications/mimeinfo.cache" && break
-  sleep 0.1
-done
+cachar_klara() {
+  grep -qs "$TYP" "$XDG_DATA_HOME/mime/types" && grep -qs "$TYP" "$XDG_DATA_HOME/applications/mimeinfo.cache"
+}
+vanta_tills "the desktop's caches do not name $TYP" cachar_klara
 svar=$(xdg query filetype "$FAV" || true)
 [ "$svar" = "$TYP" ] || fel "xdg-mime query filetype gave '$svar'"
 svar=$(xdg query default "$TYP" || true)
@@ -92,6 +103,11 @@ tangenter "$inst" Tab Tab
 skriv_text "$inst" "$BREV"
 tangenter "$inst" alt+o
 vanta_stangt '^Inställningar$'
+# The window moved and made larger.
+xdotool windowmove --sync "$HUVUD" 40 30
+xdotool windowsize --sync "$HUVUD" 700 500
+for _ in $(seq 1 50); do [ "$(geometri "$HUVUD")" = "40 30 700 500" ] && break; sleep 0.1; done
+[ "$(geometri "$HUVUD")" = "40 30 700 500" ] || fel "the window could not be placed: $(geometri "$HUVUD")"
 avsluta_nej
 
 [ -f "$INI" ] || fel "no settings file at $INI"
@@ -100,7 +116,15 @@ avsluta_nej
 printf '%s\n' '[Inst%E4llningar]' "Brevprogram=$BREV" "Favorit=$FAV" 'Fontbak=FFFFFF' 'Fontbold=False' \
   'Fontf%E4rg=0' 'Fontgenom=False' 'Fontitalic=False' 'Fontnamn=Courier New' 'Fontsize=8' 'Fontunder=False' \
   'HTMLMapp=' 'Textbakgrund=FFFFFF' 'Textfet=True' 'Textf%E4rg=0' > "$HOME/vantad.ini"
-cmp -s "$INI" "$HOME/vantad.ini" || { diff "$HOME/vantad.ini" "$INI" >&2; fel "the store does not hold the fourteen texts"; }
+sektion '[Inst%E4llningar]' "$INI" > "$HOME/installningar.ini"
+cmp -s "$HOME/installningar.ini" "$HOME/vantad.ini" \
+  || { diff "$HOME/vantad.ini" "$HOME/installningar.ini" >&2; fel "the store does not hold the fourteen texts"; }
+# The window's place in its own section; nothing else in the file.
+fonster=$(sektion '[F%F6nster]' "$INI")
+for rad in 'V%E4nster=40' 'Topp=30' 'Bredd=700' 'H%F6jd=500' 'Maximerad=False'; do
+  grep -qxF "$rad" <<<"$fonster" || fel "the window section lacks $rad: $fonster"
+done
+[ "$(grep -c '^\[' "$INI")" = 2 ] || fel "the settings file has other sections: $(grep '^\[' "$INI")"
 cp "$INI" "$HOME/efter_forsta.ini"
 for f in "$PAKET" "$DESKTOP" "$MIMEAPPS"; do cp "$f" "$f.forsta"; done
 
@@ -108,8 +132,8 @@ for f in "$PAKET" "$DESKTOP" "$MIMEAPPS"; do cp "$f" "$f.forsta"; done
 # program has claimed the type; the start takes it back.
 printf '[Default Applications]\n%s=annan.desktop;\n' "$TYP" > "$MIMEAPPS"
 starta
-titel=$(xdotool getwindowname "$HUVUD")
-[ "$titel" = "Vikanto7 - $FAV" ] || fel "second start: title was '$titel'"
+vanta_titel "$HUVUD" "Vikanto7 - $FAV"
+[ "$(geometri "$HUVUD")" = "40 30 700 500" ] || fel "second start: the window stands at $(geometri "$HUVUD")"
 svar=$(xdg query default "$TYP" || true)
 [ "$svar" = "vikanto7.desktop" ] || fel "after another claim, xdg-mime query default gave '$svar'"
 cmp -s "$PAKET" "$PAKET.forsta" || fel "a second start changed the MIME package"

@@ -32,20 +32,10 @@ tangenter "$dialog" Tab Tab
 xdotool mousemove --window "$dialog" $(( (3000 + 1095 / 2) / 15 )) $(( (5520 + 375 / 2) / 15 )) click 1
 
 # The dialog closes on "&Ok".
-for _ in $(seq 1 100); do
-  xdotool search --onlyvisible --name '^Lägg till\.\.\.$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-if xdotool search --onlyvisible --name '^Lägg till\.\.\.$' >/dev/null 2>&1; then
-  fel "the add dialog did not close on its Ok button"
-fi
+vanta_stangt '^Lägg till\.\.\.$'
 
 tangenter "$huvud" ctrl+s
-for _ in $(seq 1 100); do
-  [ -s "$REG" ] && break
-  sleep 0.1
-done
-[ -s "$REG" ] || fel "ctrl+s wrote nothing"
+vanta_tills "ctrl+s wrote nothing" test -s "$REG"
 
 tangenter "$huvud" ctrl+q
 fraga=$(vanta_fonster '^Vikanto7$')

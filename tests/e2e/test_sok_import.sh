@@ -2,7 +2,7 @@
 # Search, delete, import and edit in the real program, by keystrokes and
 # clicks: a register of three records named on the command line; Ctrl+F finds
 # two of them by a part of a telephone number and a double-click on the second
-# hit edits it; Ctrl+T deletes a record, answered "Ja"; Ctrl+I opens another
+# hit edits it, and so do Return on the focused button and on a hit line; Ctrl+T deletes a record, answered "Ja"; Ctrl+I opens another
 # register through the Open dialog, shows one of its records and imports all
 # of them; Ctrl+R edits an imported record; Ctrl+S saves and Ctrl+Q is
 # answered "Nej". The saved file holds every record in slot order, the
@@ -30,15 +30,6 @@ streck() { local i; for ((i = 0; i < $1; i++)); do printf -- '-\r\n'; done; }
 } | iconv -f UTF-8 -t CP1252 > "$ANDRA"
 
 
-# Fails when a window with a title matching the pattern shows within a second.
-visas_inte() {
-  for _ in $(seq 1 10); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && fel "unexpected window '$1': $2"
-    sleep 0.1
-  done
-  return 0
-}
-
 # A double-click at a point of a window's client area, in pixels.
 dubbelklick() {
   xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 1
@@ -59,21 +50,20 @@ starta_x
 PPID_VIKANTO=$!
 
 om=$(vanta_fonster '^Vikanto7$')
-sleep 0.3
 tangenter "$om" Return
 
 huvud=$(vanta_fonster '^Vikanto7 - ')
-titel=$(xdotool getwindowname "$huvud")
-[ "$titel" = "Vikanto7 - $REG" ] || fel "main window title was '$titel'"
+vanta_titel "$huvud" "Vikanto7 - $REG"
 
 # --- Search: "111" is in Andersson's home telephone, Carlsson's mobile and
 # Berg's note; notes are not searched, so there are two hits.
 tangenter "$huvud" ctrl+f
 sok=$(vanta_fonster '^Sök\.\.\.$')
 skriv_text "$sok" "111"
+fore=$(fonsterbild "$sok")
 # Enter does not search; the focus goes on to the "&Sök" button.
 tangenter "$sok" Return Tab space
-sleep 0.5
+vanta_ny_bild "$sok" "$fore"
 
 # The second hit, Carlsson, opens in the edit dialog over the search.
 dubbelklick "$sok" 60 "$(rad_y 2)"
@@ -84,11 +74,26 @@ klicka_ok "$andra"
 vanta_stangt '^Ändra post\.\.\.$'
 xdotool search --onlyvisible --name '^Sök\.\.\.$' >/dev/null || fel "the search dialog closed with the edit"
 
-# There is no third hit: a double-click below the second line opens nothing.
+# There is no third hit: a double-click below the second line opens nothing,
+# so the Esc after it reaches the search dialog and closes it.
 dubbelklick "$sok" 60 "$(rad_y 3)"
-visas_inte '^Ändra post\.\.\.$' "a third hit line"
+# Return on the focused "&Sök" button searches: a word nobody has empties the
+# hit list, so Return on the list then opens nothing. From the list, back
+# through the button to the word.
+tangenter "$sok" shift+Tab shift+Tab
+skriv_text "$sok" "zzz"
+tangenter "$sok" Tab Return Tab Down Return
+visas_inte '^Ändra post\.\.\.$' "Return on the button did not search"
+# Searched again by Return, Return on the first hit edits it, as a double-click does.
+tangenter "$sok" shift+Tab shift+Tab
+skriv_text "$sok" "111"
+tangenter "$sok" Tab Return Tab Down Return
+andra=$(vanta_fonster '^Ändra post\.\.\.$')
+tangenter "$andra" Escape
+vanta_stangt '^Ändra post\.\.\.$'
 tangenter "$sok" Escape
 vanta_stangt '^Sök\.\.\.$'
+! fonster_visas '^Ändra post\.\.\.$' || fel "a double-click below the hits opened the edit dialog"
 
 # --- Delete Berg, the second row of the list sorted by surname.
 tangenter "$huvud" Home Down ctrl+t
@@ -99,24 +104,27 @@ vanta_stangt '^Ta bort post\?$'
 # --- Import: open the other register by typing its path.
 tangenter "$huvud" ctrl+i
 imp=$(vanta_fonster '^Importera post$')
+tom=$(fonsterbild "$imp")
 tangenter "$imp" alt+odiaeresis
 oppna=$(vanta_fonster '^Öppna$')
 skriv_text "$oppna" "$ANDRA"
 tangenter "$oppna" Return
 vanta_stangt '^Öppna$'
-sleep 0.3
+# The list of the file's records is drawn.
+vanta_ny_bild "$imp" "$tom"
 
 # A double-click on the first line, Bergström, shows it in the details window.
 dubbelklick "$imp" 60 8
 upp=$(vanta_fonster '^Uppgifter för ')
-titel=$(xdotool getwindowname "$upp")
-[ "$titel" = "Uppgifter för Kalle Bergström" ] || fel "details window title was '$titel'"
+vanta_titel "$upp" "Uppgifter för Kalle Bergström"
 tangenter "$upp" Escape
 vanta_stangt '^Uppgifter för '
 
+# "I&mportera alla" fills the main list and leaves the dialog open.
+fore=$(fonsterbild "$huvud")
 tangenter "$imp" alt+m
-sleep 0.3
-xdotool search --onlyvisible --name '^Importera post$' >/dev/null || fel "the import dialog closed on import"
+vanta_ny_bild "$huvud" "$fore"
+fonster_visas '^Importera post$' || fel "the import dialog closed on import"
 tangenter "$imp" alt+a
 vanta_stangt '^Importera post$'
 
@@ -127,12 +135,12 @@ skriv_text "$andra" "åke"
 klicka_ok "$andra"
 vanta_stangt '^Ändra post\.\.\.$'
 
+inod=$(stat -c %i "$REG")
 tangenter "$huvud" ctrl+s
-sleep 0.5
+vanta_omskriven "$REG" "$inod"
 tangenter "$huvud" ctrl+q
 fraga=$(vanta_fonster '^Vikanto7$')
-sleep 0.3
-xdotool key alt+n
+tangenter "$fraga" alt+n
 vanta_slut "$PPID_VIKANTO"
 PPID_VIKANTO=
 

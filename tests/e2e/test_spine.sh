@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Opens a register named on the command line, closes the About box, saves with
-# Ctrl+S and quits with Ctrl+Q answering "Nej": the file is as it was, and the
-# main window's title named it.
+# Ctrl+S and quits with Ctrl+Q answering "Nej": Ctrl+S wrote the file anew, with
+# the bytes it had, and the main window's title named it.
 source "$(dirname "$0")/lib.sh"
 
 REG="$HOME/Vänner i Örebro.rgr"
@@ -16,25 +16,26 @@ PPID_VIKANTO=$!
 
 # The About box takes the keyboard focus by itself, also without a window manager.
 om=$(vanta_fonster '^Vikanto7$')
-sleep 0.3
+vanta_fokus "$om"
 xdotool key Return
 
 huvud=$(vanta_fonster '^Vikanto7 - ')
-titel=$(xdotool getwindowname "$huvud")
-[ "$titel" = "Vikanto7 - $REG" ] || fel "title was '$titel'"
+vanta_titel "$huvud" "Vikanto7 - $REG"
 
 # The Open dialog speaks Swedish; Esc leaves it.
 tangenter "$huvud" ctrl+o
 oppna=$(vanta_fonster '^Öppna$')
 tangenter "$oppna" Escape
-sleep 0.3
+vanta_stangt '^Öppna$'
 
+# A save puts a new file in the old one's place: the inode changes, and the
+# bytes are the ones read.
+inod=$(stat -c %i "$REG")
 tangenter "$huvud" ctrl+s
-sleep 0.5
+vanta_omskriven "$REG" "$inod"
 tangenter "$huvud" ctrl+q
 fraga=$(vanta_fonster '^Vikanto7$')
-sleep 0.3
-xdotool key alt+n
+tangenter "$fraga" alt+n
 vanta_slut "$PPID_VIKANTO"
 PPID_VIKANTO=
 

@@ -27,6 +27,27 @@ struct stat status(const QString &sökväg) {
     return st;
 }
 
+// A private file of the user and a shared folder beside it, in a temporary folder.
+struct Delat {
+    QTemporaryDir tmp;
+    QString privat = tmp.filePath(QStringLiteral("privat"));
+    QString delad = tmp.filePath(QStringLiteral("delad"));
+    bool klar = Testmiljo::skriv(privat, "hemligt\n") && QDir().mkdir(delad);
+
+    // A link in the shared folder to the private file, owned by another user
+    // when främmande (as root only).
+    QString länk(const QString &namn, bool främmande) const {
+        const QString l = delad + QLatin1Char('/') + namn;
+        if (!QFile::link(privat, l))
+            return {};
+        if (främmande && ::lchown(QFile::encodeName(l).constData(), Annan, AnnanGrupp) != 0)
+            return {};
+        return l;
+    }
+    bool läge(int mappläge) const { return ::chmod(QFile::encodeName(delad).constData(), mode_t(mappläge)) == 0; }
+    QByteArray innehåll() const { return Testmiljo::läs(privat); }
+};
+
 } // namespace
 
 class TestAtomiskfil : public QObject {
@@ -54,24 +75,19 @@ private slots:
         QFETCH(bool, följs);
         if (främmandeÄgare && ::geteuid() != 0)
             QSKIP("a link owned by another user can only be made as root");
-        QTemporaryDir tmp;
-        const QString privat = tmp.filePath(s("privat.txt"));
-        QVERIFY(Testmiljo::skriv(privat, "hemligt\n"));
-        const QString delad = tmp.filePath(s("delad"));
-        QVERIFY(QDir().mkdir(delad));
-        const QString länk = delad + s("/adresser.html");
-        QVERIFY(QFile::link(privat, länk));
-        if (främmandeÄgare)
-            QCOMPARE(::lchown(namn(länk).constData(), Annan, AnnanGrupp), 0);
+        Delat d;
+        QVERIFY(d.klar);
+        const QString länk = d.länk(s("adresser.html"), främmandeÄgare);
+        QVERIFY(!länk.isEmpty());
         if (mappÄgarensLänk)
-            QCOMPARE(::chown(namn(delad).constData(), Annan, AnnanGrupp), 0);
-        QCOMPARE(::chmod(namn(delad).constData(), mode_t(mappläge)), 0);
+            QCOMPARE(::chown(namn(d.delad).constData(), Annan, AnnanGrupp), 0);
+        QVERIFY(d.läge(mappläge));
 
         QString fel;
         bool främmande = true;
         QCOMPARE(sparaAtomiskt(länk, "ny sida\n", &fel, &främmande), följs);
         QCOMPARE(främmande, !följs);
-        QCOMPARE(Testmiljo::läs(privat), följs ? QByteArray("ny sida\n") : QByteArray("hemligt\n"));
+        QCOMPARE(d.innehåll(), följs ? QByteArray("ny sida\n") : QByteArray("hemligt\n"));
         QVERIFY(S_ISLNK(status(länk).st_mode)); // the link itself stays a link
         if (!följs)
             QCOMPARE(fel, FrämmandeLänkText);
@@ -81,39 +97,32 @@ private slots:
     void lankkedja() {
         if (::geteuid() != 0)
             QSKIP("a link owned by another user can only be made as root");
-        QTemporaryDir tmp;
-        const QString privat = tmp.filePath(s("privat.txt"));
-        QVERIFY(Testmiljo::skriv(privat, "hemligt\n"));
-        const QString delad = tmp.filePath(s("delad"));
-        QVERIFY(QDir().mkdir(delad));
-        QCOMPARE(::chmod(namn(delad).constData(), 01777), 0);
-        QVERIFY(QFile::link(privat, delad + s("/planterad")));
-        QCOMPARE(::lchown(namn(delad + s("/planterad")).constData(), Annan, AnnanGrupp), 0);
-        const QString egen = tmp.filePath(s("egen"));
-        QVERIFY(QFile::link(delad + s("/planterad"), egen));
+        Delat d;
+        QVERIFY(d.klar);
+        const QString planterad = d.länk(s("planterad"), true);
+        QVERIFY(!planterad.isEmpty());
+        QVERIFY(d.läge(01777));
+        const QString egen = d.tmp.filePath(s("egen"));
+        QVERIFY(QFile::link(planterad, egen));
         QVERIFY(!sparaAtomiskt(egen, "ny\n"));
-        QCOMPARE(Testmiljo::läs(privat), QByteArray("hemligt\n"));
+        QCOMPARE(d.innehåll(), QByteArray("hemligt\n"));
     }
 
     // The register's save says why it refused the link.
     void registret_sager_varfor() {
         if (::geteuid() != 0)
             QSKIP("a link owned by another user can only be made as root");
-        QTemporaryDir tmp;
-        const QString privat = tmp.filePath(s("privat.rgr"));
-        QVERIFY(Testmiljo::skriv(privat, "hemligt\r\n"));
-        const QString delad = tmp.filePath(s("delad"));
-        QVERIFY(QDir().mkdir(delad));
-        QCOMPARE(::chmod(namn(delad).constData(), 01777), 0);
-        const QString länk = delad + s("/adresser.rgr");
-        QVERIFY(QFile::link(privat, länk));
-        QCOMPARE(::lchown(namn(länk).constData(), Annan, AnnanGrupp), 0);
+        Delat d;
+        QVERIFY(d.klar);
+        const QString länk = d.länk(s("adresser.rgr"), true);
+        QVERIFY(!länk.isEmpty());
+        QVERIFY(d.läge(01777));
         Testhjalp::Huvudmiljö m;
         m.v.PostLista.läsIn({Testhjalp::post(s("Öberg"), s("Åsa"))});
         m.v.AktuellFil = länk;
         QCOMPARE(m.huvud.spara(), Interface::Sparning::Misslyckad);
         QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel + s("\r\n\r\n") + FrämmandeLänkText});
-        QCOMPARE(Testmiljo::läs(privat), QByteArray("hemligt\r\n"));
+        QCOMPARE(d.innehåll(), QByteArray("hemligt\n"));
     }
 
     // The replaced file keeps its permissions, and as root its owner and group.

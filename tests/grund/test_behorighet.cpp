@@ -13,6 +13,7 @@
 #include "register/texter.h"
 #include "register/variabler.h"
 #include "settings/installningar.h"
+#include "skrivandeplattform.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
 
@@ -43,16 +44,6 @@ bool behörighetGäller() {
     QFile::setPermissions(fil, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return !läsbar;
 }
-
-class Skrivande : public QtPlattform {
-public:
-    QStringList texter;
-    Svar meddelande(QWidget *, const QString &text, const QString &, Ikon, Knappar) override {
-        texter << text;
-        return Svar::Ok;
-    }
-    void registreraFiltyp(const QString &, const QString &, const QString &, const QString &) override {}
-};
 
 } // namespace
 
@@ -141,7 +132,7 @@ private slots:
         else
             QVERIFY(QFile::setPermissions(mapp, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
-        Skrivande p;
+        SkrivandePlattform p;
         Variabler v;
         v.Favorit = s("/hem/ny.rgr");
         SparaInstallningar(p, v, nullptr);
@@ -156,7 +147,10 @@ private slots:
 int main(int argc, char **argv) {
     // As root, once more without any capability: the same user, but held to
     // the permissions of files like everyone else.
-    if (::geteuid() == 0 && !std::getenv("VIKANTO_UTAN_FORMAGOR") && ::access("/usr/bin/setpriv", X_OK) == 0) {
+    // setpriv is tried first: where it may not drop capabilities (a container
+    // without CAP_SETPCAP), the tests run as they are and skip with their reason.
+    if (::geteuid() == 0 && !std::getenv("VIKANTO_UTAN_FORMAGOR") && ::access("/usr/bin/setpriv", X_OK) == 0 &&
+        std::system("/usr/bin/setpriv --bounding-set=-all --inh-caps=-all -- /bin/true") == 0) {
         ::setenv("VIKANTO_UTAN_FORMAGOR", "1", 1);
         std::vector<char *> arg = {const_cast<char *>("setpriv"), const_cast<char *>("--bounding-set=-all"),
                                    const_cast<char *>("--inh-caps=-all"), const_cast<char *>("--")};

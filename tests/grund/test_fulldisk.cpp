@@ -12,6 +12,7 @@
 #include "platform/qtplattform.h"
 #include "register/texter.h"
 #include "register/variabler.h"
+#include "skrivandeplattform.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
 
@@ -101,17 +102,6 @@ std::vector<Post> poster(int antal, qsizetype storlek) {
         ut.push_back(postAv(i, storlek));
     return ut;
 }
-
-// The real settings store, with the messages it would show written down.
-class Skrivande : public QtPlattform {
-public:
-    QStringList texter;
-    Svar meddelande(QWidget *, const QString &text, const QString &, Ikon, Knappar) override {
-        texter << text;
-        return Svar::Ok;
-    }
-    void registreraFiltyp(const QString &, const QString &, const QString &, const QString &) override {}
-};
 
 const QByteArray GammaltInnehåll = "gammalt innehåll som ska finnas kvar\r\n";
 
@@ -213,7 +203,7 @@ private slots:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_disk->mapp());
         const QString ini = m_disk->fil(s("Vikanto7/Vikanto7.ini"));
         {
-            Skrivande p;
+            SkrivandePlattform p;
             Variabler v;
             Interface huvud(v, p, s("vikanto7"));
             v.Favorit = s("/hem/gammal.rgr");
@@ -227,7 +217,7 @@ private slots:
         QVERIFY(m_disk->fyll());
         if (kopianPåFullDisk)
             qputenv("TMPDIR", QFile::encodeName(m_disk->mapp()));
-        Skrivande p;
+        SkrivandePlattform p;
         Variabler v;
         Interface huvud(v, p, s("vikanto7"));
         v.Favorit = s("/hem/") + QString(storlek, QLatin1Char('f')) + s(".rgr");

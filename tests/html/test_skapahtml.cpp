@@ -261,6 +261,42 @@ private slots:
         QCOMPARE(m.p.oväntade, 0);
     }
 
+    void fargproverMedTangentbordet() {
+        // Tab reaches the three samples after the title, then the slider; Space,
+        // Return or Enter chooses the colour. Each carries a name of its own.
+        Miljö m;
+        SkapaHTML d(m.p, m.v, m.huvud, &m.huvud);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.Sidtitel->setFocus(Qt::TabFocusReason);
+        const QList<std::pair<QWidget *, Qt::Key>> prover = {
+            {d.Bakgrund, Qt::Key_Space}, {d.Textfärg, Qt::Key_Return}, {d.Länkfärg, Qt::Key_Enter}};
+        int n = 0;
+        for (const auto &[prov, tangent] : prover) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), prov);
+            m.p.färgsvar.push_back({Plattform::Utfall::Valt, QColor(10 * ++n, 20, 30)});
+            QTest::keyClick(prov, tangent);
+            QCOMPARE(m.p.färgfrågor.size(), n);
+        }
+        QCOMPARE(d.bakgrundNu(), QColor(10, 20, 30));
+        QCOMPARE(d.textfärgNu(), QColor(20, 20, 30));
+        QCOMPARE(d.länkfärgNu(), QColor(30, 20, 30));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.Storlek);
+        QCOMPARE(d.Bakgrund->accessibleName(), s("Bakgrundsfärg"));
+        QCOMPARE(d.Textfärg->accessibleName(), s("Textfärg"));
+        QCOMPARE(d.Länkfärg->accessibleName(), s("Länkfärg"));
+        QCOMPARE(d.Storlek->accessibleName(), s("Textstorlek"));
+        // Other keys choose nothing.
+        d.Bakgrund->setFocus();
+        QTest::keyClick(d.Bakgrund, Qt::Key_A);
+        QTest::keyClick(d.Bakgrund, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(m.p.färgfrågor.size(), 3);
+        QCOMPARE(m.p.oväntade, 0);
+    }
+
     void export_i_listans_ordning() {
         // Slots out of order, one deleted: the page follows the list and
         // counts its items only.
@@ -421,7 +457,7 @@ private slots:
             {s("B"), {s("MAILTO:%3Ca%20href%3Dx%3E@e.se")}},
             {s("C"), {}},
             {s("D"), {s("MAILTO:d@e.se"), s("http://ok.example/?a=1&b=\"2\"<x>")}},
-            {s("E"), {s("www.example.se/'x'")}},
+            {s("E"), {s("https://www.example.se/'x'")}},
             {s("F"), {}},
         };
         QStringList länkar;

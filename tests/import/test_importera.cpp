@@ -112,7 +112,10 @@ private slots:
         Importera d(m.p, m.v, &m.huvud);
         öppna(d, m.p, tre);
         QCOMPARE(m.p.filfrågor.size(), 1);
-        QCOMPARE(m.p.filfrågor[0].filter, QStringLiteral("Registerfiler  (*.rgr)|*.rgr"));
+        QCOMPARE(m.p.filfrågor[0].filter,
+                 QStringLiteral("Registerfiler  (*.rgr)|*.rgr|vCard (*.vcf *.vcard)|*.vcf;*.vcard|"
+                                "Kommaseparerad text (*.csv)|*.csv|"
+                                "Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)|*.rgr;*.vcf;*.vcard;*.csv"));
         QCOMPARE(m.p.filfrågor[0].titel, QString());
         QCOMPARE(m.p.filfrågor[0].typ, Plattform::Filtyp::Öppna);
         QCOMPARE(rader(d.Lista), (QStringList{QStringLiteral("Berg           Zoe"),
@@ -253,6 +256,19 @@ private slots:
             [&] { dubbelklicka(d.Lista->viewport(), rad.center()); },
             [&](Uppgifter &u) { titel = u.windowTitle(); }));
         QCOMPARE(titel, QStringLiteral("Uppgifter för Ola Åberg"));
+        // Enter and Return on a line do what the double-click does; the
+        // dialog's buttons are not pressed by them.
+        d.Lista->setFocus();
+        for (const auto tangent : {Qt::Key_Return, Qt::Key_Enter}) {
+            titel.clear();
+            QTest::keyClick(d.Lista, Qt::Key_Home);
+            QTest::keyClick(d.Lista, Qt::Key_Down);
+            QVERIFY(iDialog<Uppgifter>([&] { QTest::keyClick(d.Lista, tangent); },
+                                       [&](Uppgifter &u) { titel = u.windowTitle(); }));
+            QCOMPARE(titel, QStringLiteral("Uppgifter för Anna Bergman"));
+        }
+        QCOMPARE(m.v.AntalPoster(), 0);
+        QVERIFY(d.isVisible());
         // Looking imports nothing and opens nothing.
         QCOMPARE(m.v.AntalPoster(), 0);
         QVERIFY(m.p.öppnadeUrl.isEmpty());

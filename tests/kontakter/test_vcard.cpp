@@ -1,4 +1,5 @@
 // vCard reading, the field mapping both ways, writing and updating a card.
+#include "kontakter/core/kontaktfil.h"
 #include "kontakter/core/vcard.h"
 #include "register/cp1252.h"
 
@@ -413,6 +414,32 @@ private slots:
         QTEST(r.text, "ut");
         QTEST(r.ersatt, "ersatt");
         QVERIFY(Cp1252::koda(r.text).has_value());
+    }
+
+    // A large file is read in parts on several threads; the records are the
+    // same, in the same order, as one reading gives, also when a card in the
+    // middle is left open (which sends it back to one reading).
+    void storFilIDelar() {
+        std::vector<Post> poster;
+        for (int i = 0; i < 40; ++i)
+            for (const Post &p : allaFormer())
+                poster.push_back(p);
+        QByteArray data = Kontaktfil::somVcard(poster);
+        QVERIFY(data.size() > (1 << 20));
+        for (bool trasig : {false, true}) {
+            if (trasig)
+                data.insert(data.size() / 2, "BEGIN:VCARD\r\nN:Öppen;Kvar\r\n");
+            const Kontaktfil::Import delvis = Kontaktfil::läs(data, QStringLiteral("a.vcf"));
+            std::vector<Post> enLäsning;
+            const Vcard::Läsning l = Vcard::läs(data);
+            for (const Vcard::Kort &k : l.kort)
+                enLäsning.push_back(Vcard::tillPost(k, Vcard::Läge::Import).post);
+            QCOMPARE(delvis.poster.size(), enLäsning.size());
+            QVERIFY(delvis.poster == enLäsning);
+            QCOMPARE(delvis.ersatt.size(), enLäsning.size());
+            if (!trasig)
+                QVERIFY(delvis.poster == poster);
+        }
     }
 
     void hash() {

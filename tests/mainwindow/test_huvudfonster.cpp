@@ -9,6 +9,7 @@
 #include "register/texter.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -149,6 +150,46 @@ private slots:
         QCOMPARE(m.p.filfrågor[1].typ, Plattform::Filtyp::Öppna);
         QVERIFY(m.p.filfrågor[1].titel.isEmpty());
         QCOMPARE(m.p.filfrågor[1].startnamn, fil);
+    }
+
+    void kontroll_och_krok_kring_varje_sparning() {
+        // A check that says no stops the save before the file is touched, with
+        // no message of the main window's own; what follows a save runs only
+        // after the file is written, with its path.
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("reg.rgr"));
+        Testmiljo::skriv(fil, post("Gammal", "Post"));
+        QVERIFY(m.öppna(fil));
+        m.v.PostLista.sättPost(m.v.PostLista.LedigPlats(), Registerfil::läs(post("Ny", "Post")).poster[0]);
+        bool tillåt = false;
+        QStringList frågade, sparade;
+        m.fönster.föreSparning([&](const QString &sökväg) {
+            frågade << sökväg;
+            return tillåt;
+        });
+        m.fönster.efterSparning(
+            [&](const QString &sökväg) { sparade << sökväg + QString::number(Testmiljo::läs(sökväg).size()); });
+        Testhjalp::kommando(m.fönster, "MnuSpara");
+        QCOMPARE(frågade, QStringList{fil});
+        QVERIFY(sparade.isEmpty());
+        QVERIFY(m.p.meddelanden.isEmpty());
+        QCOMPARE(Testmiljo::läs(fil), post("Gammal", "Post"));
+        QVERIFY(m.v.PostLista.ändrad());
+
+        tillåt = true;
+        Testhjalp::kommando(m.fönster, "MnuSpara");
+        const QByteArray väntat = post("Gammal", "Post") + post("Ny", "Post");
+        QCOMPARE(Testmiljo::läs(fil), väntat);
+        QCOMPARE(sparade, QStringList{fil + QString::number(väntat.size())});
+        QVERIFY(!m.v.PostLista.ändrad());
+
+        // A save that fails calls nothing after it.
+        Post p = m.v.PostLista.post(0);
+        p.Förnamn = QStringLiteral("Łucja");
+        m.v.PostLista.sättPost(0, p);
+        Testhjalp::kommando(m.fönster, "MnuSpara");
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel});
+        QCOMPARE(sparade.size(), 1);
     }
 
     void text_som_inte_kan_sparas_behaller_filen() {
@@ -360,6 +401,30 @@ private slots:
         m.v.PostLista.sättPost(1, Registerfil::läs(post("Andersson", "Bertil")).poster[0]);
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
 
+        // Below a separator, "Kopiera" and "Markera allt": select all, copy
+        // it to the clipboard; without a selection, copying is not offered.
+        QMenu *uppgiftsmeny = Testhjalp::meny(m.fönster, "MnuUppgift");
+        QAction *kopiera = Testhjalp::åtgärd(m.fönster, "MnuKopiera");
+        QAction *markera = Testhjalp::åtgärd(m.fönster, "MnuMarkeraAllt");
+        const QList<QAction *> uppgift = uppgiftsmeny->actions();
+        QCOMPARE(uppgift.size(), 4);
+        QCOMPARE(uppgift.at(0), Testhjalp::åtgärd(m.fönster, "MnuRensa"));
+        QVERIFY(uppgift.at(1)->isSeparator());
+        QCOMPARE(uppgift.at(2), kopiera);
+        QCOMPARE(uppgift.at(3), markera);
+        QCOMPARE(kopiera->text(), QStringLiteral("&Kopiera"));
+        QCOMPARE(markera->text(), QStringLiteral("&Markera allt"));
+        emit uppgiftsmeny->aboutToShow();
+        QVERIFY(!kopiera->isEnabled());
+        QVERIFY(markera->isEnabled());
+        markera->trigger();
+        emit uppgiftsmeny->aboutToShow();
+        QVERIFY(kopiera->isEnabled());
+        QApplication::clipboard()->clear();
+        kopiera->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), Testhjalp::detaljer(m.fönster)->toPlainText());
+        QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral("Efternamn: Andersson\n")));
+
         // "Rensa listan" empties the pane only.
         Testhjalp::åtgärd(m.fönster, "MnuRensa")->trigger();
         QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().isEmpty());
@@ -373,34 +438,35 @@ private slots:
     void menyer_och_kortkommandon() {
         Miljö m;
         struct Rad {
-            QAction *punkt;
+            const char *punkt;
             const char *text;
             QKeySequence kort;
         };
         const QList<Rad> rader = {
-            {Testhjalp::åtgärd(m.fönster, "MnuNytt"), "&Nytt register", QKeySequence(QStringLiteral("Ctrl+N"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuÖppna"), "&Öppna...", QKeySequence(QStringLiteral("Ctrl+O"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuSpara"), "&Spara", QKeySequence(QStringLiteral("Ctrl+S"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuSparasom"), "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuAvsluta"), "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuAdd"), "&Ny post...", QKeySequence(QStringLiteral("Ctrl+A"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuÄndra"), "&Redigera post...", QKeySequence(QStringLiteral("Ctrl+R"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuTabort"), "&Ta bort post", QKeySequence(QStringLiteral("Ctrl+T"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuSök"), "&Sök...", QKeySequence(QStringLiteral("Ctrl+F"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuSkrivut"), "S&kriv ut post", QKeySequence(QStringLiteral("Ctrl+F2"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuVisaHemsida"), "&Visa hemsida...", QKeySequence(QStringLiteral("Ctrl+V"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuSkickaEmail"), "&Skicka e-mail...", QKeySequence(QStringLiteral("Ctrl+M"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuBrevmall"), "&Brevmall...", QKeySequence(QStringLiteral("Ctrl+B"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuSkapaHTML"), "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuImportera"), "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuInställningar"), "&Inställningar...", QKeySequence(QStringLiteral("F1"))},
-            {Testhjalp::åtgärd(m.fönster, "MnuHjälpavsnitt"), "H&jälpavsnitt...", QKeySequence()},
-            {Testhjalp::åtgärd(m.fönster, "MnuOm"), "&Om programmet...", QKeySequence()},
-            {Testhjalp::åtgärd(m.fönster, "MnuRensa"), "&Rensa listan", QKeySequence()},
+            {"MnuNytt", "&Nytt register", QKeySequence(QStringLiteral("Ctrl+N"))},
+            {"MnuÖppna", "&Öppna...", QKeySequence(QStringLiteral("Ctrl+O"))},
+            {"MnuSpara", "&Spara", QKeySequence(QStringLiteral("Ctrl+S"))},
+            {"MnuSparasom", "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
+            {"MnuExportera", "&Exportera...", QKeySequence(QStringLiteral("Ctrl+E"))},
+            {"MnuAvsluta", "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},
+            {"MnuAdd", "&Ny post...", QKeySequence(QStringLiteral("Ctrl+A"))},
+            {"MnuÄndra", "&Redigera post...", QKeySequence(QStringLiteral("Ctrl+R"))},
+            {"MnuTabort", "&Ta bort post", QKeySequence(QStringLiteral("Ctrl+T"))},
+            {"MnuSök", "&Sök...", QKeySequence(QStringLiteral("Ctrl+F"))},
+            {"MnuSkrivut", "S&kriv ut post", QKeySequence(QStringLiteral("Ctrl+F2"))},
+            {"MnuVisaHemsida", "&Visa hemsida...", QKeySequence(QStringLiteral("Ctrl+V"))},
+            {"MnuSkickaEmail", "&Skicka e-mail...", QKeySequence(QStringLiteral("Ctrl+M"))},
+            {"MnuBrevmall", "&Brevmall...", QKeySequence(QStringLiteral("Ctrl+B"))},
+            {"MnuSkapaHTML", "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
+            {"MnuImportera", "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
+            {"MnuInställningar", "&Inställningar...", QKeySequence(QStringLiteral("F1"))},
+            {"MnuHjälpavsnitt", "H&jälpavsnitt...", QKeySequence()},
+            {"MnuOm", "&Om programmet...", QKeySequence()},
+            {"MnuRensa", "&Rensa listan", QKeySequence()},
         };
         for (const Rad &r : rader) {
-            QCOMPARE(r.punkt->text(), QString::fromUtf8(r.text));
-            QCOMPARE(r.punkt->shortcut(), r.kort);
+            QCOMPARE(Testhjalp::åtgärd(m.fönster, r.punkt)->text(), QString::fromUtf8(r.text));
+            QCOMPARE(Testhjalp::åtgärd(m.fönster, r.punkt)->shortcut(), r.kort);
         }
         QStringList toppar;
         for (QAction *a : m.fönster.menuBar()->actions())
@@ -408,12 +474,13 @@ private slots:
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 6);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 7);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4),
+                 Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         // The eleven decorated items have their pictures.
-        for (QAction *a : {Testhjalp::åtgärd(m.fönster, "MnuNytt"), Testhjalp::åtgärd(m.fönster, "MnuÖppna"), Testhjalp::åtgärd(m.fönster, "MnuSpara"), Testhjalp::åtgärd(m.fönster, "MnuAvsluta"),
-                           Testhjalp::åtgärd(m.fönster, "MnuAdd"), Testhjalp::åtgärd(m.fönster, "MnuTabort"), Testhjalp::åtgärd(m.fönster, "MnuSkickaEmail"), Testhjalp::åtgärd(m.fönster, "MnuImportera"),
-                           Testhjalp::åtgärd(m.fönster, "MnuInställningar"), Testhjalp::åtgärd(m.fönster, "MnuHjälpavsnitt"), Testhjalp::åtgärd(m.fönster, "MnuOm")})
-            QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+        for (const char *namn : {"MnuNytt", "MnuÖppna", "MnuSpara", "MnuAvsluta", "MnuAdd", "MnuTabort",
+                                 "MnuSkickaEmail", "MnuImportera", "MnuInställningar", "MnuHjälpavsnitt", "MnuOm"})
+            QVERIFY2(!Testhjalp::åtgärd(m.fönster, namn)->icon().isNull(), namn);
     }
 
     // "&Om programmet..." shows the About box over the main window: centred on

@@ -176,8 +176,15 @@ private slots:
         // The access key of "&Nej".
         if (Knappar(knappar) != Knappar::Ok) {
             sett = false;
-            medModal<QMessageBox>([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier); },
-                                  &sett);
+            // An access key works only in the active window: under load the box
+            // may show a moment before it is activated.
+            medModal<QMessageBox>(
+                [](QMessageBox &box) {
+                    box.activateWindow();
+                    QVERIFY(QTest::qWaitForWindowActive(&box));
+                    QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier);
+                },
+                &sett);
             QCOMPARE(p.meddelande(nullptr, text, QStringLiteral("Vikanto7"), Plattform::Ikon::Fråga,
                                   Knappar(knappar)),
                      Svar::Nej);

@@ -2,7 +2,7 @@
 // in use and its Swedish sort order.
 #include "register/detaljtext.h"
 #include "register/posttabell.h"
-#include "testhjalp.h"
+#include "testposter.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

@@ -177,6 +177,30 @@ private slots:
         QCOMPARE(rader(d.Resultat).at(1), QStringLiteral("Östberg        Jan"));
     }
 
+    void enter_pa_en_traff_redigerar_den() {
+        // Enter and Return on a line of the hit list do what a double-click does.
+        Miljö m;
+        Sök d(m.p, m.v, &m.huvud);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        sök(d, QStringLiteral("berg"));
+        d.Resultat->setFocus();
+        for (const auto tangent : {Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(d.Resultat, Qt::Key_End);
+            QStringList rutor;
+            QVERIFY(iDialog<Läggtill>([&] { QTest::keyClick(d.Resultat, tangent); },
+                                      [&](Läggtill &l) { rutor = l.rutor(); }));
+            QVERIFY(rutor.contains(QStringLiteral("Östberg")));
+        }
+        // Without a line under the focus, the keys do nothing.
+        Sök tom(m.p, m.v, &m.huvud);
+        tom.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tom));
+        tom.Resultat->setFocus();
+        QVERIFY(!iDialog<Läggtill>([&] { QTest::keyClick(tom.Resultat, Qt::Key_Return); }, [](Läggtill &) {}));
+        QVERIFY(tom.isVisible());
+    }
+
     void dubbelklick_utan_val_gor_inget() {
         Miljö m;
         Sök d(m.p, m.v, &m.huvud);

@@ -293,6 +293,17 @@ private slots:
 
         QVERIFY(läs(hem.desktop()).contains("\nExec=\"" + hem.program().toUtf8() + "\" %f\n"));
         QVERIFY(QFileInfo::exists(hem.data() + QStringLiteral("/icons/hicolor/32x32/apps/vikanto7.png")));
+        if (harVerktyg("gtk-update-icon-cache")) {
+            // The icon theme gets its cache, and a folder that changed later makes it anew.
+            const QString cache = hem.data() + QStringLiteral("/icons/hicolor/icon-theme.cache");
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).size() > 0, 20000);
+            const QDateTime första = QFileInfo(cache).lastModified();
+            QTest::qWait(1100);
+            QVERIFY(skriv(hem.data() + QStringLiteral("/icons/hicolor/32x32/apps/annan.png"),
+                          läs(hem.data() + QStringLiteral("/icons/hicolor/32x32/apps/vikanto7.png"))));
+            hem.registrera();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(cache).lastModified() > första, 20000);
+        }
 
         const QString rgr = hem.tmp.filePath(QStringLiteral("Mina vänner.rgr"));
         QVERIFY(skriv(rgr, "Andersson\r\nAnna\r\n"));

@@ -24,6 +24,8 @@ public:
 
     QList<FilFråga> filfrågor;
     std::deque<Val<QString>> filsvar;
+    // The filter each answered save dialog reports as chosen (0 when none is queued).
+    std::deque<int> filtersvar;
 
     QList<QColor> färgfrågor;
     std::deque<Val<QColor>> färgsvar;
@@ -59,6 +61,10 @@ public:
     // Convenience for scripting answers.
     void svara(Svar s) { svar.push_back(s); }
     void väljFil(const QString &sökväg) { filsvar.push_back({Utfall::Valt, sökväg}); }
+    void väljFil(const QString &sökväg, int filter) {
+        filsvar.push_back({Utfall::Valt, sökväg});
+        filtersvar.push_back(filter);
+    }
     void avbrytFil() { filsvar.push_back({Utfall::Avbrutet, {}}); }
 
     Svar meddelande(QWidget *, const QString &text, const QString &titel, Ikon ikon, Knappar knappar) override {
@@ -76,6 +82,8 @@ public:
 
     Val<QString> filDialog(QWidget *, const FilFråga &fråga) override {
         filfrågor.push_back(fråga);
+        if (fråga.valtFilter)
+            *fråga.valtFilter = ta(filtersvar, 0);
         return ta(filsvar, Val<QString>{Utfall::Avbrutet, {}});
     }
     Val<QColor> färgDialog(QWidget *, const QColor &start) override {

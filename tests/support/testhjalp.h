@@ -1,6 +1,7 @@
 #pragma once
 
 #include "falskplattform.h"
+#include "testposter.h"
 #include "mainwindow/interface.h"
 #include "register/post.h"
 #include "register/variabler.h"
@@ -22,34 +23,10 @@
 #include <functional>
 #include <initializer_list>
 
-// Helpers that tests of several windows share: sample records, the main
-// window over a scripted desktop, mouse and dialog drivers, and texts.
+// Helpers that tests of several windows share: the main window over a
+// scripted desktop, its parts by name, mouse and dialog drivers, and texts.
+// The sample records come from testposter.h.
 namespace Testhjalp {
-
-// A record whose 17 fields all hold the empty marker.
-inline Post allaTomma() {
-    Post p;
-    for (Fält f : FilOrdning)
-        p.*f = Tomt();
-    return p;
-}
-
-// A record with these two names and markers elsewhere.
-inline Post post(const QString &efternamn, const QString &förnamn) {
-    Post p = allaTomma();
-    p.Efternamn = efternamn;
-    p.Förnamn = förnamn;
-    return p;
-}
-
-// A record with these values in file order; the fields after them hold markers.
-inline Post post(std::initializer_list<QString> fält) {
-    Post p;
-    auto it = fält.begin();
-    for (Fält f : FilOrdning)
-        p.*f = it != fält.end() ? *it++ : Tomt();
-    return p;
-}
 
 // The main window over a scripted desktop and globals of its own.
 struct Huvudmiljö {
@@ -79,14 +56,6 @@ inline void sortera(const Interface &huvud, int kolumn) { emit lista(huvud)->hea
 inline void klickaRad(const Interface &huvud, int rad) {
     QTreeView *l = lista(huvud);
     emit l->clicked(l->model()->index(rad, 0));
-}
-
-// The texts of one column of a model, top to bottom.
-inline QStringList kolumn(const QAbstractItemModel &m, int k) {
-    QStringList ut;
-    for (int r = 0; r < m.rowCount(); ++r)
-        ut << m.index(r, k).data().toString();
-    return ut;
 }
 
 // The lines a list shows.

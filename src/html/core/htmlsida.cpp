@@ -163,7 +163,16 @@ template <class Ut>
 void läggTillLänkrad(Ut &ut, QLatin1String etikett, const QString &värde, bool mail) {
     ut += etikett;
     ut += L("<B>");
-    if (ärTomt(värde) || (!mail && !HTMLSida::hemsidaFårLänk(värde))) {
+    // A home page that names a host without a scheme is reached over https,
+    // as the home-page command opens it; a bare relative link would point at
+    // a file beside the page.
+    if (!mail && !ärTomt(värde) && HemsidaUtanSchema(värde)) {
+        ut += L("<A HREF=\"https://");
+        text(ut, värde.trimmed());
+        ut += L("\">");
+        text(ut, värde);
+        ut += L("</A>");
+    } else if (ärTomt(värde) || (!mail && !HTMLSida::hemsidaFårLänk(värde))) {
         text(ut, värde);
     } else {
         // The mail link is the one the e-mail command hands the desktop: the

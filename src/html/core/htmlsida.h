@@ -41,6 +41,9 @@ inline QString htmlText(const QString &text) {
 // http, https or ftp. The scheme is read the way a browser reads it, after
 // dropping surrounding blanks and control characters and every tab and line
 // break, so "java\nscript:" and " javascript:" are refused too.
+// On the page, a home page that names a host without a scheme links to
+// "https://" and the text, as the home-page command opens it; the text shown
+// stays as stored.
 bool hemsidaFårLänk(const QString &hemsida);
 
 // The seven head lines, each ending in CR LF.

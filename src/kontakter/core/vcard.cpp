@@ -1,11 +1,15 @@
 #include "kontakter/core/vcard.h"
 
+#include "kontakter/core/noteringar.h"
 #include "register/cp1252.h"
 
 #include <QCryptographicHash>
 #include <QStringDecoder>
+#include <QRandomGenerator>
 #include <QUuid>
+#include <QVarLengthArray>
 #include <array>
+#include <functional>
 #include <cstring>
 
 namespace Vcard {
@@ -14,9 +18,8 @@ namespace {
 
 // ---------------------------------------------------------------- reading
 
-bool lika(QByteArrayView a, const char *b) {
-    const qsizetype n = qsizetype(std::strlen(b));
-    return a.size() == n && qstrnicmp(a.data(), b, size_t(n)) == 0;
+template <size_t N> bool lika(QByteArrayView a, const char (&b)[N]) {
+    return a.size() == qsizetype(N - 1) && qstrnicmp(a.data(), b, N - 1) == 0;
 }
 
 bool likaText(const QString &a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -58,7 +61,7 @@ bool ärQp(QByteArrayView innehåll) {
     const qsizetype kolon = innehåll.indexOf(':');
     const QByteArrayView huvud = kolon < 0 ? innehåll : innehåll.first(kolon);
     static const QByteArray qp = QByteArrayLiteral("QUOTED-PRINTABLE");
-    if (huvud.size() < qp.size())
+    if (huvud.size() < qp.size() || (!huvud.contains('Q') && !huvud.contains('q')))
         return false;
     for (qsizetype i = 0; i + qp.size() <= huvud.size(); ++i)
         if (qstrnicmp(huvud.data() + i, qp.constData(), size_t(qp.size())) == 0)
@@ -100,6 +103,45 @@ bool baraAscii(QByteArrayView v) {
     return true;
 }
 
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+bool giltigUtf8(QByteArrayView v) {
+    const auto *p = reinterpret_cast<const unsigned char *>(v.data());
+    const qsizetype n = v.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int längd;
+        char32_t u;
+        if (c >= 0xC2 && c <= 0xDF) {
+            längd = 2;
+            u = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            längd = 3;
+            u = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            längd = 4;
+            u = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + längd > n)
+            return false;
+        for (int j = 1; j < längd; ++j) {
+            if ((p[i + j] & 0xC0) != 0x80)
+                return false;
+            u = (u << 6) | (p[i + j] & 0x3F);
+        }
+        if ((längd == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) || (längd == 4 && (u < 0x10000 || u > 0x10FFFF)))
+            return false;
+        i += längd;
+    }
+    return true;
+}
+
 QString avkoda(QByteArrayView v, const QString &teckenkod) {
     if (baraAscii(v))
         return QString::fromLatin1(v);
@@ -116,16 +158,16 @@ QString avkoda(QByteArrayView v, const QString &teckenkod) {
                 return s;
         }
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString s = utf8(v);
-    if (!utf8.hasError())
-        return s;
+    if (giltigUtf8(v))
+        return QString::fromUtf8(v);
     return Cp1252::avkoda(v.data(), v.size());
 }
 
 // Splits at a separator outside double quotes.
-std::vector<QByteArrayView> delaUtanförCitat(QByteArrayView v, char sep) {
-    std::vector<QByteArrayView> delar;
+using Delar = QVarLengthArray<QByteArrayView, 8>;
+
+Delar delaUtanförCitat(QByteArrayView v, char sep) {
+    Delar delar;
     bool citat = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i < v.size(); ++i) {
@@ -140,9 +182,42 @@ std::vector<QByteArrayView> delaUtanförCitat(QByteArrayView v, char sep) {
     return delar;
 }
 
-Parameter tolkaParameter(QByteArrayView rå) {
+// Names and type values that nearly every card holds are shared, not
+// allocated again for every property.
+QByteArray versaler(QByteArrayView v) {
+    static const QByteArray vanliga[] = {
+        QByteArrayLiteral("N"),       QByteArrayLiteral("FN"),      QByteArrayLiteral("TEL"),
+        QByteArrayLiteral("EMAIL"),   QByteArrayLiteral("ADR"),     QByteArrayLiteral("NOTE"),
+        QByteArrayLiteral("UID"),     QByteArrayLiteral("VERSION"), QByteArrayLiteral("PRODID"),
+        QByteArrayLiteral("NICKNAME"), QByteArrayLiteral("URL"),    QByteArrayLiteral("ORG"),
+        QByteArrayLiteral("TITLE"),   QByteArrayLiteral("BDAY"),    QByteArrayLiteral("REV"),
+        QByteArrayLiteral("TYPE"),    QByteArrayLiteral("PREF"),    QByteArrayLiteral("VALUE"),
+        QByteArrayLiteral("CHARSET"), QByteArrayLiteral("ENCODING"), QByteArrayLiteral("X-VIKANTO-PERSONNUMMER"),
+        QByteArrayLiteral("X-VIKANTO"), QByteArrayLiteral("PHOTO"),
+    };
+    for (const QByteArray &k : vanliga)
+        if (k.size() == v.size() && qstrnicmp(k.constData(), v.data(), size_t(v.size())) == 0)
+            return k;
+    return v.toByteArray().toUpper();
+}
+
+QString typvärde(QByteArrayView v) {
+    static const QString vanliga[] = {
+        QStringLiteral("HOME"), QStringLiteral("WORK"),  QStringLiteral("CELL"), QStringLiteral("VOICE"),
+        QStringLiteral("FAX"),  QStringLiteral("INTERNET"), QStringLiteral("PREF"), QStringLiteral("home"),
+        QStringLiteral("work"), QStringLiteral("cell"),  QStringLiteral("voice"), QStringLiteral("fax"),
+        QStringLiteral("internet"), QStringLiteral("pref"), QStringLiteral("UTF-8"), QStringLiteral("1"),
+    };
+    for (const QString &k : vanliga)
+        if (k.size() == v.size() && QLatin1StringView(v.data(), v.size()) == k)
+            return k;
+    return QString::fromUtf8(v);
+}
+
+Parameter tolkaParameter(QByteArrayView rå, bool behållRå) {
     Parameter p;
-    p.rå = rå.toByteArray();
+    if (behållRå)
+        p.rå = rå.toByteArray();
     const qsizetype lik = rå.indexOf('=');
     if (lik < 0) {
         const QByteArrayView t = trimmad(rå);
@@ -151,22 +226,22 @@ Parameter tolkaParameter(QByteArrayView rå) {
             p.namn = QByteArrayLiteral("ENCODING");
         else
             p.namn = QByteArrayLiteral("TYPE");
-        p.värden << QString::fromUtf8(t);
+        p.värden << typvärde(t);
         return p;
     }
-    p.namn = trimmad(rå.first(lik)).toByteArray().toUpper();
+    p.namn = versaler(trimmad(rå.first(lik)));
     for (QByteArrayView del : delaUtanförCitat(rå.sliced(lik + 1), ',')) {
         del = trimmad(del);
         if (del.size() >= 2 && del.front() == '"' && del.back() == '"')
             del = del.sliced(1, del.size() - 2);
         else if (del.startsWith('"'))
             del = del.sliced(1);
-        p.värden << QString::fromUtf8(del);
+        p.värden << typvärde(del);
     }
     return p;
 }
 
-Egenskap tolkaEgenskap(QByteArrayView innehåll, QByteArray rå) {
+Egenskap tolkaEgenskap(QByteArrayView innehåll, QByteArray rå, bool behållRå) {
     Egenskap e;
     e.rader = std::move(rå);
     // The name and the parameters end at the first colon outside quotes.
@@ -188,19 +263,19 @@ Egenskap tolkaEgenskap(QByteArrayView innehåll, QByteArray rå) {
             return e;
     }
     const QByteArrayView huvud = innehåll.first(kolon);
-    const std::vector<QByteArrayView> delar = delaUtanförCitat(huvud, ';');
+    const Delar delar = delaUtanförCitat(huvud, ';');
     QByteArrayView namn = trimmad(delar.front());
     const qsizetype punkt = namn.indexOf('.');
     if (punkt >= 0) {
         e.grupp = namn.first(punkt).toByteArray();
         namn = namn.sliced(punkt + 1);
     }
-    e.namn = namn.toByteArray().toUpper();
+    e.namn = versaler(namn);
     if (e.namn.isEmpty())
         e.namn = QByteArrayLiteral("?");
-    for (size_t i = 1; i < delar.size(); ++i)
+    for (qsizetype i = 1; i < delar.size(); ++i)
         if (!trimmad(delar[i]).isEmpty())
-            e.parametrar.push_back(tolkaParameter(delar[i]));
+            e.parametrar.push_back(tolkaParameter(delar[i], behållRå));
     QByteArrayView värde = innehåll.sliced(kolon + 1);
     QByteArray qp;
     if (likaText(e.parameter("ENCODING"), u"QUOTED-PRINTABLE")) {
@@ -212,6 +287,8 @@ Egenskap tolkaEgenskap(QByteArrayView innehåll, QByteArray rå) {
 }
 
 QString avFly(QStringView v) {
+    if (!v.contains(u'\\'))
+        return v.toString();
     QString ut;
     ut.reserve(v.size());
     for (qsizetype i = 0; i < v.size(); ++i) {
@@ -263,12 +340,12 @@ bool Egenskap::föredragen() const {
 
 QString Egenskap::parameter(QByteArrayView namn) const {
     for (const Parameter &p : parametrar)
-        if (lika(p.namn, namn.toByteArray().constData()))
+        if (p.namn.compare(namn, Qt::CaseInsensitive) == 0)
             return p.värden.isEmpty() ? QString(u""_qs) : p.värden.front();
     return {};
 }
 
-QString Egenskap::text() const { return avFly(värde); }
+QString Egenskap::text() const { return värde.contains(u'\\') ? avFly(värde) : värde; }
 
 QStringList Egenskap::komponenter() const {
     QStringList delar;
@@ -326,14 +403,12 @@ bool ärVcard(QByteArrayView data) {
     return data.size() - i >= n && qstrnicmp(data.data() + i, begin, n) == 0;
 }
 
-Läsning läs(QByteArrayView in, const Gränser &g) {
-    Läsning r;
-    if (in.size() > g.maxFil) {
-        r.fel = QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser vCard-filer på högst %2 MB.")
-                    .arg(in.size() >> 20)
-                    .arg(g.maxFil >> 20);
-        return r;
-    }
+QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void(Kort &&)> &förKort,
+                 QStringList *varningar) {
+    if (in.size() > g.maxFil)
+        return QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser vCard-filer på högst %2 MB.")
+            .arg(in.size() >> 20)
+            .arg(g.maxFil >> 20);
     QByteArray omkodad;
     QByteArrayView d = in;
     qsizetype pos = 0;
@@ -349,59 +424,66 @@ Läsning läs(QByteArrayView in, const Gränser &g) {
     int inbäddat = 0;
     bool iKort = false;
     int utanför = 0;
+    int antalKort = 0;
     Kort kort;
-    QByteArray innehåll;
+    QByteArray vikt; // the unfolded text of a line that continues on the next
     while (pos < d.size()) {
         const qsizetype radStart = pos;
         const int förstaRad = ++radnr;
         Fysisk f = fysiskRad(d, pos);
-        innehåll = d.sliced(pos, f.slut - pos).toByteArray();
+        QByteArrayView innehåll = d.sliced(pos, f.slut - pos);
         pos = f.nästa;
         const bool qp = ärQp(innehåll);
         bool förLång = innehåll.size() > g.maxRad;
+        bool hopfogad = false;
         while (pos < d.size() && !förLång) {
             qsizetype från;
-            if (qp && innehåll.endsWith('=')) {
-                innehåll.chop(1);
+            if (qp && innehåll.endsWith('=') &&
+                !(d.size() - pos >= 9 && qstrnicmp(d.data() + pos, "END:VCARD", 9) == 0)) {
+                if (!hopfogad)
+                    vikt = innehåll.toByteArray();
+                vikt.chop(1);
                 från = pos;
             } else if (d[pos] == ' ' || d[pos] == '\t') {
+                if (!hopfogad)
+                    vikt = innehåll.toByteArray();
                 från = pos + 1;
             } else {
                 break;
             }
+            hopfogad = true;
             f = fysiskRad(d, pos);
             ++radnr;
-            if (innehåll.size() + (f.slut - från) > g.maxRad) {
+            if (vikt.size() + (f.slut - från) > g.maxRad) {
                 förLång = true;
                 break;
             }
-            innehåll.append(d.data() + från, f.slut - från);
+            vikt.append(d.data() + från, f.slut - från);
+            innehåll = vikt;
             pos = f.nästa;
         }
-        if (förLång) {
-            r.fel = QStringLiteral("Raden %1 är längre än %2 MB. Filen lästes bara fram till den raden.")
-                        .arg(förstaRad)
-                        .arg(g.maxRad >> 20);
-            return r;
-        }
-        QByteArray rå = d.sliced(radStart, pos - radStart).toByteArray();
+        if (förLång)
+            return QStringLiteral("Raden %1 är längre än %2 MB. Filen lästes bara fram till den raden.")
+                .arg(förstaRad)
+                .arg(g.maxRad >> 20);
+        const QByteArrayView rå = d.sliced(radStart, pos - radStart);
 
         const qsizetype kolon = innehåll.indexOf(':');
-        QByteArrayView namn = kolon < 0 ? QByteArrayView() : trimmad(QByteArrayView(innehåll).first(kolon));
+        QByteArrayView namn = kolon < 0 ? QByteArrayView() : trimmad(innehåll.first(kolon));
         if (const qsizetype punkt = namn.indexOf('.'); punkt >= 0)
             namn = namn.sliced(punkt + 1);
-        const QByteArrayView värde = kolon < 0 ? QByteArrayView() : trimmad(QByteArrayView(innehåll).sliced(kolon + 1));
+        const QByteArrayView värde = kolon < 0 ? QByteArrayView() : trimmad(innehåll.sliced(kolon + 1));
         const bool begin = lika(namn, "BEGIN") && lika(värde, "VCARD");
         const bool end = lika(namn, "END") && lika(värde, "VCARD");
 
         if (!iKort) {
             if (begin) {
-                if (int(r.kort.size()) >= g.maxKort) {
-                    r.fel = QStringLiteral("Filen har fler än %1 kort. De första %1 lästes.").arg(g.maxKort);
-                    return r;
-                }
+                if (antalKort >= g.maxKort)
+                    return QStringLiteral("Filen har fler än %1 kort. De första %1 lästes.").arg(g.maxKort);
                 kort = Kort();
-                kort.början = std::move(rå);
+                kort.egenskaper.reserve(16);
+                if (g.behållRader)
+                    kort.början = rå.toByteArray();
                 kort.rad = förstaRad;
                 iKort = true;
             } else if (!trimmad(innehåll).isEmpty()) {
@@ -414,33 +496,41 @@ Läsning läs(QByteArrayView in, const Gränser &g) {
         if (inbäddat > 0 || begin || agent) {
             inbäddat += (begin || agent) ? 1 : (end ? -1 : 0);
             Egenskap e;
-            e.rader = std::move(rå);
+            if (g.behållRader)
+                e.rader = rå.toByteArray();
             kort.egenskaper.push_back(std::move(e));
             continue;
         }
         if (end) {
-            kort.slut = std::move(rå);
-            r.kort.push_back(std::move(kort));
+            if (g.behållRader)
+                kort.slut = rå.toByteArray();
+            ++antalKort;
+            förKort(std::move(kort));
             iKort = false;
             continue;
         }
-        if (int(kort.egenskaper.size()) >= g.maxEgenskaper) {
-            r.fel = QStringLiteral("Kortet på rad %1 har fler än %2 egenskaper. Filen lästes bara fram till det kortet.")
-                        .arg(kort.rad)
-                        .arg(g.maxEgenskaper);
-            return r;
-        }
-        Egenskap e = tolkaEgenskap(innehåll, std::move(rå));
+        if (int(kort.egenskaper.size()) >= g.maxEgenskaper)
+            return QStringLiteral("Kortet på rad %1 har fler än %2 egenskaper. Filen lästes bara fram till det kortet.")
+                .arg(kort.rad)
+                .arg(g.maxEgenskaper);
+        Egenskap e = tolkaEgenskap(innehåll, g.behållRader ? rå.toByteArray() : QByteArray(), g.behållRader);
         if (e.namn == "VERSION" && kort.version.isEmpty())
             kort.version = e.värde.trimmed().toLatin1();
         kort.egenskaper.push_back(std::move(e));
     }
     if (iKort) {
-        r.varningar << QStringLiteral("Kortet på rad %1 avslutades inte med END:VCARD; det lästes ändå.").arg(kort.rad);
-        r.kort.push_back(std::move(kort));
+        if (varningar)
+            *varningar << QStringLiteral("Kortet på rad %1 avslutades inte med END:VCARD; det lästes ändå.").arg(kort.rad);
+        förKort(std::move(kort));
     }
-    if (utanför > 0)
-        r.varningar << QStringLiteral("%1 rader utanför BEGIN:VCARD och END:VCARD lästes förbi.").arg(utanför);
+    if (utanför > 0 && varningar)
+        *varningar << QStringLiteral("%1 rader utanför BEGIN:VCARD och END:VCARD lästes förbi.").arg(utanför);
+    return {};
+}
+
+Läsning läs(QByteArrayView in, const Gränser &g) {
+    Läsning r;
+    r.fel = läsVarje(in, g, [&r](Kort &&k) { r.kort.push_back(std::move(k)); }, &r.varningar);
     return r;
 }
 
@@ -527,8 +617,7 @@ int telefonfält(const Egenskap &e) {
     return -1;
 }
 
-QString utanTel(const Egenskap &e) {
-    QString v = e.text();
+QString utanTel(const Egenskap &e, QString v) {
     if (likaText(e.parameter("VALUE"), u"uri") && v.startsWith(u"tel:", Qt::CaseInsensitive))
         v.remove(0, 4);
     return v;
@@ -613,7 +702,7 @@ struct Karta {
     }
 
     QString lagra(const QString &v, QStringView radbyte = u" / ") {
-        Teckenbyte::Resultat t = Teckenbyte::tillCp1252(enRad(v, radbyte));
+        Teckenbyte::Resultat t = Teckenbyte::tillCp1252(radbyte == u" / " ? Noteringar::enRad(v) : enRad(v, radbyte));
         ersatt = ersatt || t.ersatt;
         return t.text;
     }
@@ -641,14 +730,19 @@ QString fogaSamman(const QStringList &delar, QStringView sep) {
 
 bool ärMarkerad(const Egenskap &e) { return likaText(e.parameter(MarkörNamn), u"NOTERING2"); }
 
-// Splits a note at what the box holds, without parting a surrogate pair.
-qsizetype delningspunkt(const QString &s, qsizetype max) {
-    if (s.size() <= max)
-        return s.size();
-    qsizetype p = max;
-    if (p > 0 && s[p - 1].isHighSurrogate())
-        --p;
-    return p;
+// The properties the mapping looks for, told apart once per property.
+enum Namnslag { S_Annat, S_N, S_FN, S_TEL, S_EMAIL, S_ADR, S_NOTE, S_NICKNAME, S_URL, S_PNR };
+
+Namnslag namnslag(QByteArrayView n) {
+    switch (n.size()) {
+    case 1: return n == "N" ? S_N : S_Annat;
+    case 2: return n == "FN" ? S_FN : S_Annat;
+    case 3: return n == "TEL" ? S_TEL : n == "ADR" ? S_ADR : n == "URL" ? S_URL : S_Annat;
+    case 4: return n == "NOTE" ? S_NOTE : S_Annat;
+    case 5: return n == "EMAIL" ? S_EMAIL : S_Annat;
+    case 8: return n == "NICKNAME" ? S_NICKNAME : S_Annat;
+    default: return n == Personnummer ? S_PNR : S_Annat;
+    }
 }
 
 Karta kartlägg(const Kort &kort, Läge läge) {
@@ -656,6 +750,14 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     const auto &e = kort.egenskaper;
     const bool import = läge == Läge::Import;
     std::vector<bool> använd(e.size(), false);
+    // Each property's kind and value without its escapes, once.
+    std::vector<Namnslag> slag(e.size());
+    for (size_t i = 0; i < e.size(); ++i)
+        slag[i] = namnslag(e[i].namn);
+    std::vector<QString> t(e.size());
+    for (size_t i = 0; i < e.size(); ++i)
+        if (!e[i].namn.isEmpty())
+            t[i] = e[i].text();
 
     auto labelFörGrupp = [&](const Egenskap &p) -> QString {
         if (p.grupp.isEmpty())
@@ -668,16 +770,16 @@ Karta kartlägg(const Kort &kort, Läge läge) {
 
     // Names.
     for (size_t i = 0; i < e.size(); ++i)
-        if (e[i].namn == "N" && k.n < 0)
+        if (slag[i] == S_N && k.n < 0)
             k.n = int(i);
     for (size_t i = 0; i < e.size(); ++i)
-        if (e[i].namn == "FN" && k.fn < 0)
+        if (slag[i] == S_FN && k.fn < 0)
             k.fn = int(i);
     bool namnFrånN = false;
     if (k.n >= 0) {
         const QStringList d = e[size_t(k.n)].komponenter();
         const QString fam = d.value(0), giv = d.value(1);
-        if (!fam.trimmed().isEmpty() || !giv.trimmed().isEmpty()) {
+        if (!fam.isEmpty() || !giv.isEmpty()) {
             namnFrånN = true;
             k.sätt(0, fam, k.n);
             k.sätt(1, giv, k.n);
@@ -693,7 +795,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         använd[size_t(k.n)] = true;
     }
     if (!namnFrånN && k.fn >= 0) {
-        const QString fn = e[size_t(k.fn)].text().simplified();
+        const QString fn = t[size_t(k.fn)].simplified();
         const qsizetype blank = fn.lastIndexOf(u' ');
         if (blank < 0) {
             k.sätt(1, fn, k.fn);
@@ -705,17 +807,17 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     if (k.fn >= 0)
         använd[size_t(k.fn)] = true;
     for (size_t i = 0; i < e.size(); ++i)
-        if (e[i].namn == "N" || e[i].namn == "FN")
+        if (slag[i] == S_N || slag[i] == S_FN)
             använd[i] = true; // a second N or FN repeats the first
 
     // Telephones: the typed ones take their fields first, then the untyped
     // ones the first free of Telhem, Mobil, Telarbete.
     for (int varv = 0; varv < 2; ++varv)
         for (size_t i = 0; i < e.size(); ++i) {
-            if (e[i].namn != "TEL" || använd[i])
+            if (slag[i] != S_TEL || använd[i])
                 continue;
-            const QString v = utanTel(e[i]);
-            if (v.trimmed().isEmpty()) {
+            const QString v = utanTel(e[i], t[i]);
+            if (v.isEmpty()) {
                 använd[i] = true;
                 continue;
             }
@@ -738,12 +840,12 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         }
     // Telephones left over (a second mobile, a pager) are extras.
     for (size_t i = 0; i < e.size(); ++i)
-        if (e[i].namn == "TEL" && !använd[i] && import) {
+        if (slag[i] == S_TEL && !använd[i] && import) {
             QString typ = labelFörGrupp(e[i]);
             if (typ.isEmpty())
                 typ = telefontyp(e[i]);
             k.extra << (typ.isEmpty() ? QStringLiteral("Telefon: ") : QStringLiteral("Telefon (%1): ").arg(k.lagra(typ))) +
-                           k.lagra(utanTel(e[i]));
+                           k.lagra(utanTel(e[i], t[i]));
             använd[i] = true;
         }
 
@@ -751,7 +853,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     {
         int vald = -1;
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "EMAIL" && !e[i].text().trimmed().isEmpty()) {
+            if (slag[i] == S_EMAIL && !t[i].isEmpty()) {
                 if (vald < 0)
                     vald = int(i);
                 if (e[i].föredragen()) {
@@ -761,14 +863,14 @@ Karta kartlägg(const Kort &kort, Läge läge) {
             }
         const int rad = radFör(&Post::Email);
         if (vald >= 0) {
-            k.sätt(rad, e[size_t(vald)].text(), vald);
+            k.sätt(rad, t[size_t(vald)], vald);
             använd[size_t(vald)] = true;
         }
         int nummer = 2;
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "EMAIL" && !använd[i]) {
-                if (import && !e[i].text().trimmed().isEmpty())
-                    k.extra << QStringLiteral("E-post %1: ").arg(nummer++) + k.lagra(e[i].text().trimmed());
+            if (slag[i] == S_EMAIL && !använd[i]) {
+                if (import && !t[i].trimmed().isEmpty())
+                    k.extra << QStringLiteral("E-post %1: ").arg(nummer++) + k.lagra(t[i].trimmed());
                 använd[i] = true;
             }
     }
@@ -777,13 +879,13 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     for (Fält f : {&Post::Smeknamn, &Post::Hemsida, &Post::Personnummer}) {
         const Koppling &kp = kopplingFör(f);
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == kp.egenskap && !använd[i] && !e[i].text().trimmed().isEmpty()) {
-                k.sätt(radFör(f), e[i].text(), int(i));
+            if (slag[i] == namnslag(kp.egenskap) && !använd[i] && !t[i].isEmpty()) {
+                k.sätt(radFör(f), t[i], int(i));
                 använd[i] = true;
                 break;
             }
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == kp.egenskap && !använd[i] && f == &Post::Personnummer)
+            if (slag[i] == namnslag(kp.egenskap) && !använd[i] && f == &Post::Personnummer)
                 använd[i] = true;
     }
 
@@ -791,7 +893,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     {
         int vald = -1;
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "ADR" && !fogaSamman(e[i].komponenter(), u"").isEmpty()) {
+            if (slag[i] == S_ADR && !e[i].komponenter().join(QString()).isEmpty()) {
                 if (vald < 0)
                     vald = int(i);
                 if (e[i].harTyp(u"home")) {
@@ -819,7 +921,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
             använd[size_t(vald)] = true;
         }
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "ADR" && !använd[i]) {
+            if (slag[i] == S_ADR && !använd[i]) {
                 const QStringList d = e[i].komponenter();
                 // Street, box, postcode and town, region, country.
                 const QString adress = fogaSamman({d.value(2), d.value(1), d.value(0),
@@ -842,10 +944,11 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         const int rad1 = radFör(&Post::Notering1), rad2 = radFör(&Post::Notering2);
         QString över;
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "NOTE" && !använd[i] && !ärMarkerad(e[i]) && !e[i].text().isEmpty()) {
-                const QString text = k.lagra(e[i].text());
-                const qsizetype p = delningspunkt(text, MaxNotering);
-                k.post.Notering1 = text.left(p);
+            if (slag[i] == S_NOTE && !använd[i] && !ärMarkerad(e[i]) && !t[i].isEmpty()) {
+                const QString text = k.lagra(t[i]);
+                const qsizetype p = Noteringar::delningspunkt(text);
+                if (p > 0)
+                    k.post.Notering1 = text.left(p);
                 k.källa[size_t(rad1)] = int(i);
                 över = text.mid(p);
                 använd[i] = true;
@@ -853,9 +956,9 @@ Karta kartlägg(const Kort &kort, Läge läge) {
             }
         QString andra = över;
         for (size_t i = 0; i < e.size(); ++i)
-            if (e[i].namn == "NOTE" && !använd[i] && ärMarkerad(e[i])) {
+            if (slag[i] == S_NOTE && !använd[i] && ärMarkerad(e[i])) {
                 if (k.källa[size_t(rad2)] < 0) {
-                    andra += k.lagra(e[i].text());
+                    andra += k.lagra(t[i]);
                     k.källa[size_t(rad2)] = int(i);
                     använd[i] = true;
                 }
@@ -863,7 +966,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         if (!över.isEmpty() && k.källa[size_t(rad2)] < 0)
             k.källa[size_t(rad2)] = k.källa[size_t(rad1)];
         if (!andra.isEmpty()) {
-            const qsizetype p = delningspunkt(andra, MaxNotering);
+            const qsizetype p = Noteringar::delningspunkt(andra);
             k.post.Notering2 = andra.left(p);
             if (p < andra.size())
                 k.utanPlats << QStringLiteral("Notering: ") + andra.mid(p);
@@ -878,7 +981,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         if (använd[i] || e[i].namn.isEmpty() || ärTeknisk(e[i].namn))
             continue;
         if (ärBinär(e[i])) {
-            const QString v = e[i].text().trimmed();
+            const QString v = t[i].trimmed();
             if (v.startsWith(u"http:", Qt::CaseInsensitive) || v.startsWith(u"https:", Qt::CaseInsensitive))
                 k.extra << (e[i].namn == "PHOTO" ? QStringLiteral("Bild: ") : etikettFör(e[i].namn) + QStringLiteral(": ")) + k.lagra(v);
             else if (!v.isEmpty())
@@ -887,10 +990,10 @@ Karta kartlägg(const Kort &kort, Läge läge) {
             continue;
         }
         QString v;
-        if (e[i].namn == "ORG" || e[i].namn == "N")
+        if (e[i].namn == "ORG" || slag[i] == S_N)
             v = fogaSamman(e[i].komponenter(), u", ");
         else
-            v = e[i].text().trimmed();
+            v = t[i].trimmed();
         if (v.isEmpty())
             continue;
         QString etikett = labelFörGrupp(e[i]);
@@ -899,24 +1002,9 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     }
 
     // Into Notering2, then Notering1, each line whole where it fits.
-    for (const QString &rad : std::as_const(k.extra)) {
-        bool lagd = false;
-        for (QString *not_ : {&k.post.Notering2, &k.post.Notering1}) {
-            if (ärTomt(*not_) || not_->isEmpty()) {
-                if (rad.size() <= MaxNotering) {
-                    *not_ = rad;
-                    lagd = true;
-                    break;
-                }
-            } else if (not_->size() + 2 + rad.size() <= MaxNotering) {
-                *not_ += QStringLiteral("; ") + rad;
-                lagd = true;
-                break;
-            }
-        }
-        if (!lagd)
+    for (const QString &rad : std::as_const(k.extra))
+        if (!Noteringar::läggTill(k.post, rad))
             k.utanPlats << rad;
-    }
     return k;
 }
 
@@ -936,6 +1024,14 @@ Tolkning tillPost(const Kort &kort, Läge läge) {
 namespace {
 
 QString fly(const QString &v) {
+    bool behövs = false;
+    for (QChar c : v)
+        if (c == u'\\' || c == u',' || c == u';' || c == u'\n' || c == u'\r') {
+            behövs = true;
+            break;
+        }
+    if (!behövs)
+        return v;
     QString ut;
     ut.reserve(v.size() + 8);
     for (qsizetype i = 0; i < v.size(); ++i) {
@@ -959,11 +1055,22 @@ QString fly(const QString &v) {
 // One content line, folded so that no line passes 75 octets, never inside a
 // UTF-8 sequence, ended by CR LF.
 void skrivRad(QByteArray &ut, QByteArrayView huvud, const QString &värde) {
+    const QByteArray v = värde.toUtf8();
+    // The line is huvud, ":" and v; a fold goes in before the octet that
+    // would pass 75 on its line, moved back to the start of its UTF-8 letter.
+    const qsizetype längd = huvud.size() + 1 + v.size();
+    if (längd <= 75) {
+        ut += huvud;
+        ut += ':';
+        ut += v;
+        ut += "\r\n";
+        return;
+    }
     QByteArray rad;
-    rad.reserve(huvud.size() + värde.size() + 1);
+    rad.reserve(längd);
     rad += huvud;
     rad += ':';
-    rad += värde.toUtf8();
+    rad += v;
     qsizetype pos = 0;
     qsizetype gräns = 75;
     while (rad.size() - pos > gräns) {
@@ -983,24 +1090,32 @@ bool harVärde(const QString &v) { return !ärTomt(v) && !v.isEmpty(); }
 QString värdeEller(const QString &v) { return harVärde(v) ? v : QString(); }
 
 QString fulltNamn(const Post &p) {
-    QStringList delar;
-    if (harVärde(p.Förnamn))
-        delar << p.Förnamn;
-    if (harVärde(p.Efternamn))
-        delar << p.Efternamn;
-    return delar.join(u' ');
+    const bool f = harVärde(p.Förnamn), e = harVärde(p.Efternamn);
+    if (f && e)
+        return p.Förnamn + u' ' + p.Efternamn;
+    return f ? p.Förnamn : e ? p.Efternamn : QString();
+}
+
+// A structured value: the parts escaped and joined by ";".
+QString fogaDelar(const QStringList &d) {
+    QString ut;
+    for (qsizetype i = 0; i < d.size(); ++i) {
+        if (i > 0)
+            ut += u';';
+        ut += fly(d[i]);
+    }
+    return ut;
 }
 
 QString nVärde(const Post &p, const QStringList &gamla = {}) {
+    if (gamla.isEmpty())
+        return fly(värdeEller(p.Efternamn)) + u';' + fly(värdeEller(p.Förnamn)) + QStringLiteral(";;;");
     QStringList d = gamla;
     while (d.size() < 5)
         d << QString();
     d[0] = värdeEller(p.Efternamn);
     d[1] = värdeEller(p.Förnamn);
-    QStringList flydda;
-    for (const QString &x : std::as_const(d))
-        flydda << fly(x);
-    return flydda.join(u';');
+    return fogaDelar(d);
 }
 
 QString adrVärde(const Post &p, const QStringList &gamla = {}) {
@@ -1009,10 +1124,7 @@ QString adrVärde(const Post &p, const QStringList &gamla = {}) {
         d << QString();
     for (Fält f : {&Post::Box, &Post::PostAdress, &Post::Ort, &Post::Postnummer, &Post::Land})
         d[kopplingFör(f).komponent] = värdeEller(p.*f);
-    QStringList flydda;
-    for (const QString &x : std::as_const(d))
-        flydda << fly(x);
-    return flydda.join(u';');
+    return fogaDelar(d);
 }
 
 bool adressTom(const Post &p) {
@@ -1042,7 +1154,7 @@ QByteArray nyttHuvud(int rad) {
     default:
         if (k.fält == &Post::Email)
             return QByteArrayLiteral("EMAIL;TYPE=INTERNET");
-        return QByteArray(k.egenskap);
+        return QByteArray::fromRawData(k.egenskap, qsizetype(std::strlen(k.egenskap)));
     }
 }
 
@@ -1051,6 +1163,11 @@ QByteArray nyttHuvud(int rad) {
 QByteArray nyttKort(const Post &p, const QString &uid) {
     QByteArray ut;
     ut.reserve(512);
+    läggTillKort(ut, p, uid);
+    return ut;
+}
+
+void läggTillKort(QByteArray &ut, const Post &p, const QString &uid) {
     ut += "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vikanto7//Vikanto7//SV\r\n";
     skrivRad(ut, "UID", fly(uid));
     skrivRad(ut, "N", nVärde(p));
@@ -1071,7 +1188,6 @@ QByteArray nyttKort(const Post &p, const QString &uid) {
             skrivRad(ut, nyttHuvud(int(rad)), fly(v));
     }
     ut += "END:VCARD\r\n";
-    return ut;
 }
 
 namespace {
@@ -1273,7 +1389,21 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
     return kort.text();
 }
 
-QString nyttUid() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+QString nyttUid() {
+    // A version 4 UUID from a generator seeded once from the system: unique
+    // enough for cards, and a whole register's export does not wait on the
+    // system's random source for every card.
+    thread_local QRandomGenerator64 slump = QRandomGenerator64::securelySeeded();
+    quint64 a = slump.generate64(), b = slump.generate64();
+    a = (a & ~quint64(0xF000)) | quint64(0x4000);
+    b = (b & ~(quint64(0xC0) << 56)) | (quint64(0x80) << 56);
+    uchar bytes[16];
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = uchar(a >> (56 - 8 * i));
+        bytes[8 + i] = uchar(b >> (56 - 8 * i));
+    }
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char *>(bytes), 16)).toString(QUuid::WithoutBraces);
+}
 
 QByteArray posthash(const Post &p) {
     QCryptographicHash h(QCryptographicHash::Sha256);

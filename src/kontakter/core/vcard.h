@@ -1,12 +1,13 @@
 #pragma once
 
-#include "editing/core/infotabell.h"
+#include "kontakter/core/noteringar.h"
 #include "kontakter/core/teckenbyte.h"
 #include "register/post.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,7 +22,8 @@
 // group, name, parameters, decoded value, and the property's original lines
 // byte for byte, so a card can be written back with what this program does not
 // map left untouched. Limits per line and per file stop the reading with a
-// Swedish message instead of exhausting memory.
+// Swedish message instead of exhausting memory. läsVarje() reads the same way
+// but hands over each card as it is complete, for a large import.
 //
 // Mapping: tillPost() maps a card to a Post by one table of fields (the same
 // table nyttKort() and uppdatera() write by). In Läge::Import what has no field
@@ -33,7 +35,8 @@
 //
 // Writing: nyttKort() gives a new vCard 3.0 card for a Post (UTF-8, CR LF,
 // folded at 75 octets, "-" fields left out, the personal identity number in
-// our own X-VIKANTO-PERSONNUMMER, the second note marked X-VIKANTO=NOTERING2).
+// our own X-VIKANTO-PERSONNUMMER, the second note marked X-VIKANTO=NOTERING2);
+// läggTillKort() appends the same card to a buffer, for a whole export.
 // uppdatera() takes a card as a server holds it and a Post, and replaces, adds
 // or removes only the properties the mapped fields come from; every other
 // property keeps its lines and its place. When the Post's 17 fields equal what
@@ -87,6 +90,9 @@ struct Gränser {
     qsizetype maxRad = qsizetype(8) << 20;    // bytes of one unfolded property line
     int maxKort = 1 << 20;
     int maxEgenskaper = 10000;                // per card
+    // Whether each property keeps its original lines (needed to write a card
+    // back; an import that only maps the cards does without).
+    bool behållRader = true;
 };
 
 struct Läsning {
@@ -100,6 +106,12 @@ struct Läsning {
 };
 
 Läsning läs(QByteArrayView data, const Gränser &gränser = {});
+
+// The same reading, handing each card over as soon as it is complete, so a
+// large file need not be held as cards all at once. Returns what läs() puts
+// in fel; the warnings go to varningar when given.
+QString läsVarje(QByteArrayView data, const Gränser &gränser, const std::function<void(Kort &&)> &förKort,
+                 QStringList *varningar = nullptr);
 
 // Whether the data is vCard: BEGIN:VCARD after an optional BOM and blanks.
 bool ärVcard(QByteArrayView data);
@@ -118,6 +130,8 @@ Tolkning tillPost(const Kort &kort, Läge läge);
 
 // A new vCard 3.0 card for the record, with the given UID.
 QByteArray nyttKort(const Post &post, const QString &uid);
+// The same card, appended to ut (for writing many cards into one file).
+void läggTillKort(QByteArray &ut, const Post &post, const QString &uid);
 
 // The card text with only the mapped properties changed to the record's
 // fields; nothing when the text holds no card.
@@ -134,6 +148,6 @@ QByteArray posthash(const Post &post);
 bool sammaFält(const Post &a, const Post &b);
 
 // The longest text a note box holds.
-inline constexpr int MaxNotering = Infotabell::AnteckningMaxLängd;
+inline constexpr int MaxNotering = Noteringar::MaxLängd;
 
 } // namespace Vcard

@@ -36,3 +36,8 @@ std::optional<QUrl> Hemsideadress(const QString &hemsida) {
         return std::nullopt;
     return url;
 }
+
+bool HemsidaUtanSchema(const QString &hemsida) {
+    const QString text = hemsida.trimmed();
+    return !text.isEmpty() && !harSchema(text) && Hemsideadress(text).has_value();
+}

@@ -19,3 +19,7 @@ QUrl Mailadress(const QString &adress);
 // - anything else (a local path, file:, javascript:, smb:, no host): nothing.
 // Blanks before and after the text are dropped.
 std::optional<QUrl> Hemsideadress(const QString &hemsida);
+
+// Whether the home page is a web address without a scheme, one that
+// Hemsideadress reaches by putting https:// before it ("www.example.se").
+bool HemsidaUtanSchema(const QString &hemsida);

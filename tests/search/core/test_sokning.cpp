@@ -2,7 +2,7 @@
 // the order of the hit and import lists.
 #include "register/posttabell.h"
 #include "search/core/sokning.h"
-#include "testhjalp.h"
+#include "testposter.h"
 #include "search/core/traffmodell.h"
 #include "search/core/traffrad.h"
 

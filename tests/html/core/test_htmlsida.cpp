@@ -3,7 +3,7 @@
 #include "html/core/htmlsida.h"
 #include "letters/core/adresser.h"
 #include "html/core/htmltexter.h"
-#include "testhjalp.h"
+#include "testposter.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +74,7 @@ private slots:
             "Mobil: <B>-</B><BR>\r\n"
             "Fax: <B>-</B><BR>\r\n"
             "E-mail: <B><A HREF=\"MAILTO:\"></A></B><BR>\r\n"
-            "Hemsida: <B><A HREF=\"www.example.se\">www.example.se</A></B><BR>\r\n"
+            "Hemsida: <B><A HREF=\"https://www.example.se\">www.example.se</A></B><BR>\r\n"
             "Personnr: <B>-</B><BR>\r\n"
             "Postadress: <B>-</B><BR>\r\n"
             "Postnummer: <B>-</B><BR>\r\n"
@@ -187,39 +187,49 @@ private slots:
     void hemsida_lank_data() {
         QTest::addColumn<QString>("hemsida");
         QTest::addColumn<bool>("länk");
-        QTest::newRow("http") << s("http://example.se/a?b=1&c=2") << true;
-        QTest::newRow("HTTPS versaler") << s("HTTPS://example.se") << true;
-        QTest::newRow("ftp") << s("ftp://ftp.example.se/pub") << true;
-        QTest::newRow("utan schema") << s("www.example.se") << true;
-        QTest::newRow("utan schema med sökväg") << s("www.example.se/sida:1") << true;
-        QTest::newRow("relativ") << s("/sidor/a.html") << true;
-        QTest::newRow("protokollrelativ") << s("//example.se") << true;
-        QTest::newRow("tom") << QString() << true;
-        QTest::newRow("kolon först") << s(":x") << true;
-        QTest::newRow("icke-ascii före kolon") << s("åäö:x") << true;
-        QTest::newRow("javascript") << s("javascript:alert(1)") << false;
-        QTest::newRow("blandade versaler") << s("JaVaScRiPt:alert(1)") << false;
-        QTest::newRow("blanksteg före") << s("  javascript:alert(1)") << false;
-        QTest::newRow("styrtecken före") << (QChar(1) + s("javascript:alert(1)")) << false;
-        QTest::newRow("tab i schemat") << s("java\tscript:alert(1)") << false;
-        QTest::newRow("radbrytning i schemat") << s("java\nscript:alert(1)") << false;
-        QTest::newRow("vbscript") << s("vbscript:msgbox(1)") << false;
-        QTest::newRow("data") << s("data:text/html,<script>alert(1)</script>") << false;
-        QTest::newRow("file") << s("file:///etc/passwd") << false;
-        QTest::newRow("mailto") << s("mailto:a@b.se") << false;
-        QTest::newRow("värd och port läses som schema") << s("localhost:8080") << false;
+        // The link's target; a null text means the target is the text itself.
+        QTest::addColumn<QString>("mål");
+        QTest::newRow("http") << s("http://example.se/a?b=1&c=2") << true << QString();
+        QTest::newRow("HTTPS versaler") << s("HTTPS://example.se") << true << QString();
+        QTest::newRow("ftp") << s("ftp://ftp.example.se/pub") << true << QString();
+        QTest::newRow("värd utan schema") << s("www.annasida.se") << true << s("https://www.annasida.se");
+        QTest::newRow("värd utan schema med sökväg") << s("www.example.se/sida:1") << true
+                                                     << s("https://www.example.se/sida:1");
+        QTest::newRow("värd med blanksteg runt") << s(" www.example.se ") << true << s("https://www.example.se");
+        QTest::newRow("värd och port") << s("localhost:8080") << true << s("https://localhost:8080");
+        QTest::newRow("värd med tecken att koda") << s("example.se/?a=1&b=\"2\"") << true
+                                                  << s("https://example.se/?a=1&b=\"2\"");
+        QTest::newRow("relativ") << s("/sidor/a.html") << true << QString();
+        QTest::newRow("protokollrelativ") << s("//example.se") << true << QString();
+        QTest::newRow("tom") << QString() << true << QString();
+        QTest::newRow("kolon först") << s(":x") << true << QString();
+        QTest::newRow("icke-ascii före kolon") << s("åäö:x") << true << QString();
+        QTest::newRow("javascript") << s("javascript:alert(1)") << false << QString();
+        QTest::newRow("blandade versaler") << s("JaVaScRiPt:alert(1)") << false << QString();
+        QTest::newRow("blanksteg före") << s("  javascript:alert(1)") << false << QString();
+        QTest::newRow("styrtecken före") << (QChar(1) + s("javascript:alert(1)")) << false << QString();
+        QTest::newRow("tab i schemat") << s("java\tscript:alert(1)") << false << QString();
+        QTest::newRow("radbrytning i schemat") << s("java\nscript:alert(1)") << false << QString();
+        QTest::newRow("vbscript") << s("vbscript:msgbox(1)") << false << QString();
+        QTest::newRow("data") << s("data:text/html,<script>alert(1)</script>") << false << QString();
+        QTest::newRow("file") << s("file:///etc/passwd") << false << QString();
+        QTest::newRow("windowssökväg") << s("C:\\Windows\\x.html") << false << QString();
+        QTest::newRow("mailto") << s("mailto:a@b.se") << false << QString();
     }
     void hemsida_lank() {
         QFETCH(QString, hemsida);
         QFETCH(bool, länk);
-        QCOMPARE(HTMLSida::hemsidaFårLänk(hemsida), länk);
+        QFETCH(QString, mål);
+        if (mål.isNull())
+            QCOMPARE(HTMLSida::hemsidaFårLänk(hemsida), länk);
         Post p = post({s("X")});
         p.Hemsida = hemsida;
         QString ut;
         HTMLSida::läggTillPost(ut, p, 1, 1);
         const QString rad = ut.split(QStringLiteral("\r\n")).at(8);
-        const QString väntad = länk ? s("Hemsida: <B><A HREF=\"") + HTMLSida::htmlText(hemsida) + s("\">") +
-                                          HTMLSida::htmlText(hemsida) + s("</A></B><BR>")
+        const QString href = HTMLSida::htmlText(mål.isNull() ? hemsida : mål);
+        const QString väntad = länk ? s("Hemsida: <B><A HREF=\"") + href + s("\">") + HTMLSida::htmlText(hemsida) +
+                                          s("</A></B><BR>")
                                     : s("Hemsida: <B>") + HTMLSida::htmlText(hemsida) + s("</B><BR>");
         QCOMPARE(rad, väntad);
     }

@@ -1,0 +1,424 @@
+#include "kontakter/core/csv.h"
+
+#include "kontakter/core/noteringar.h"
+#include "kontakter/core/teckenbyte.h"
+#include "register/cp1252.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <array>
+#include <map>
+#include <optional>
+
+namespace Csv {
+
+namespace {
+
+constexpr std::array<const char16_t *, AntalFält> Namn = {
+    u"Efternamn", u"Förnamn",  u"Smeknamn",     u"Telhem",     u"Telarbete", u"Mobil",
+    u"Fax",       u"Email",    u"Hemsida",      u"Personnummer", u"PostAdress", u"Postnummer",
+    u"Ort",       u"Land",     u"Box",          u"Notering1",  u"Notering2",
+};
+
+struct Kolumnnamn {
+    Fält fält;
+    const char16_t *namn; // lower case, single blanks
+};
+
+// Column names of the common exports (Outlook, Thunderbird, Google, Apple,
+// their Swedish versions) and our own names, which come from Namn.
+const Kolumnnamn Kända[] = {
+    {&Post::Efternamn, u"last name"}, {&Post::Efternamn, u"family name"}, {&Post::Efternamn, u"surname"},
+    {&Post::Förnamn, u"first name"}, {&Post::Förnamn, u"given name"},
+    {&Post::Smeknamn, u"nickname"}, {&Post::Smeknamn, u"nick name"},
+    {&Post::Telhem, u"home phone"}, {&Post::Telhem, u"home telephone"}, {&Post::Telhem, u"hemtelefon"},
+    {&Post::Telhem, u"telefon hem"}, {&Post::Telhem, u"telefon (hem)"},
+    {&Post::Telarbete, u"business phone"}, {&Post::Telarbete, u"work phone"}, {&Post::Telarbete, u"arbetstelefon"},
+    {&Post::Telarbete, u"telefon arbete"}, {&Post::Telarbete, u"telefon (arbete)"},
+    {&Post::Mobil, u"mobile phone"}, {&Post::Mobil, u"mobile number"}, {&Post::Mobil, u"cell phone"},
+    {&Post::Mobil, u"mobile"}, {&Post::Mobil, u"mobiltelefon"}, {&Post::Mobil, u"mobilnummer"},
+    {&Post::Fax, u"fax number"}, {&Post::Fax, u"fax"}, {&Post::Fax, u"business fax"}, {&Post::Fax, u"home fax"},
+    {&Post::Fax, u"fax arbete"}, {&Post::Fax, u"fax hem"}, {&Post::Fax, u"faxnummer"},
+    {&Post::Email, u"primary email"}, {&Post::Email, u"e-mail address"}, {&Post::Email, u"email address"},
+    {&Post::Email, u"e-mail 1 - value"}, {&Post::Email, u"e-mail"}, {&Post::Email, u"email"},
+    {&Post::Email, u"e-post"}, {&Post::Email, u"e-postadress"}, {&Post::Email, u"epost"},
+    {&Post::Hemsida, u"web page"}, {&Post::Hemsida, u"web page 1"}, {&Post::Hemsida, u"website 1 - value"},
+    {&Post::Hemsida, u"web address"}, {&Post::Hemsida, u"home page"}, {&Post::Hemsida, u"webpage"},
+    {&Post::Hemsida, u"website"}, {&Post::Hemsida, u"personal web page"}, {&Post::Hemsida, u"webbsida"},
+    {&Post::Hemsida, u"webbadress"},
+    {&Post::PostAdress, u"home street"}, {&Post::PostAdress, u"home address"}, {&Post::PostAdress, u"street"},
+    {&Post::PostAdress, u"address 1 - street"}, {&Post::PostAdress, u"gatuadress"},
+    {&Post::PostAdress, u"gatuadress hem"}, {&Post::PostAdress, u"adress"},
+    {&Post::Postnummer, u"home postal code"}, {&Post::Postnummer, u"home zipcode"}, {&Post::Postnummer, u"home zip"},
+    {&Post::Postnummer, u"home zip code"}, {&Post::Postnummer, u"postal code"}, {&Post::Postnummer, u"zip code"},
+    {&Post::Postnummer, u"zip"}, {&Post::Postnummer, u"address 1 - postal code"},
+    {&Post::Postnummer, u"postnummer hem"},
+    {&Post::Ort, u"home city"}, {&Post::Ort, u"city"}, {&Post::Ort, u"address 1 - city"}, {&Post::Ort, u"ort hem"},
+    {&Post::Ort, u"postort"}, {&Post::Ort, u"stad"},
+    {&Post::Land, u"home country"}, {&Post::Land, u"home country/region"}, {&Post::Land, u"country"},
+    {&Post::Land, u"country/region"}, {&Post::Land, u"address 1 - country"}, {&Post::Land, u"land hem"},
+    {&Post::Land, u"land/region hem"},
+    {&Post::Box, u"home po box"}, {&Post::Box, u"po box"}, {&Post::Box, u"address 1 - po box"},
+    {&Post::Box, u"postbox"}, {&Post::Box, u"box hem"},
+    {&Post::Notering1, u"notes"}, {&Post::Notering1, u"note"}, {&Post::Notering1, u"anteckningar"},
+    {&Post::Notering1, u"anteckning"}, {&Post::Notering1, u"noteringar"}, {&Post::Notering1, u"notering"},
+};
+
+// A whole name in one column, split when no name column has a value.
+const char16_t *const HelaNamn[] = {u"name", u"display name", u"full name", u"namn", u"visningsnamn"};
+
+QString normalt(const QString &rubrik) { return rubrik.simplified().toLower(); }
+
+std::optional<Fält> fältFör(const QString &rubrik) {
+    const QString n = normalt(rubrik);
+    for (size_t i = 0; i < Namn.size(); ++i)
+        if (n == QString::fromUtf16(Namn[i]).toLower())
+            return FilOrdning[i];
+    for (const Kolumnnamn &k : Kända)
+        if (n == QStringView(k.namn))
+            return k.fält;
+    return std::nullopt;
+}
+
+int indexFör(Fält f) {
+    for (size_t i = 0; i < FilOrdning.size(); ++i)
+        if (FilOrdning[i] == f)
+            return int(i);
+    return -1;
+}
+
+QString avkoda(QByteArrayView d) {
+    if (d.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE)(d.sliced(2));
+    if (d.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE)(d.sliced(2));
+    if (d.startsWith("\xEF\xBB\xBF"))
+        d = d.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8(d);
+    if (!utf8.hasError())
+        return s;
+    return Cp1252::avkoda(d.data(), d.size());
+}
+
+// The separator the header uses most outside quotes: comma, semicolon or tab.
+QChar separatorFör(const QString &text) {
+    int komma = 0, semikolon = 0, tab = 0;
+    bool citat = false;
+    for (QChar c : text) {
+        if (c == u'"')
+            citat = !citat;
+        else if (!citat && (c == u'\n' || c == u'\r'))
+            break;
+        else if (!citat && c == u',')
+            ++komma;
+        else if (!citat && c == u';')
+            ++semikolon;
+        else if (!citat && c == u'\t')
+            ++tab;
+    }
+    if (semikolon > komma && semikolon >= tab)
+        return u';';
+    if (tab > komma && tab > semikolon)
+        return u'\t';
+    return u',';
+}
+
+// Reads one row from pos; false at the end of the text. A row longer than
+// maxRad stops the reading (felFör gets set).
+bool nästaRad(const QString &t, qsizetype &pos, QChar sep, QStringList &rad, qsizetype maxRad, bool &förLång) {
+    rad.clear();
+    if (pos >= t.size())
+        return false;
+    const qsizetype start = pos;
+    QString fält;
+    bool citat = false;
+    bool varCiterat = false;
+    while (pos < t.size()) {
+        if (pos - start > maxRad) {
+            förLång = true;
+            return false;
+        }
+        const QChar c = t[pos];
+        if (citat) {
+            if (c == u'"') {
+                if (pos + 1 < t.size() && t[pos + 1] == u'"') {
+                    fält += u'"';
+                    pos += 2;
+                    continue;
+                }
+                citat = false;
+                ++pos;
+                continue;
+            }
+            fält += c;
+            ++pos;
+            continue;
+        }
+        if (c == u'"' && (fält.isEmpty() || fält.trimmed().isEmpty()) && !varCiterat) {
+            // Blanks before an opening quote are dropped, as spreadsheets do.
+            fält.clear();
+            citat = true;
+            varCiterat = true;
+            ++pos;
+            continue;
+        }
+        if (c == sep) {
+            rad << fält;
+            fält.clear();
+            varCiterat = false;
+            ++pos;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') {
+            pos += (c == u'\r' && pos + 1 < t.size() && t[pos + 1] == u'\n') ? 2 : 1;
+            rad << fält;
+            return true;
+        }
+        fält += c;
+        ++pos;
+    }
+    rad << fält;
+    return true;
+}
+
+bool tomRad(const QStringList &rad) {
+    for (const QString &f : rad)
+        if (!f.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+struct Telefonpar {
+    int värde = -1;
+    int typ = -1;
+};
+
+} // namespace
+
+std::vector<QStringList> rader(const QString &text, QChar separator) {
+    std::vector<QStringList> ut;
+    qsizetype pos = 0;
+    QStringList rad;
+    bool förLång = false;
+    while (nästaRad(text, pos, separator, rad, text.size() + 1, förLång))
+        ut.push_back(rad);
+    return ut;
+}
+
+QStringList rubriker() {
+    QStringList ut;
+    for (const char16_t *n : Namn)
+        ut << QString::fromUtf16(n);
+    return ut;
+}
+
+Läsning läs(QByteArrayView data, const Gränser &g) {
+    Läsning r;
+    if (data.size() > g.maxFil) {
+        r.fel = QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser kommaseparerade filer på högst %2 MB.")
+                    .arg(data.size() >> 20)
+                    .arg(g.maxFil >> 20);
+        return r;
+    }
+    const QString text = avkoda(data);
+    const QChar sep = separatorFör(text);
+    qsizetype pos = 0;
+    QStringList rubrik;
+    bool förLång = false;
+    // The header is the first row that is not blank.
+    while (nästaRad(text, pos, sep, rubrik, g.maxRad, förLång) && tomRad(rubrik)) {
+    }
+    if (förLång) {
+        r.fel = QStringLiteral("Rubrikraden är längre än %1 MB. Filen kunde inte läsas.").arg(g.maxRad >> 20);
+        return r;
+    }
+    if (rubrik.size() > g.maxKolumner) {
+        r.fel = QStringLiteral("Filen har fler än %1 kolumner. Den kunde inte läsas.").arg(g.maxKolumner);
+        return r;
+    }
+
+    // What each column holds.
+    const int n = int(rubrik.size());
+    std::vector<int> fältIndex(size_t(n), -1);
+    std::vector<bool> helt(size_t(n), false);
+    std::vector<bool> typkolumn(size_t(n), false);
+    std::map<int, Telefonpar> telefoner; // "Phone 1 - Value" and its "Phone 1 - Type"
+    static const QRegularExpression telefon(QStringLiteral("^phone (\\d+) - (value|type|label)$"));
+    for (int i = 0; i < n; ++i) {
+        if (const auto f = fältFör(rubrik[i]))
+            fältIndex[size_t(i)] = indexFör(*f);
+        const QString nn = normalt(rubrik[i]);
+        for (const char16_t *h : HelaNamn)
+            if (nn == QStringView(h))
+                helt[size_t(i)] = true;
+        const QRegularExpressionMatch m = telefon.match(nn);
+        if (m.hasMatch()) {
+            Telefonpar &par = telefoner[m.captured(1).toInt()];
+            if (m.captured(2) == u"value")
+                par.värde = i;
+            else {
+                par.typ = i;
+                typkolumn[size_t(i)] = true;
+            }
+        }
+    }
+
+    QStringList rad;
+    while (nästaRad(text, pos, sep, rad, g.maxRad, förLång)) {
+        if (tomRad(rad))
+            continue;
+        if (int(r.poster.size()) >= g.maxPoster) {
+            r.fel = QStringLiteral("Filen har fler än %1 poster. De första %1 lästes.").arg(g.maxPoster);
+            return r;
+        }
+        Post p;
+        for (Fält f : FilOrdning)
+            p.*f = Tomt();
+        bool ersatt = false;
+        QStringList extra, utanPlats;
+        auto lagra = [&](const QString &v) {
+            Teckenbyte::Resultat t = Teckenbyte::tillCp1252(Noteringar::enRad(v));
+            ersatt = ersatt || t.ersatt;
+            return t.text;
+        };
+        std::array<bool, AntalFält> fylld{};
+        QString över; // what a long note leaves for Notering2
+        auto sätt = [&](int fi, const QString &v) {
+            QString text = lagra(v);
+            if (FilOrdning[size_t(fi)] == &Post::Notering1 || FilOrdning[size_t(fi)] == &Post::Notering2) {
+                const qsizetype d = Noteringar::delningspunkt(text);
+                if (FilOrdning[size_t(fi)] == &Post::Notering1)
+                    över = text.mid(d);
+                else if (d < text.size())
+                    utanPlats << QStringLiteral("Notering2: ") + text.mid(d);
+                text = text.left(d);
+            }
+            // A cell of only invisible characters leaves nothing to store.
+            p.*FilOrdning[size_t(fi)] = text.isEmpty() ? Tomt() : text;
+            fylld[size_t(fi)] = true;
+        };
+        std::vector<bool> använd(size_t(n), false);
+        for (int i = 0; i < n && i < rad.size(); ++i) {
+            const int fi = fältIndex[size_t(i)];
+            if (fi < 0 || rad[i].isEmpty())
+                continue;
+            if (!fylld[size_t(fi)]) {
+                sätt(fi, rad[i]);
+                använd[size_t(i)] = true;
+            }
+        }
+        // Numbered telephones with a type column beside them.
+        for (const auto &[nr, par] : telefoner) {
+            if (par.värde < 0 || par.värde >= rad.size() || rad[par.värde].trimmed().isEmpty())
+                continue;
+            const QString typ = par.typ >= 0 && par.typ < rad.size() ? rad[par.typ].toLower() : QString();
+            int fi = -1;
+            if (typ.contains(u"fax"))
+                fi = indexFör(&Post::Fax);
+            else if (typ.contains(u"mobil") || typ.contains(u"cell"))
+                fi = indexFör(&Post::Mobil);
+            else if (typ.contains(u"work") || typ.contains(u"arbete"))
+                fi = indexFör(&Post::Telarbete);
+            else if (typ.contains(u"home") || typ.contains(u"hem"))
+                fi = indexFör(&Post::Telhem);
+            else
+                for (Fält f : {&Post::Telhem, &Post::Mobil, &Post::Telarbete})
+                    if (!fylld[size_t(indexFör(f))]) {
+                        fi = indexFör(f);
+                        break;
+                    }
+            if (fi >= 0 && !fylld[size_t(fi)]) {
+                sätt(fi, rad[par.värde]);
+                använd[size_t(par.värde)] = true;
+                if (par.typ >= 0)
+                    använd[size_t(par.typ)] = true;
+            }
+        }
+        // A whole name when no name column had a value.
+        if (!fylld[0] && !fylld[1])
+            for (int i = 0; i < n && i < rad.size(); ++i)
+                if (helt[size_t(i)] && !rad[i].trimmed().isEmpty()) {
+                    const QString namn = rad[i].simplified();
+                    const qsizetype blank = namn.lastIndexOf(u' ');
+                    if (blank < 0) {
+                        sätt(1, namn);
+                    } else {
+                        sätt(0, namn.mid(blank + 1));
+                        sätt(1, namn.left(blank));
+                    }
+                    använd[size_t(i)] = true;
+                    break;
+                }
+        if (!över.isEmpty()) {
+            if (fylld[size_t(indexFör(&Post::Notering2))])
+                p.Notering2 = över + QStringLiteral("; ") + p.Notering2;
+            else
+                p.Notering2 = över;
+            const qsizetype d = Noteringar::delningspunkt(p.Notering2);
+            if (d < p.Notering2.size())
+                utanPlats << QStringLiteral("Notering: ") + p.Notering2.mid(d);
+            p.Notering2 = p.Notering2.left(d);
+        }
+        // Everything else with a value, under its column's name.
+        for (int i = 0; i < rad.size(); ++i) {
+            // A whole name only repeats the name columns, as FN does in a vCard.
+            if (i < n && (använd[size_t(i)] || typkolumn[size_t(i)] || helt[size_t(i)]))
+                continue;
+            if (rad[i].trimmed().isEmpty())
+                continue;
+            const QString namn = i < n && !rubrik[i].trimmed().isEmpty() ? rubrik[i].simplified()
+                                                                          : QStringLiteral("Kolumn %1").arg(i + 1);
+            extra << lagra(namn) + QStringLiteral(": ") + lagra(rad[i].trimmed());
+        }
+        for (const QString &e : std::as_const(extra))
+            if (!Noteringar::läggTill(p, e))
+                utanPlats << e;
+        r.poster.push_back(std::move(p));
+        r.ersatt.push_back(ersatt);
+        r.utanPlats.push_back(std::move(utanPlats));
+    }
+    if (förLång)
+        r.fel = QStringLiteral("En rad efter post %1 är längre än %2 MB. Filen lästes bara fram till den raden.")
+                    .arg(r.poster.size())
+                    .arg(g.maxRad >> 20);
+    return r;
+}
+
+namespace {
+
+void skrivFält(QString &ut, const QString &v) {
+    if (ärTomt(v))
+        return;
+    if (v.contains(u';') || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r')) {
+        ut += u'"';
+        for (QChar c : v) {
+            if (c == u'"')
+                ut += u'"';
+            ut += c;
+        }
+        ut += u'"';
+    } else {
+        ut += v;
+    }
+}
+
+} // namespace
+
+QByteArray skriv(const std::vector<Post> &poster) {
+    QString ut;
+    ut.reserve(qsizetype(poster.size()) * 160 + 200);
+    ut += rubriker().join(u';');
+    ut += QStringLiteral("\r\n");
+    for (const Post &p : poster) {
+        for (size_t i = 0; i < FilOrdning.size(); ++i) {
+            if (i > 0)
+                ut += u';';
+            skrivFält(ut, p.*FilOrdning[i]);
+        }
+        ut += QStringLiteral("\r\n");
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + ut.toUtf8();
+}
+
+} // namespace Csv

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "register/post.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Comma-separated contact files, as mail programs, web address books and
+// spreadsheets write them.
+//
+// Reading: the first row is a header whose columns are recognised by name,
+// case-insensitively, in English and Swedish (the exports of the common mail
+// programs and web address books, and our own 17 field names). Comma,
+// semicolon or tab separated, decided from the header; RFC 4180 quoting
+// (quotes, separators and line breaks inside quoted fields); UTF-8 with or
+// without BOM, else Windows-1252. Unknown columns with a value, and a second
+// column for a field already filled, go into the notes as short lines. Every
+// text is brought into Windows-1252.
+//
+// Writing: UTF-8 with BOM, semicolon separated, CR LF, a header of our 17
+// field names in the register's order, a field quoted when it holds a
+// separator, a quote or a line break, "-" as an empty cell.
+namespace Csv {
+
+struct Gränser {
+    qsizetype maxFil = qsizetype(256) << 20; // bytes
+    qsizetype maxRad = qsizetype(4) << 20;   // characters of one row, quoted line breaks included
+    int maxKolumner = 2000;
+    int maxPoster = 1 << 20;
+};
+
+struct Läsning {
+    std::vector<Post> poster;             // Aktiv left at 0
+    std::vector<bool> ersatt;             // per record: characters were replaced
+    std::vector<QStringList> utanPlats;   // per record: lines that did not fit in the notes
+    QString fel;                          // Swedish, when reading stopped before the end
+};
+
+Läsning läs(QByteArrayView data, const Gränser &gränser = {});
+
+// Splits the text into rows of fields (RFC 4180); used by läs and the tests.
+std::vector<QStringList> rader(const QString &text, QChar separator);
+
+QByteArray skriv(const std::vector<Post> &poster);
+
+// The name of each field in the register's order, as the CSV header writes it.
+QStringList rubriker();
+
+} // namespace Csv

@@ -1,0 +1,198 @@
+#include "kontakter/core/kontaktfil.h"
+
+#include "kontakter/core/csv.h"
+#include "kontakter/core/vcard.h"
+#include "register/registerfil.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <iterator>
+#include <thread>
+
+namespace Kontaktfil {
+
+namespace {
+
+struct Del {
+    std::vector<Post> poster;
+    std::vector<bool> ersatt;
+    std::vector<QStringList> utanPlats;
+    QString fel;
+    QStringList varningar;
+};
+
+void läsDel(QByteArrayView data, const Vcard::Gränser &g, Del &d) {
+    d.fel = Vcard::läsVarje(data, g, [&d](Vcard::Kort &&k) {
+        Vcard::Tolkning t = Vcard::tillPost(k, Vcard::Läge::Import);
+        d.poster.push_back(std::move(t.post));
+        d.ersatt.push_back(t.ersatt);
+        d.utanPlats.push_back(std::move(t.utanPlats));
+    }, &d.varningar);
+}
+
+// Where a line "BEGIN:VCARD" starts at or after från, or -1.
+qsizetype nästaKortstart(QByteArrayView data, qsizetype från) {
+    while (från < data.size()) {
+        const qsizetype i = data.indexOf("\nBEGIN:VCARD", från);
+        if (i < 0)
+            return -1;
+        if (i + 12 < data.size() && (data[i + 12] == '\r' || data[i + 12] == '\n'))
+            return i + 1;
+        från = i + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+// A large file is read in parts on several threads, each part beginning at a
+// card of its own. Parts read that way give exactly what one reading gives as
+// long as each ends where a card ended; if any part has anything to report
+// (a card left open, lines outside cards, a limit), the whole file is read
+// again in one piece, so every message names the right line.
+void läsVcard(QByteArrayView data, Import &r) {
+    Vcard::Gränser g;
+    g.maxFil = MaxFil;
+    g.behållRader = false;
+    const int trådar = data.size() < (qsizetype(1) << 20) ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    std::vector<qsizetype> gränser = {0};
+    for (int i = 1; i < trådar; ++i) {
+        const qsizetype start = nästaKortstart(data, std::max(gränser.back() + 1, data.size() * i / trådar));
+        if (start < 0)
+            break;
+        gränser.push_back(start);
+    }
+    gränser.push_back(data.size());
+    std::vector<Del> delar(gränser.size() - 1);
+    bool hel = delar.size() == 1;
+    if (!hel) {
+        std::vector<std::thread> arbetare;
+        for (size_t i = 0; i < delar.size(); ++i)
+            arbetare.emplace_back(läsDel, data.sliced(gränser[i], gränser[i + 1] - gränser[i]), std::cref(g),
+                                  std::ref(delar[i]));
+        for (std::thread &t : arbetare)
+            t.join();
+        size_t antal = 0;
+        for (const Del &d : delar) {
+            antal += d.poster.size();
+            if (!d.fel.isEmpty() || !d.varningar.isEmpty())
+                hel = true;
+        }
+        if (antal > size_t(g.maxKort))
+            hel = true;
+    }
+    if (hel) {
+        delar.assign(1, Del());
+        läsDel(data, g, delar.front());
+    }
+    size_t antal = 0;
+    for (const Del &d : delar)
+        antal += d.poster.size();
+    r.poster.reserve(antal);
+    r.ersatt.reserve(antal);
+    r.utanPlats.reserve(antal);
+    for (Del &d : delar) {
+        std::move(d.poster.begin(), d.poster.end(), std::back_inserter(r.poster));
+        r.ersatt.insert(r.ersatt.end(), d.ersatt.begin(), d.ersatt.end());
+        std::move(d.utanPlats.begin(), d.utanPlats.end(), std::back_inserter(r.utanPlats));
+    }
+    r.fel = delar.front().fel;
+    r.ok = r.fel.isEmpty();
+}
+
+Format formatFör(QByteArrayView början, const QString &sökväg) {
+    if (Vcard::ärVcard(början))
+        return Format::Vcard;
+    const QString ändelse = QFileInfo(sökväg).suffix().toLower();
+    if (ändelse == u"vcf" || ändelse == u"vcard")
+        return Format::Vcard;
+    if (ändelse == u"csv")
+        return Format::Csv;
+    return Format::Register;
+}
+
+Import läs(QByteArrayView data, const QString &sökväg) {
+    Import r;
+    r.format = formatFör(data.first(std::min<qsizetype>(data.size(), 4096)), sökväg);
+    switch (r.format) {
+    case Format::Register: {
+        Registerfil::Läsning l = Registerfil::läs(data.toByteArray());
+        r.poster = std::move(l.poster);
+        r.ok = l.ok;
+        r.ersatt.assign(r.poster.size(), false);
+        r.utanPlats.assign(r.poster.size(), {});
+        break;
+    }
+    case Format::Vcard: {
+        läsVcard(data, r);
+        break;
+    }
+    case Format::Csv: {
+        Csv::Gränser g;
+        g.maxFil = MaxFil;
+        Csv::Läsning l = Csv::läs(data, g);
+        r.poster = std::move(l.poster);
+        r.ersatt = std::move(l.ersatt);
+        r.utanPlats = std::move(l.utanPlats);
+        r.fel = l.fel;
+        r.ok = l.fel.isEmpty();
+        break;
+    }
+    }
+    return r;
+}
+
+Import läsFil(const QString &sökväg) {
+    // Read through the register's own reader of bytes: only a regular file up
+    // to the limit is read, and nothing ever blocks (a FIFO, a device).
+    const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg, MaxFil);
+    if (!data) {
+        Import r;
+        r.format = formatFör({}, sökväg);
+        r.ok = false;
+        r.oläslig = true;
+        return r;
+    }
+    return läs(*data, sökväg);
+}
+
+QString visningsnamn(const Post &p) {
+    QStringList delar;
+    if (!ärTomt(p.Förnamn) && !p.Förnamn.isEmpty())
+        delar << p.Förnamn;
+    if (!ärTomt(p.Efternamn) && !p.Efternamn.isEmpty())
+        delar << p.Efternamn;
+    return delar.isEmpty() ? QStringLiteral("(utan namn)") : delar.join(u' ');
+}
+
+QByteArray somVcard(const std::vector<Post> &poster) {
+    // A large register is written in parts on several threads, joined in order.
+    const size_t trådar = poster.size() < 2000 ? 1 : size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    std::vector<QByteArray> delar(trådar);
+    auto skriv = [&poster, &delar, trådar](size_t del) {
+        const size_t från = poster.size() * del / trådar, till = poster.size() * (del + 1) / trådar;
+        QByteArray &ut = delar[del];
+        ut.reserve(qsizetype(till - från) * 400);
+        for (size_t i = från; i < till; ++i)
+            Vcard::läggTillKort(ut, poster[i], Vcard::nyttUid());
+    };
+    if (trådar == 1) {
+        skriv(0);
+        return delar.front();
+    }
+    std::vector<std::thread> arbetare;
+    for (size_t i = 0; i < trådar; ++i)
+        arbetare.emplace_back(skriv, i);
+    for (std::thread &t : arbetare)
+        t.join();
+    qsizetype storlek = 0;
+    for (const QByteArray &d : delar)
+        storlek += d.size();
+    QByteArray ut;
+    ut.reserve(storlek);
+    for (const QByteArray &d : delar)
+        ut += d;
+    return ut;
+}
+
+} // namespace Kontaktfil

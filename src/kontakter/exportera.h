@@ -1,0 +1,42 @@
+#pragma once
+
+#include "register/post.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Plattform;
+class QWidget;
+
+namespace Exporttexter {
+inline const QString Titel = QStringLiteral("Exportera");
+inline const QString Filter = QStringLiteral("vCard (*.vcf)|*.vcf|Kommaseparerad text (*.csv)|*.csv");
+QString FinnsRedan(const QString &sökväg);
+QString KundeInteSkriva(const QString &sökväg, const QString &orsak);
+QString Exporterade(int antal, const QString &sökväg);
+} // namespace Exporttexter
+
+namespace Export {
+
+enum class Format { Vcard, Csv };
+
+// The file a typed name gives: a name ending in .vcf or .csv keeps it and
+// decides the format; any other name gets the extension of the chosen
+// filter (0 vCard, 1 CSV) when it has none, and that filter's format.
+struct Mål {
+    QString sökväg;
+    Format format;
+};
+Mål målFör(const QString &skrivet, int filter);
+
+// The bytes of the whole export.
+QByteArray data(const std::vector<Post> &poster, Format format);
+
+// The command: the save dialog "Exportera", the question before an existing
+// file is replaced, the atomic write and, on failure, a message naming the
+// path. Returns the status bar text after a successful export; nothing when
+// the user cancelled or the write failed (the failure has been told).
+std::optional<QString> exporteraPoster(Plattform &plattform, QWidget *ägare, const std::vector<Post> &poster);
+
+} // namespace Export

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Every control a screen reader meets has a name: the real program with the
+# desktop's accessibility bus, each window opened by its keys and read back
+# over the bus. A control that takes the focus without a name, two text boxes
+# or lists of a window that share one, or a missing name fails the test.
+source "$(dirname "$0")/lib.sh"
+
+PY=/usr/bin/python3
+LAS="$(dirname "$0")/tillganglighet.py"
+"$PY" -c 'import pyatspi' 2>/dev/null || fel "python3-pyatspi is needed (scripts/install-deps.sh installs it)"
+BUSS=/usr/libexec/at-spi-bus-launcher
+[ -x "$BUSS" ] || fel "at-spi2-core is needed (scripts/install-deps.sh installs it)"
+
+REG="$HOME/kontakter.rgr"
+printf 'Berg\r\nOlle\r\n' > "$REG"
+for _ in $(seq 1 15); do printf -- '-\r\n'; done >> "$REG"
+
+starta_x
+# A session bus and the accessibility bus of our own, ended with the test.
+eval "$(dbus-launch --sh-syntax)"
+"$BUSS" --launch-immediately >/dev/null 2>&1 &
+BUSSPID=$!
+trap 'stoppa; kill "$BUSSPID" "$DBUS_SESSION_BUS_PID" 2>/dev/null || true' EXIT
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+"$VIKANTO7" "$REG" &
+PPID_VIKANTO=$!
+om=$(vanta_fonster '^Vikanto7$')
+tangenter "$om" Return
+huvud=$(vanta_fonster '^Vikanto7 - ')
+
+# Reads the window named $1 and checks the names that follow.
+las() {
+  local titel="$1"
+  shift
+  "$PY" "$LAS" "$titel" "$@" > "$HOME/namn.txt" || { cat "$HOME/namn.txt" >&2; fel "the names of '$titel'"; }
+}
+
+las "Vikanto7 - $REG" "tree=Poster" "text=Uppgifter"
+
+tangenter "$huvud" ctrl+f
+fonster=$(vanta_fonster '^Sök\.\.\.$')
+las "Sök..." "text=Sökord" "list=Träfflista" "push button=Sök"
+tangenter "$fonster" Escape
+vanta_stangt '^Sök\.\.\.$'
+
+tangenter "$huvud" ctrl+i
+fonster=$(vanta_fonster '^Importera post$')
+las "Importera post" "list=Poster i filen" "push button=Importera alla"
+tangenter "$fonster" Escape
+vanta_stangt '^Importera post$'
+
+tangenter "$huvud" ctrl+h
+fonster=$(vanta_fonster '^Skapa HTMLdokument$')
+las "Skapa HTMLdokument" "text=Filnamn" "text=Spara i" "text=Sidtitel" "frame=Bakgrundsfärg" "label=Textfärg" \
+  "label=Länkfärg" "slider=Textstorlek"
+tangenter "$fonster" Escape
+vanta_stangt '^Skapa HTMLdokument$'
+
+tangenter "$huvud" ctrl+b
+fonster=$(vanta_fonster '^Skriv brev till: Olle Berg$')
+las "Skriv brev till: Olle Berg" "text=Mottagarens förnamn" "text=Mottagarens efternamn" \
+  "text=Mottagarens postadress" "text=Mottagarens ort" "text=Mottagarens postnummer" "text=Avsändarens förnamn" \
+  "text=Avsändarens efternamn" "text=Avsändarens postadress" "text=Avsändarens ort" "text=Avsändarens postnummer"
+tangenter "$fonster" Escape
+vanta_stangt '^Skriv brev till: '
+
+tangenter "$huvud" ctrl+a
+fonster=$(vanta_fonster '^Lägg till\.\.\.$')
+las "Lägg till..." "text=E-mail" "text=Hemsida" "text=Anteckning 1" "text=Anteckning 2"
+tangenter "$fonster" Escape
+vanta_stangt '^Lägg till\.\.\.$'
+
+tangenter "$huvud" F1
+fonster=$(vanta_fonster '^Inställningar$')
+las "Inställningar" "text=Favoritregister" "text=Program för att öppna brevmallar"
+# Esc closes nothing here; "&Avbryt" does.
+tangenter "$fonster" alt+a
+vanta_stangt '^Inställningar$'
+
+# The three help texts, each named by its tab; the arrow keys on the tabs
+# show the next.
+tangenter "$huvud" alt+h j
+fonster=$(vanta_fonster '^Hjälp$')
+las "Hjälp" "text=Vikanto7" "push button=Stäng"
+tangenter "$fonster" Right
+las "Hjälp" "text=Importera poster"
+tangenter "$fonster" Right
+las "Hjälp" "text=Skapa HTMLdokument"
+tangenter "$fonster" Escape
+vanta_stangt '^Hjälp$'
+
+tangenter "$huvud" ctrl+q
+fraga=$(vanta_fonster '^Vikanto7$')
+tangenter "$fraga" alt+n
+vanta_slut "$PPID_VIKANTO"
+PPID_VIKANTO=
+echo "e2e tillganglighet: ok"
