@@ -26,8 +26,8 @@ PACKAGES=(
   # theme's cache, and the checks run on the .deb and its desktop files
   librsvg2-bin gtk-update-icon-cache dpkg-dev fakeroot lintian appstream man-db
   # CardDAV sync: the password in the desktop's secret store; in the tests a real
-  # CardDAV server, vdirsyncer as a second client and a keyring in a private D-Bus session
-  qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus dbus-x11 libsecret-tools
+  # CardDAV server, vdirsyncer and curl as other clients, and a keyring in a private D-Bus session
+  qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus curl
   # vCard interop: other address books' own readers and writers read what we
   # export and write what we import
   abook python3-vobject

@@ -11,6 +11,7 @@
 #include "register/twips.h"
 #include "settings/installningar.h"
 #include "settings/utseende.h"
+#include "synkfonster/synkfonster.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -278,6 +279,7 @@ bool Interface::OppnaRegister() {
     }
     v.PostLista.läsIn(std::move(l.poster));
     v.Stämpel = stämpel;
+    SynkRegisterÖppnat(v);
     uppdateraTitel();
     uppdateraAntal();
     return true;
@@ -314,6 +316,7 @@ bool Interface::SparaRegister() {
     }
     v.PostLista.sättOändrad();
     v.Stämpel = Filstämpel::av(v.AktuellFil);
+    SynkRegisterSparat(p, v, data, this);
     uppdateraTitel();
     for (const auto &krok : m_efterSparning)
         krok(v.AktuellFil);
@@ -337,6 +340,7 @@ void Interface::MnuNytt_Click() {
         return;
     v.AktuellFil.clear();
     v.PostLista.återställ();
+    SynkRegisterÖppnat(v);
     uppdateraTitel();
     uppdateraAntal();
     TextRight->clear();
@@ -366,6 +370,7 @@ void Interface::MnuÖppna_Click() {
     v.Stämpel = stämpel;
     TextRight->clear();
     v.PostLista.läsIn(std::move(l.poster));
+    SynkRegisterÖppnat(v);
     uppdateraTitel();
     uppdateraAntal();
 }

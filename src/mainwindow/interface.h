@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QToolBar;
 class QTreeView;
 class Panelyta;
+struct Synkvärd;
 
 // The main window: the sorted record list, the detail pane, the menus, the
 // toolbar and the status bar. Every command starts here: the main window
@@ -93,6 +94,8 @@ private:
     // The menus, their shortcuts and pictures, and the toolbar are built from one table.
     struct Menypunkt;
     static const std::vector<Menypunkt> &menytabell();
+    // What the sync commands get of the main window: its save and its status bar.
+    Synkvärd synkvärd();
     void byggMenyer();
     void byggVerktygsfält();
     void byggStatusrad();

@@ -10,6 +10,7 @@
 #include "mainwindow/ikoner.h"
 #include "search/sok.h"
 #include "settings/installningar.h"
+#include "synkfonster/synkfonster.h"
 
 #include <QAction>
 #include <QMenu>
@@ -70,6 +71,10 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
              if (const auto text = Export::exporteraPoster(h.p, &h, poster))
                  h.StatusBar->showMessage(*text, 8000);
          }},
+        {M::Arkiv, u"MnuSynkronisera", u"S&ynkronisera", Qt::CTRL | Qt::Key_Y, {}, {},
+         [](Interface &h) { Synkronisera(h.p, h.v, h.synkvärd(), &h); }},
+        {M::Arkiv, u"MnuSynkInstallning", u"Synkroniser&ingsinställningar...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { SynkInställningar(h.p, h.v, h.synkvärd(), &h); }},
         streck(M::Arkiv, u"MnuArkivStreck"),
         {M::Arkiv, u"MnuAvsluta", u"&Avsluta", Qt::CTRL | Qt::Key_Q, {u"application-exit", u"IkonAvsluta"}, {},
          [](Interface &h) { h.MnuAvsluta_Click(); }},
@@ -221,4 +226,9 @@ void Interface::Toolbar_ButtonClick(const QString &nyckel) {
     // Keys are compared exactly; the button runs its menu item's command.
     if (QAction *a = m_knappåtgärder.value(nyckel))
         a->trigger();
+}
+
+Synkvärd Interface::synkvärd() {
+    return {[this] { return spara() == Sparning::Sparad; },
+            [this](const QString &text) { StatusBar->showMessage(text, 15000); }};
 }

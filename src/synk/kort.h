@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-// What the sync needs of the vCard reader and writer.
+// What the sync needs of the vCard reader and writer, for one card as a server holds it.
 namespace Synk::Kort {
 
 // The record a server card shows: only the mapped fields, nothing folded into
@@ -25,8 +25,3 @@ QByteArray uppdatera(const QByteArray &kort, const Post &post);
 QString uid(const QByteArray &kort);
 
 } // namespace Synk::Kort
-
-namespace Synk {
-// A stable hash of a record's 17 fields (Aktiv is not part of it).
-QByteArray fälthash(const Post &post);
-}

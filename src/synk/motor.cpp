@@ -2,23 +2,14 @@
 
 #include "synk/dav.h"
 #include "synk/kort.h"
+#include "kontakter/core/vcard.h"
 
-#include <QCryptographicHash>
 #include <QUuid>
 #include <map>
 #include <set>
 #include <unordered_map>
 
 namespace Synk {
-
-QByteArray fälthash(const Post &post) {
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const Fält f : FilOrdning) {
-        h.addData((post.*f).toUtf8());
-        h.addData(QByteArrayView("\x1f", 1));
-    }
-    return h.result().toHex().left(32);
-}
 
 QString postnamn(const Post &p) {
     QStringList delar;
@@ -54,13 +45,6 @@ QByteArray crlf(QByteArray text) {
     text.replace('\r', '\n');
     text.replace("\n", "\r\n");
     return text;
-}
-
-bool sammaFält(const Post &a, const Post &b) {
-    for (const Fält f : FilOrdning)
-        if (a.*f != b.*f)
-            return false;
-    return true;
 }
 
 class Körning {
@@ -334,7 +318,7 @@ private:
         for (const auto &[href, k] : m_kort) {
             Lokalt l = Lokalt::Borttagen;
             if (iBruk(k.plats))
-                l = fälthash(m_r.platser[size_t(k.plats)]) == k.hash ? Lokalt::Oförändrad : Lokalt::Ändrad;
+                l = Vcard::posthash(m_r.platser[size_t(k.plats)]) == k.hash ? Lokalt::Oförändrad : Lokalt::Ändrad;
             m_lokalt[href] = l;
         }
     }
@@ -376,7 +360,7 @@ private:
         k.etag = h.etag;
         k.kort = h.kort;
         k.uid = Kort::uid(h.kort);
-        k.hash = fälthash(*h.post);
+        k.hash = Vcard::posthash(*h.post);
     }
 
     void tillämpaServern() {
@@ -411,14 +395,14 @@ private:
             Kortpost &k = it->second;
             switch (m_lokalt[href]) {
             case Lokalt::Oförändrad:
-                if (!sammaFält(m_r.platser[size_t(k.plats)], *h.post)) {
+                if (!Vcard::sammaFält(m_r.platser[size_t(k.plats)], *h.post)) {
                     sätt(k.plats, *h.post);
                     ++m_r.hämtade;
                 }
                 uppdatera(k, h);
                 break;
             case Lokalt::Ändrad:
-                if (!sammaFält(m_r.platser[size_t(k.plats)], *h.post)) {
+                if (!Vcard::sammaFält(m_r.platser[size_t(k.plats)], *h.post)) {
                     // Both changed: the record keeps its version (sent as a new card), the server's comes beside it.
                     m_r.konflikter.append(postnamn(m_r.platser[size_t(k.plats)]));
                     k.plats = läggTill(*h.post);
@@ -444,12 +428,12 @@ private:
         std::unordered_multimap<std::string, int> opararade;
         for (int p = 0; p < int(m_r.platser.size()); ++p)
             if (iBruk(p) && !parade.count(p))
-                opararade.emplace(fälthash(m_r.platser[size_t(p)]).toStdString(), p);
+                opararade.emplace(Vcard::posthash(m_r.platser[size_t(p)]).toStdString(), p);
         for (const QString &href : nya) {
             const Hämtat &h = m_hämtat[href];
             Kortpost k;
             k.href = href;
-            const auto par = opararade.find(fälthash(*h.post).toStdString());
+            const auto par = opararade.find(Vcard::posthash(*h.post).toStdString());
             if (par != opararade.end()) {
                 k.plats = par->second;
                 opararade.erase(par);
@@ -470,7 +454,7 @@ private:
 
     QUrl url(const QString &href) const {
         QUrl u = m_bok;
-        u.setPath(QUrl::fromPercentEncoding(href.toLatin1()), QUrl::DecodedMode);
+        u.setPath(href, QUrl::TolerantMode); // href is percent-encoded already
         return u;
     }
 
@@ -514,7 +498,7 @@ private:
             k.href = href;
             k.etag = svar.etag;
             k.uid = Kort::uid(kort);
-            k.hash = fälthash(p);
+            k.hash = Vcard::posthash(p);
             k.kort = crlf(kort);
             m_kort[href] = std::move(k);
             ++m_r.skickade;
@@ -560,7 +544,7 @@ private:
                 fel(svar, vad);
             k.etag = svar.etag;
             k.kort = crlf(kort);
-            k.hash = fälthash(p);
+            k.hash = Vcard::posthash(p);
             ++m_r.skickade;
         }
         for (const QString &href : återskapade) {
@@ -610,7 +594,7 @@ private:
             skapa(plats, grund);
             return;
         }
-        if (sammaFält(lokal, *h->post)) {
+        if (Vcard::sammaFält(lokal, *h->post)) {
             uppdatera(k, *h);
             return;
         }

@@ -66,7 +66,7 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
     }
     rot[QStringLiteral("kort")] = kort;
     rot[QStringLiteral("parad")] = t.parad;
-    return QJsonDocument(rot).toJson(QJsonDocument::Indented);
+    return QJsonDocument(rot).toJson(QJsonDocument::Compact);
 }
 
 std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &registerSökväg,

@@ -474,9 +474,11 @@ private slots:
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 7);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4),
-                 Testhjalp::åtgärd(m.fönster, "MnuExportera"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5), Testhjalp::åtgärd(m.fönster, "MnuSynkronisera"));
+        QCOMPARE(Testhjalp::åtgärd(m.fönster, "MnuSynkronisera")->text(), QStringLiteral("S&ynkronisera"));
+        QCOMPARE(Testhjalp::åtgärd(m.fönster, "MnuSynkronisera")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
         // The eleven decorated items have their pictures.
         for (const char *namn : {"MnuNytt", "MnuÖppna", "MnuSpara", "MnuAvsluta", "MnuAdd", "MnuTabort",
                                  "MnuSkickaEmail", "MnuImportera", "MnuInställningar", "MnuHjälpavsnitt", "MnuOm"})

@@ -5,7 +5,57 @@
 
 #include "synk/kort.h"
 
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 using namespace Synk;
+
+// A server that answers each method with a fixed reply: for the answers a real
+// server does not give on demand (a broken body, a full disk).
+class Svarsautomat : public QObject {
+public:
+    std::map<QByteArray, QByteArray> svar; // method -> the whole HTTP answer
+    QList<QByteArray> metoder;
+
+    Svarsautomat() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_in[s] += s->readAll();
+                    const qsizetype slut = m_in[s].indexOf("\r\n\r\n");
+                    if (slut < 0)
+                        return;
+                    const QByteArray huvud = m_in[s].left(slut);
+                    qsizetype längd = 0;
+                    for (const QByteArray &rad : huvud.split('\n'))
+                        if (rad.toLower().startsWith("content-length:"))
+                            längd = rad.mid(15).trimmed().toLongLong();
+                    if (m_in[s].size() < slut + 4 + längd)
+                        return;
+                    const QByteArray metod = huvud.left(huvud.indexOf(' '));
+                    m_in[s].remove(0, slut + 4 + längd);
+                    metoder << metod;
+                    s->write(svar.count(metod) ? svar[metod] : QByteArray("HTTP/1.1 500 Nej\r\nContent-Length: 0\r\n\r\n"));
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QUrl bok() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/anna/kontakter/").arg(m_server.serverPort())); }
+
+private:
+    QTcpServer m_server;
+    std::map<QTcpSocket *, QByteArray> m_in;
+};
+
+static QByteArray http(const QByteArray &status, const QByteArray &kropp) {
+    return "HTTP/1.1 " + status + "\r\nContent-Type: application/xml\r\nContent-Length: " + QByteArray::number(kropp.size())
+           + "\r\n\r\n" + kropp;
+}
 
 class TestSynkmotor : public QObject {
     Q_OBJECT
@@ -218,6 +268,42 @@ private slots:
         QCOMPARE(nu.count("EMAIL"), 2);
     }
 
+    // A card whose name needs percent-encoding is updated and deleted in place.
+    void kortnamn_med_blanksteg() {
+        QCOMPARE(m_server.put(QStringLiteral("min%20kontakt%C3%A5.vcf"), kort(QStringLiteral("mk"), QStringLiteral("Ek"), QStringLiteral("Eva")), m_bok), 201);
+        Provregister r = nyttRegister();
+        QVERIFY(!synka(r).fel);
+        r.platser[size_t(r.plats(QStringLiteral("Ek")))].Mobil = QStringLiteral("070-321");
+        r.sparaOchÖppna();
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.skickade, 1);
+        QCOMPARE(antalKort(), 1);
+        QVERIFY(lagrade().count(QStringLiteral("min kontaktå.vcf")));
+        QVERIFY(lagrade()[QStringLiteral("min kontaktå.vcf")].contains("070-321"));
+        r.taBort(r.plats(QStringLiteral("Ek")));
+        r.sparaOchÖppna();
+        QVERIFY(!synka(r).fel);
+        QCOMPARE(antalKort(), 0);
+    }
+
+    // Letters the register cannot hold are shown by their nearest ones; the
+    // server's card keeps the original text while the record is not edited.
+    void bokstaver_utanfor_registret() {
+        const QByteArray original = kort(QStringLiteral("lw"), QStringLiteral("Wałęsa"), QStringLiteral("Łukasz"),
+                                         "TEL;TYPE=CELL:070-123\r\n");
+        QCOMPARE(m_server.put(QStringLiteral("lw.vcf"), original, m_bok), 201);
+        const QByteArray lagrat = m_server.hämta(href(QStringLiteral("lw.vcf")));
+        Provregister r = nyttRegister();
+        QVERIFY(!synka(r).fel);
+        QVERIFY(r.plats(QStringLiteral("Walesa"), QStringLiteral("Lukasz")) >= 0);
+        r.sparaOchÖppna();
+        const auto igen = synka(r);
+        QCOMPARE(igen.skrivande, 0);
+        QCOMPARE(m_server.hämta(href(QStringLiteral("lw.vcf"))), lagrat);
+        QVERIFY(lagrat.contains("Wałęsa"));
+    }
+
     // Changed on both sides: the register keeps its version, the server's comes
     // beside it, both sides end with both, and the user learns which record.
     void andrad_pa_bada_sidor() {
@@ -329,6 +415,34 @@ private slots:
         QVERIFY(res.tillstånd.parad);
     }
 
+    // A token the server no longer knows: everything is compared by ETag
+    // instead, and nothing is fetched or written.
+    void okand_synktoken() {
+        Provregister r = synkat();
+        r.tillstånd.synkToken = QStringLiteral("http://radicale.org/ns/sync/finns-inte");
+        const auto serverFöre = lagrade();
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.skrivande, 0);
+        QCOMPARE(res.hämtade + res.skickade + res.borttagna, 0);
+        QVERIFY(lagrade() == serverFöre);
+        QVERIFY(res.tillstånd.synkToken != QStringLiteral("http://radicale.org/ns/sync/finns-inte"));
+    }
+
+    // The bound address book is gone: said so, and nothing changes.
+    void adressboken_finns_inte() {
+        Provregister r = synkat();
+        r.tillstånd.bindning.adressbok = m_server.bok(QStringLiteral("borta"));
+        r.läggTill(post(QStringLiteral("Dahl"), QStringLiteral("Dan")));
+        const auto före = r.platser;
+        const auto res = synka(r);
+        QVERIFY(res.fel);
+        QCOMPARE(res.fel->status, 404);
+        QVERIFY2(res.fel->text.contains(QStringLiteral("finns inte")), qPrintable(res.fel->text));
+        QVERIFY(r.platser == före);
+        QCOMPARE(res.skrivande, 0);
+    }
+
     void fel_losenord() {
         Provregister r = synkat();
         r.läggTill(post(QStringLiteral("Dahl"), QStringLiteral("Dan")));
@@ -371,6 +485,148 @@ private slots:
         }
         r.sparaOchÖppna();
         QCOMPARE(synka(r).skrivande, 0);
+    }
+
+    // vdirsyncer syncs the same book to a folder where the test edits .vcf
+    // files: its changes reach the register, and the register's reach its folder.
+    void vdirsyncer_som_andra_klient() {
+        if (QStandardPaths::findExecutable(QStringLiteral("vdirsyncer")).isEmpty())
+            QSKIP("vdirsyncer is not installed");
+        Provregister r = synkat();
+        QTemporaryDir mapp;
+        QDir(mapp.path()).mkpath(QStringLiteral("vcf"));
+        QDir(mapp.path()).mkpath(QStringLiteral("status"));
+        const QString konfig = mapp.filePath(QStringLiteral("config"));
+        QFile f(konfig);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[general]\nstatus_path = \"%1/status/\"\n[pair bok]\na = \"lokal\"\nb = \"server\"\n"
+                               "collections = null\n[storage lokal]\ntype = \"filesystem\"\npath = \"%1/vcf/\"\n"
+                               "fileext = \".vcf\"\n[storage server]\ntype = \"carddav\"\nurl = \"%2\"\n"
+                               "username = \"%3\"\npassword = \"%4\"\n")
+                    .arg(mapp.path(), m_server.bok(m_bok).toString(), m_server.användare, m_server.lösenord)
+                    .toUtf8());
+        f.close();
+        auto vdirsyncer = [&](const QStringList &argument) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral("vdirsyncer"), QStringList{QStringLiteral("-c"), konfig} + argument);
+            const bool klar = p.waitForFinished(60000);
+            const QByteArray ut = p.readAll();
+            if (!klar || p.exitCode() != 0)
+                qWarning("vdirsyncer: %s", ut.constData());
+            return klar && p.exitCode() == 0;
+        };
+        QVERIFY(vdirsyncer({QStringLiteral("discover"), QStringLiteral("bok")}));
+        QVERIFY(vdirsyncer({QStringLiteral("sync")}));
+        const QDir vcf(mapp.filePath(QStringLiteral("vcf")));
+        auto filMed = [&](const QByteArray &text) {
+            for (const QString &namn : vcf.entryList({QStringLiteral("*.vcf")}, QDir::Files)) {
+                QFile k(vcf.filePath(namn));
+                if (k.open(QIODevice::ReadOnly) && k.readAll().contains(text))
+                    return vcf.filePath(namn);
+            }
+            return QString();
+        };
+        const QString anna = filMed("Andersson");
+        QVERIFY(!anna.isEmpty());
+        QCOMPARE(vcf.entryList({QStringLiteral("*.vcf")}, QDir::Files).size(), 2);
+
+        // Edited and added in the folder, synced by vdirsyncer.
+        QFile a(anna);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QByteArray text = a.readAll();
+        a.close();
+        text.replace("070-111", "070-777");
+        QVERIFY(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        a.write(text);
+        a.close();
+        QFile ny(vcf.filePath(QStringLiteral("ny.vcf")));
+        QVERIFY(ny.open(QIODevice::WriteOnly));
+        ny.write(kort(QStringLiteral("vdir-ny"), QStringLiteral("Vik"), QStringLiteral("Vera")));
+        ny.close();
+        QVERIFY(vdirsyncer({QStringLiteral("sync")}));
+
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.hämtade, 2);
+        QCOMPARE(r.platser[size_t(r.plats(QStringLiteral("Andersson")))].Mobil, QStringLiteral("070-777"));
+        QVERIFY(r.plats(QStringLiteral("Vik"), QStringLiteral("Vera")) >= 0);
+
+        // The register's change comes back to the folder.
+        r.sparaOchÖppna();
+        r.platser[size_t(r.plats(QStringLiteral("Berg")))].Mobil = QStringLiteral("070-888");
+        r.sparaOchÖppna();
+        QVERIFY(!synka(r).fel);
+        QVERIFY(vdirsyncer({QStringLiteral("sync")}));
+        QVERIFY(!filMed("070-888").isEmpty());
+        QCOMPARE(vcf.entryList({QStringLiteral("*.vcf")}, QDir::Files).size(), 3);
+    }
+
+    // Cancelled half-way: what was sent stands, the next sync sends the rest once.
+    void avbruten_halvvags() {
+        Provregister r = synkat();
+        for (int i = 0; i < 5; ++i)
+            r.läggTill(post(QStringLiteral("Av%1").arg(i), QStringLiteral("Bruten")));
+        r.sparaOchÖppna();
+        std::atomic<bool> avbrott{false};
+        Synkindata in;
+        in.tillstånd = r.tillstånd;
+        in.platser = r.platser;
+        in.lösenord = m_server.lösenord;
+        in.avbrott = &avbrott;
+        in.förlopp = [&](const Förlopp &f) {
+            if (f.steg.startsWith(QStringLiteral("Skickar")) && f.klart == 2)
+                avbrott = true;
+        };
+        const auto res = synkronisera(in);
+        QVERIFY(res.fel);
+        QCOMPARE(res.fel->nätfel, Nätfel::Avbruten);
+        QVERIFY2(res.fel->text.contains(QStringLiteral("avbröts")), qPrintable(res.fel->text));
+        QCOMPARE(res.skickade, 2);
+        QCOMPARE(antalKort(), 4);
+        r.platser = res.platser;
+        r.tillstånd = res.tillstånd;
+        r.sparaOchÖppna();
+        const auto igen = synka(r);
+        QVERIFY(!igen.fel);
+        QCOMPARE(igen.skickade, 3);
+        QCOMPARE(antalKort(), 7);
+        QCOMPARE(r.antal(), 7);
+    }
+
+    // An answer that is not XML, and a server that is full: said so in
+    // Swedish; the register stays as it was.
+    void trasigt_svar_och_full_server_data() {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QByteArray>("put");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("trasigt") << http("207 Multi-Status", "<multistatus xmlns='DAV:'><response><hr") << QByteArray()
+                                 << QStringLiteral("gick inte att läsa");
+        QTest::newRow("507") << http("207 Multi-Status", "<multistatus xmlns='DAV:'><sync-token>t1</sync-token></multistatus>")
+                             << http("507 Insufficient Storage", "") << QStringLiteral("inte plats");
+    }
+    void trasigt_svar_och_full_server() {
+        QFETCH(QByteArray, report);
+        QFETCH(QByteArray, put);
+        QFETCH(QString, text);
+        Svarsautomat automat;
+        automat.svar["REPORT"] = report;
+        if (!put.isEmpty())
+            automat.svar["PUT"] = put;
+        Provregister r;
+        r.tillstånd.bindning.adressbok = automat.bok();
+        r.tillstånd.bindning.användare = QStringLiteral("anna");
+        r.läggTill(post(QStringLiteral("Andersson"), QStringLiteral("Anna")));
+        const auto före = r.platser;
+        const auto res = synka(r);
+        QVERIFY(res.fel);
+        QVERIFY2(res.fel->text.contains(text), qPrintable(res.fel->text));
+        QVERIFY(r.platser == före);
+        QVERIFY(res.ändradePlatser.empty());
+        // A card that did not go up is sent again next time.
+        QVERIFY(std::none_of(r.tillstånd.kort.begin(), r.tillstånd.kort.end(),
+                             [](const Kortpost &k) { return k.plats >= 0; }));
+        QCOMPARE(automat.metoder.contains("PUT"), !put.isEmpty());
     }
 
     // More cards than the register can hold: nothing changes on either side.

@@ -140,6 +140,29 @@ private slots:
         qDeleteAll(anslutna);
     }
 
+    // What each failing answer tells the user.
+    void felmeddelanden_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("403") << 403 << QStringLiteral("nekade åtkomst");
+        QTest::newRow("404") << 404 << QStringLiteral("finns inte");
+        QTest::newRow("500") << 500 << QStringLiteral("Försök igen senare");
+        QTest::newRow("503") << 503 << QStringLiteral("(503)");
+        QTest::newRow("507") << 507 << QStringLiteral("inte plats");
+        QTest::newRow("418") << 418 << QStringLiteral("oväntat");
+    }
+    void felmeddelanden() {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        HttpSvar svar;
+        svar.status = status;
+        svar.url = QUrl(QStringLiteral("https://moln.example.se/"));
+        const SynkFel f = felFrånSvar(svar, QStringLiteral("hämta kontakterna"));
+        QVERIFY2(f.text.startsWith(QStringLiteral("Kunde inte hämta kontakterna: ")), qPrintable(f.text));
+        QVERIFY2(f.text.contains(text), qPrintable(f.text));
+        QCOMPARE(f.status, status);
+    }
+
     void multistatus_data() {
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<bool>("ok");

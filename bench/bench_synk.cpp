@@ -1,0 +1,210 @@
+// CardDAV sync against a local Radicale: the first upload of a register of
+// 10,000 records, and an incremental sync of a 32,767-record register with one
+// change on each side, each with its number of HTTP requests (skipped when
+// radicale is not installed); and the sync state of a full register, written
+// with every save and read at every open.
+#include "generator.h"
+#include "radicale.h"
+
+#include "kontakter/core/vcard.h"
+#include "synk/motor.h"
+#include "synk/tillstand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+Synk::Synkindata indata(const Radicale &server, const QString &bok, const std::vector<Post> &platser,
+                        const Synk::Synktillstånd *tillstånd = nullptr) {
+    Synk::Synkindata in;
+    if (tillstånd)
+        in.tillstånd = *tillstånd;
+    in.tillstånd.bindning.server = server.bas().toString();
+    in.tillstånd.bindning.adressbok = server.bok(bok);
+    in.tillstånd.bindning.användare = server.användare;
+    in.platser = platser;
+    for (Post &p : in.platser)
+        p.Aktiv = -1;
+    in.lösenord = server.lösenord;
+    in.tidsgräns = 600000;
+    return in;
+}
+
+void räkna(benchmark::State &state, const Synk::Synkresultat &r) {
+    state.counters["requests"] = r.förfrågningar;
+    state.counters["writing"] = r.skrivande;
+    state.counters["fetched"] = r.hämtade;
+    state.counters["sent"] = r.skickade;
+}
+
+void BM_SynkForstaUppladdning(benchmark::State &state) {
+    if (!Radicale::finns()) {
+        state.SkipWithError("radicale is not installed");
+        return;
+    }
+    const int antal = int(state.range(0));
+    const std::vector<Post> poster = Generator::poster(antal);
+    int varv = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Radicale server;
+        if (!server.starta() || !server.skapaAdressbok(QStringLiteral("b%1").arg(varv))) {
+            state.SkipWithError("radicale did not start");
+            return;
+        }
+        Synk::Synkindata in = indata(server, QStringLiteral("b%1").arg(varv++), poster);
+        state.ResumeTiming();
+        const Synk::Synkresultat r = Synk::synkronisera(std::move(in));
+        state.PauseTiming();
+        if (r.fel || r.skickade != antal) {
+            state.SkipWithError("the upload failed");
+            return;
+        }
+        räkna(state, r);
+        state.ResumeTiming();
+    }
+}
+
+// A full book and a register in step with it, made once: the cards are written
+// straight into Radicale's storage and paired by a first sync.
+struct FullBok {
+    Radicale server;
+    std::vector<Post> platser;
+    Synk::Synktillstånd tillstånd;
+    bool ok = false;
+};
+
+FullBok &fullBok(int antal) {
+    static std::unique_ptr<FullBok> b;
+    if (b)
+        return *b;
+    b = std::make_unique<FullBok>();
+    if (!b->server.starta() || !b->server.skapaAdressbok(QStringLiteral("full")))
+        return *b;
+    b->platser = Generator::poster(antal);
+    const QDir mapp(b->server.mapp() + QStringLiteral("/lagring/collection-root/") + b->server.användare
+                    + QStringLiteral("/full"));
+    for (int i = 0; i < antal; ++i) {
+        const QString uid = QStringLiteral("kort-%1").arg(i);
+        QFile f(mapp.filePath(uid + QStringLiteral(".vcf")));
+        if (!f.open(QIODevice::WriteOnly))
+            return *b;
+        f.write(Vcard::nyttKort(b->platser[size_t(i)], uid));
+    }
+    Synk::Synkresultat r = Synk::synkronisera(indata(b->server, QStringLiteral("full"), b->platser));
+    if (r.fel || r.skickade != 0)
+        return *b;
+    b->platser = r.platser;
+    b->tillstånd = r.tillstånd;
+    b->ok = true;
+    return *b;
+}
+
+void BM_SynkInkrementell(benchmark::State &state) {
+    if (!Radicale::finns()) {
+        state.SkipWithError("radicale is not installed");
+        return;
+    }
+    FullBok &b = fullBok(int(state.range(0)));
+    if (!b.ok) {
+        state.SkipWithError("the full book could not be made");
+        return;
+    }
+    int varv = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // One card changed by another client, one record changed here.
+        ++varv;
+        const Post &serverns = b.platser[10];
+        Post ändrad = serverns;
+        ändrad.Mobil = QStringLiteral("070-%1").arg(varv);
+        QString href;
+        for (const Synk::Kortpost &k : b.tillstånd.kort)
+            if (k.plats == 10)
+                href = k.href;
+        if (b.server.put(href.section(QLatin1Char('/'), -1), Vcard::uppdatera(b.server.hämta(href), ändrad).value_or(""),
+                         QStringLiteral("full")) >= 300) {
+            state.SkipWithError("the other client's change failed");
+            return;
+        }
+        b.platser[20].Ort = QStringLiteral("Ort %1").arg(varv);
+        Synk::Synkindata in = indata(b.server, QStringLiteral("full"), b.platser, &b.tillstånd);
+        state.ResumeTiming();
+        Synk::Synkresultat r = Synk::synkronisera(std::move(in));
+        state.PauseTiming();
+        if (r.fel || r.hämtade != 1 || r.skickade != 1) {
+            state.SkipWithError("the incremental sync did not do one change each way");
+            return;
+        }
+        räkna(state, r);
+        b.platser = std::move(r.platser);
+        b.tillstånd = std::move(r.tillstånd);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SynkForstaUppladdning)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SynkInkrementell)->Arg(32767)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+namespace {
+
+// The sync state of a full register, written with every save and read at every open.
+Synk::Synktillstånd fulltTillstånd(int antal) {
+    const std::vector<Post> poster = Generator::poster(antal);
+    Synk::Synktillstånd t;
+    t.bindning.adressbok = QUrl(QStringLiteral("https://moln.example.se/dav/anna/kontakter/"));
+    t.bindning.användare = QStringLiteral("anna");
+    t.parad = true;
+    for (int i = 0; i < antal; ++i) {
+        const QString uid = QStringLiteral("kort-%1").arg(i);
+        t.kort.push_back({i, QStringLiteral("/dav/anna/kontakter/") + uid + QStringLiteral(".vcf"), "\"etag\"", uid,
+                          Vcard::posthash(poster[size_t(i)]), Vcard::nyttKort(poster[size_t(i)], uid)});
+    }
+    return t;
+}
+
+void BM_SynkTillstandSpara(benchmark::State &state) {
+    const int antal = int(state.range(0));
+    const Synk::Synktillstånd t = fulltTillstånd(antal);
+    std::vector<int> ordning(static_cast<size_t>(antal));
+    for (int i = 0; i < antal; ++i)
+        ordning[size_t(i)] = i;
+    QTemporaryDir mapp;
+    const QString regfil = mapp.filePath(QStringLiteral("full.rgr"));
+    qputenv("XDG_DATA_HOME", mapp.path().toUtf8());
+    for (auto _ : state)
+        if (!Synk::Synkfil::skriv(regfil, "hash", t, ordning))
+            state.SkipWithError("the state could not be written");
+    state.counters["bytes"] = double(QFileInfo(Synk::Synkfil::sökvägFör(regfil)).size());
+}
+
+void BM_SynkTillstandLas(benchmark::State &state) {
+    const int antal = int(state.range(0));
+    QTemporaryDir mapp;
+    const QString regfil = mapp.filePath(QStringLiteral("full.rgr"));
+    qputenv("XDG_DATA_HOME", mapp.path().toUtf8());
+    std::vector<int> ordning(static_cast<size_t>(antal));
+    for (int i = 0; i < antal; ++i)
+        ordning[size_t(i)] = i;
+    if (!Synk::Synkfil::skriv(regfil, "hash", fulltTillstånd(antal), ordning)) {
+        state.SkipWithError("the state could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        const auto t = Synk::Synkfil::läs(regfil, "hash");
+        if (!t || int(t->kort.size()) != antal)
+            state.SkipWithError("the state did not read back");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SynkTillstandSpara)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SynkTillstandLas)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();

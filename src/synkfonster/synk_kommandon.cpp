@@ -1,0 +1,260 @@
+#include "synkfonster/synkfonster.h"
+
+#include "platform/plattform.h"
+#include "register/texter.h"
+#include "register/variabler.h"
+#include "synk/hemlighet.h"
+#include "synk/motor.h"
+#include "synk/tillstand.h"
+#include "synkfonster/bakgrund.h"
+#include "synkfonster/synkdialog.h"
+#include "synkfonster/synkning.h"
+
+#include <QFile>
+#include <QHash>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <atomic>
+#include <limits>
+
+namespace Synkning {
+
+Läge &läge() {
+    static Läge l;
+    return l;
+}
+
+std::vector<int> positioner(const RecordTable &tabell) {
+    std::vector<int> ut(size_t(tabell.antalPlatser()), -1);
+    int n = 0;
+    for (int i = 0; i < tabell.antalPlatser(); ++i)
+        if (tabell.post(i).Aktiv == -1)
+            ut[size_t(i)] = n++;
+    return ut;
+}
+
+Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &resultat) {
+    Synk::Synktillstånd t = resultat.tillstånd;
+    QHash<int, int> flyttad; // a slot of the result -> the slot the table gave
+    for (const int plats : resultat.ändradePlatser) {
+        const Post &p = resultat.platser[size_t(plats)];
+        if (p.Aktiv == 0) {
+            tabell.taBort(plats);
+            continue;
+        }
+        int mål = plats;
+        if (plats >= tabell.antalPlatser()) {
+            mål = tabell.LedigPlats();
+            if (mål < 0)
+                continue; // the engine checked the room before; the state then pairs nothing with it
+            if (mål != plats)
+                flyttad.insert(plats, mål);
+        }
+        tabell.sättPost(mål, p);
+    }
+    for (Synk::Kortpost &k : t.kort) {
+        if (k.plats < 0)
+            continue;
+        if (flyttad.contains(k.plats))
+            k.plats = flyttad.value(k.plats);
+        else if (k.plats >= tabell.antalPlatser() || tabell.post(k.plats).Aktiv == 0)
+            k.plats = -1;
+    }
+    return t;
+}
+
+} // namespace Synkning
+
+namespace {
+
+
+// A password typed in the dialog where no secret store answered: used by the
+// sync that follows, then forgotten, so every later sync asks again.
+QHash<QString, QString> &minne() {
+    static QHash<QString, QString> m;
+    return m;
+}
+
+QString nyckel(const Synk::Bindning &b) { return Synk::Hemlighet::nyckel(b.användare, b.adressbok.toString()); }
+
+std::optional<QString> lösenord(QWidget *ägare, const Synk::Bindning &b) {
+    const QString n = nyckel(b);
+    if (minne().contains(n))
+        return minne().take(n);
+    const auto läst = Synk::Hemlighet::läs(n);
+    if (läst.utfall == Synk::Hemlighet::Utfall::Ok)
+        return läst.lösenord;
+    QInputDialog fråga(ägare);
+    fråga.setObjectName(QStringLiteral("Lösenordsfråga"));
+    fråga.setWindowTitle(QStringLiteral("Lösenord"));
+    fråga.setLabelText(QStringLiteral("Lösenord för %1 på %2:").arg(b.användare, b.adressbok.host()));
+    fråga.setTextEchoMode(QLineEdit::Password);
+    fråga.setOkButtonText(QStringLiteral("&Ok"));
+    fråga.setCancelButtonText(QStringLiteral("&Avbryt"));
+    if (fråga.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return fråga.textValue();
+}
+
+void kvarIMinnet(Plattform &p, QWidget *ägare, const QString &n, const QString &lösen) {
+    minne().insert(n, lösen);
+    p.meddelande(ägare,
+                       QStringLiteral("Lösenordet kunde inte sparas, eftersom ingen lösenordsförvaring (till exempel "
+                                      "GNOME-nyckelring eller KWallet) svarar. Programmet frågar därför efter det vid "
+                                      "varje synkronisering."),
+                       Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+}
+
+// The dialog; false when the user cancelled. A removed binding leaves both sides as they are.
+bool visaDialog(Plattform &p, const Variabler &v, const Synkvärd &värd, QWidget *ägare) {
+    auto &l = Synkning::läge();
+    const Synk::Bindning gammal = l.tillstånd ? l.tillstånd->bindning : Synk::Bindning{};
+    QString gammaltLösen;
+    if (gammal.finns()) {
+        if (const auto läst = Synk::Hemlighet::läs(nyckel(gammal)); läst.utfall == Synk::Hemlighet::Utfall::Ok)
+            gammaltLösen = läst.lösenord;
+    }
+    Synkdialog dialog(p, gammal, gammaltLösen, ägare);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (dialog.borttagen()) {
+        Synk::Hemlighet::taBort(nyckel(gammal));
+        minne().remove(nyckel(gammal));
+        l.tillstånd.reset();
+        Synk::Synkfil::taBort(v.AktuellFil);
+        värd.visaStatus(QStringLiteral("Kopplingen till adressboken är borttagen."));
+        return false;
+    }
+    const Synk::Bindning ny = dialog.bindning();
+    if (!l.tillstånd || l.tillstånd->bindning.adressbok != ny.adressbok) {
+        // Another address book: what was known of the old one does not apply.
+        l.tillstånd = Synk::Synktillstånd{};
+    }
+    l.tillstånd->bindning = ny;
+    l.fil = v.AktuellFil;
+    const QString n = nyckel(ny);
+    if (gammal.finns() && nyckel(gammal) != n)
+        Synk::Hemlighet::taBort(nyckel(gammal));
+    const auto sparat = Synk::Hemlighet::spara(n, dialog.lösenord());
+    if (sparat == Synk::Hemlighet::Utfall::Ok)
+        minne().remove(n);
+    else
+        kvarIMinnet(p, ägare, n, dialog.lösenord());
+    return true;
+}
+
+} // namespace
+
+void SynkRegisterÖppnat(const Variabler &v) {
+    auto &l = Synkning::läge();
+    l = {};
+    l.fil = v.AktuellFil;
+    if (l.fil.isEmpty())
+        return;
+    QFile fil(l.fil);
+    if (!fil.open(QIODevice::ReadOnly))
+        return;
+    l.tillstånd = Synk::Synkfil::läs(l.fil, Synk::Synkfil::filhash(fil.readAll()));
+}
+
+void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data, QWidget *ägare) {
+    auto &l = Synkning::läge();
+    if (!l.tillstånd || !l.tillstånd->bindning.finns())
+        return;
+    // Save As carries the binding to the new file.
+    l.fil = v.AktuellFil;
+    QString fel;
+    if (!Synk::Synkfil::skriv(l.fil, Synk::Synkfil::filhash(data), *l.tillstånd, Synkning::positioner(v.PostLista), &fel))
+        p.meddelande(ägare,
+                           QStringLiteral("Registret sparades, men synkroniseringens uppgifter kunde inte sparas (%1). "
+                                          "Nästa synkronisering jämför därför alla kontakter och tar inte bort något.")
+                               .arg(fel),
+                           Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+}
+
+void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare) {
+    // The register needs a file: the state is tied to it.
+    if (v.AktuellFil.isEmpty() && !värd.spara())
+        return;
+    auto &l = Synkning::läge();
+    // Saved under a new name just now: the binding follows.
+    l.fil = v.AktuellFil;
+    if (!l.tillstånd || !l.tillstånd->bindning.finns()) {
+        if (!visaDialog(p, v, värd, ägare))
+            return;
+    }
+    // Unsaved changes go with the sync; the file and the state agree before it starts.
+    if (v.PostLista.ändrad() && !värd.spara())
+        return;
+    const Synk::Bindning bindning = l.tillstånd->bindning;
+    const auto lösen = lösenord(ägare, bindning);
+    if (!lösen)
+        return;
+
+    Synk::Synkindata in;
+    in.tillstånd = *l.tillstånd;
+    in.platser.reserve(size_t(v.PostLista.antalPlatser()));
+    for (int i = 0; i < v.PostLista.antalPlatser(); ++i)
+        in.platser.push_back(v.PostLista.post(i));
+    in.lösenord = *lösen;
+    in.maxPlatser = RecordTable::MaxPlatser;
+    std::atomic<bool> avbrott{false};
+    in.avbrott = &avbrott;
+
+    QProgressDialog förlopp(QStringLiteral("Synkroniserar med %1...").arg(bindning.namn), QStringLiteral("Avbryt"), 0,
+                            0, ägare);
+    förlopp.setObjectName(QStringLiteral("Synkroniserar"));
+    förlopp.setWindowTitle(QStringLiteral("Synkroniserar"));
+    förlopp.setWindowModality(Qt::WindowModal);
+    förlopp.setAutoClose(false);
+    förlopp.setAutoReset(false);
+    förlopp.setMinimumDuration(std::numeric_limits<int>::max()); // shown by the runner below, after a moment
+    förlopp.hide();
+    QObject::connect(&förlopp, &QProgressDialog::canceled, [&] { avbrott = true; });
+    QPointer<QProgressDialog> fönster(&förlopp);
+    in.förlopp = [fönster](const Synk::Förlopp &f) {
+        QMetaObject::invokeMethod(
+            fönster.data(),
+            [fönster, f] {
+                if (!fönster || fönster->wasCanceled())
+                    return;
+                fönster->setLabelText(f.totalt > 0 ? QStringLiteral("%1 (%2 av %3)").arg(f.steg).arg(f.klart).arg(f.totalt)
+                                                   : f.steg);
+                fönster->setMaximum(f.totalt);
+                fönster->setValue(std::min(f.klart, std::max(f.totalt, 0)));
+            },
+            Qt::QueuedConnection);
+    };
+
+    värd.visaStatus(QStringLiteral("Synkroniserar..."));
+    Synk::Synkresultat res = körIBakgrund([&in] { return Synk::synkronisera(std::move(in)); }, &förlopp);
+    förlopp.reset();
+    förlopp.hide();
+
+    l.tillstånd = Synkning::tillämpa(v.PostLista, res);
+    // The register is saved again, so that the file and the state agree.
+    värd.spara();
+    if (res.fel) {
+        värd.visaStatus(QStringLiteral("Synkroniseringen misslyckades."));
+        p.meddelande(ägare, res.fel->text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        return;
+    }
+    värd.visaStatus(Synk::sammanfattning(res));
+    if (!res.konflikter.isEmpty())
+        p.meddelande(ägare,
+                           QStringLiteral("Dessa kontakter hade ändrats både här och på servern sedan förra "
+                                          "synkroniseringen. Båda versionerna finns nu kvar, i registret och på "
+                                          "servern; ta bort den du inte vill ha.\n\n")
+                               + res.konflikter.join(QLatin1Char('\n')),
+                           Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+}
+
+void SynkInställningar(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare) {
+    if (v.AktuellFil.isEmpty() && !värd.spara())
+        return;
+    Synkning::läge().fil = v.AktuellFil;
+    if (visaDialog(p, v, värd, ägare) && värd.spara())
+        Synkronisera(p, v, värd, ägare);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class Plattform;
+class QWidget;
+struct Variabler;
+
+// The sync's commands, as the main window starts them. They get the desktop
+// seam, the globals, the owner window and this much of the main window:
+struct Synkvärd {
+    // Saves the open register (through Save As while it is untitled); true when it was saved.
+    std::function<bool()> spara;
+    // Shows a short text in the status bar.
+    std::function<void(const QString &)> visaStatus;
+};
+
+// "S&ynkronisera": the first time for a register the binding dialog, then the
+// sync, with the register saved before and after.
+void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare);
+// The binding dialog again: change the binding (and sync) or remove it.
+void SynkInställningar(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare);
+
+// The register's sync state: read when a register is opened or made (or made
+// untitled), written with each save of the register with the bytes saved.
+void SynkRegisterÖppnat(const Variabler &v);
+void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data, QWidget *ägare);

@@ -1,0 +1,231 @@
+// The sync's windows: the binding dialog against a real Radicale, the state
+// written with each save of the register, and the sync command's whole path
+// (password asked where no secret store answers, the result in the register,
+// the status bar and the saved file), driven through what the main window
+// gives it.
+#include "../synk/radicale.h"
+#include "falskplattform.h"
+#include "testhjalp.h"
+
+#include "grund/atomiskfil.h"
+#include "register/registerfil.h"
+#include "synkfonster/synkfonster.h"
+#include "synk/tillstand.h"
+#include "synkfonster/synkdialog.h"
+#include "synkfonster/synkning.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Testhjalp;
+
+// The main window as the sync command sees it: its save writes the register
+// file and then, like the real one, the sync state.
+struct Värdmiljö {
+    FalskPlattform p;
+    Variabler v;
+    QString status;
+    Synkvärd värd{[this] { return spara(); }, [this](const QString &t) { status = t; }};
+
+    bool spara() {
+        QByteArray data;
+        for (int i = 0; i <= v.PostLista.övreGräns(); ++i)
+            if (v.PostLista.post(i).Aktiv == -1 && !Registerfil::kodaPost(v.PostLista.post(i), data))
+                return false;
+        if (!sparaAtomiskt(v.AktuellFil, data))
+            return false;
+        v.PostLista.sättOändrad();
+        SynkRegisterSparat(p, v, data, nullptr);
+        return true;
+    }
+};
+
+class TestSynkfonster : public QObject {
+    Q_OBJECT
+
+    Radicale m_server;
+    QTemporaryDir m_mapp;
+
+    static Synk::Bindning bunden(const Radicale &s) {
+        Synk::Bindning b;
+        b.server = s.bas().toString();
+        b.adressbok = s.bok();
+        b.namn = QStringLiteral("Kontakter");
+        b.användare = s.användare;
+        return b;
+    }
+
+private slots:
+    void initTestCase() {
+        if (!Radicale::finns())
+            QSKIP("radicale is not installed");
+        QVERIFY2(m_server.starta(), qPrintable(m_server.logg()));
+        QVERIFY(m_server.skapaAdressbok(QStringLiteral("kontakter"), QStringLiteral("Kontakter")));
+    }
+
+    void dialogen_hittar_adressbocker() {
+        FalskPlattform p;
+        Synkdialog d(p, {}, {}, nullptr);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Synkronisering"));
+        QVERIFY(!d.Ok->isEnabled());
+        QVERIFY(!d.Hämta->isEnabled());
+        for (QWidget *w : std::initializer_list<QWidget *>{d.Serveradress, d.Användarnamn, d.Lösenord, d.Adressböcker})
+            QVERIFY(!w->accessibleName().isEmpty());
+        d.Serveradress->setText(m_server.bas().toString());
+        d.Användarnamn->setText(m_server.användare);
+        d.Lösenord->setText(QStringLiteral("fel"));
+        QVERIFY(d.Hämta->isEnabled());
+        d.Hämta->click();
+        QVERIFY2(d.Status->text().contains(QStringLiteral("lösenordet")), qPrintable(d.Status->text()));
+        QCOMPARE(d.Adressböcker->count(), 0);
+        QVERIFY(!d.Ok->isEnabled());
+
+        d.Lösenord->setText(m_server.lösenord);
+        d.Hämta->click();
+        QCOMPARE(d.Adressböcker->count(), 1);
+        QCOMPARE(d.Adressböcker->item(0)->text(), QStringLiteral("Kontakter"));
+        QVERIFY(d.Ok->isEnabled());
+        QCOMPARE(d.bindning().adressbok, m_server.bok());
+        QCOMPARE(d.bindning().namn, QStringLiteral("Kontakter"));
+        QCOMPARE(d.lösenord(), m_server.lösenord);
+        QVERIFY(p.meddelanden.isEmpty());
+        QVERIFY(!d.TaBort->isVisibleTo(&d));
+        // Typing another server forgets the books of this one.
+        QTest::keyClick(d.Serveradress, Qt::Key_X);
+        QCOMPARE(d.Adressböcker->count(), 0);
+        QVERIFY(!d.Ok->isEnabled());
+    }
+
+    // Plain http to another machine: asked first; "Nej" sends nothing.
+    void okrypterat_fragas_forst() {
+        FalskPlattform p;
+        p.svara(Plattform::Svar::Nej);
+        Synkdialog d(p, {}, {}, nullptr);
+        d.Serveradress->setText(QStringLiteral("http://moln.example.invalid/"));
+        d.Användarnamn->setText(QStringLiteral("anna"));
+        d.Hämta->click();
+        QCOMPARE(p.meddelanden.size(), 1);
+        QVERIFY(p.meddelanden[0].text.contains(QStringLiteral("okrypterad")));
+        QCOMPARE(p.meddelanden[0].knappar, Plattform::Knappar::JaNej);
+        QVERIFY(d.Status->text().isEmpty());
+        QVERIFY(!d.bindning().okrypteratTillåtet);
+    }
+
+    // A bound register's state is written with each save, for the file saved;
+    // a file changed elsewhere no longer pairs its records.
+    void tillstandet_skrivs_med_varje_sparning() {
+        Värdmiljö m;
+        const QString fil = m_mapp.filePath(QStringLiteral("sparad.rgr"));
+        m.v.AktuellFil = fil;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Ek"), QStringLiteral("Eva")),
+                                    post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        m.v.PostLista.taBort(0);
+        Synk::Synktillstånd t;
+        t.bindning = bunden(m_server);
+        t.parad = true;
+        t.kort.push_back({1, QStringLiteral("/anna/kontakter/bo.vcf"), "\"e\"", QStringLiteral("bo"), "h", "kort"});
+        Synkning::läge().tillstånd = t;
+        QVERIFY(m.spara());
+
+        SynkRegisterÖppnat(m.v);
+        QVERIFY(Synkning::läge().tillstånd);
+        QVERIFY(Synkning::läge().tillstånd->parad);
+        QCOMPARE(Synkning::läge().tillstånd->kort[0].plats, 0); // slot 1 is the file's first record
+        QVERIFY(QFile::exists(Synk::Synkfil::sökvägFör(fil)));
+
+        QFile f(fil);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(QByteArray("X\r\n").repeated(17));
+        f.close();
+        SynkRegisterÖppnat(m.v);
+        QVERIFY(Synkning::läge().tillstånd);
+        QVERIFY(!Synkning::läge().tillstånd->parad);
+        QCOMPARE(Synkning::läge().tillstånd->bindning.adressbok, m_server.bok());
+    }
+
+    // The dialog reopened on a bound register can remove the binding: the
+    // state goes, nothing on either side is deleted.
+    void koppling_tas_bort() {
+        Värdmiljö m;
+        const QString fil = m_mapp.filePath(QStringLiteral("bort.rgr"));
+        m.v.AktuellFil = fil;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        Synk::Synktillstånd t;
+        t.bindning = bunden(m_server);
+        Synkning::läge().tillstånd = t;
+        QVERIFY(m.spara());
+        QVERIFY(QFile::exists(Synk::Synkfil::sökvägFör(fil)));
+        const auto kortFöre = m_server.lagrade();
+        m.p.svara(Plattform::Svar::Ja);
+        bool sett = false;
+        QVERIFY(iDialog<Synkdialog>([&] { SynkInställningar(m.p, m.v, m.värd, nullptr); }, [&](Synkdialog &d) {
+            sett = true;
+            QVERIFY(d.TaBort->isVisible());
+            QCOMPARE(d.Adressböcker->count(), 1);
+            QCOMPARE(d.Adressböcker->item(0)->text(), QStringLiteral("Kontakter"));
+            QCOMPARE(d.Serveradress->text(), m_server.bas().toString());
+            QVERIFY(d.Ok->isEnabled());
+            d.TaBort->click();
+        }));
+        QVERIFY(sett);
+        QVERIFY(m.p.meddelandetexter().constFirst().contains(QStringLiteral("Ingenting tas bort")));
+        QVERIFY(!Synkning::läge().tillstånd);
+        QVERIFY(!QFile::exists(Synk::Synkfil::sökvägFör(fil)));
+        QCOMPARE(m.v.AntalPoster(), 1);
+        QVERIFY(m_server.lagrade() == kortFöre);
+        QVERIFY(m.status.contains(QStringLiteral("borttagen")));
+    }
+
+    // Ctrl+Y on a bound register: the password is asked (no secret store here),
+    // the sync runs, the server's card comes into the list, the file is saved
+    // and the status bar says what happened.
+    void synkronisera_hela_vagen() {
+        QCOMPARE(m_server.put(QStringLiteral("greta.vcf"),
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:greta\r\nN:Lund;Greta;;;\r\nFN:Greta Lund\r\nEND:VCARD\r\n"),
+                 201);
+        Värdmiljö m;
+        const QString fil = m_mapp.filePath(QStringLiteral("synk.rgr"));
+        m.v.AktuellFil = fil;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        QVERIFY(m.spara());
+        SynkRegisterÖppnat(m.v);
+        Synk::Synktillstånd t;
+        t.bindning = bunden(m_server);
+        Synkning::läge().tillstånd = t;
+
+        const bool frågad = iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); }, [&](QInputDialog &d) {
+            QCOMPARE(d.textEchoMode(), QLineEdit::Password);
+            QVERIFY(d.labelText().contains(m_server.användare));
+            d.setTextValue(m_server.lösenord);
+            d.accept();
+        });
+        QVERIFY(frågad);
+        QCOMPARE(m.v.AntalPoster(), 2);
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 1 hämtad, 1 skickad, 0 borttagna"));
+        QVERIFY(!m.v.PostLista.ändrad());
+        QFile f(fil);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("Lund\r\nGreta\r\n"));
+        QCOMPARE(m_server.lagrade().size(), size_t(2));
+        QVERIFY(m.p.meddelanden.isEmpty());
+
+        // Without a secret store every sync asks; a cancelled question syncs nothing.
+        const auto meddelande = m.status;
+        QVERIFY(iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); }, [](QInputDialog &d) { d.reject(); }));
+        QCOMPARE(m.status, meddelande);
+        QVERIFY(iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); }, [&](QInputDialog &d) {
+            d.setTextValue(m_server.lösenord);
+            d.accept();
+        }));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
+    }
+};
+
+QTEST_MAIN(TestSynkfonster)
+#include "test_synkfonster.moc"
