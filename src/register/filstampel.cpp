@@ -18,12 +18,14 @@ Filstämpel Filstämpel::av(const QString &sökväg) {
     s.storlek = qint64(st.st_size);
     s.ändrad = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
     s.inod = qint64(st.st_ino);
+    s.vanlig = S_ISREG(st.st_mode);
 #else
     const QFileInfo info(sökväg);
     if (!info.exists())
         return s;
     s.storlek = info.size();
     s.ändrad = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    s.vanlig = info.isFile();
 #endif
     s.sökväg = sökväg;
     return s;

@@ -10,6 +10,7 @@ struct Filstämpel {
     qint64 storlek = -1;
     qint64 ändrad = 0;    // modification time, nanoseconds since the epoch
     qint64 inod = 0;      // a file put in the place of the old one is another file
+    bool vanlig = false;  // a regular file, not a FIFO, a device or a folder
 
     // The file at sökväg as it is now; an empty stamp when there is none.
     static Filstämpel av(const QString &sökväg);

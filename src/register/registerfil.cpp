@@ -1,6 +1,7 @@
 #include "register/registerfil.h"
 
 #include "register/cp1252.h"
+#include "register/filstampel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -202,17 +203,8 @@ std::optional<QByteArray> läsBytes(const QString &sökväg, qint64 maxStorlek) 
 }
 
 bool ärFelSlags(const QString &sökväg, qint64 maxStorlek) {
-    if (sökväg.isEmpty())
-        return false;
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    if (::stat(QFile::encodeName(sökväg).constData(), &st) != 0)
-        return false;
-    return !S_ISREG(st.st_mode) || st.st_size > maxStorlek;
-#else
-    const QFileInfo info(sökväg);
-    return info.exists() && (!info.isFile() || info.size() > maxStorlek);
-#endif
+    const Filstämpel s = Filstämpel::av(sökväg);
+    return !s.sökväg.isEmpty() && (!s.vanlig || s.storlek > maxStorlek);
 }
 
 Läsning läsFil(const QString &sökväg, int maxPoster) {
