@@ -40,6 +40,9 @@ starta_x() {
 }
 
 stoppa() {
+  # The program may run under a wrapper (dbus-run-session): its children go
+  # too, or a failed test would wait for them until ctest's timeout.
+  [ -n "${PPID_VIKANTO:-}" ] && pkill -P "$PPID_VIKANTO" 2>/dev/null || true
   [ -n "${PPID_VIKANTO:-}" ] && kill "$PPID_VIKANTO" 2>/dev/null || true
   [ -n "${XPID:-}" ] && kill "$XPID" 2>/dev/null || true
 }

@@ -91,7 +91,9 @@ for _ in $(seq 1 100); do [ "$(antal_kort)" -eq 2 ] && break; sleep 0.1; done
 [ "$(antal_kort)" -eq 2 ] || fel "the server holds $(antal_kort) cards, not 2"
 vanta_innehall "$REG" 'Lund'
 grep -rq 'Berg;Bo' "$RAD/lagring/collection-root/anna/familjen/" || fel "Berg Bo did not reach the server"
-ls "$HOME/.local/share/Vikanto7/synk/"*.json >/dev/null 2>&1 || fel "no sync state was written"
+# The state follows the register's save.
+tillstand_finns() { ls "$HOME/.local/share/Vikanto7/synk/"*.json >/dev/null 2>&1; }
+vanta_tills "no sync state was written" tillstand_finns
 grep -q hemligt "$HOME/.local/share/Vikanto7/synk/"*.json && fel "the password is in the sync state"
 
 # Another client changes the card; Ctrl+Y brings the change.
@@ -105,7 +107,6 @@ vanta_innehall "$REG" 'Lundgren'
 vanta_innehall "$REG" '070-999'
 grep -q $'^Lund\r$' "$REG" && fel "the old record is still in the register"
 [ "$(antal_kort)" -eq 2 ] || fel "the server holds $(antal_kort) cards after the second sync"
-sleep 0.5
 import -window root "$HOME/synkad.png"
 tangenter "$huvud" ctrl+q
 avsluta=$(vanta_fonster '^Vikanto7$')
