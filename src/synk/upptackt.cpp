@@ -1,6 +1,7 @@
 #include "synk/upptackt.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Synk {
 
@@ -40,13 +41,35 @@ static QString sistaDel(const QUrl &url) {
 Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
     Upptäckt u;
     const QString vad = QStringLiteral("hämta adressböckerna");
+    HttpSvar svar;
     auto misslyckat = [&](const HttpSvar &svar) {
         u.fel = felFrånSvar(svar, vad);
         return u;
     };
+    // A PROPFIND that must answer with a readable multistatus; anything else
+    // leaves its failure in u.
+    auto flerstatus = [&](const QUrl &url, int djup) -> std::optional<Multistatus> {
+        svar = klient.propfind(url, djup, PropfindGrund, true);
+        if (svar.status != 207) {
+            misslyckat(svar);
+            return std::nullopt;
+        }
+        Multistatus m = läsMultistatus(svar.kropp);
+        if (!m.ok) {
+            u.fel = felOläsbart(vad);
+            return std::nullopt;
+        }
+        return m;
+    };
+    // An address book of the answer, by its display name or else its last path part.
+    auto adressbok = [](const HttpSvar &svar, const DavSvarsdel &del) {
+        const QUrl url = mapp(svar.url.resolved(QUrl(del.href)));
+        const QString visat = del.egenskaper.value(namn(DavNs, u"displayname")).text.trimmed();
+        return Adressbok{url, visat.isEmpty() ? sistaDel(url) : visat};
+    };
 
     // The address itself: perhaps an address book, perhaps it names the principal.
-    HttpSvar svar = klient.propfind(server, 0, PropfindGrund, true);
+    svar = klient.propfind(server, 0, PropfindGrund, true);
     QUrl principal;
     QUrl hem;
     if (svar.fel != Nätfel::Inget)
@@ -60,9 +83,7 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
         for (const DavSvarsdel &del : m.delar) {
             const auto typ = del.egenskaper.value(namn(DavNs, u"resourcetype"));
             if (ärAdressbok(typ)) {
-                const QUrl url = mapp(svar.url.resolved(QUrl(del.href)));
-                const QString visat = del.egenskaper.value(namn(DavNs, u"displayname")).text.trimmed();
-                u.adressböcker.push_back({url, visat.isEmpty() ? sistaDel(url) : visat});
+                u.adressböcker.push_back(adressbok(svar, del));
                 return u;
             }
             const auto p = del.egenskaper.value(namn(DavNs, u"current-user-principal")).hrefs;
@@ -105,15 +126,10 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
     }
 
     if (hem.isEmpty()) {
-        svar = klient.propfind(principal, 0, PropfindGrund, true);
-        if (svar.status != 207)
-            return misslyckat(svar);
-        const Multistatus m = läsMultistatus(svar.kropp);
-        if (!m.ok) {
-            u.fel = felOläsbart(vad);
+        const std::optional<Multistatus> m = flerstatus(principal, 0);
+        if (!m)
             return u;
-        }
-        for (const DavSvarsdel &del : m.delar) {
+        for (const DavSvarsdel &del : m->delar) {
             const auto h = del.egenskaper.value(namn(CardDavNs, u"addressbook-home-set")).hrefs;
             if (!h.isEmpty())
                 hem = mapp(svar.url.resolved(QUrl(h.first())));
@@ -126,20 +142,12 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
         }
     }
 
-    svar = klient.propfind(hem, 1, PropfindGrund, true);
-    if (svar.status != 207)
-        return misslyckat(svar);
-    const Multistatus m = läsMultistatus(svar.kropp);
-    if (!m.ok) {
-        u.fel = felOläsbart(vad);
+    const std::optional<Multistatus> m = flerstatus(hem, 1);
+    if (!m)
         return u;
-    }
-    for (const DavSvarsdel &del : m.delar) {
-        if (!ärAdressbok(del.egenskaper.value(namn(DavNs, u"resourcetype"))))
-            continue;
-        const QUrl url = mapp(svar.url.resolved(QUrl(del.href)));
-        const QString visat = del.egenskaper.value(namn(DavNs, u"displayname")).text.trimmed();
-        u.adressböcker.push_back({url, visat.isEmpty() ? sistaDel(url) : visat});
+    for (const DavSvarsdel &del : m->delar) {
+        if (ärAdressbok(del.egenskaper.value(namn(DavNs, u"resourcetype"))))
+            u.adressböcker.push_back(adressbok(svar, del));
     }
     std::sort(u.adressböcker.begin(), u.adressböcker.end(),
               [](const Adressbok &a, const Adressbok &b) { return a.namn.localeAwareCompare(b.namn) < 0; });
