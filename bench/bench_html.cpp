@@ -1,14 +1,14 @@
 // Exporting the register as an HTML page, beside a baseline of the same run:
 // reading the register file's bytes, splitting them at CR LF and decoding
 // every line.
-#include "register/cp1252.h"
 #include "generator.h"
-#include "html/htmlmatare.h"
 #include "html/core/htmlsida.h"
+#include "html/htmlmatare.h"
+#include "html/skapahtml.h"
 #include "mainwindow/interface.h"
 #include "platform/plattform.h"
+#include "register/cp1252.h"
 #include "register/registerfil.h"
-#include "html/skapahtml.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -110,8 +110,7 @@ void BM_HTMLExport(benchmark::State &state) {
     formulär.Mapp->setText(f.tmp.path());
     formulär.Sidtitel->setText(QStringLiteral("Mina kontakter"));
     for (auto _ : state) {
-        HTMLMätare mätare(p, v.PostLista, huvud.platserIListordning(), formulär.format(), formulär.sökväg(),
-                          &formulär);
+        HTMLMätare mätare(p, v.PostLista, huvud.platserIListordning(), formulär.format(), formulär.sökväg(), &formulär);
         mätare.exec();
         if (!mätare.skapat())
             state.SkipWithError("the page was not written");

@@ -2,13 +2,13 @@
 // splitting and decoding the register file of the same records): listing a
 // vCard file in the import dialog, and exporting the register as vCard.
 #include "generator.h"
-#include "tystplattform.h"
 #include "grund/atomiskfil.h"
 #include "import/importera.h"
 #include "kontakter/core/kontaktfil.h"
 #include "kontakter/exportera.h"
 #include "mainwindow/interface.h"
 #include "search/core/traffmodell.h"
+#include "tystplattform.h"
 
 #include <QFile>
 #include <QTemporaryDir>

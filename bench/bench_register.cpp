@@ -82,7 +82,8 @@ void BM_GolvRang(benchmark::State &state) {
     QStringList distinkta = namn;
     distinkta.removeDuplicates();
     const QCollator k = SvenskKollator();
-    std::sort(distinkta.begin(), distinkta.end(), [&](const QString &a, const QString &b) { return k.compare(a, b) < 0; });
+    std::sort(distinkta.begin(), distinkta.end(),
+              [&](const QString &a, const QString &b) { return k.compare(a, b) < 0; });
     QHash<QString, int> rangFör;
     for (int i = 0; i < distinkta.size(); ++i)
         rangFör.insert(distinkta[i], i);

@@ -1,12 +1,12 @@
 // Searching and importing with a full register, each beside the baseline of
 // the same run (reading, splitting and decoding the register file).
 #include "generator.h"
-#include "tystplattform.h"
 #include "import/importera.h"
 #include "mainwindow/interface.h"
 #include "register/registerfil.h"
-#include "search/sok.h"
 #include "search/core/traffmodell.h"
+#include "search/sok.h"
+#include "tystplattform.h"
 
 #include <QCoreApplication>
 #include <QFile>

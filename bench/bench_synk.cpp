@@ -91,8 +91,8 @@ FullBok &fullBok(int antal) {
     if (!b->server.starta() || !b->server.skapaAdressbok(QStringLiteral("full")))
         return *b;
     b->platser = Generator::poster(antal);
-    const QDir mapp(b->server.mapp() + QStringLiteral("/lagring/collection-root/") + b->server.användare
-                    + QStringLiteral("/full"));
+    const QDir mapp(b->server.mapp() + QStringLiteral("/lagring/collection-root/") + b->server.användare +
+                    QStringLiteral("/full"));
     for (int i = 0; i < antal; ++i) {
         const QString uid = QStringLiteral("kort-%1").arg(i);
         QFile f(mapp.filePath(uid + QStringLiteral(".vcf")));
@@ -153,8 +153,8 @@ void BM_SynkInkrementell(benchmark::State &state) {
         for (const Synk::Kortpost &k : b.tillstånd.kort)
             if (k.plats == 10)
                 href = k.href;
-        if (b.server.put(href.section(QLatin1Char('/'), -1), Vcard::uppdatera(b.server.hämta(href), ändrad).value_or(""),
-                         QStringLiteral("full")) >= 300) {
+        if (b.server.put(href.section(QLatin1Char('/'), -1),
+                         Vcard::uppdatera(b.server.hämta(href), ändrad).value_or(""), QStringLiteral("full")) >= 300) {
             state.SkipWithError("the other client's change failed");
             return;
         }

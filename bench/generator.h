@@ -15,24 +15,24 @@ namespace Generator {
 
 inline std::vector<Post> poster(int antal, unsigned frö = 7) {
     static const QStringList efternamn = {
-        QStringLiteral("Andersson"), QStringLiteral("Johansson"), QStringLiteral("Karlsson"),
-        QStringLiteral("Nilsson"),   QStringLiteral("Eriksson"),  QStringLiteral("Larsson"),
-        QStringLiteral("Olsson"),    QStringLiteral("Persson"),   QStringLiteral("Svensson"),
-        QStringLiteral("Gustafsson"), QStringLiteral("Åberg"),    QStringLiteral("Ängström"),
-        QStringLiteral("Öberg"),     QStringLiteral("Lindqvist"), QStringLiteral("Bäckström"),
-        QStringLiteral("Sjögren"),   QStringLiteral("Håkansson"), QStringLiteral("Fröberg"),
-        QStringLiteral("Wallin"),    QStringLiteral("Ekström"),   QStringLiteral("Holmgren"),
-        QStringLiteral("Löfgren"),   QStringLiteral("Nordström"), QStringLiteral("Söderberg"),
+        QStringLiteral("Andersson"),  QStringLiteral("Johansson"), QStringLiteral("Karlsson"),
+        QStringLiteral("Nilsson"),    QStringLiteral("Eriksson"),  QStringLiteral("Larsson"),
+        QStringLiteral("Olsson"),     QStringLiteral("Persson"),   QStringLiteral("Svensson"),
+        QStringLiteral("Gustafsson"), QStringLiteral("Åberg"),     QStringLiteral("Ängström"),
+        QStringLiteral("Öberg"),      QStringLiteral("Lindqvist"), QStringLiteral("Bäckström"),
+        QStringLiteral("Sjögren"),    QStringLiteral("Håkansson"), QStringLiteral("Fröberg"),
+        QStringLiteral("Wallin"),     QStringLiteral("Ekström"),   QStringLiteral("Holmgren"),
+        QStringLiteral("Löfgren"),    QStringLiteral("Nordström"), QStringLiteral("Söderberg"),
     };
     static const QStringList förnamn = {
-        QStringLiteral("Anna"),  QStringLiteral("Eva"),    QStringLiteral("Maria"), QStringLiteral("Karin"),
-        QStringLiteral("Sara"),  QStringLiteral("Åsa"),    QStringLiteral("Märta"), QStringLiteral("Lars"),
-        QStringLiteral("Erik"),  QStringLiteral("Anders"), QStringLiteral("Björn"), QStringLiteral("Örjan"),
+        QStringLiteral("Anna"),  QStringLiteral("Eva"),    QStringLiteral("Maria"),  QStringLiteral("Karin"),
+        QStringLiteral("Sara"),  QStringLiteral("Åsa"),    QStringLiteral("Märta"),  QStringLiteral("Lars"),
+        QStringLiteral("Erik"),  QStringLiteral("Anders"), QStringLiteral("Björn"),  QStringLiteral("Örjan"),
         QStringLiteral("Göran"), QStringLiteral("Per"),    QStringLiteral("Ingrid"), QStringLiteral("Jönas"),
     };
     static const QStringList orter = {
-        QStringLiteral("Stockholm"), QStringLiteral("Göteborg"), QStringLiteral("Malmö"),  QStringLiteral("Örebro"),
-        QStringLiteral("Växjö"),     QStringLiteral("Umeå"),     QStringLiteral("Luleå"),  QStringLiteral("Jönköping"),
+        QStringLiteral("Stockholm"), QStringLiteral("Göteborg"), QStringLiteral("Malmö"), QStringLiteral("Örebro"),
+        QStringLiteral("Växjö"),     QStringLiteral("Umeå"),     QStringLiteral("Luleå"), QStringLiteral("Jönköping"),
     };
     std::mt19937 slump(frö);
     auto välj = [&](const QStringList &l) { return l[int(slump() % unsigned(l.size()))]; };

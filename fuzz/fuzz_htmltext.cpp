@@ -30,7 +30,7 @@ QString tillbaka(const QString &html) {
         else if (namn.startsWith(u'#')) {
             bool ok = false;
             const uint kod = namn.startsWith(u"#x") || namn.startsWith(u"#X") ? namn.mid(2).toUInt(&ok, 16)
-                                                                             : namn.mid(1).toUInt(&ok, 10);
+                                                                              : namn.mid(1).toUInt(&ok, 10);
             Fuzzstod::krav(ok);
             if (QChar::requiresSurrogates(kod)) {
                 ut += QChar(QChar::highSurrogate(kod));

@@ -4,19 +4,19 @@
 #include "platform/qtplattform.h"
 #include "platform/svenska.h"
 #include "platform/tangentbord.h"
+#include "platform/typsnitt.h"
 #include "register/texter.h"
 #include "settings/core/filtypstexter.h"
-#include "platform/typsnitt.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMainWindow>
-#include <QTimer>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMainWindow>
 #include <QSessionManager>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -76,9 +76,9 @@ int main(int argc, char *argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Vikanto7"));
     // The installed program's windows belong to the installed desktop entry
     // (its id is the one the desktop shows them under on Wayland).
-    const bool installerad = QFileInfo::exists(QCoreApplication::applicationDirPath() +
-                                               QStringLiteral("/../share/applications/") +
-                                               Filtypstexter::InstalleratId + QStringLiteral(".desktop"));
+    const bool installerad =
+        QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/applications/") +
+                          Filtypstexter::InstalleratId + QStringLiteral(".desktop"));
     QApplication::setDesktopFileName(installerad ? Filtypstexter::InstalleratId : QStringLiteral("vikanto7"));
     QApplication::setQuitOnLastWindowClosed(false);
 

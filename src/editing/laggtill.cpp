@@ -1,10 +1,10 @@
 #include "editing/laggtill.h"
 
-#include "platform/kontroller.h"
-#include "platform/typsnitt.h"
-#include "platform/procedurer.h"
 #include "editing/redigering.h"
 #include "editing/redigeringstexter.h"
+#include "platform/kontroller.h"
+#include "platform/procedurer.h"
+#include "platform/typsnitt.h"
 #include "register/twips.h"
 #include "register/variabler.h"
 #include "register/visning.h"

@@ -1,9 +1,9 @@
 #include "editing/redigering.h"
 
+#include "editing/core/utskrift.h"
 #include "editing/laggtill.h"
 #include "editing/redigeringstexter.h"
 #include "editing/uppgifter.h"
-#include "editing/core/utskrift.h"
 #include "platform/plattform.h"
 #include "register/listval.h"
 #include "register/texter.h"
@@ -59,8 +59,8 @@ void TaBortValdPost(Plattform &plattform, Variabler &v, Listval &lista, QWidget 
     if (!plats)
         return;
     const Post &post = v.PostLista.post(*plats);
-    const QString fråga = Redigeringstexter::FrågaTaBort + post.Efternamn + QLatin1Char(' ') + post.Förnamn +
-                          QLatin1Char('?');
+    const QString fråga =
+        Redigeringstexter::FrågaTaBort + post.Efternamn + QLatin1Char(' ') + post.Förnamn + QLatin1Char('?');
     if (plattform.meddelande(ägare, fråga, Redigeringstexter::TitelTaBort, Plattform::Ikon::Fråga,
                              Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
         return;
@@ -84,8 +84,8 @@ void SkrivUtValdPost(Plattform &plattform, const Variabler &v, const Listval &li
 void SkrivUtPost(Plattform &plattform, QWidget *ägare, const Post &post) {
     QString fel;
     if (!plattform.skrivUtSida(Utskrift::Rader(post), &fel))
-        plattform.meddelande(ägare, Redigeringstexter::UtskriftFel, Texter::Programtitel,
-                             Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        plattform.meddelande(ägare, Redigeringstexter::UtskriftFel, Texter::Programtitel, Plattform::Ikon::Information,
+                             Plattform::Knappar::Ok);
 }
 
 void VisaUppgifter(Plattform &plattform, QWidget *ägare, const Post &post) {

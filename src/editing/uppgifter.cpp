@@ -1,11 +1,11 @@
 #include "editing/uppgifter.h"
 #include "register/visning.h"
 
-#include "platform/kontroller.h"
-#include "platform/typsnitt.h"
-#include "platform/procedurer.h"
 #include "editing/redigering.h"
 #include "editing/redigeringstexter.h"
+#include "platform/kontroller.h"
+#include "platform/procedurer.h"
+#include "platform/typsnitt.h"
 #include "register/twips.h"
 
 #include <QLabel>

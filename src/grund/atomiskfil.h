@@ -46,8 +46,8 @@ private:
     bool m_öppen = false;
     bool m_felat = false;
     bool m_främmandeLänk = false;
-    qint64 m_skrivet = 0;    // bytes written so far
-    qint64 m_påväg = 0;      // bytes already sent on their way to the disk
+    qint64 m_skrivet = 0; // bytes written so far
+    qint64 m_påväg = 0;   // bytes already sent on their way to the disk
 };
 
 // Why a save was refused over a link another user owns, for the user.

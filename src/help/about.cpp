@@ -56,7 +56,6 @@ QString Versionsrad() {
     return QStringLiteral("Version 1.0.0    För %1-bitars %2").arg(QSysInfo::WordSize).arg(plattformsnamn());
 }
 
-
 About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plattform(plattform),
       m_bakgrund(QStringLiteral(":/bilder/bakgrund.png")) {

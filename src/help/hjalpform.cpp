@@ -1,9 +1,9 @@
 #include "help/hjalpform.h"
 
 #include "platform/kontroller.h"
+#include "platform/typsnitt.h"
 #include "register/texter.h"
 #include "register/twips.h"
-#include "platform/typsnitt.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -67,8 +67,9 @@ QString Hjälptexten(int index) {
             QStringLiteral("i HTMLformat som du kan öppna och titta på när som "),
             QStringLiteral("helst, utan att behöva ha Vikanto7 installerat på "),
             QStringLiteral("datorn du använder."),
-            QStringLiteral("Du behöver bara välja var filen ska sparas, titel på dokumentet, textstorlek och färger, sen "
-                           "sköter Vikanto7 resten. Är du duktig på HTMLkodning kan du själv redigera dokumentet senare."),
+            QStringLiteral(
+                "Du behöver bara välja var filen ska sparas, titel på dokumentet, textstorlek och färger, sen "
+                "sköter Vikanto7 resten. Är du duktig på HTMLkodning kan du själv redigera dokumentet senare."),
         });
     default:
         return {};

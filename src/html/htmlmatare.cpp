@@ -94,10 +94,11 @@ void HTMLMätare::SkapaDokument() {
 
     if (m_skapat) {
         m_plattform.meddelande(this, HTMLTexter::Skapat, Texter::Programtitel, Plattform::Ikon::Information,
-                           Plattform::Knappar::Ok);
+                               Plattform::Knappar::Ok);
     } else {
         const QString text = HTMLTexter::KundeInteSkapas + QStringLiteral("\n\n") + QDir::toNativeSeparators(sökväg) +
-                             QStringLiteral("\n\n") + (främmandeLänk ? FrämmandeLänkText : HTMLSida::skrivfelorsak(sökväg)) + QLatin1Char(' ') +
+                             QStringLiteral("\n\n") +
+                             (främmandeLänk ? FrämmandeLänkText : HTMLSida::skrivfelorsak(sökväg)) + QLatin1Char(' ') +
                              HTMLTexter::FörsökIgen;
         m_plattform.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     }

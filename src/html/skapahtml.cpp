@@ -1,13 +1,13 @@
 #include "html/skapahtml.h"
 
-#include "platform/kontroller.h"
-#include "html/htmlmatare.h"
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
+#include "html/htmlmatare.h"
 #include "html/modfolderbrowse.h"
+#include "platform/kontroller.h"
 #include "platform/procedurer.h"
-#include "register/texter.h"
 #include "register/listval.h"
+#include "register/texter.h"
 #include "register/twips.h"
 #include "register/variabler.h"
 
@@ -195,8 +195,8 @@ SkapaHTML::SkapaHTML(Plattform &plattform, Variabler &v, Listval &lista, QWidget
 
     const int vänster[6] = {1860, 2340, 2840, 3320, 3830, 4310};
     for (int i = 0; i < 6; ++i)
-        Label5[size_t(i)] = etikett(QString::number(i + 1), Frame2, vänster[i], 840,
-                                    QStringLiteral("Label5(%1)").arg(i));
+        Label5[size_t(i)] =
+            etikett(QString::number(i + 1), Frame2, vänster[i], 840, QStringLiteral("Label5(%1)").arg(i));
 
     Skapa = knapp(this, QStringLiteral("Skapa"), QStringLiteral("&Skapa dokument"), 4800, 240, 1455);
     Avbryt = knapp(this, QStringLiteral("Avbryt"), QStringLiteral("&Avbryt"), 4800, 720, 1455);

@@ -1,15 +1,15 @@
 #include "import/importera.h"
 
-#include "platform/kontroller.h"
 #include "editing/redigering.h"
 #include "kontakter/core/kontaktfil.h"
+#include "platform/kontroller.h"
+#include "platform/tangentbord.h"
+#include "platform/typsnitt.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
-#include "search/core/traffmodell.h"
 #include "register/twips.h"
-#include "platform/tangentbord.h"
 #include "register/variabler.h"
-#include "platform/typsnitt.h"
+#include "search/core/traffmodell.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -32,8 +32,8 @@ QString alsText(const QString &text) {
 } // namespace
 
 Importera::Importera(Plattform &plattform, Variabler &v, QWidget *ägare)
-    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      dialog(plattform, this, true), m_plattform(plattform), m_v(v) {
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dialog(plattform, this, true),
+      m_plattform(plattform), m_v(v) {
     setObjectName(QStringLiteral("Importera"));
     setWindowTitle(Importeratexter::Titel);
     setFixedSize(tw(4920), tw(3225));
@@ -108,7 +108,7 @@ void Importera::Öppna_Click() {
     // and the user is told, as the main open does.
     if (Registerfil::ärFelSlags(dialog.FileName)) {
         m_plattform.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
-                             Plattform::Knappar::Ok);
+                               Plattform::Knappar::Ok);
         return;
     }
     // A register file is read by the same rules as the register itself; a
@@ -132,7 +132,7 @@ void Importera::Öppna_Click() {
                                Plattform::Ikon::Information, Plattform::Knappar::Ok);
     else if (!läsning.fel.isEmpty())
         m_plattform.meddelande(this, Importeratexter::LästesDelvis(dialog.FileTitle, läsning.fel), Texter::Programtitel,
-                             Plattform::Ikon::Information, Plattform::Knappar::Ok);
+                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 QString Importeratexter::LästesDelvis(const QString &fil, const QString &orsak) {
@@ -178,7 +178,7 @@ void Importera::berättaOmÄndringar(const std::vector<int> &importerade) {
         stycken << Importeratexter::FickIntePlats(förlorat);
     if (!stycken.isEmpty())
         m_plattform.meddelande(this, stycken.join(QStringLiteral("\n\n")), Texter::Programtitel,
-                             Plattform::Ikon::Information, Plattform::Knappar::Ok);
+                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 int Importera::valdPost() const {
@@ -191,7 +191,7 @@ int Importera::valdPost() const {
 
 void Importera::ingenPostVald() {
     m_plattform.meddelande(this, Importeratexter::IngenPostVald, Texter::Programtitel, Plattform::Ikon::Information,
-                         Plattform::Knappar::Ok);
+                           Plattform::Knappar::Ok);
 }
 
 void Importera::VisaImportPost(int index) {
@@ -236,7 +236,7 @@ void Importera::ImportEn_Click() {
 void Importera::ImportAlla_Click() {
     if (Modell->rowCount() == 0) {
         m_plattform.meddelande(this, Importeratexter::IngaPoster, Texter::Programtitel, Plattform::Ikon::Information,
-                             Plattform::Knappar::Ok);
+                               Plattform::Knappar::Ok);
         return;
     }
     std::vector<Post> poster;

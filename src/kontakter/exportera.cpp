@@ -6,9 +6,9 @@
 #include "platform/plattform.h"
 #include "register/texter.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QCursor>
 #include <QGuiApplication>
 
 QString Exporttexter::FinnsRedan(const QString &sökväg) {

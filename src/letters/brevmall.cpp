@@ -1,21 +1,21 @@
 #include "letters/brevmall.h"
-#include "platform/kontroller.h"
 #include "grund/atomiskfil.h"
+#include "platform/kontroller.h"
 
-#include "register/cp1252.h"
 #include "platform/plattform.h"
-#include "register/post.h"
 #include "platform/procedurer.h"
+#include "platform/typsnitt.h"
+#include "register/cp1252.h"
+#include "register/post.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "register/twips.h"
 #include "register/variabler.h"
-#include "platform/typsnitt.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,8 +23,8 @@
 #include <QUrl>
 
 Brevmall::Brevmall(Plattform &plattform, Variabler &v, QWidget *ägare)
-    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Dialog(plattform, this, false), m_plattform(plattform), m_v(v) {
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Dialog(plattform, this, false),
+      m_plattform(plattform), m_v(v) {
     setObjectName(QStringLiteral("Brevmall"));
     setWindowTitle(Brevtexter::Fönstertitel);
     setFixedSize(tw(5340), tw(4590));
@@ -127,8 +127,9 @@ void Brevmall::Skapamall_Click() {
         // A character the code page cannot hold would be lost from the letter.
         const qsizetype i = Cp1252::förstaOkodbara(text);
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        m_plattform.meddelande(this, Brevtexter::KundeInteSpara + QStringLiteral("\r\n") + visadSökväg +
-                                         QStringLiteral("\r\n") + Brevtexter::Okodbart.arg(text.mid(i, n)),
+        m_plattform.meddelande(this,
+                               Brevtexter::KundeInteSpara + QStringLiteral("\r\n") + visadSökväg +
+                                   QStringLiteral("\r\n") + Brevtexter::Okodbart.arg(text.mid(i, n)),
                                Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
     }

@@ -70,13 +70,14 @@ inline const QString IngenPost = QStringLiteral("Ingen post markerad");
 inline const QString Filter = QStringLiteral("Textfil (*.txt)|*.txt");
 inline const QString SparaTitel = QStringLiteral("Spara brevmall som...");
 inline const QString KundeInteSpara = QStringLiteral("Brevmallen kunde inte sparas");
-inline const QString Okodbart = QStringLiteral("Tecknet \"%1\" kan inte skrivas i en textfil med teckentabellen Windows-1252.");
-inline const QString ProgramStartarInte = QStringLiteral(
-    "Det gick inte att öppna brevmallen med det angivna programmet\r\n"
-    "Vill du öppna brevmallen med systemförvald textredigerare?");
+inline const QString Okodbart =
+    QStringLiteral("Tecknet \"%1\" kan inte skrivas i en textfil med teckentabellen Windows-1252.");
+inline const QString ProgramStartarInte =
+    QStringLiteral("Det gick inte att öppna brevmallen med det angivna programmet\r\n"
+                   "Vill du öppna brevmallen med systemförvald textredigerare?");
 inline const QString IngenEmail = QStringLiteral("Ingen e-mailadress angiven\r\nÖppna e-mailprogram iallafall?");
 inline const QString Platshållare = QStringLiteral("Adress");
 inline const QString IngenHemsida = QStringLiteral("Ingen hemsida angiven");
-inline const QString InteWebbadress = QStringLiteral(
-    "Hemsidan öppnas inte, eftersom bara webbadresser (http och https) öppnas:\r\n");
+inline const QString InteWebbadress =
+    QStringLiteral("Hemsidan öppnas inte, eftersom bara webbadresser (http och https) öppnas:\r\n");
 } // namespace Brevtexter

@@ -1,9 +1,9 @@
 #include "mainwindow/interface.h"
 
-#include "platform/kontroller.h"
 #include "grund/atomiskfil.h"
 #include "mainwindow/fonsterlage.h"
 #include "mainwindow/panelyta.h"
+#include "platform/kontroller.h"
 #include "platform/typsnitt.h"
 #include "register/detaljtext.h"
 #include "register/registerfil.h"
@@ -242,9 +242,7 @@ void Interface::Lista_ItemClick(const QModelIndex &index) {
         VisaDetaljer(IndexFranNyckel(nyckel));
 }
 
-void Interface::VisaDetaljer(qint16 index) {
-    TextRight->setPlainText(förVisning(Detaljtext(v.PostLista.post(index))));
-}
+void Interface::VisaDetaljer(qint16 index) { TextRight->setPlainText(förVisning(Detaljtext(v.PostLista.post(index)))); }
 
 void Interface::MnuRensa_Click() { TextRight->clear(); }
 

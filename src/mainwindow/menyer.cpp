@@ -15,8 +15,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QToolBar>
 
 // One row of the table that builds the menus, their shortcuts and pictures,

@@ -26,9 +26,9 @@ public:
     enum class Filtyp { Öppna, Spara };
     struct FilFråga {
         Filtyp typ = Filtyp::Öppna;
-        QString titel;          // empty: the dialog's own title
-        QString filter;         // "Beskrivning|*.mönster"
-        QString startnamn;      // the file name the dialog offers
+        QString titel;     // empty: the dialog's own title
+        QString filter;    // "Beskrivning|*.mönster"
+        QString startnamn; // the file name the dialog offers
         bool frågaFöreErsätt = false;
         // When set: receives the index of the filter chosen in the dialog.
         int *valtFilter = nullptr;

@@ -5,7 +5,10 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -16,9 +19,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include "grund/atomiskfil.h"
 
@@ -171,7 +171,9 @@ bool QtPlattform::startaProgram(const QString &program, const QStringList &argum
 }
 
 namespace {
-QString inställningsnyckel(const QString &sektion, const QString &nyckel) { return sektion + QLatin1Char('/') + nyckel; }
+QString inställningsnyckel(const QString &sektion, const QString &nyckel) {
+    return sektion + QLatin1Char('/') + nyckel;
+}
 } // namespace
 
 QString QtPlattform::läsInställning(const QString &app, const QString &sektion, const QString &nyckel,
@@ -235,7 +237,7 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
         s.sync();
         if (s.status() != QSettings::NoError)
             return misslyckas(s.status() == QSettings::FormatError ? QStringLiteral("Inställningsfilen är skadad")
-                                                                  : QStringLiteral("Kopian kunde inte skrivas"));
+                                                                   : QStringLiteral("Kopian kunde inte skrivas"));
     }
     {
         const QSettings s(kopia, QSettings::IniFormat);
@@ -263,6 +265,8 @@ QColor QtPlattform::systemfärg(Systemfärg vilken) {
     return QApplication::palette().color(vilken == Systemfärg::Knappyta ? QPalette::Button : QPalette::ButtonText);
 }
 
-QString QtPlattform::dagensDatumKort() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+QString QtPlattform::dagensDatumKort() {
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
 
 void QtPlattform::avsluta() { QCoreApplication::exit(0); }

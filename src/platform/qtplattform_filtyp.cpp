@@ -72,9 +72,8 @@ void uppdatera(const QString &verktyg, const QStringList &argument) {
 // of its own (the system's hicolor index serves), hence --ignore-theme-index.
 void uppdateraIkoncache(const QString &hicolor) {
     if (QFileInfo(hicolor).isDir())
-        uppdatera(QStringLiteral("gtk-update-icon-cache"),
-                  {QStringLiteral("--quiet"), QStringLiteral("--force"), QStringLiteral("--ignore-theme-index"),
-                   hicolor});
+        uppdatera(QStringLiteral("gtk-update-icon-cache"), {QStringLiteral("--quiet"), QStringLiteral("--force"),
+                                                            QStringLiteral("--ignore-theme-index"), hicolor});
 }
 
 // The theme's cache is stale once any of its folders changed after it was
@@ -203,8 +202,8 @@ void QtPlattform::registreraFiltyp(const QString &programSökväg, const QString
         if (!lista)
             return;
         const QString installerat = Filtypstexter::InstalleratId + QStringLiteral(".desktop");
-        const QByteArray ny = Filtypstexter::mimeappsForInstallerad(
-            *lista, typ, installerat, {installerat, id}, postBorta ? QStringList{id} : QStringList{});
+        const QByteArray ny = Filtypstexter::mimeappsForInstallerad(*lista, typ, installerat, {installerat, id},
+                                                                    postBorta ? QStringList{id} : QStringList{});
         if (ny != *lista)
             skrivOmÄndrad(mimeapps, ny);
         return;

@@ -3,13 +3,13 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QFontDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QHash>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QString>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -22,139 +22,141 @@ const QHash<Nyckel, QString> &Texter() {
             for (const auto &[källa, svenska] : rader)
                 h.insert({QByteArray(kontext), QByteArray(källa)}, QString::fromUtf16(svenska));
         };
-        lägg("QFileDialog", {
-            {"Look in:", u"Leta i:"},
-            {"Back", u"Bakåt"},
-            {"Forward", u"Framåt"},
-            {"Parent Directory", u"Överordnad mapp"},
-            {"Create New Folder", u"Skapa ny mapp"},
-            {"List View", u"Listvy"},
-            {"Detail View", u"Detaljvy"},
-            {"Sidebar", u"Sidopanel"},
-            {"Files of type:", u"Filer av typen:"},
-            {"File &name:", u"Fil&namn:"},
-            {"File name:", u"Filnamn:"},
-            {"Directory:", u"Mapp:"},
-            {"&Open", u"&Öppna"},
-            {"&Save", u"&Spara"},
-            {"&Choose", u"&Välj"},
-            {"Open", u"Öppna"},
-            {"Save As", u"Spara som"},
-            {"Find Directory", u"Välj mapp"},
-            {"New Folder", u"Ny mapp"},
-            {"&New Folder", u"&Ny mapp"},
-            {"&Delete", u"&Ta bort"},
-            {"&Rename", u"&Byt namn"},
-            {"Show &hidden files", u"Visa &dolda filer"},
-            {"Directories", u"Mappar"},
-            {"All Files (*)", u"Alla filer (*)"},
-            {"Recent Places", u"Senaste platser"},
-            {"Delete", u"Ta bort"},
-            {"Are you sure you want to delete '%1'?", u"Vill du verkligen ta bort '%1'?"},
-            {"%1 already exists.\nDo you want to replace it?", u"%1 finns redan.\nVill du ersätta den?"},
-            {"%1\nFile not found.\nPlease verify the correct file name was given.",
-             u"%1\nFilen hittades inte.\nKontrollera att filnamnet är rätt."},
-            {"%1\nDirectory not found.\nPlease verify the correct directory name was given.",
-             u"%1\nMappen hittades inte.\nKontrollera att mappens namn är rätt."},
-            // The column menu of the detail view: "Visa " and the column's name.
-            {"Show ", u"Visa "},
-            {"Files", u"Filer"},
-            {"Go back", u"Gå bakåt"},
-            {"Go forward", u"Gå framåt"},
-            {"Go to the parent directory", u"Gå till den överordnade mappen"},
-            {"Create a New Folder", u"Skapa en ny mapp"},
-            {"Change to list view mode", u"Visa som lista"},
-            {"Change to detail view mode", u"Visa med detaljer"},
-        });
+        lägg("QFileDialog",
+             {
+                 {"Look in:", u"Leta i:"},
+                 {"Back", u"Bakåt"},
+                 {"Forward", u"Framåt"},
+                 {"Parent Directory", u"Överordnad mapp"},
+                 {"Create New Folder", u"Skapa ny mapp"},
+                 {"List View", u"Listvy"},
+                 {"Detail View", u"Detaljvy"},
+                 {"Sidebar", u"Sidopanel"},
+                 {"Files of type:", u"Filer av typen:"},
+                 {"File &name:", u"Fil&namn:"},
+                 {"File name:", u"Filnamn:"},
+                 {"Directory:", u"Mapp:"},
+                 {"&Open", u"&Öppna"},
+                 {"&Save", u"&Spara"},
+                 {"&Choose", u"&Välj"},
+                 {"Open", u"Öppna"},
+                 {"Save As", u"Spara som"},
+                 {"Find Directory", u"Välj mapp"},
+                 {"New Folder", u"Ny mapp"},
+                 {"&New Folder", u"&Ny mapp"},
+                 {"&Delete", u"&Ta bort"},
+                 {"&Rename", u"&Byt namn"},
+                 {"Show &hidden files", u"Visa &dolda filer"},
+                 {"Directories", u"Mappar"},
+                 {"All Files (*)", u"Alla filer (*)"},
+                 {"Recent Places", u"Senaste platser"},
+                 {"Delete", u"Ta bort"},
+                 {"Are you sure you want to delete '%1'?", u"Vill du verkligen ta bort '%1'?"},
+                 {"%1 already exists.\nDo you want to replace it?", u"%1 finns redan.\nVill du ersätta den?"},
+                 {"%1\nFile not found.\nPlease verify the correct file name was given.",
+                  u"%1\nFilen hittades inte.\nKontrollera att filnamnet är rätt."},
+                 {"%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+                  u"%1\nMappen hittades inte.\nKontrollera att mappens namn är rätt."},
+                 // The column menu of the detail view: "Visa " and the column's name.
+                 {"Show ", u"Visa "},
+                 {"Files", u"Filer"},
+                 {"Go back", u"Gå bakåt"},
+                 {"Go forward", u"Gå framåt"},
+                 {"Go to the parent directory", u"Gå till den överordnade mappen"},
+                 {"Create a New Folder", u"Skapa en ny mapp"},
+                 {"Change to list view mode", u"Visa som lista"},
+                 {"Change to detail view mode", u"Visa med detaljer"},
+             });
         for (const char *kontext : {"QFileDialog", "QSidebar"})
             lägg(kontext, {
-                {"List of places and bookmarks", u"Platser och bokmärken"},
-                {"Remove", u"Ta bort"},
-            });
+                              {"List of places and bookmarks", u"Platser och bokmärken"},
+                              {"Remove", u"Ta bort"},
+                          });
         lägg("QPlatformTheme", {
-            {"OK", u"OK"},
-            {"Cancel", u"Avbryt"},
-            {"&Yes", u"&Ja"},
-            {"&No", u"&Nej"},
-            {"Yes to &All", u"Ja till &alla"},
-            {"N&o to All", u"N&ej till alla"},
-            {"Save", u"Spara"},
-            {"Save All", u"Spara alla"},
-            {"Open", u"Öppna"},
-            {"Close", u"Stäng"},
-            {"Apply", u"Verkställ"},
-            {"Reset", u"Återställ"},
-            {"Restore Defaults", u"Återställ standardvärden"},
-            {"Help", u"Hjälp"},
-            {"Discard", u"Släng"},
-            {"Don't Save", u"Spara inte"},
-            {"Abort", u"Avbryt"},
-            {"Retry", u"Försök igen"},
-            {"Ignore", u"Ignorera"},
-        });
+                                   {"OK", u"OK"},
+                                   {"Cancel", u"Avbryt"},
+                                   {"&Yes", u"&Ja"},
+                                   {"&No", u"&Nej"},
+                                   {"Yes to &All", u"Ja till &alla"},
+                                   {"N&o to All", u"N&ej till alla"},
+                                   {"Save", u"Spara"},
+                                   {"Save All", u"Spara alla"},
+                                   {"Open", u"Öppna"},
+                                   {"Close", u"Stäng"},
+                                   {"Apply", u"Verkställ"},
+                                   {"Reset", u"Återställ"},
+                                   {"Restore Defaults", u"Återställ standardvärden"},
+                                   {"Help", u"Hjälp"},
+                                   {"Discard", u"Släng"},
+                                   {"Don't Save", u"Spara inte"},
+                                   {"Abort", u"Avbryt"},
+                                   {"Retry", u"Försök igen"},
+                                   {"Ignore", u"Ignorera"},
+                               });
         lägg("QFileSystemModel", {
-            {"Computer", u"Dator"},
-            {"My Computer", u"Den här datorn"},
-            {"Name", u"Namn"},
-            {"Size", u"Storlek"},
-            {"Type", u"Typ"},
-            {"Kind", u"Sort"},
-            {"Date Modified", u"Ändringsdatum"},
-        });
+                                     {"Computer", u"Dator"},
+                                     {"My Computer", u"Den här datorn"},
+                                     {"Name", u"Namn"},
+                                     {"Size", u"Storlek"},
+                                     {"Type", u"Typ"},
+                                     {"Kind", u"Sort"},
+                                     {"Date Modified", u"Ändringsdatum"},
+                                 });
         lägg("QAbstractFileIconProvider", {
-            {"Folder", u"Mapp"},
-            {"File", u"Fil"},
-            {"Drive", u"Enhet"},
-            {"%1 File", u"%1-fil"},
-            {"File Folder", u"Filmapp"},
-            {"Shortcut", u"Genväg"},
-        });
-        lägg("QColorDialog", {
-            {"Select Color", u"Välj färg"},
-            {"&Basic colors", u"&Grundfärger"},
-            {"&Custom colors", u"&Egna färger"},
-            {"&Add to Custom Colors", u"&Lägg till bland egna färger"},
-            {"&Pick Screen Color", u"&Hämta färg från skärmen"},
-            {"Hu&e:", u"N&yans:"},
-            {"&Sat:", u"&Mättnad:"},
-            {"&Val:", u"&Ljushet:"},
-            {"&Red:", u"&Röd:"},
-            {"&Green:", u"&Grön:"},
-            {"Bl&ue:", u"Bl&å:"},
-            {"A&lpha channel:", u"A&lfakanal:"},
-            {"&HTML:", u"&HTML:"},
-            {"Cursor at %1, %2\nPress ESC to cancel", u"Markören vid %1, %2\nTryck Esc för att avbryta"},
-        });
+                                              {"Folder", u"Mapp"},
+                                              {"File", u"Fil"},
+                                              {"Drive", u"Enhet"},
+                                              {"%1 File", u"%1-fil"},
+                                              {"File Folder", u"Filmapp"},
+                                              {"Shortcut", u"Genväg"},
+                                          });
+        lägg("QColorDialog",
+             {
+                 {"Select Color", u"Välj färg"},
+                 {"&Basic colors", u"&Grundfärger"},
+                 {"&Custom colors", u"&Egna färger"},
+                 {"&Add to Custom Colors", u"&Lägg till bland egna färger"},
+                 {"&Pick Screen Color", u"&Hämta färg från skärmen"},
+                 {"Hu&e:", u"N&yans:"},
+                 {"&Sat:", u"&Mättnad:"},
+                 {"&Val:", u"&Ljushet:"},
+                 {"&Red:", u"&Röd:"},
+                 {"&Green:", u"&Grön:"},
+                 {"Bl&ue:", u"Bl&å:"},
+                 {"A&lpha channel:", u"A&lfakanal:"},
+                 {"&HTML:", u"&HTML:"},
+                 {"Cursor at %1, %2\nPress ESC to cancel", u"Markören vid %1, %2\nTryck Esc för att avbryta"},
+             });
         lägg("QFontDialog", {
-            {"Select Font", u"Välj typsnitt"},
-            {"&Font", u"&Typsnitt"},
-            {"Font st&yle", u"Typsnitts&stil"},
-            {"&Size", u"&Storlek"},
-            {"Effects", u"Effekter"},
-            {"Stri&keout", u"&Genomstruken"},
-            {"&Underline", u"&Understruken"},
-            {"Sample", u"Exempel"},
-            {"Wr&iting System", u"Skr&ivsystem"},
-        });
+                                {"Select Font", u"Välj typsnitt"},
+                                {"&Font", u"&Typsnitt"},
+                                {"Font st&yle", u"Typsnitts&stil"},
+                                {"&Size", u"&Storlek"},
+                                {"Effects", u"Effekter"},
+                                {"Stri&keout", u"&Genomstruken"},
+                                {"&Underline", u"&Understruken"},
+                                {"Sample", u"Exempel"},
+                                {"Wr&iting System", u"Skr&ivsystem"},
+                            });
         lägg("QFontDatabase", {
-            {"Any", u"Alla"},
-            {"Latin", u"Latinskt"},
-            {"Normal", u"Normal"},
-            {"Bold", u"Fet"},
-            {"Italic", u"Kursiv"},
-            {"Oblique", u"Lutande"},
-        });
+                                  {"Any", u"Alla"},
+                                  {"Latin", u"Latinskt"},
+                                  {"Normal", u"Normal"},
+                                  {"Bold", u"Fet"},
+                                  {"Italic", u"Kursiv"},
+                                  {"Oblique", u"Lutande"},
+                              });
         for (const char *kontext : {"QLineEdit", "QWidgetTextControl"})
             lägg(kontext, {
-                {"&Undo", u"&Ångra"},
-                {"&Redo", u"&Gör om"},
-                {"Cu&t", u"Klipp &ut"},
-                {"&Copy", u"&Kopiera"},
-                {"&Paste", u"Klistra &in"},
-                {"Delete", u"Ta bort"},
-                {"Select All", u"Markera allt"},
-                {"Copy &Link Location", u"Kopiera &länkadress"},
-            });
+                              {"&Undo", u"&Ångra"},
+                              {"&Redo", u"&Gör om"},
+                              {"Cu&t", u"Klipp &ut"},
+                              {"&Copy", u"&Kopiera"},
+                              {"&Paste", u"Klistra &in"},
+                              {"Delete", u"Ta bort"},
+                              {"Select All", u"Markera allt"},
+                              {"Copy &Link Location", u"Kopiera &länkadress"},
+                          });
         return h;
     }();
     return t;
@@ -167,15 +169,24 @@ namespace {
 // The style names that font files give themselves, word by word.
 const QHash<QString, QString> &Stilord() {
     static const QHash<QString, QString> h = {
-        {QStringLiteral("regular"), QStringLiteral("normal")},   {QStringLiteral("normal"), QStringLiteral("normal")},
-        {QStringLiteral("roman"), QStringLiteral("normal")},     {QStringLiteral("book"), QStringLiteral("normal")},
-        {QStringLiteral("bold"), QStringLiteral("fet")},         {QStringLiteral("italic"), QStringLiteral("kursiv")},
-        {QStringLiteral("oblique"), QStringLiteral("lutande")},  {QStringLiteral("light"), QStringLiteral("tunn")},
-        {QStringLiteral("thin"), QStringLiteral("hårfin")},      {QStringLiteral("medium"), QStringLiteral("medelfet")},
-        {QStringLiteral("semibold"), QStringLiteral("halvfet")}, {QStringLiteral("demibold"), QStringLiteral("halvfet")},
-        {QStringLiteral("black"), QStringLiteral("svart")},      {QStringLiteral("heavy"), QStringLiteral("extrafet")},
-        {QStringLiteral("extrabold"), QStringLiteral("extrafet")}, {QStringLiteral("condensed"), QStringLiteral("smal")},
-        {QStringLiteral("extralight"), QStringLiteral("extratunn")}, {QStringLiteral("expanded"), QStringLiteral("bred")},
+        {QStringLiteral("regular"), QStringLiteral("normal")},
+        {QStringLiteral("normal"), QStringLiteral("normal")},
+        {QStringLiteral("roman"), QStringLiteral("normal")},
+        {QStringLiteral("book"), QStringLiteral("normal")},
+        {QStringLiteral("bold"), QStringLiteral("fet")},
+        {QStringLiteral("italic"), QStringLiteral("kursiv")},
+        {QStringLiteral("oblique"), QStringLiteral("lutande")},
+        {QStringLiteral("light"), QStringLiteral("tunn")},
+        {QStringLiteral("thin"), QStringLiteral("hårfin")},
+        {QStringLiteral("medium"), QStringLiteral("medelfet")},
+        {QStringLiteral("semibold"), QStringLiteral("halvfet")},
+        {QStringLiteral("demibold"), QStringLiteral("halvfet")},
+        {QStringLiteral("black"), QStringLiteral("svart")},
+        {QStringLiteral("heavy"), QStringLiteral("extrafet")},
+        {QStringLiteral("extrabold"), QStringLiteral("extrafet")},
+        {QStringLiteral("condensed"), QStringLiteral("smal")},
+        {QStringLiteral("extralight"), QStringLiteral("extratunn")},
+        {QStringLiteral("expanded"), QStringLiteral("bred")},
     };
     return h;
 }

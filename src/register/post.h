@@ -34,11 +34,9 @@ inline constexpr int AntalFält = 17;
 
 // The line order of the register file.
 inline constexpr std::array<Fält, AntalFält> FilOrdning = {
-    &Post::Efternamn, &Post::Förnamn,   &Post::Smeknamn,     &Post::Telhem,
-    &Post::Telarbete, &Post::Mobil,     &Post::Fax,          &Post::Email,
-    &Post::Hemsida,   &Post::Personnummer, &Post::PostAdress, &Post::Postnummer,
-    &Post::Ort,       &Post::Land,      &Post::Box,          &Post::Notering1,
-    &Post::Notering2,
+    &Post::Efternamn, &Post::Förnamn, &Post::Smeknamn, &Post::Telhem,       &Post::Telarbete,  &Post::Mobil,
+    &Post::Fax,       &Post::Email,   &Post::Hemsida,  &Post::Personnummer, &Post::PostAdress, &Post::Postnummer,
+    &Post::Ort,       &Post::Land,    &Post::Box,      &Post::Notering1,    &Post::Notering2,
 };
 
 // A field without value holds exactly this text; nothing else counts as empty.

@@ -17,9 +17,7 @@ QString Nyckel(int plats) { return QLatin1Char('A') + QString::number(plats); }
 
 qint16 IndexFranNyckel(const QString &nyckel) { return qint16(QStringView(nyckel).mid(1).toInt()); }
 
-RecordTable::RecordTable(QObject *parent) : QAbstractTableModel(parent), m_kollator(SvenskKollator()) {
-    återställ();
-}
+RecordTable::RecordTable(QObject *parent) : QAbstractTableModel(parent), m_kollator(SvenskKollator()) { återställ(); }
 
 void RecordTable::återställ() { läsIn({}); }
 
@@ -245,12 +243,9 @@ Qt::ItemFlags RecordTable::flags(const QModelIndex &index) const {
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
-RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent)
-    : QAbstractProxyModel(parent), m_tabell(tabell) {
+RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent) : QAbstractProxyModel(parent), m_tabell(tabell) {
     QAbstractProxyModel::setSourceModel(&tabell);
-    connect(&tabell, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        beginResetModel();
-    });
+    connect(&tabell, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&tabell, &QAbstractItemModel::modelReset, this, [this] {
         sortera();
         endResetModel();
@@ -261,15 +256,14 @@ RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent)
             [this](const QModelIndex &, int första, int sista) { källaSkaTasBort(första, sista); });
     connect(&tabell, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int första, int sista) { källaBorttagen(första, sista); });
-    connect(&tabell, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &från, const QModelIndex &till) {
-                // A changed name may move its row.
-                sorteraOmMedLayout();
-                for (int r = från.row(); r <= till.row(); ++r) {
-                    const QModelIndex i = index(m_frånKälla[size_t(r)], 0);
-                    emit dataChanged(i, i.siblingAtColumn(1));
-                }
-            });
+    connect(&tabell, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &från, const QModelIndex &till) {
+        // A changed name may move its row.
+        sorteraOmMedLayout();
+        for (int r = från.row(); r <= till.row(); ++r) {
+            const QModelIndex i = index(m_frånKälla[size_t(r)], 0);
+            emit dataChanged(i, i.siblingAtColumn(1));
+        }
+    });
     sortera();
 }
 
@@ -321,7 +315,7 @@ void RecordSortProxy::sorteraOmMedLayout() {
     nya.reserve(gamla.size());
     for (const auto &[källrad, kolumn] : källor)
         nya << (källrad >= 0 && size_t(källrad) < m_frånKälla.size() ? index(m_frånKälla[size_t(källrad)], kolumn)
-                                                                    : QModelIndex());
+                                                                     : QModelIndex());
     changePersistentIndexList(gamla, nya);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

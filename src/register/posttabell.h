@@ -2,10 +2,10 @@
 
 #include "register/post.h"
 
+#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QAbstractProxyModel>
 #include <QHash>
 #include <array>
 #include <deque>
@@ -84,8 +84,8 @@ private:
     void byggRadindex();
 
     std::vector<Post> m_platser;
-    std::vector<int> m_rader;        // row -> slot
-    std::vector<int> m_radFörPlats;  // slot -> row, -1 when free
+    std::vector<int> m_rader;       // row -> slot
+    std::vector<int> m_radFörPlats; // slot -> row, -1 when free
     // A register repeats its names a lot, so a collator key is made once per
     // distinct name: slot -> key number for each column (-1 when free), and
     // name -> key number. The deque keeps every key where it was made.
@@ -148,8 +148,8 @@ private:
 
     RecordTable &m_tabell;
     int m_kolumn = 0;
-    std::vector<int> m_tillKälla;  // proxy row -> table row
-    std::vector<int> m_frånKälla;  // table row -> proxy row
+    std::vector<int> m_tillKälla; // proxy row -> table row
+    std::vector<int> m_frånKälla; // table row -> proxy row
 };
 
 // The collator every sorted list of the program uses.

@@ -19,10 +19,10 @@ inline const QString SparaFörst = QStringLiteral("Vill du spara registret förs
 inline const QString SparaInnanAvslut = QStringLiteral("Vill du spara innan du avslutar?");
 inline const QString SparaRegisterTitel = QStringLiteral("Spara register");
 inline const QString OppnaFel = QStringLiteral("Ett fel uppstod när filen skulle öppnas\r"
-                                                "Kontrollera filnamnet och försök igen\r\n"
-                                                "Kontrollera även att ditt favoritregister ligger på angiven plats");
+                                               "Kontrollera filnamnet och försök igen\r\n"
+                                               "Kontrollera även att ditt favoritregister ligger på angiven plats");
 inline const QString SparaFel = QStringLiteral("Ett fel uppstod när filen skulle sparas\r\n"
-                                                "Kontrollera filnamnet och försök igen");
+                                               "Kontrollera filnamnet och försök igen");
 inline const QString ÄndratAvAnnat = QStringLiteral("Registret har ändrats av ett annat program sedan det öppnades. "
                                                     "Vill du skriva över det?");
 inline const QString AllmäntFel = QStringLiteral("Ett fel har uppstått");

@@ -1,14 +1,14 @@
 #include "search/sok.h"
 
+#include "editing/redigering.h"
 #include "platform/kontroller.h"
 #include "platform/procedurer.h"
-#include "editing/redigering.h"
+#include "platform/tangentbord.h"
+#include "platform/typsnitt.h"
+#include "register/twips.h"
+#include "register/variabler.h"
 #include "search/core/sokning.h"
 #include "search/core/traffmodell.h"
-#include "register/twips.h"
-#include "platform/tangentbord.h"
-#include "register/variabler.h"
-#include "platform/typsnitt.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>

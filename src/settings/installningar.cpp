@@ -2,10 +2,10 @@
 
 #include "platform/kontroller.h"
 #include "platform/procedurer.h"
+#include "platform/typsnitt.h"
 #include "register/texter.h"
 #include "register/twips.h"
 #include "register/variabler.h"
-#include "platform/typsnitt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -168,9 +168,9 @@ Inställningar::Inställningar(Plattform &plattform, Variabler &v, std::function
 
     for (Färgruta *r : {Textfärg, Bakgrundsfärg, Textfärgtext, Bakgrundsfärgtext})
         r->Click = [this, r] { Färgruta_Click(r); };
-    for (QWidget *w : {static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Label1[1]),
-                       static_cast<QWidget *>(Label1[2]), static_cast<QWidget *>(Label1[3]),
-                       static_cast<QWidget *>(FetTexttext), static_cast<QWidget *>(Typsnitt)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Label1[1]), static_cast<QWidget *>(Label1[2]),
+          static_cast<QWidget *>(Label1[3]), static_cast<QWidget *>(FetTexttext), static_cast<QWidget *>(Typsnitt)})
         utanKlippning(w);
 
     connect(Typsnitt, &QPushButton::clicked, this, [this] { Typsnitt_Click(); });
@@ -217,7 +217,7 @@ void Inställningar::Typsnitt_Click() {
     }
     case Plattform::Utfall::Fel:
         m_plattform.meddelande(this, InstallningarTexter::TypsnittFel, Texter::Programtitel,
-                           Plattform::Ikon::Information, Plattform::Knappar::Ok);
+                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
         break;
     case Plattform::Utfall::Avbrutet:
         break;

@@ -71,8 +71,11 @@ void SparaInstallningar(Plattform &plattform, const Variabler &v, QWidget *ägar
     // Every key in one write of the store; a store that could not be written
     // is said once, as the program ends.
     Plattform::Inställningar värden;
-    skrivAlla([&värden](const QString &nyckel, const QString &text) { värden.push_back({nyckel, text}); }, ut,
-              QLocale());
+    skrivAlla(
+        [&värden](const QString &nyckel, const QString &text) {
+            värden.push_back({nyckel, text});
+        },
+        ut, QLocale());
     QString fel;
     if (!plattform.sparaInställningar(App, Sektion, värden, &fel)) {
         QString text = Installningstexter::KundeInteSparas;

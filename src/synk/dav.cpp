@@ -26,8 +26,8 @@ DavKlient::DavKlient(Inloggning inloggning)
 DavKlient::~DavKlient() = default;
 
 static bool ärSkrivande(const QByteArray &metod) {
-    return metod == "PUT" || metod == "DELETE" || metod == "MKCOL" || metod == "PROPPATCH" || metod == "POST"
-           || metod == "MOVE" || metod == "COPY";
+    return metod == "PUT" || metod == "DELETE" || metod == "MKCOL" || metod == "PROPPATCH" || metod == "POST" ||
+           metod == "MOVE" || metod == "COPY";
 }
 
 HttpSvar DavKlient::begär(const QByteArray &metod, const QUrl &url, const QByteArray &kropp,
@@ -35,14 +35,13 @@ HttpSvar DavKlient::begär(const QByteArray &metod, const QUrl &url, const QByte
     QUrl adress = url;
     for (int steg = 0;; ++steg) {
         HttpSvar svar = enBegäran(metod, adress, kropp, huvuden);
-        const bool omdirigering = svar.fel == Nätfel::Inget
-                                  && (svar.status == 301 || svar.status == 302 || svar.status == 307
-                                      || svar.status == 308);
+        const bool omdirigering = svar.fel == Nätfel::Inget && (svar.status == 301 || svar.status == 302 ||
+                                                                svar.status == 307 || svar.status == 308);
         if (!följ || !omdirigering)
             return svar;
         const QUrl nästa = adress.resolved(QUrl::fromEncoded(svar.platsHuvud));
-        if (steg >= 5 || !nästa.isValid()
-            || (adress.scheme() == QLatin1String("https") && nästa.scheme() != QLatin1String("https"))) {
+        if (steg >= 5 || !nästa.isValid() ||
+            (adress.scheme() == QLatin1String("https") && nästa.scheme() != QLatin1String("https"))) {
             svar.fel = Nätfel::Omdirigering;
             return svar;
         }
@@ -84,8 +83,8 @@ HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &url, const Q
     if (ärSkrivande(metod))
         ++m_skrivande;
 
-    QNetworkReply *svarN = kropp.isNull() && metod == "GET" ? m_nät->get(begäran)
-                                                             : m_nät->sendCustomRequest(begäran, metod, kropp);
+    QNetworkReply *svarN =
+        kropp.isNull() && metod == "GET" ? m_nät->get(begäran) : m_nät->sendCustomRequest(begäran, metod, kropp);
     QEventLoop loop;
     bool förStort = false;
     bool avbruten = false;
@@ -132,11 +131,19 @@ HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &url, const Q
         svar.fel = Nätfel::Avbruten;
     } else if (svar.status == 0) {
         switch (fel) {
-        case QNetworkReply::HostNotFoundError: svar.fel = Nätfel::Namnuppslag; break;
+        case QNetworkReply::HostNotFoundError:
+            svar.fel = Nätfel::Namnuppslag;
+            break;
         case QNetworkReply::TimeoutError:
-        case QNetworkReply::OperationCanceledError: svar.fel = Nätfel::IngetSvar; break; // the transfer timeout aborts
-        case QNetworkReply::SslHandshakeFailedError: svar.fel = Nätfel::Tls; break;
-        default: svar.fel = Nätfel::Nätverk; break;
+        case QNetworkReply::OperationCanceledError:
+            svar.fel = Nätfel::IngetSvar;
+            break; // the transfer timeout aborts
+        case QNetworkReply::SslHandshakeFailedError:
+            svar.fel = Nätfel::Tls;
+            break;
+        default:
+            svar.fel = Nätfel::Nätverk;
+            break;
         }
     }
     svarN->deleteLater();

@@ -38,7 +38,7 @@ struct HttpSvar {
     QString felText; // the network layer's own words, for the message
     QByteArray kropp;
     QByteArray etag;
-    QUrl url; // the address that finally answered, after redirects
+    QUrl url;              // the address that finally answered, after redirects
     QByteArray platsHuvud; // Location of a redirect
 
     bool lyckades() const { return fel == Nätfel::Inget && status >= 200 && status < 300; }

@@ -11,7 +11,8 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
     switch (svar.fel) {
     case Nätfel::Namnuppslag:
         f.text = början + QStringLiteral("servern %1 hittades inte. Kontrollera serveradressen och att datorn är "
-                                         "ansluten till nätverket.").arg(värd);
+                                         "ansluten till nätverket.")
+                              .arg(värd);
         return f;
     case Nätfel::Tls:
         f.text = början + QStringLiteral("serverns certifikat godtogs inte (%1). Kontrollera att serveradressen är "
@@ -43,7 +44,8 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
                                          "serveradressen och försök igen.")
                               .arg(värd, svar.felText);
         return f;
-    case Nätfel::Inget: break;
+    case Nätfel::Inget:
+        break;
     }
     switch (svar.status) {
     case 401:
@@ -57,7 +59,8 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
     case 404:
     case 410:
         f.text = början + QStringLiteral("adressboken finns inte på servern (%1). Välj adressbok på nytt i "
-                                         "Synkronisering.").arg(svar.status);
+                                         "Synkronisering.")
+                              .arg(svar.status);
         break;
     case 507:
         f.text = början + QStringLiteral("servern har inte plats för fler kontakter (507). Frigör utrymme på "
@@ -67,8 +70,8 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
         if (svar.status >= 500)
             f.text = början + QStringLiteral("servern svarade med ett fel (%1). Försök igen senare.").arg(svar.status);
         else
-            f.text = början + QStringLiteral("servern svarade oväntat (%1). Kontrollera serveradressen.")
-                                  .arg(svar.status);
+            f.text =
+                början + QStringLiteral("servern svarade oväntat (%1). Kontrollera serveradressen.").arg(svar.status);
     }
     return f;
 }
@@ -76,7 +79,8 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
 SynkFel felOläsbart(const QString &vad) {
     SynkFel f;
     f.text = QStringLiteral("Kunde inte %1: serverns svar gick inte att läsa. Kontrollera att adressen går till "
-                            "en CardDAV-server och försök igen.").arg(vad);
+                            "en CardDAV-server och försök igen.")
+                 .arg(vad);
     return f;
 }
 

@@ -7,20 +7,22 @@ namespace Synk::Hemlighet {
 
 static const QString Tjänst = QStringLiteral("Vikanto7 CardDAV");
 
-QString nyckel(const QString &användare, const QString &adressbok) {
-    return användare + QLatin1Char('@') + adressbok;
-}
+QString nyckel(const QString &användare, const QString &adressbok) { return användare + QLatin1Char('@') + adressbok; }
 
 static Utfall utfall(QKeychain::Error fel) {
     switch (fel) {
-    case QKeychain::NoError: return Utfall::Ok;
-    case QKeychain::EntryNotFound: return Utfall::Saknas;
+    case QKeychain::NoError:
+        return Utfall::Ok;
+    case QKeychain::EntryNotFound:
+        return Utfall::Saknas;
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
     case QKeychain::OtherError: // on Linux: no Secret Service on the bus
     case QKeychain::AccessDeniedByUser:
-    case QKeychain::AccessDenied: return Utfall::IngenLagring;
-    default: return Utfall::Fel;
+    case QKeychain::AccessDenied:
+        return Utfall::IngenLagring;
+    default:
+        return Utfall::Fel;
     }
 }
 

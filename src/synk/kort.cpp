@@ -13,9 +13,7 @@ std::optional<Post> tillPost(const QByteArray &kort) {
 
 QByteArray nytt(const Post &post, const QString &uid) { return Vcard::nyttKort(post, uid); }
 
-QByteArray uppdatera(const QByteArray &kort, const Post &post) {
-    return Vcard::uppdatera(kort, post).value_or(kort);
-}
+QByteArray uppdatera(const QByteArray &kort, const Post &post) { return Vcard::uppdatera(kort, post).value_or(kort); }
 
 QString uid(const QByteArray &kort) {
     const Vcard::Läsning l = Vcard::läs(kort);

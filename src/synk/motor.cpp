@@ -1,8 +1,8 @@
 #include "synk/motor.h"
 
+#include "kontakter/core/vcard.h"
 #include "synk/dav.h"
 #include "synk/kort.h"
-#include "kontakter/core/vcard.h"
 
 #include <QUuid>
 #include <map>
@@ -50,8 +50,8 @@ QByteArray crlf(QByteArray text) {
 class Körning {
 public:
     explicit Körning(Synkindata &in)
-        : m_in(in), m_klient(Inloggning{in.tillstånd.bindning.användare, in.lösenord,
-                                        in.tillstånd.bindning.okrypteratTillåtet}) {
+        : m_in(in),
+          m_klient(Inloggning{in.tillstånd.bindning.användare, in.lösenord, in.tillstånd.bindning.okrypteratTillåtet}) {
         m_klient.sättTidsgräns(in.tidsgräns);
         m_klient.sättAvbrott(in.avbrott);
         m_bok = in.tillstånd.bindning.adressbok;
@@ -75,7 +75,8 @@ public:
         try {
             if (!m_in.tillstånd.bindning.finns())
                 throw SynkFel{QStringLiteral("Registret är inte kopplat till någon adressbok. Välj en i "
-                                             "Synkronisering."), 0, Nätfel::Inget};
+                                             "Synkronisering."),
+                              0, Nätfel::Inget};
             lista();
             hämta();
             bedömLokalt();
@@ -123,9 +124,9 @@ private:
 
     QByteArray synkRapport(const QString &token) const {
         return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-               "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>"
-               + xmlText(token)
-               + "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop></d:sync-collection>";
+               "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>" +
+               xmlText(token) +
+               "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop></d:sync-collection>";
     }
 
     bool ärBoken(const QString &href) const {
@@ -249,7 +250,8 @@ private:
         if (m_serverAntal > m_in.maxPlatser)
             throw SynkFel{QStringLiteral("Adressboken på servern har %1 kontakter, men ett register rymmer högst %2. "
                                          "Ingenting ändrades. Dela upp adressboken på servern, eller välj en mindre.")
-                              .arg(m_serverAntal).arg(m_in.maxPlatser),
+                              .arg(m_serverAntal)
+                              .arg(m_in.maxPlatser),
                           0, Nätfel::Inget};
     }
 
@@ -331,7 +333,8 @@ private:
                 return int(m_förstaLediga);
         if (int(m_r.platser.size()) >= m_in.maxPlatser)
             throw SynkFel{QStringLiteral("Registret rymmer inte fler poster (högst %1). Ingenting ändrades. Ta bort "
-                                         "poster eller dela upp adressboken på servern.").arg(m_in.maxPlatser),
+                                         "poster eller dela upp adressboken på servern.")
+                              .arg(m_in.maxPlatser),
                           0, Nätfel::Inget};
         m_r.platser.emplace_back();
         return int(m_r.platser.size() - 1);
@@ -379,7 +382,9 @@ private:
                 m_återskapa.insert(href);
                 k.etag.clear();
                 break;
-            case Lokalt::Borttagen: m_kort.erase(href); break;
+            case Lokalt::Borttagen:
+                m_kort.erase(href);
+                break;
             }
         }
         // Changed and new cards.
@@ -485,8 +490,9 @@ private:
         const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
         for (int försök = 0; försök < 3; ++försök) {
             const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            const QString href = m_bokSökväg + (m_bokSökväg.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/"))
-                                 + uid + QStringLiteral(".vcf");
+            const QString href = m_bokSökväg +
+                                 (m_bokSökväg.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + uid +
+                                 QStringLiteral(".vcf");
             const QByteArray kort = grund.isEmpty() ? Kort::nytt(p, uid) : Kort::uppdatera(grund, p);
             const HttpSvar svar = put(href, kort, "If-None-Match", "*");
             if (svar.fel == Nätfel::Inget && svar.status == 412)
@@ -610,7 +616,7 @@ private:
     DavKlient m_klient;
     QUrl m_bok;
     QString m_bokSökväg;
-    std::map<QString, Kortpost> m_kort; // by href
+    std::map<QString, Kortpost> m_kort;               // by href
     std::map<QString, QByteArray> m_ändradePåServern; // href -> ETag
     std::set<QString> m_borta;
     std::map<QString, Hämtat> m_hämtat;

@@ -30,20 +30,20 @@ struct Synkindata {
     std::vector<Post> platser; // every slot of the register; Aktiv != 0 for one in use
     QString lösenord;
     int maxPlatser = 32768;
-    int tidsgräns = 30000;            // per request, in milliseconds
-    int kortPerHämtning = 100;        // cards per addressbook-multiget
+    int tidsgräns = 30000;     // per request, in milliseconds
+    int kortPerHämtning = 100; // cards per addressbook-multiget
     const std::atomic<bool> *avbrott = nullptr;
     std::function<void(const Förlopp &)> förlopp;
 };
 
 struct Synkresultat {
-    std::optional<SynkFel> fel;       // the sync stopped here; what was done before stands
-    std::vector<Post> platser;        // the register's slots after the sync
-    std::vector<int> ändradePlatser;  // the slots that changed, ascending
+    std::optional<SynkFel> fel;      // the sync stopped here; what was done before stands
+    std::vector<Post> platser;       // the register's slots after the sync
+    std::vector<int> ändradePlatser; // the slots that changed, ascending
     Synktillstånd tillstånd;
-    int hämtade = 0;    // records added or changed from the server
-    int skickade = 0;   // cards created or changed on the server
-    int borttagna = 0;  // records and cards deleted, on either side
+    int hämtade = 0;        // records added or changed from the server
+    int skickade = 0;       // cards created or changed on the server
+    int borttagna = 0;      // records and cards deleted, on either side
     QStringList konflikter; // records changed on both sides, kept twice
     int förfrågningar = 0;
     int skrivande = 0;

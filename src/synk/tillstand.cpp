@@ -86,9 +86,9 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
     t.bindning.okrypteratTillåtet = rot.value(QStringLiteral("okrypterat")).toBool();
     t.synkToken = rot.value(QStringLiteral("synktoken")).toString();
     t.ctag = rot.value(QStringLiteral("ctag")).toString();
-    t.parad = rot.value(QStringLiteral("parad")).toBool()
-              && rot.value(QStringLiteral("register")).toString() == normalSökväg(registerSökväg)
-              && rot.value(QStringLiteral("registerhash")).toString().toLatin1() == registerHash;
+    t.parad = rot.value(QStringLiteral("parad")).toBool() &&
+              rot.value(QStringLiteral("register")).toString() == normalSökväg(registerSökväg) &&
+              rot.value(QStringLiteral("registerhash")).toString().toLatin1() == registerHash;
     std::set<int> sedda;
     for (const QJsonValue &v : rot.value(QStringLiteral("kort")).toArray()) {
         const QJsonObject o = v.toObject();
@@ -126,8 +126,8 @@ bool skriv(const QString &registerSökväg, const QByteArray &registerHash, cons
             *fel = QStringLiteral("Kunde inte skapa mappen %1").arg(QDir::toNativeSeparators(mapp()));
         return false;
     }
-    return sparaAtomiskt(sökvägFör(registerSökväg), tillJson(tillstånd, registerSökväg, registerHash,
-                                                             positionFörPlats), fel);
+    return sparaAtomiskt(sökvägFör(registerSökväg), tillJson(tillstånd, registerSökväg, registerHash, positionFörPlats),
+                         fel);
 }
 
 bool taBort(const QString &registerSökväg) {

@@ -11,9 +11,9 @@ namespace Synk {
 // Which address book a register is bound to. The password is not here: it
 // lives in the desktop's secret store.
 struct Bindning {
-    QString server;      // as the user typed it
-    QUrl adressbok;      // the address book's URL, ending with "/"
-    QString namn;        // its display name
+    QString server; // as the user typed it
+    QUrl adressbok; // the address book's URL, ending with "/"
+    QString namn;   // its display name
     QString användare;
     bool okrypteratTillåtet = false; // the user agreed to plain http:// to another machine
 
@@ -22,12 +22,12 @@ struct Bindning {
 
 // One card known from the last sync and the record it is paired with.
 struct Kortpost {
-    int plats = -1;      // the register slot; -1 when the card has no record (yet)
-    QString href;        // the path on the server, percent-encoded
+    int plats = -1; // the register slot; -1 when the card has no record (yet)
+    QString href;   // the path on the server, percent-encoded
     QByteArray etag;
     QString uid;
-    QByteArray hash;     // the fields of the record at the last sync
-    QByteArray kort;     // the server's card text, kept for its unmapped properties
+    QByteArray hash; // the fields of the record at the last sync
+    QByteArray kort; // the server's card text, kept for its unmapped properties
 };
 
 struct Synktillstånd {

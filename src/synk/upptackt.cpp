@@ -23,9 +23,7 @@ static const QByteArray PropfindGrund =
     "<d:resourcetype/><d:displayname/><d:current-user-principal/><c:addressbook-home-set/>"
     "</d:prop></d:propfind>";
 
-static bool ärAdressbok(const Egenskap &typ) {
-    return typ.barn.contains(namn(CardDavNs, u"addressbook"));
-}
+static bool ärAdressbok(const Egenskap &typ) { return typ.barn.contains(namn(CardDavNs, u"addressbook")); }
 
 static QUrl mapp(QUrl url) {
     if (!url.path().endsWith(QLatin1Char('/')))
@@ -119,7 +117,8 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
             if (svar.status != 207 && svar.status != 404)
                 return misslyckat(svar);
             u.fel = SynkFel{QStringLiteral("Kunde inte hitta några adressböcker på %1. Kontrollera serveradressen, "
-                                           "eller ange adressbokens fullständiga adress.").arg(server.host()),
+                                           "eller ange adressbokens fullständiga adress.")
+                                .arg(server.host()),
                             svar.status, Nätfel::Inget};
             return u;
         }
@@ -136,7 +135,8 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
         }
         if (hem.isEmpty()) {
             u.fel = SynkFel{QStringLiteral("Servern %1 har inga adressböcker för det här kontot (den anger ingen "
-                                           "adressboksmapp). Kontrollera serveradressen.").arg(server.host()),
+                                           "adressboksmapp). Kontrollera serveradressen.")
+                                .arg(server.host()),
                             0, Nätfel::Inget};
             return u;
         }
@@ -153,7 +153,8 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
               [](const Adressbok &a, const Adressbok &b) { return a.namn.localeAwareCompare(b.namn) < 0; });
     if (u.adressböcker.empty())
         u.fel = SynkFel{QStringLiteral("Kontot på %1 har inga adressböcker. Skapa en adressbok på servern och "
-                                       "försök igen.").arg(server.host()),
+                                       "försök igen.")
+                            .arg(server.host()),
                         0, Nätfel::Inget};
     return u;
 }

@@ -11,8 +11,8 @@
 namespace Synk {
 
 struct Adressbok {
-    QUrl url;       // ends with "/"
-    QString namn;   // the display name, or the last part of the path when it has none
+    QUrl url;     // ends with "/"
+    QString namn; // the display name, or the last part of the path when it has none
 };
 
 struct Upptäckt {

@@ -69,7 +69,6 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
 
 namespace {
 
-
 // A password typed in the dialog where no secret store answered: used by the
 // sync that follows, then forgotten, so every later sync asks again.
 QHash<QString, QString> &minne() {
@@ -101,10 +100,10 @@ std::optional<QString> lösenord(QWidget *ägare, const Synk::Bindning &b) {
 void kvarIMinnet(Plattform &p, QWidget *ägare, const QString &n, const QString &lösen) {
     minne().insert(n, lösen);
     p.meddelande(ägare,
-                       QStringLiteral("Lösenordet kunde inte sparas, eftersom ingen lösenordsförvaring (till exempel "
-                                      "GNOME-nyckelring eller KWallet) svarar. Programmet frågar därför efter det vid "
-                                      "varje synkronisering."),
-                       Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+                 QStringLiteral("Lösenordet kunde inte sparas, eftersom ingen lösenordsförvaring (till exempel "
+                                "GNOME-nyckelring eller KWallet) svarar. Programmet frågar därför efter det vid "
+                                "varje synkronisering."),
+                 Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 // The dialog; false when the user cancelled. A removed binding leaves both sides as they are.
@@ -166,12 +165,13 @@ void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data
     // Save As carries the binding to the new file.
     l.fil = v.AktuellFil;
     QString fel;
-    if (!Synk::Synkfil::skriv(l.fil, Synk::Synkfil::filhash(data), *l.tillstånd, Synkning::positioner(v.PostLista), &fel))
+    if (!Synk::Synkfil::skriv(l.fil, Synk::Synkfil::filhash(data), *l.tillstånd, Synkning::positioner(v.PostLista),
+                              &fel))
         p.meddelande(ägare,
-                           QStringLiteral("Registret sparades, men synkroniseringens uppgifter kunde inte sparas (%1). "
-                                          "Nästa synkronisering jämför därför alla kontakter och tar inte bort något.")
-                               .arg(fel),
-                           Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+                     QStringLiteral("Registret sparades, men synkroniseringens uppgifter kunde inte sparas (%1). "
+                                    "Nästa synkronisering jämför därför alla kontakter och tar inte bort något.")
+                         .arg(fel),
+                     Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare) {
@@ -220,8 +220,8 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
             [fönster, f] {
                 if (!fönster || fönster->wasCanceled())
                     return;
-                fönster->setLabelText(f.totalt > 0 ? QStringLiteral("%1 (%2 av %3)").arg(f.steg).arg(f.klart).arg(f.totalt)
-                                                   : f.steg);
+                fönster->setLabelText(
+                    f.totalt > 0 ? QStringLiteral("%1 (%2 av %3)").arg(f.steg).arg(f.klart).arg(f.totalt) : f.steg);
                 fönster->setMaximum(f.totalt);
                 fönster->setValue(std::min(f.klart, std::max(f.totalt, 0)));
             },
@@ -244,11 +244,11 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
     värd.visaStatus(Synk::sammanfattning(res));
     if (!res.konflikter.isEmpty())
         p.meddelande(ägare,
-                           QStringLiteral("Dessa kontakter hade ändrats både här och på servern sedan förra "
-                                          "synkroniseringen. Båda versionerna finns nu kvar, i registret och på "
-                                          "servern; ta bort den du inte vill ha.\n\n")
-                               + res.konflikter.join(QLatin1Char('\n')),
-                           Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+                     QStringLiteral("Dessa kontakter hade ändrats både här och på servern sedan förra "
+                                    "synkroniseringen. Båda versionerna finns nu kvar, i registret och på "
+                                    "servern; ta bort den du inte vill ha.\n\n") +
+                         res.konflikter.join(QLatin1Char('\n')),
+                     Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 void SynkInställningar(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare) {

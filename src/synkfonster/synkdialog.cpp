@@ -120,8 +120,8 @@ void Synkdialog::Hämta_Click() {
         return;
     }
     if (server.scheme() == QLatin1String("http") && !Synk::ärLokal(server) && !m_okrypterat) {
-        if (m_p.meddelande(this, Synktexter::Okrypterat.arg(server.host()), Synktexter::Titel,
-                           Plattform::Ikon::Fråga, Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
+        if (m_p.meddelande(this, Synktexter::Okrypterat.arg(server.host()), Synktexter::Titel, Plattform::Ikon::Fråga,
+                           Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
             return;
         m_okrypterat = true;
     }

@@ -12,7 +12,7 @@
 namespace Synkning {
 
 struct Läge {
-    QString fil;                              // the register it belongs to
+    QString fil;                                  // the register it belongs to
     std::optional<Synk::Synktillstånd> tillstånd; // none: the register is not bound
 };
 

@@ -46,9 +46,9 @@ private slots:
         rad("-- före ett namn", {QStringLiteral("--"), QStringLiteral("--konstigt-namn.rgr")}, Åtgärd::Starta,
             QStringLiteral("--konstigt-namn.rgr"), 0);
         rad("-- före -h", {QStringLiteral("--"), QStringLiteral("-h")}, Åtgärd::Starta, QStringLiteral("-h"), 0);
-        rad("ett andra -- hör till namnet", {QStringLiteral("--"), QStringLiteral("a"), QStringLiteral("--"),
-                                              QStringLiteral("b")},
-            Åtgärd::Starta, QStringLiteral("a -- b"), 0);
+        rad("ett andra -- hör till namnet",
+            {QStringLiteral("--"), QStringLiteral("a"), QStringLiteral("--"), QStringLiteral("b")}, Åtgärd::Starta,
+            QStringLiteral("a -- b"), 0);
         rad("bara --", {QStringLiteral("--")}, Åtgärd::Starta, QString(), 0);
         // A single dash with anything but h or v was always a name.
         rad("ett streck", {QStringLiteral("-x.rgr")}, Åtgärd::Starta, QStringLiteral("-x.rgr"), 0);

@@ -2,8 +2,8 @@
 // cups-pdf queue of the test's own, read back from the PDF of exactly the job
 // it sent. scripts/ci-printer.sh sets the queue up; the test runs it when the
 // queue is missing and it may.
-#include "platform/qtplattform.h"
 #include "editing/core/utskrift.h"
+#include "platform/qtplattform.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,8 +59,8 @@ QSet<QString> jobb() {
     QSet<QString> ut;
     const QRegularExpression rad(QStringLiteral("^") + QRegularExpression::escape(Kö) + QStringLiteral("-(\\d+)\\s"),
                                  QRegularExpression::MultilineOption);
-    for (auto m = rad.globalMatch(kör(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
-                                                                  QStringLiteral("-o"), Kö}));
+    for (auto m = rad.globalMatch(
+             kör(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), Kö}));
          m.hasNext();)
         ut.insert(m.next().captured(1));
     return ut;
@@ -140,8 +140,8 @@ private slots:
         QString pdf;
         for (int i = 0; i < 600 && pdf.isEmpty(); ++i) {
             const QStringList filer = QDir(mapp).entryList(QDir::Files).filter(namn);
-            const bool klart = kör(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"),
-                                                              QStringLiteral("-o"), Kö})
+            const bool klart = kör(QStringLiteral("lpstat"),
+                                   {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), Kö})
                                    .contains(Kö + QLatin1Char('-') + jobbnummer + QLatin1Char(' '));
             if (filer.size() == 1 && klart)
                 pdf = QDir(mapp).filePath(filer.constFirst());

@@ -1,13 +1,13 @@
 // The add and edit dialog through the main window's commands, with a scripted desktop.
 #include "dialogstod.h"
-#include "falskplattform.h"
-#include "mainwindow/interface.h"
+#include "editing/core/infotabell.h"
 #include "editing/laggtill.h"
 #include "editing/redigering.h"
+#include "falskplattform.h"
+#include "mainwindow/interface.h"
+#include "register/visning.h"
 #include "tangenter.h"
 #include "testhjalp.h"
-#include "register/visning.h"
-#include "editing/core/infotabell.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -83,8 +83,8 @@ private slots:
             // address, box, postcode, town, country, the telephones, e-mail,
             // home page and the two notes.
             skriv(d.Info[0], QStringLiteral("anna\tsvensson\tnisse\t19700101-1234\tstorgatan 1\t12\t"
-                                             "123 45\tgöteborg\tsverige\t031-11\t031-22\t070-33\t031-44\t"
-                                             "anna@example.se\twww.example.se\tförsta\tandra"));
+                                            "123 45\tgöteborg\tsverige\t031-11\t031-22\t070-33\t031-44\t"
+                                            "anna@example.se\twww.example.se\tförsta\tandra"));
             d.KnappOk->click();
         }));
         Post väntad;
@@ -296,8 +296,8 @@ private slots:
 
     void editFromAnotherWindowChangesThatRecord() {
         // RedigeraPost is given the index; the selected row does not matter.
-        v->PostLista.läsIn({post(QStringLiteral("Ahl"), QStringLiteral("Ada")),
-                            post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        v->PostLista.läsIn(
+            {post(QStringLiteral("Ahl"), QStringLiteral("Ada")), post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
         huvud->väljPlats(0);
         QVERIFY(medDialog<Läggtill>([this] { RedigeraPost(*p, *v, 1, huvud.get()); },
                                     [](Läggtill &d) {
@@ -399,8 +399,7 @@ private slots:
             p->utskriftLyckas = false;
             d.Skrivut->click();
             QVERIFY(d.isVisible());
-            QCOMPARE(p->meddelandetexter(),
-                     QStringList{Testhjalp::UtskriftFel});
+            QCOMPARE(p->meddelandetexter(), QStringList{Testhjalp::UtskriftFel});
             d.KnappAvbryt->click();
         }));
         QCOMPARE(v->AntalPoster(), 0);

@@ -52,28 +52,108 @@ private slots:
         QTest::addColumn<QString>("markerat");
         QTest::addColumn<int>("markör");
 
-        QTest::newRow("a into an empty box") << "" << "tab" << "a" << "A" << "" << 1;
-        QTest::newRow("a word keeps the rest lower case") << "" << "tab" << "anna" << "Anna" << "" << 4;
-        QTest::newRow("national letters") << "" << "tab" << "åsa" << "Åsa" << "" << 3;
-        QTest::newRow("ä") << "" << "tab" << "ä" << "Ä" << "" << 1;
-        QTest::newRow("ö") << "" << "tab" << "ö" << "Ö" << "" << 1;
-        QTest::newRow("a digit stays") << "" << "tab" << "1" << "1" << "" << 1;
-        QTest::newRow("a capital stays") << "" << "tab" << "B" << "B" << "" << 1;
-        QTest::newRow("an address in a box that capitalises") << "" << "tab" << "info@x.se" << "Info@x.se" << "" << 9;
-        QTest::newRow("tab selects nine letters") << "Johansson" << "tab" << "" << "Johansson" << "Johansson" << 9;
-        QTest::newRow("typing over the selection") << "Johansson" << "tab" << "berg" << "Berg" << "" << 4;
-        QTest::newRow("a click selects too") << "Johansson" << "klick" << "" << "Johansson" << "Johansson" << 9;
-        QTest::newRow("the marker is selected") << "-" << "tab" << "" << "-" << "-" << 1;
-        QTest::newRow("typing over the marker") << "-" << "tab" << "k" << "K" << "" << 1;
-        QTest::newRow("filled by code, no focus") << "a" << "ingen" << "" << "a" << "" << 1;
-        QTest::newRow("filled by code, then focused") << "a" << "tab" << "" << "a" << "a" << 1;
-        QTest::newRow("back to one character") << "" << "tab" << "ab\b" << "A" << "" << 1;
-        QTest::newRow("emptied, then typed again") << "" << "tab" << "xy\b\bz" << "Z" << "" << 1;
+        QTest::newRow("a into an empty box") << ""
+                                             << "tab"
+                                             << "a"
+                                             << "A"
+                                             << "" << 1;
+        QTest::newRow("a word keeps the rest lower case") << ""
+                                                          << "tab"
+                                                          << "anna"
+                                                          << "Anna"
+                                                          << "" << 4;
+        QTest::newRow("national letters") << ""
+                                          << "tab"
+                                          << "åsa"
+                                          << "Åsa"
+                                          << "" << 3;
+        QTest::newRow("ä") << ""
+                           << "tab"
+                           << "ä"
+                           << "Ä"
+                           << "" << 1;
+        QTest::newRow("ö") << ""
+                           << "tab"
+                           << "ö"
+                           << "Ö"
+                           << "" << 1;
+        QTest::newRow("a digit stays") << ""
+                                       << "tab"
+                                       << "1"
+                                       << "1"
+                                       << "" << 1;
+        QTest::newRow("a capital stays") << ""
+                                         << "tab"
+                                         << "B"
+                                         << "B"
+                                         << "" << 1;
+        QTest::newRow("an address in a box that capitalises") << ""
+                                                              << "tab"
+                                                              << "info@x.se"
+                                                              << "Info@x.se"
+                                                              << "" << 9;
+        QTest::newRow("tab selects nine letters") << "Johansson"
+                                                  << "tab"
+                                                  << ""
+                                                  << "Johansson"
+                                                  << "Johansson" << 9;
+        QTest::newRow("typing over the selection") << "Johansson"
+                                                   << "tab"
+                                                   << "berg"
+                                                   << "Berg"
+                                                   << "" << 4;
+        QTest::newRow("a click selects too") << "Johansson"
+                                             << "klick"
+                                             << ""
+                                             << "Johansson"
+                                             << "Johansson" << 9;
+        QTest::newRow("the marker is selected") << "-"
+                                                << "tab"
+                                                << ""
+                                                << "-"
+                                                << "-" << 1;
+        QTest::newRow("typing over the marker") << "-"
+                                                << "tab"
+                                                << "k"
+                                                << "K"
+                                                << "" << 1;
+        QTest::newRow("filled by code, no focus") << "a"
+                                                  << "ingen"
+                                                  << ""
+                                                  << "a"
+                                                  << "" << 1;
+        QTest::newRow("filled by code, then focused") << "a"
+                                                      << "tab"
+                                                      << ""
+                                                      << "a"
+                                                      << "a" << 1;
+        QTest::newRow("back to one character") << ""
+                                               << "tab"
+                                               << "ab\b"
+                                               << "A"
+                                               << "" << 1;
+        QTest::newRow("emptied, then typed again") << ""
+                                                   << "tab"
+                                                   << "xy\b\bz"
+                                                   << "Z"
+                                                   << "" << 1;
         // One character for one: these capitals are two characters (SS) or
         // cannot be stored in the register file (Greek capital mu).
-        QTest::newRow("sharp s stays") << "" << "tab" << "ß" << "ß" << "" << 1;
-        QTest::newRow("micro sign stays") << "" << "tab" << "µ" << "µ" << "" << 1;
-        QTest::newRow("y with diaeresis") << "" << "tab" << "ÿ" << "Ÿ" << "" << 1;
+        QTest::newRow("sharp s stays") << ""
+                                       << "tab"
+                                       << "ß"
+                                       << "ß"
+                                       << "" << 1;
+        QTest::newRow("micro sign stays") << ""
+                                          << "tab"
+                                          << "µ"
+                                          << "µ"
+                                          << "" << 1;
+        QTest::newRow("y with diaeresis") << ""
+                                          << "tab"
+                                          << "ÿ"
+                                          << "Ÿ"
+                                          << "" << 1;
     }
     void skrivning() {
         QFETCH(QString, förifylld);

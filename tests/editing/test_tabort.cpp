@@ -25,7 +25,8 @@ class TestTabort : public QObject {
     void väljRad(int rad) {
         const QModelIndex i = Testhjalp::lista(*huvud)->model()->index(rad, 0);
         Testhjalp::lista(*huvud)->setCurrentIndex(i);
-        Testhjalp::lista(*huvud)->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Testhjalp::lista(*huvud)->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect |
+                                                                  QItemSelectionModel::Rows);
         emit Testhjalp::lista(*huvud)->clicked(i); // as the user's click does, which shows the record in the pane
     }
 

@@ -1,10 +1,10 @@
 // The details window: a record shown read-only, printed as shown.
 #include "dialogstod.h"
-#include "falskplattform.h"
-#include "editing/redigering.h"
-#include "tangenter.h"
-#include "editing/uppgifter.h"
 #include "editing/core/utskrift.h"
+#include "editing/redigering.h"
+#include "editing/uppgifter.h"
+#include "falskplattform.h"
+#include "tangenter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,33 +32,36 @@ private slots:
     void showsEveryFieldInTheBoxOfItsName() {
         FalskPlattform p;
         const Post visad = post();
-        QVERIFY(medDialog<Uppgifter>([&] { VisaUppgifter(p, nullptr, visad); }, [&](Uppgifter &u) {
-            QCOMPARE(u.windowTitle(), QStringLiteral("Uppgifter för Anna Svensson"));
-            const char16_t *namn[] = {u"Efternamn", u"Förnamn",   u"Smeknamn", u"Telhem",       u"Telarbete",
-                                      u"Mobil",     u"Fax",       u"Email",    u"Hemsida",      u"Personnummer",
-                                      u"PostAdress", u"Postnummer", u"Ort",    u"Land",         u"Box",
-                                      u"Notering1", u"Notering2"};
-            for (int i = 0; i < AntalFält; ++i) {
-                auto *ruta = u.findChild<QLineEdit *>(QString::fromUtf16(namn[i]));
-                QVERIFY(ruta);
-                QCOMPARE(ruta->text(), visad.*FilOrdning[size_t(i)]);
-                QVERIFY(ruta->isReadOnly());
-            }
-            QCOMPARE(u.post().Notering2, visad.Notering2);
-        }));
+        QVERIFY(medDialog<Uppgifter>([&] { VisaUppgifter(p, nullptr, visad); },
+                                     [&](Uppgifter &u) {
+                                         QCOMPARE(u.windowTitle(), QStringLiteral("Uppgifter för Anna Svensson"));
+                                         const char16_t *namn[] = {
+                                             u"Efternamn",  u"Förnamn",    u"Smeknamn", u"Telhem",  u"Telarbete",
+                                             u"Mobil",      u"Fax",        u"Email",    u"Hemsida", u"Personnummer",
+                                             u"PostAdress", u"Postnummer", u"Ort",      u"Land",    u"Box",
+                                             u"Notering1",  u"Notering2"};
+                                         for (int i = 0; i < AntalFält; ++i) {
+                                             auto *ruta = u.findChild<QLineEdit *>(QString::fromUtf16(namn[i]));
+                                             QVERIFY(ruta);
+                                             QCOMPARE(ruta->text(), visad.*FilOrdning[size_t(i)]);
+                                             QVERIFY(ruta->isReadOnly());
+                                         }
+                                         QCOMPARE(u.post().Notering2, visad.Notering2);
+                                     }));
     }
 
     void lockedBoxesSelectOnTabAndIgnoreTyping() {
         FalskPlattform p;
-        QVERIFY(medDialog<Uppgifter>([&] { VisaUppgifter(p, nullptr, post()); }, [&](Uppgifter &u) {
-            QCOMPARE(QApplication::focusWidget(), u.ruta(&Post::Förnamn));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QLineEdit *efternamn = u.ruta(&Post::Efternamn);
-            QCOMPARE(QApplication::focusWidget(), efternamn);
-            QCOMPARE(efternamn->selectedText(), QStringLiteral("Svensson"));
-            skriv(efternamn, QStringLiteral("xyz\b"));
-            QCOMPARE(efternamn->text(), QStringLiteral("Svensson"));
-        }));
+        QVERIFY(medDialog<Uppgifter>([&] { VisaUppgifter(p, nullptr, post()); },
+                                     [&](Uppgifter &u) {
+                                         QCOMPARE(QApplication::focusWidget(), u.ruta(&Post::Förnamn));
+                                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                                         QLineEdit *efternamn = u.ruta(&Post::Efternamn);
+                                         QCOMPARE(QApplication::focusWidget(), efternamn);
+                                         QCOMPARE(efternamn->selectedText(), QStringLiteral("Svensson"));
+                                         skriv(efternamn, QStringLiteral("xyz\b"));
+                                         QCOMPARE(efternamn->text(), QStringLiteral("Svensson"));
+                                     }));
     }
 
     void enterAndEscClose_data() {
@@ -70,26 +73,28 @@ private slots:
         FalskPlattform p;
         QFETCH(int, tangent);
         bool stängd = false;
-        QVERIFY(medDialog<Uppgifter>([&] { VisaUppgifter(p, nullptr, post()); }, [&](Uppgifter &u) {
-            QTest::keyClick(u.ruta(&Post::Ort), Qt::Key(tangent));
-            stängd = !u.isVisible();
-        }));
+        QVERIFY(medDialog<Uppgifter>([&] { VisaUppgifter(p, nullptr, post()); },
+                                     [&](Uppgifter &u) {
+                                         QTest::keyClick(u.ruta(&Post::Ort), Qt::Key(tangent));
+                                         stängd = !u.isVisible();
+                                     }));
         QVERIFY(stängd);
         QCOMPARE(p.utskrifter.size(), 0);
     }
 
     void printButtonPrintsWhatIsShownAndStaysOpen() {
         FalskPlattform p;
-        QVERIFY(medDialog<Uppgifter>([&] { VisaUppgifter(p, nullptr, post()); }, [&](Uppgifter &u) {
-            u.Skrivut->click();
-            QVERIFY(u.isVisible());
-            // Enter on the focused print button prints again rather than closing.
-            u.Skrivut->setFocus();
-            QTest::keyClick(u.Skrivut, Qt::Key_Return);
-            QVERIFY(u.isVisible());
-            u.Ok->click();
-            QVERIFY(!u.isVisible());
-        }));
+        QVERIFY(medDialog<Uppgifter>([&] { VisaUppgifter(p, nullptr, post()); },
+                                     [&](Uppgifter &u) {
+                                         u.Skrivut->click();
+                                         QVERIFY(u.isVisible());
+                                         // Enter on the focused print button prints again rather than closing.
+                                         u.Skrivut->setFocus();
+                                         QTest::keyClick(u.Skrivut, Qt::Key_Return);
+                                         QVERIFY(u.isVisible());
+                                         u.Ok->click();
+                                         QVERIFY(!u.isVisible());
+                                     }));
         QCOMPARE(p.utskrifter.size(), 2);
         QCOMPARE(p.utskrifter[0].first(), QStringLiteral("Anna Svensson"));
         Post väntad = post();

@@ -1,7 +1,7 @@
 // Printing when the system has no default printer at all: a failure with a
 // reason, never a silent success.
-#include "platform/qtplattform.h"
 #include "editing/core/utskrift.h"
+#include "platform/qtplattform.h"
 
 #include <QPrinterInfo>
 #include <QTemporaryDir>

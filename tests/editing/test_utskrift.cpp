@@ -1,10 +1,10 @@
 // The printed page: its 15 lines and their places, and the print commands
 // through the scripted desktop.
+#include "editing/core/utskrift.h"
+#include "editing/redigering.h"
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
-#include "editing/redigering.h"
 #include "testhjalp.h"
-#include "editing/core/utskrift.h"
 
 #include <QTest>
 #include <QTreeView>
@@ -47,47 +47,69 @@ private slots:
         QTest::addColumn<QStringList>("rader");
 
         QTest::newRow("every field") << märkt()
-            << QStringList{QStringLiteral("Anna Nisse Svensson"), QStringLiteral("Tel hem: 031-11"),
-                           QStringLiteral("Tel arb: 031-22"), QStringLiteral("Mobil: 070-33"),
-                           QStringLiteral("Fax: 031-44"), QStringLiteral("E-mail: anna@example.se"),
-                           QStringLiteral("Hemsida: www.example.se"), QStringLiteral("Personnr: 19700101-1234"),
-                           QStringLiteral("Postadress: Storgatan 1"), QStringLiteral("Postnummer: 123 45"),
-                           QStringLiteral("Ort: Göteborg"), QStringLiteral("Land: Sverige"), QStringLiteral("Box: 12"),
-                           QStringLiteral("Not1: Första"), QStringLiteral("Not2: Andra")};
+                                     << QStringList{QStringLiteral("Anna Nisse Svensson"),
+                                                    QStringLiteral("Tel hem: 031-11"),
+                                                    QStringLiteral("Tel arb: 031-22"),
+                                                    QStringLiteral("Mobil: 070-33"),
+                                                    QStringLiteral("Fax: 031-44"),
+                                                    QStringLiteral("E-mail: anna@example.se"),
+                                                    QStringLiteral("Hemsida: www.example.se"),
+                                                    QStringLiteral("Personnr: 19700101-1234"),
+                                                    QStringLiteral("Postadress: Storgatan 1"),
+                                                    QStringLiteral("Postnummer: 123 45"),
+                                                    QStringLiteral("Ort: Göteborg"),
+                                                    QStringLiteral("Land: Sverige"),
+                                                    QStringLiteral("Box: 12"),
+                                                    QStringLiteral("Not1: Första"),
+                                                    QStringLiteral("Not2: Andra")};
 
         Post utanSmeknamn = märkt();
         utanSmeknamn.Smeknamn = Tomt();
         utanSmeknamn.Fax = Tomt();
-        QTest::newRow("nickname marker left out, fax marker printed") << utanSmeknamn
-            << QStringList{QStringLiteral("Anna Svensson"), QStringLiteral("Tel hem: 031-11"),
-                           QStringLiteral("Tel arb: 031-22"), QStringLiteral("Mobil: 070-33"), QStringLiteral("Fax: -"),
-                           QStringLiteral("E-mail: anna@example.se"), QStringLiteral("Hemsida: www.example.se"),
-                           QStringLiteral("Personnr: 19700101-1234"), QStringLiteral("Postadress: Storgatan 1"),
-                           QStringLiteral("Postnummer: 123 45"), QStringLiteral("Ort: Göteborg"),
-                           QStringLiteral("Land: Sverige"), QStringLiteral("Box: 12"), QStringLiteral("Not1: Första"),
+        QTest::newRow("nickname marker left out, fax marker printed")
+            << utanSmeknamn
+            << QStringList{QStringLiteral("Anna Svensson"),
+                           QStringLiteral("Tel hem: 031-11"),
+                           QStringLiteral("Tel arb: 031-22"),
+                           QStringLiteral("Mobil: 070-33"),
+                           QStringLiteral("Fax: -"),
+                           QStringLiteral("E-mail: anna@example.se"),
+                           QStringLiteral("Hemsida: www.example.se"),
+                           QStringLiteral("Personnr: 19700101-1234"),
+                           QStringLiteral("Postadress: Storgatan 1"),
+                           QStringLiteral("Postnummer: 123 45"),
+                           QStringLiteral("Ort: Göteborg"),
+                           QStringLiteral("Land: Sverige"),
+                           QStringLiteral("Box: 12"),
+                           QStringLiteral("Not1: Första"),
                            QStringLiteral("Not2: Andra")};
 
         Post tomtSmeknamn = märkt();
         tomtSmeknamn.Smeknamn.clear();
-        QTest::newRow("empty nickname is an empty word") << tomtSmeknamn << QStringList{QStringLiteral("Anna  Svensson")};
+        QTest::newRow("empty nickname is an empty word")
+            << tomtSmeknamn << QStringList{QStringLiteral("Anna  Svensson")};
 
         Post nästan = märkt();
         nästan.Smeknamn = QStringLiteral(" -");
         QTest::newRow("only exactly the marker counts") << nästan << QStringList{QStringLiteral("Anna  - Svensson")};
 
         QTest::newRow("all markers") << allaTomma()
-            << QStringList{QStringLiteral("- -"), QStringLiteral("Tel hem: -"), QStringLiteral("Tel arb: -"),
-                           QStringLiteral("Mobil: -"), QStringLiteral("Fax: -"), QStringLiteral("E-mail: -"),
-                           QStringLiteral("Hemsida: -"), QStringLiteral("Personnr: -"), QStringLiteral("Postadress: -"),
-                           QStringLiteral("Postnummer: -"), QStringLiteral("Ort: -"), QStringLiteral("Land: -"),
-                           QStringLiteral("Box: -"), QStringLiteral("Not1: -"), QStringLiteral("Not2: -")};
+                                     << QStringList{QStringLiteral("- -"),           QStringLiteral("Tel hem: -"),
+                                                    QStringLiteral("Tel arb: -"),    QStringLiteral("Mobil: -"),
+                                                    QStringLiteral("Fax: -"),        QStringLiteral("E-mail: -"),
+                                                    QStringLiteral("Hemsida: -"),    QStringLiteral("Personnr: -"),
+                                                    QStringLiteral("Postadress: -"), QStringLiteral("Postnummer: -"),
+                                                    QStringLiteral("Ort: -"),        QStringLiteral("Land: -"),
+                                                    QStringLiteral("Box: -"),        QStringLiteral("Not1: -"),
+                                                    QStringLiteral("Not2: -")};
 
-        QTest::newRow("untouched add dialog") << Post{}
-            << QStringList{QStringLiteral("  "), QStringLiteral("Tel hem: "), QStringLiteral("Tel arb: "),
-                           QStringLiteral("Mobil: "), QStringLiteral("Fax: "), QStringLiteral("E-mail: "),
-                           QStringLiteral("Hemsida: "), QStringLiteral("Personnr: "), QStringLiteral("Postadress: "),
-                           QStringLiteral("Postnummer: "), QStringLiteral("Ort: "), QStringLiteral("Land: "),
-                           QStringLiteral("Box: "), QStringLiteral("Not1: "), QStringLiteral("Not2: ")};
+        QTest::newRow("untouched add dialog")
+            << Post{}
+            << QStringList{QStringLiteral("  "),           QStringLiteral("Tel hem: "),  QStringLiteral("Tel arb: "),
+                           QStringLiteral("Mobil: "),      QStringLiteral("Fax: "),      QStringLiteral("E-mail: "),
+                           QStringLiteral("Hemsida: "),    QStringLiteral("Personnr: "), QStringLiteral("Postadress: "),
+                           QStringLiteral("Postnummer: "), QStringLiteral("Ort: "),      QStringLiteral("Land: "),
+                           QStringLiteral("Box: "),        QStringLiteral("Not1: "),     QStringLiteral("Not2: ")};
     }
     void lines() {
         QFETCH(Post, post);
@@ -148,7 +170,8 @@ private slots:
         // By first name Ada (slot 1) comes first.
         Testhjalp::sortera(huvud, 1);
         const QModelIndex första = Testhjalp::lista(huvud)->model()->index(0, 0);
-        Testhjalp::lista(huvud)->selectionModel()->select(första, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Testhjalp::lista(huvud)->selectionModel()->select(första, QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
         Testhjalp::kommando(huvud, "MnuSkrivut");
         QCOMPARE(p.utskrifter.size(), 1);
         QCOMPARE(p.utskrifter[0].first(), QStringLiteral("Ada Berg"));

@@ -58,7 +58,7 @@ private slots:
     // when it is the user's own or the folder owner's; elsewhere links are followed.
     void lankar_data() {
         QTest::addColumn<int>("mappläge");
-        QTest::addColumn<bool>("främmandeÄgare"); // the link belongs to another user
+        QTest::addColumn<bool>("främmandeÄgare");  // the link belongs to another user
         QTest::addColumn<bool>("mappÄgarensLänk"); // the other user owns the folder too
         QTest::addColumn<bool>("följs");
         QTest::newRow("egen länk, vanlig mapp") << 0755 << false << false << true;

@@ -93,8 +93,8 @@ private slots:
             d.Skapa_Click();
             QCOMPARE(m.p.meddelanden.size(), 1);
             QVERIFY(m.p.meddelanden[0].text.startsWith(HTMLTexter::KundeInteSkapas));
-            const QString orsak = hinder == s("skrivskyddad mapp") ? HTMLTexter::IngenBehörighet
-                                                                   : HTMLTexter::Skrivskyddad;
+            const QString orsak =
+                hinder == s("skrivskyddad mapp") ? HTMLTexter::IngenBehörighet : HTMLTexter::Skrivskyddad;
             QVERIFY2(m.p.meddelanden[0].text.contains(orsak), qPrintable(m.p.meddelanden[0].text));
         } else {
             FalskPlattform p;

@@ -8,10 +8,10 @@
 #include "html/skapahtml.h"
 #include "letters/brevmall.h"
 #include "mainwindow/interface.h"
-#include "settings/installningar.h"
 #include "platform/qtplattform.h"
 #include "register/texter.h"
 #include "register/variabler.h"
+#include "settings/installningar.h"
 #include "skrivandeplattform.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
@@ -226,7 +226,8 @@ private slots:
         QCOMPARE(p.texter.size(), 1);
         QVERIFY(p.texter[0].startsWith(s("Inställningarna kunde inte sparas.")));
         QCOMPARE(Testmiljo::läs(ini), gammal);
-        QCOMPARE(QDir(m_disk->fil(s("Vikanto7"))).entryList(QDir::Files | QDir::Hidden), QStringList{s("Vikanto7.ini")});
+        QCOMPARE(QDir(m_disk->fil(s("Vikanto7"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{s("Vikanto7.ini")});
         QCOMPARE(m_disk->namn(), QStringList());
 
         // With room again, the same write goes through whole.

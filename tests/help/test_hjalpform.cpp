@@ -2,18 +2,18 @@
 #include "falskplattform.h"
 #include "help/hjalpform.h"
 #include "mainwindow/interface.h"
-#include "testhjalp.h"
 #include "register/variabler.h"
+#include "testhjalp.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -33,13 +33,14 @@ private slots:
         QTest::addColumn<QByteArray>("väntat"); // UTF-8
         QTest::newRow("Vikanto7")
             << 0
-            << QByteArray("Vikanto7\r\n"
-                          "Vikanto7-projektet\r\n"
-                          "Box 1\r\n"
-                          "100 00 Exempelstad\r\n"
-                          "E-mail: info@example.org\r\n"
-                          "Har du fr\xC3\xA5gor, problem, hittat n\xC3\xA5n bugg eller ett f\xC3\xB6rslag p\xC3\xA5 hur "
-                          "programmet skulle kunna f\xC3\xB6rb\xC3\xA4ttras, H\xC3\xB6r g\xC3\xA4rna av dig!\r\n");
+            << QByteArray(
+                   "Vikanto7\r\n"
+                   "Vikanto7-projektet\r\n"
+                   "Box 1\r\n"
+                   "100 00 Exempelstad\r\n"
+                   "E-mail: info@example.org\r\n"
+                   "Har du fr\xC3\xA5gor, problem, hittat n\xC3\xA5n bugg eller ett f\xC3\xB6rslag p\xC3\xA5 hur "
+                   "programmet skulle kunna f\xC3\xB6rb\xC3\xA4ttras, H\xC3\xB6r g\xC3\xA4rna av dig!\r\n");
         QTest::newRow("Importera poster")
             << 1
             << QByteArray("Genom att v\xC3\xA4lja \"Importera post...\" kan du \r\n"
@@ -54,14 +55,15 @@ private slots:
                           "registret, bara tryck p\xC3\xA5 knappen \"Importera alla\".\r\n");
         QTest::newRow("Skapa HTMLdokument")
             << 2
-            << QByteArray("Genom att v\xC3\xA4lja alternativet \"Skapa \r\n"
-                          "HTMLdokument...\" kan Vikanto7 skapa en registerfil \r\n"
-                          "i HTMLformat som du kan \xC3\xB6ppna och titta p\xC3\xA5 n\xC3\xA4r som \r\n"
-                          "helst, utan att beh\xC3\xB6va ha Vikanto7 installerat p\xC3\xA5 \r\n"
-                          "datorn du anv\xC3\xA4nder.\r\n"
-                          "Du beh\xC3\xB6ver bara v\xC3\xA4lja var filen ska sparas, titel p\xC3\xA5 dokumentet, "
-                          "textstorlek och f\xC3\xA4rger, sen sk\xC3\xB6ter Vikanto7 resten. \xC3\x84r du duktig p\xC3\xA5 "
-                          "HTMLkodning kan du sj\xC3\xA4lv redigera dokumentet senare.\r\n");
+            << QByteArray(
+                   "Genom att v\xC3\xA4lja alternativet \"Skapa \r\n"
+                   "HTMLdokument...\" kan Vikanto7 skapa en registerfil \r\n"
+                   "i HTMLformat som du kan \xC3\xB6ppna och titta p\xC3\xA5 n\xC3\xA4r som \r\n"
+                   "helst, utan att beh\xC3\xB6va ha Vikanto7 installerat p\xC3\xA5 \r\n"
+                   "datorn du anv\xC3\xA4nder.\r\n"
+                   "Du beh\xC3\xB6ver bara v\xC3\xA4lja var filen ska sparas, titel p\xC3\xA5 dokumentet, "
+                   "textstorlek och f\xC3\xA4rger, sen sk\xC3\xB6ter Vikanto7 resten. \xC3\x84r du duktig p\xC3\xA5 "
+                   "HTMLkodning kan du sj\xC3\xA4lv redigera dokumentet senare.\r\n");
     }
 
     void texterna() {

@@ -3,14 +3,14 @@
 // from the list in its order, write failures, and hostile field text read
 // back through a real HTML5 parser.
 #include "falskplattform.h"
-#include "html/htmlmatare.h"
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
-#include "mainwindow/interface.h"
+#include "html/htmlmatare.h"
 #include "html/skapahtml.h"
+#include "mainwindow/interface.h"
+#include "register/texter.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
-#include "register/texter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -394,9 +394,8 @@ private slots:
         d.show();
         d.Skapa_Click();
         const QString sökväg = QDir::toNativeSeparators(mapp + QDir::separator() + s("sida.html"));
-        QCOMPARE(m.p.meddelandetexter(),
-                 QStringList{s("Dokumentet kunde inte skapas.\n\n") + sökväg + s("\n\n") + orsak +
-                             s(" Kontrollera mappen och filnamnet och försök igen.")});
+        QCOMPARE(m.p.meddelandetexter(), QStringList{s("Dokumentet kunde inte skapas.\n\n") + sökväg + s("\n\n") +
+                                                     orsak + s(" Kontrollera mappen och filnamnet och försök igen.")});
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(d.isVisible());
         QCOMPARE(d.Filnamn->text(), s("sida"));

@@ -1,14 +1,14 @@
 // The import dialog with small register files: opening, the sorted list and
 // its panels, the reading rules, and copying one or all records into the
 // open register with the main list and its count in step.
+#include "editing/uppgifter.h"
 #include "falskplattform.h"
 #include "import/importera.h"
 #include "mainwindow/interface.h"
 #include "register/registerfil.h"
+#include "search/core/traffmodell.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
-#include "search/core/traffmodell.h"
-#include "editing/uppgifter.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -65,9 +65,7 @@ void öppna(Importera &d, FalskPlattform &p, const QString &sökväg) {
     QTest::mouseClick(d.Öppna, Qt::LeftButton);
 }
 
-void välj(Importera &d, int rad) {
-    d.Lista->setCurrentIndex(d.Lista->model()->index(rad, 0));
-}
+void välj(Importera &d, int rad) { d.Lista->setCurrentIndex(d.Lista->model()->index(rad, 0)); }
 
 } // namespace
 
@@ -118,9 +116,9 @@ private slots:
                                 "Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)|*.rgr;*.vcf;*.vcard;*.csv"));
         QCOMPARE(m.p.filfrågor[0].titel, QString());
         QCOMPARE(m.p.filfrågor[0].typ, Plattform::Filtyp::Öppna);
-        QCOMPARE(rader(d.Lista), (QStringList{QStringLiteral("Berg           Zoe"),
-                                              QStringLiteral("Bergman        Anna"),
-                                              QStringLiteral("Åberg          Ola")}));
+        QCOMPARE(rader(d.Lista),
+                 (QStringList{QStringLiteral("Berg           Zoe"), QStringLiteral("Bergman        Anna"),
+                              QStringLiteral("Åberg          Ola")}));
         QCOMPARE(d.Lista->model()->index(0, 0).data(HitListModel::IndexRoll).toInt(), 1);
         QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: tre.rgr"));
         QCOMPARE(d.Panel1->toolTip(), QStringLiteral("tre.rgr"));
@@ -148,11 +146,13 @@ private slots:
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
         const QString tom = m.fil(QStringLiteral("tom.rgr"), {});
         QByteArray halv = filAv(treposter()).left(0);
-        halv += filAv({post(QStringLiteral("Hel"), QStringLiteral("Ett")), post(QStringLiteral("Hel"), QStringLiteral("Två"))});
+        halv += filAv(
+            {post(QStringLiteral("Hel"), QStringLiteral("Ett")), post(QStringLiteral("Hel"), QStringLiteral("Två"))});
         for (int i = 0; i < 6; ++i)
             halv += "del\r\n";
         const QString ofullständig = m.fil(QStringLiteral("halv.rgr"), halv);
-        const QString andra = m.fil(QStringLiteral("andra.rgr"), filAv({post(QStringLiteral("Ny"), QStringLiteral("Fil"))}));
+        const QString andra =
+            m.fil(QStringLiteral("andra.rgr"), filAv({post(QStringLiteral("Ny"), QStringLiteral("Fil"))}));
 
         Importera d(m.p, m.v, &m.huvud);
         öppna(d, m.p, tom);
@@ -165,7 +165,8 @@ private slots:
         // The last record is incomplete: the whole ones are listed, silently,
         // and the count panel keeps its earlier text.
         öppna(d, m.p, ofullständig);
-        QCOMPARE(rader(d.Lista), (QStringList{QStringLiteral("Hel            Ett"), QStringLiteral("Hel            Två")}));
+        QCOMPARE(rader(d.Lista),
+                 (QStringList{QStringLiteral("Hel            Ett"), QStringLiteral("Hel            Två")}));
         QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: halv.rgr"));
         QCOMPARE(d.Panel2->text(), QStringLiteral("Poster: 3"));
         // A file that cannot be read at all leaves an empty list.
@@ -220,9 +221,9 @@ private slots:
         öppna(d, m.p, tre);
         QTest::mouseClick(d.ImportEn, Qt::LeftButton);
         QTest::mouseClick(d.Visa, Qt::LeftButton);
-        QCOMPARE(m.p.meddelandetexter(), (QStringList{QStringLiteral("Inga poster i listan"),
-                                                       QStringLiteral("Ingen post vald"),
-                                                       QStringLiteral("Ingen post vald")}));
+        QCOMPARE(m.p.meddelandetexter(),
+                 (QStringList{QStringLiteral("Inga poster i listan"), QStringLiteral("Ingen post vald"),
+                              QStringLiteral("Ingen post vald")}));
         for (const auto &med : m.p.meddelanden) {
             QCOMPARE(med.titel, QStringLiteral("Vikanto7"));
             QCOMPARE(med.ikon, Plattform::Ikon::Information);
@@ -252,9 +253,8 @@ private slots:
         QCOMPARE(hemsida, QStringLiteral("www.berg.se"));
 
         const QRect rad = d.Lista->visualRect(d.Lista->model()->index(2, 0));
-        QVERIFY(iDialog<Uppgifter>(
-            [&] { dubbelklicka(d.Lista->viewport(), rad.center()); },
-            [&](Uppgifter &u) { titel = u.windowTitle(); }));
+        QVERIFY(iDialog<Uppgifter>([&] { dubbelklicka(d.Lista->viewport(), rad.center()); },
+                                   [&](Uppgifter &u) { titel = u.windowTitle(); }));
         QCOMPARE(titel, QStringLiteral("Uppgifter för Ola Åberg"));
         // Enter and Return on a line do what the double-click does; the
         // dialog's buttons are not pressed by them.
@@ -276,8 +276,9 @@ private slots:
 
     void importera_alla_lagsta_lediga_forst() {
         Miljö m;
-        m.v.PostLista.läsIn({post(QStringLiteral("Ett"), QStringLiteral("A")), post(QStringLiteral("Två"), QStringLiteral("B")),
-                             post(QStringLiteral("Tre"), QStringLiteral("C")), post(QStringLiteral("Fyra"), QStringLiteral("D"))});
+        m.v.PostLista.läsIn(
+            {post(QStringLiteral("Ett"), QStringLiteral("A")), post(QStringLiteral("Två"), QStringLiteral("B")),
+             post(QStringLiteral("Tre"), QStringLiteral("C")), post(QStringLiteral("Fyra"), QStringLiteral("D"))});
         m.v.PostLista.taBort(1);
         m.v.PostLista.taBort(2);
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
@@ -299,7 +300,8 @@ private slots:
 
     void importera_alla_nastan_fullt() {
         Miljö m;
-        std::vector<Post> många(size_t(RecordTable::MaxPlatser - 2), post(QStringLiteral("Fyllnad"), QStringLiteral("X")));
+        std::vector<Post> många(size_t(RecordTable::MaxPlatser - 2),
+                                post(QStringLiteral("Fyllnad"), QStringLiteral("X")));
         m.v.PostLista.läsIn(std::move(många));
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
         Importera d(m.p, m.v, &m.huvud);

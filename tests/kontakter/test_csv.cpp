@@ -35,33 +35,75 @@ private slots:
                   "Fax Number,Pager Number,Mobile Number,Home Address,Home Address 2,Home City,Home State,"
                   "Home ZipCode,Home Country,Web Page 1,Notes\r\n"
                   "Anna,Berg,Anna Berg,,anna@x.se,a2@x.se,,08-1,,,070-1,Storg 1,,Umeå,,90325,Sverige,,Hej\r\n")
-            << "Berg" << "Anna" << "anna@x.se" << "070-1" << "Umeå" << "Secondary Email: a2@x.se";
+            << "Berg"
+            << "Anna"
+            << "anna@x.se"
+            << "070-1"
+            << "Umeå"
+            << "Secondary Email: a2@x.se";
         QTest::newRow("Outlook")
             << u8("\"First Name\",\"Middle Name\",\"Last Name\",\"E-mail Address\",\"Home Street\",\"Home City\","
                   "\"Home Postal Code\",\"Mobile Phone\",\"Business Phone\",\"Company\"\r\n"
                   "\"Per\",\"\",\"Ek\",\"per@x.se\",\"Väg 2\",\"Luleå\",\"97100\",\"072\",\"0920\",\"Firma AB\"\r\n")
-            << "Ek" << "Per" << "per@x.se" << "072" << "Luleå" << "Company: Firma AB";
+            << "Ek"
+            << "Per"
+            << "per@x.se"
+            << "072"
+            << "Luleå"
+            << "Company: Firma AB";
         QTest::newRow("Google med telefontyper")
             << u8("Name,Given Name,Family Name,E-mail 1 - Type,E-mail 1 - Value,Phone 1 - Type,Phone 1 - Value,"
                   "Phone 2 - Type,Phone 2 - Value\n"
                   "Lo Ek,Lo,Ek,* Home,lo@x.se,Work,0920,Mobile,070\n")
-            << "Ek" << "Lo" << "lo@x.se" << "070" << "-" << "E-mail 1 - Type: * Home";
+            << "Ek"
+            << "Lo"
+            << "lo@x.se"
+            << "070"
+            << "-"
+            << "E-mail 1 - Type: * Home";
         QTest::newRow("semikolon och svenska namn")
-            << u8("Förnamn;Efternamn;E-post;Mobiltelefon;Ort;Okänd\r\nÅsa;Öberg;asa@x.se;073;Kiruna;\r\n")
-            << "Öberg" << "Åsa" << "asa@x.se" << "073" << "Kiruna" << "-";
+            << u8("Förnamn;Efternamn;E-post;Mobiltelefon;Ort;Okänd\r\nÅsa;Öberg;asa@x.se;073;Kiruna;\r\n") << "Öberg"
+            << "Åsa"
+            << "asa@x.se"
+            << "073"
+            << "Kiruna"
+            << "-";
         QTest::newRow("våra egna rubriker, gemener")
-            << u8("efternamn;förnamn;email;mobil;ort;notering2\r\nA;B;c@x.se;1;Ort;N2\r\n")
-            << "A" << "B" << "c@x.se" << "1" << "Ort" << "N2";
-        QTest::newRow("Windows-1252") << QByteArray("Last Name;First Name\r\n\xD6" "berg;\xC5sa\r\n")
-                                      << "Öberg" << "Åsa" << "-" << "-" << "-" << "-";
+            << u8("efternamn;förnamn;email;mobil;ort;notering2\r\nA;B;c@x.se;1;Ort;N2\r\n") << "A"
+            << "B"
+            << "c@x.se"
+            << "1"
+            << "Ort"
+            << "N2";
+        QTest::newRow("Windows-1252") << QByteArray("Last Name;First Name\r\n\xD6"
+                                                    "berg;\xC5sa\r\n")
+                                      << "Öberg"
+                                      << "Åsa"
+                                      << "-"
+                                      << "-"
+                                      << "-"
+                                      << "-";
         QTest::newRow("UTF-8 med BOM och bara namn")
-            << u8("\xEF\xBB\xBFName,E-mail\r\nKarl Johan Ek,k@x.se\r\n") << "Ek" << "Karl Johan" << "k@x.se" << "-"
-            << "-" << "-";
+            << u8("\xEF\xBB\xBFName,E-mail\r\nKarl Johan Ek,k@x.se\r\n") << "Ek"
+            << "Karl Johan"
+            << "k@x.se"
+            << "-"
+            << "-"
+            << "-";
         QTest::newRow("citat, radbrytning och separator i fält")
             << u8("Last Name,First Name,Notes,City\r\n\"Ek, d.y.\",\"Lo \"\"Lolo\"\"\",\"rad 1\r\nrad 2\",\"A;B\"\r\n")
-            << "Ek, d.y." << "Lo \"Lolo\"" << "-" << "-" << "A;B" << "-";
-        QTest::newRow("tecken utanför Windows-1252")
-            << u8("Last Name,First Name\r\nWałęsa,Łukasz\r\n") << "Walesa" << "Lukasz" << "-" << "-" << "-" << "-";
+            << "Ek, d.y."
+            << "Lo \"Lolo\""
+            << "-"
+            << "-"
+            << "A;B"
+            << "-";
+        QTest::newRow("tecken utanför Windows-1252") << u8("Last Name,First Name\r\nWałęsa,Łukasz\r\n") << "Walesa"
+                                                     << "Lukasz"
+                                                     << "-"
+                                                     << "-"
+                                                     << "-"
+                                                     << "-";
     }
     void kolumner() {
         QFETCH(QByteArray, data);
@@ -80,8 +122,8 @@ private slots:
     void detaljer() {
         // Notes with a line break become one line; a long note continues in
         // Notering2; rows of blanks are skipped; a short row is read.
-        const QByteArray data = "Last Name,Notes,Notering2\r\nA,\"rad 1\nrad 2\",\r\n,,\r\nB," + QByteArray(1003, 'n') +
-                                ",andra\r\nC\r\n";
+        const QByteArray data =
+            "Last Name,Notes,Notering2\r\nA,\"rad 1\nrad 2\",\r\n,,\r\nB," + QByteArray(1003, 'n') + ",andra\r\nC\r\n";
         const Csv::Läsning l = Csv::läs(data);
         QCOMPARE(int(l.poster.size()), 3);
         QCOMPARE(l.poster[0].Notering1, QStringLiteral("rad 1 / rad 2"));
@@ -105,7 +147,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("rader");
         QTest::addColumn<QStringList>("första");
-        QTest::newRow("enkel") << QStringLiteral("a;b;c") << 1 << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::newRow("enkel") << QStringLiteral("a;b;c") << 1
+                               << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
         QTest::newRow("tomma fält") << QStringLiteral(";;\r\n") << 1 << QStringList{QString(), QString(), QString()};
         QTest::newRow("citat med allt") << QStringLiteral("\"a;\"\"\r\nb\";c\nd") << 2
                                         << QStringList{QStringLiteral("a;\"\r\nb"), QStringLiteral("c")};
@@ -127,7 +170,8 @@ private slots:
         Post b = tom();
         b.Email = QStringLiteral("x@y.se");
         const QByteArray ut = Csv::skriv({a, b});
-        QVERIFY(ut.startsWith("\xEF\xBB\xBF" "Efternamn;Förnamn;Smeknamn;Telhem;Telarbete;Mobil;Fax;Email;Hemsida;"
+        QVERIFY(ut.startsWith("\xEF\xBB\xBF"
+                              "Efternamn;Förnamn;Smeknamn;Telhem;Telarbete;Mobil;Fax;Email;Hemsida;"
                               "Personnummer;PostAdress;Postnummer;Ort;Land;Box;Notering1;Notering2\r\n"));
         QVERIFY(ut.contains("\r\n\"Öberg; d.y.\";\"Lo \"\"Lolo\"\"\";;;;;;;;;;;;;;a,b;\r\n"));
         QVERIFY(ut.endsWith("\r\n;;;;;;;x@y.se;;;;;;;;;\r\n"));

@@ -85,7 +85,7 @@ for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
                  'uid': c.uid.value, 'note': [n.value for n in c.contents.get('note', [])]})
 print(json.dumps(kort))
 )"),
-                                              fil(QStringLiteral("ut.vcf"))});
+                                             fil(QStringLiteral("ut.vcf"))});
         const QJsonArray kort = QJsonDocument::fromJson(svar).array();
         QCOMPARE(kort.size(), 2);
         const QJsonObject a = kort[0].toObject(), b = kort[1].toObject();
@@ -109,15 +109,15 @@ print(json.dumps(kort))
     void abookLaserVarExport() {
         QVERIFY(Testmiljo::skriv(fil(QStringLiteral("ab.vcf")), Kontaktfil::somVcard(register_())));
         const QString ut = fil(QStringLiteral("ab.data"));
-        kör(QStringLiteral("abook"), {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("vcard"),
-                                      QStringLiteral("--infile"), fil(QStringLiteral("ab.vcf")),
-                                      QStringLiteral("--outformat"), QStringLiteral("abook"),
-                                      QStringLiteral("--outfile"), ut});
+        kör(QStringLiteral("abook"),
+            {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("vcard"),
+             QStringLiteral("--infile"), fil(QStringLiteral("ab.vcf")), QStringLiteral("--outformat"),
+             QStringLiteral("abook"), QStringLiteral("--outfile"), ut});
         const QString data = QString::fromUtf8(Testmiljo::läs(ut));
         QVERIFY2(data.contains(u"\n[0]\nname=Åsa Öberg\n"), qPrintable(data));
         for (const char *rad : {"email=asa@example.se\n", "phone=08-123 45\n", "workphone=090-77\n",
-                                "mobile=070-111 22 33\n", "fax=08-99\n", "nick=Sassa\n", "city=Umeå\n",
-                                "zip=903 25\n", "country=Sverige\n", "url=https://example.se/asa\n",
+                                "mobile=070-111 22 33\n", "fax=08-99\n", "nick=Sassa\n", "city=Umeå\n", "zip=903 25\n",
+                                "country=Sverige\n", "url=https://example.se/asa\n",
                                 // abook keeps the escape of a ";" in a name as written ("Berg\; d.y.").
                                 "\n[1]\nname=Per-Olof Berg", "email=per@example.se\n", "mobile=+46 70 1\n"})
             QVERIFY2(data.contains(QString::fromUtf8(rad)), rad);
@@ -130,9 +130,10 @@ print(json.dumps(kort))
                                      "mobile=070-3\nfax=08-4\naddress=Storg 1\ncity=Umeå\nzip=90325\n"
                                      "country=Sverige\nnick=Ann\nurl=http://example.se\nnotes=Hej du\n"));
         const QString vcf = fil(QStringLiteral("abook.vcf"));
-        kör(QStringLiteral("abook"), {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("abook"),
-                                      QStringLiteral("--infile"), in, QStringLiteral("--outformat"),
-                                      QStringLiteral("vcard"), QStringLiteral("--outfile"), vcf});
+        kör(QStringLiteral("abook"),
+            {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("abook"),
+             QStringLiteral("--infile"), in, QStringLiteral("--outformat"), QStringLiteral("vcard"),
+             QStringLiteral("--outfile"), vcf});
         const Kontaktfil::Import l = Kontaktfil::läsFil(vcf);
         QCOMPARE(l.format, Kontaktfil::Format::Vcard);
         QCOMPARE(l.poster.size(), size_t(1));
@@ -200,7 +201,7 @@ import csv, json, sys
 with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:
     print(json.dumps(list(csv.reader(f, delimiter=';'))))
 )"),
-                                              fil(QStringLiteral("ut.csv"))});
+                                             fil(QStringLiteral("ut.csv"))});
         const QJsonArray rader = QJsonDocument::fromJson(svar).array();
         QCOMPARE(rader.size(), 3);
         QStringList rubrik;

@@ -57,9 +57,9 @@ private slots:
         // The content decides: a vCard named .rgr, or with no extension, is read as vCard.
         for (const char *namn : {"kontakter.vcf", "kontakter.rgr", "kontakter"}) {
             öppna(d, m.p, m.fil(QString::fromUtf8(namn), TreKort));
-            QCOMPARE(rader(d.Lista), (QStringList{QStringLiteral("Berg           Anna"),
-                                                  QStringLiteral("Walesa         Lukasz"),
-                                                  QStringLiteral("Åberg          Ola")}));
+            QCOMPARE(rader(d.Lista),
+                     (QStringList{QStringLiteral("Berg           Anna"), QStringLiteral("Walesa         Lukasz"),
+                                  QStringLiteral("Åberg          Ola")}));
             QCOMPARE(d.Panel2->text(), QStringLiteral("Poster: 3"));
         }
         QCOMPARE(d.Panel1->text(), QStringLiteral("Filnamn: kontakter"));
@@ -91,8 +91,10 @@ private slots:
     void importeraCsvOchFel() {
         Miljö m;
         Importera d(m.p, m.v, &m.huvud);
-        öppna(d, m.p, m.fil(QStringLiteral("lista.csv"), "First Name;Last Name;Mobile Phone\r\nAnna;Berg;070\r\nBo;Ek;\r\n"));
-        QCOMPARE(rader(d.Lista), (QStringList{QStringLiteral("Berg           Anna"), QStringLiteral("Ek             Bo")}));
+        öppna(d, m.p,
+              m.fil(QStringLiteral("lista.csv"), "First Name;Last Name;Mobile Phone\r\nAnna;Berg;070\r\nBo;Ek;\r\n"));
+        QCOMPARE(rader(d.Lista),
+                 (QStringList{QStringLiteral("Berg           Anna"), QStringLiteral("Ek             Bo")}));
         QCOMPARE(d.ImportPoster[0].Mobil, QStringLiteral("070"));
 
         // A vCard with a line past the limit lists the cards before it and says why.
@@ -100,12 +102,14 @@ private slots:
         öppna(d, m.p, m.fil(QStringLiteral("stor.vcf"), stor));
         QCOMPARE(d.Lista->model()->rowCount(), 3);
         QCOMPARE(m.p.meddelanden.size(), 1);
-        QVERIFY(m.p.meddelanden.back().text.startsWith(u"Filen stor.vcf kunde inte läsas helt.\nRaden 18 är längre än 8 MB."));
+        QVERIFY(m.p.meddelanden.back().text.startsWith(
+            u"Filen stor.vcf kunde inte läsas helt.\nRaden 18 är längre än 8 MB."));
 
         // A vCard file that cannot be read says so; a register file stays silent.
         öppna(d, m.p, m.mapp.filePath(QStringLiteral("saknas.vcf")));
         QCOMPARE(m.p.meddelanden.size(), 2);
-        QVERIFY(m.p.meddelanden.back().text.startsWith(u"Filen saknas.vcf kunde inte läsas.\nKontrollera att den finns"));
+        QVERIFY(
+            m.p.meddelanden.back().text.startsWith(u"Filen saknas.vcf kunde inte läsas.\nKontrollera att den finns"));
         öppna(d, m.p, m.mapp.filePath(QStringLiteral("saknas.rgr")));
         QCOMPARE(m.p.meddelanden.size(), 2);
     }
@@ -131,13 +135,13 @@ private slots:
             namn << Vcard::tillPost(k, Vcard::Läge::Import).post.Efternamn;
         QCOMPARE(namn, (QStringList{QStringLiteral("Berg"), QStringLiteral("Ek"), QStringLiteral("Öberg")}));
         QCOMPARE(m.p.meddelanden.size(), 0);
-        QCOMPARE(status(m.huvud)->currentMessage(),
-                 QStringLiteral("3 poster exporterades till alla.vcf"));
+        QCOMPARE(status(m.huvud)->currentMessage(), QStringLiteral("3 poster exporterades till alla.vcf"));
 
         m.p.väljFil(m.mapp.filePath(QStringLiteral("alla")), 1);
         Testhjalp::kommando(m.huvud, "MnuExportera");
         const QByteArray csv = Testmiljo::läs(m.mapp.filePath(QStringLiteral("alla.csv")));
-        QVERIFY(csv.startsWith("\xEF\xBB\xBF" "Efternamn;"));
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"
+                               "Efternamn;"));
         QCOMPARE(Csv::läs(csv).poster.size(), size_t(3));
 
         // A typed .vcf decides, whatever the filter; a name with another extension follows the filter.
@@ -162,8 +166,7 @@ private slots:
         m.p.svar.push_back(Plattform::Svar::Ja);
         Testhjalp::kommando(m.huvud, "MnuExportera");
         QCOMPARE(int(Vcard::läs(Testmiljo::läs(vcf)).kort.size()), 2);
-        QCOMPARE(status(m.huvud)->currentMessage(),
-                 QStringLiteral("2 poster exporterades till alla.vcf"));
+        QCOMPARE(status(m.huvud)->currentMessage(), QStringLiteral("2 poster exporterades till alla.vcf"));
 
         // A failed write names the path and leaves what was there whole.
         status(m.huvud)->clearMessage();
@@ -174,7 +177,7 @@ private slots:
         Testhjalp::kommando(m.huvud, "MnuExportera");
         QVERIFY(QFileInfo(mappen).isDir());
         QVERIFY2(m.p.meddelanden.back().text.startsWith(QStringLiteral("Det gick inte att skriva filen ") +
-                                                         QDir::toNativeSeparators(mappen) + QStringLiteral(".\n")),
+                                                        QDir::toNativeSeparators(mappen) + QStringLiteral(".\n")),
                  qPrintable(m.p.meddelanden.back().text));
         const QString utanMapp = m.mapp.filePath(QStringLiteral("saknas/x.csv"));
         m.p.väljFil(utanMapp, 1);

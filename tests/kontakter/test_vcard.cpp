@@ -89,40 +89,66 @@ private slots:
         QTest::addColumn<QString>("förnamn");
         QTest::addColumn<QString>("notering");
 
-        QTest::newRow("3.0") << kort("N:Berg;Anna;;;\r\nNOTE:Hej\\, du\\nny rad\r\n") << 1 << "Berg" << "Anna"
+        QTest::newRow("3.0") << kort("N:Berg;Anna;;;\r\nNOTE:Hej\\, du\\nny rad\r\n") << 1 << "Berg"
+                             << "Anna"
                              << "Hej, du / ny rad";
-        QTest::newRow("vikt med blank och tab")
-            << kort("N:Be\r\n rg;An\r\n\tna;;;\r\n") << 1 << "Berg" << "Anna" << "-";
+        QTest::newRow("vikt med blank och tab") << kort("N:Be\r\n rg;An\r\n\tna;;;\r\n") << 1 << "Berg"
+                                                << "Anna"
+                                                << "-";
         QTest::newRow("bara LF") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Berg;Anna\nEND:VCARD\n") << 1 << "Berg"
-                                 << "Anna" << "-";
-        QTest::newRow("BOM och blanka rader")
-            << "\xEF\xBB\xBF\r\n\r\n" + kort("N:Berg;Anna\r\n") << 1 << "Berg" << "Anna" << "-";
+                                 << "Anna"
+                                 << "-";
+        QTest::newRow("BOM och blanka rader") << "\xEF\xBB\xBF\r\n\r\n" + kort("N:Berg;Anna\r\n") << 1 << "Berg"
+                                              << "Anna"
+                                              << "-";
         QTest::newRow("2.1 quoted-printable med mjuk radbrytning")
             << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=85s=\r\n"
                           "tr=C3=B6m;Ann=\r\na\r\nNOTE;QUOTED-PRINTABLE:rad 1=0D=0Arad 2\r\nEND:VCARD\r\n")
-            << 1 << "Åström" << "Anna" << "rad 1 / rad 2";
-        QTest::newRow("2.1 Latin-1") << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1:\xD6" "berg;\xC5" "sa\r\n"
+            << 1 << "Åström"
+            << "Anna"
+            << "rad 1 / rad 2";
+        QTest::newRow("2.1 Latin-1") << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1:\xD6"
+                                                   "berg;\xC5"
+                                                   "sa\r\n"
                                                    "END:VCARD\r\n")
-                                     << 1 << "Öberg" << "Åsa" << "-";
-        QTest::newRow("ogiltig UTF-8 läses som Windows-1252")
-            << kort("N:\x96" "berg;Lena\r\n") << 1 << "–berg" << "Lena" << "-";
+                                     << 1 << "Öberg"
+                                     << "Åsa"
+                                     << "-";
+        QTest::newRow("ogiltig UTF-8 läses som Windows-1252") << kort("N:\x96"
+                                                                      "berg;Lena\r\n")
+                                                              << 1 << "–berg"
+                                                              << "Lena"
+                                                              << "-";
         QTest::newRow("utan VERSION och utan N")
-            << QByteArray("BEGIN:VCARD\r\nFN:Karl Johan Ek\r\nEND:VCARD\r\n") << 1 << "Ek" << "Karl Johan" << "-";
-        QTest::newRow("ett ord i FN") << kort("FN:Mamma\r\nN:;;;;\r\n") << 1 << "-" << "Mamma" << "-";
+            << QByteArray("BEGIN:VCARD\r\nFN:Karl Johan Ek\r\nEND:VCARD\r\n") << 1 << "Ek"
+            << "Karl Johan"
+            << "-";
+        QTest::newRow("ett ord i FN") << kort("FN:Mamma\r\nN:;;;;\r\n") << 1 << "-"
+                                      << "Mamma"
+                                      << "-";
         QTest::newRow("gemener och grupp")
-            << QByteArray("begin:vcard\r\nversion:4.0\r\nitem1.n:Berg;Anna\r\nend:vcard\r\n") << 1 << "Berg" << "Anna"
+            << QByteArray("begin:vcard\r\nversion:4.0\r\nitem1.n:Berg;Anna\r\nend:vcard\r\n") << 1 << "Berg"
+            << "Anna"
             << "-";
         QTest::newRow("flera kort och rader utanför")
-            << kort("N:A;a\r\n") + "skräp\r\n" + kort("N:B;b\r\n") + kort("N:C;c\r\n") << 3 << "A" << "a" << "-";
-        QTest::newRow("inbäddat kort")
-            << kort("N:A;a\r\nAGENT:BEGIN:VCARD\r\nN:Inne;i\r\nEND:VCARD\r\nNOTE:efter\r\n") << 1 << "A" << "a"
-            << "efter";
-        QTest::newRow("kort utan END") << QByteArray("BEGIN:VCARD\r\nN:A;a\r\n") << 1 << "A" << "a" << "-";
+            << kort("N:A;a\r\n") + "skräp\r\n" + kort("N:B;b\r\n") + kort("N:C;c\r\n") << 3 << "A"
+            << "a"
+            << "-";
+        QTest::newRow("inbäddat kort") << kort("N:A;a\r\nAGENT:BEGIN:VCARD\r\nN:Inne;i\r\nEND:VCARD\r\nNOTE:efter\r\n")
+                                       << 1 << "A"
+                                       << "a"
+                                       << "efter";
+        QTest::newRow("kort utan END") << QByteArray("BEGIN:VCARD\r\nN:A;a\r\n") << 1 << "A"
+                                       << "a"
+                                       << "-";
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") +
-                                       QByteArray(reinterpret_cast<const char *>(
-                                                      QStringLiteral("BEGIN:VCARD\r\nN:Öst;Ia\r\nEND:VCARD\r\n").utf16()),
-                                                  34 * 2)
-                                << 1 << "Öst" << "Ia" << "-";
+                                       QByteArray(
+                                           reinterpret_cast<const char *>(
+                                               QStringLiteral("BEGIN:VCARD\r\nN:Öst;Ia\r\nEND:VCARD\r\n").utf16()),
+                                           34 * 2)
+                                << 1 << "Öst"
+                                << "Ia"
+                                << "-";
     }
     void lasning() {
         QFETCH(QByteArray, data);
@@ -155,9 +181,8 @@ private slots:
     void granser() {
         Vcard::Gränser g;
         g.maxRad = 100;
-        Vcard::Läsning l = Vcard::läs(kort("N:A;a\r\n") + kort("NOTE:" + QByteArray(60, 'x') + "\r\n " +
-                                                              QByteArray(60, 'y') + "\r\n"),
-                                      g);
+        Vcard::Läsning l = Vcard::läs(
+            kort("N:A;a\r\n") + kort("NOTE:" + QByteArray(60, 'x') + "\r\n " + QByteArray(60, 'y') + "\r\n"), g);
         QCOMPARE(int(l.kort.size()), 1);
         QVERIFY(l.fel.contains(u"Raden 7"));
 
@@ -199,38 +224,36 @@ private slots:
         QTest::addColumn<QStringList>("fält"); // "Fält=värde" for every field that is not "-"
 
         QTest::newRow("telefoner efter typ")
-            << QByteArray("N:A;a\r\nTEL;TYPE=work,voice:2\r\nTEL;TYPE=HOME:1\r\nTEL;CELL:3\r\nTEL;TYPE=\"home,fax\":4\r\n")
+            << QByteArray(
+                   "N:A;a\r\nTEL;TYPE=work,voice:2\r\nTEL;TYPE=HOME:1\r\nTEL;CELL:3\r\nTEL;TYPE=\"home,fax\":4\r\n")
             << F({"Efternamn=A", "Förnamn=a", "Telhem=1", "Telarbete=2", "Mobil=3", "Fax=4"});
         QTest::newRow("otypade fyller första lediga")
             << QByteArray("N:A;a\r\nTEL:1\r\nTEL;TYPE=HOME:2\r\nTEL;VOICE:3\r\nTEL:4\r\n")
-            << F({"Efternamn=A", "Förnamn=a", "Telhem=2", "Mobil=1", "Telarbete=3",
-                           "Notering2=Telefon: 4"});
+            << F({"Efternamn=A", "Förnamn=a", "Telhem=2", "Mobil=1", "Telarbete=3", "Notering2=Telefon: 4"});
         QTest::newRow("4.0 uri och extra typer")
             << QByteArray("N:A;a\r\nTEL;VALUE=uri;TYPE=\"voice,cell\":tel:+46-70-1\r\nTEL;TYPE=pager:9\r\n"
                           "TEL;TYPE=cell:8\r\n")
             << F({"Efternamn=A", "Förnamn=a", "Mobil=+46-70-1",
-                           "Notering2=Telefon (personsökare): 9; Telefon (mobil): 8"});
+                  "Notering2=Telefon (personsökare): 9; Telefon (mobil): 8"});
         QTest::newRow("föredragen e-post")
             << QByteArray("N:A;a\r\nEMAIL:a@x.se\r\nEMAIL;TYPE=INTERNET,PREF:b@x.se\r\nEMAIL;PREF=1:c@x.se\r\n")
-            << F({"Efternamn=A", "Förnamn=a", "Email=b@x.se",
-                           "Notering2=E-post 2: a@x.se; E-post 3: c@x.se"});
+            << F({"Efternamn=A", "Förnamn=a", "Email=b@x.se", "Notering2=E-post 2: a@x.se; E-post 3: c@x.se"});
         QTest::newRow("hemadress föredras")
             << QByteArray("N:A;a\r\nADR;TYPE=work:;;Jobbv 1;Solna;;17100;Sverige\r\n"
                           "item1.ADR;TYPE=home:Box 5;c/o B;Hemv 2;Ort;Region;12345;Land\r\n")
-            << F({"Efternamn=A",   "Förnamn=a",        "Box=Box 5",
-                           "PostAdress=Hemv 2", "Ort=Ort",       "Postnummer=12345",
-                           "Land=Land",
-                           "Notering2=Adresstillägg: c/o B; Region: Region; Adress (arbete): Jobbv 1, 17100 Solna, Sverige"});
+            << F({"Efternamn=A", "Förnamn=a", "Box=Box 5", "PostAdress=Hemv 2", "Ort=Ort", "Postnummer=12345",
+                  "Land=Land",
+                  "Notering2=Adresstillägg: c/o B; Region: Region; Adress (arbete): Jobbv 1, 17100 Solna, Sverige"});
         QTest::newRow("övrigt som svenska rader")
             << QByteArray("N:Ek;Per;Olof;Dr;Jr\r\nORG:Firma AB;Sälj\r\nTITLE:Chef\r\nBDAY:1970-01-02\r\n"
                           "NICKNAME:Pelle\r\nNICKNAME:P\r\nURL:https://a.se\r\nURL:https://b.se\r\n"
                           "item3.X-ABLABEL:_$!<Other>!$_\r\nitem3.TEL:5\r\nX-VIKANTO-PERSONNUMMER:19700102-1234\r\n"
                           "UID:1\r\nPRODID:x\r\nREV:1\r\nCATEGORIES:a,b\r\nX-OKAND:v\r\n")
-            << F({"Efternamn=Ek", "Förnamn=Per", "Smeknamn=Pelle", "Hemsida=https://a.se",
-                           "Personnummer=19700102-1234", "Telhem=5",
-                           "Notering2=Mellannamn: Olof; Förled: Dr; Efterled: Jr; Organisation: Firma AB, Sälj; "
-                           "Titel: Chef; Födelsedag: 1970-01-02; Smeknamn: P; Webbadress: https://b.se; "
-                           "Kategorier: a,b; X-OKAND: v"});
+            << F({"Efternamn=Ek", "Förnamn=Per", "Smeknamn=Pelle", "Hemsida=https://a.se", "Personnummer=19700102-1234",
+                  "Telhem=5",
+                  "Notering2=Mellannamn: Olof; Förled: Dr; Efterled: Jr; Organisation: Firma AB, Sälj; "
+                  "Titel: Chef; Födelsedag: 1970-01-02; Smeknamn: P; Webbadress: https://b.se; "
+                  "Kategorier: a,b; X-OKAND: v"});
         QTest::newRow("lång notering fortsätter i Notering2")
             << QByteArray("N:A;a\r\nNOTE:" + QByteArray(1005, 'n') + "\r\nEMAIL:a@x.se\r\nEMAIL:b@x.se\r\n")
             << F({"Efternamn=A", "Förnamn=a", "Email=a@x.se", "Notering2=nnnnn; E-post 2: b@x.se"}) +
@@ -238,18 +261,18 @@ private slots:
         QTest::newRow("andra noteringen märkt")
             << QByteArray("N:A;a\r\nNOTE;X-VIKANTO=NOTERING2:två\r\nNOTE:ett\r\nNOTE:tre\r\n")
             << F({"Efternamn=A", "Förnamn=a", "Notering1=ett", "Notering2=två; Notering: tre"});
-        QTest::newRow("tecken utanför Windows-1252")
-            << QByteArray("N:Wałęsa;Łukasz\r\nNICKNAME:Dvořák 🎻\r\n")
-            << F({"Efternamn=Walesa", "Förnamn=Lukasz", "Smeknamn=Dvorák ?"});
+        QTest::newRow("tecken utanför Windows-1252") << QByteArray("N:Wałęsa;Łukasz\r\nNICKNAME:Dvořák 🎻\r\n")
+                                                     << F({"Efternamn=Walesa", "Förnamn=Lukasz", "Smeknamn=Dvorák ?"});
     }
     void kartlaggning() {
         QFETCH(QByteArray, rader);
         QFETCH(QStringList, fält);
         const Post p = importera(kort(rader));
         Post väntad = tom();
-        static const char *const namn[] = {"Efternamn", "Förnamn", "Smeknamn", "Telhem", "Telarbete", "Mobil",
-                                           "Fax", "Email", "Hemsida", "Personnummer", "PostAdress", "Postnummer",
-                                           "Ort", "Land", "Box", "Notering1", "Notering2"};
+        static const char *const namn[] = {"Efternamn",  "Förnamn",    "Smeknamn", "Telhem",  "Telarbete",
+                                           "Mobil",      "Fax",        "Email",    "Hemsida", "Personnummer",
+                                           "PostAdress", "Postnummer", "Ort",      "Land",    "Box",
+                                           "Notering1",  "Notering2"};
         for (const QString &f : fält) {
             const qsizetype lik = f.indexOf(u'=');
             int i = 0;
@@ -356,9 +379,8 @@ private slots:
         QVERIFY(ny.contains("\r\nN:Ek;Anna;Maria;;\r\n"));
         QVERIFY(ny.contains("\r\nFN:Anna Ek\r\n"));
         QVERIFY(ny.contains("\r\nADR;TYPE=HOME:;;;Umeå;;;\r\n"));
-        for (const char *behåll : {"X-OKAND;X-P=1:behåll\\, mig\r\n", "item1.X-ABLABEL:privat\r\n",
-                                   "EMAIL:b@x.se\r\n", "PHOTO;ENCODING=b:QUJD\r\n", "NOTE:lång\r\n rad\r\n",
-                                   "UID:abc\r\n"})
+        for (const char *behåll : {"X-OKAND;X-P=1:behåll\\, mig\r\n", "item1.X-ABLABEL:privat\r\n", "EMAIL:b@x.se\r\n",
+                                   "PHOTO;ENCODING=b:QUJD\r\n", "NOTE:lång\r\n rad\r\n", "UID:abc\r\n"})
             QVERIFY2(ny.contains(behåll), behåll);
         QVERIFY(ny.endsWith("END:VCARD\r\n"));
         const Post igen = Vcard::tillPost(ettKort(ny), Vcard::Läge::Synk).post;
@@ -382,8 +404,9 @@ private slots:
     }
 
     void uppdatera21() {
-        const QByteArray server = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=85s;A\r\n"
-                                  "TEL;CELL;PREF:1\r\nEND:VCARD\r\n";
+        const QByteArray server =
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=85s;A\r\n"
+            "TEL;CELL;PREF:1\r\nEND:VCARD\r\n";
         Post p = Vcard::tillPost(ettKort(server), Vcard::Läge::Synk).post;
         QCOMPARE(p.Efternamn, QStringLiteral("Ås"));
         p.Efternamn = QStringLiteral("Öst");
@@ -397,13 +420,16 @@ private slots:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("ut");
         QTest::addColumn<bool>("ersatt");
-        QTest::newRow("Windows-1252 orört") << QStringLiteral("Åsa Öberg € ‰ Œ ß ø") << QStringLiteral("Åsa Öberg € ‰ Œ ß ø") << false;
+        QTest::newRow("Windows-1252 orört")
+            << QStringLiteral("Åsa Öberg € ‰ Œ ß ø") << QStringLiteral("Åsa Öberg € ‰ Œ ß ø") << false;
         QTest::newRow("polska") << QStringLiteral("Łukasz Wałęsa") << QStringLiteral("Lukasz Walesa") << true;
         QTest::newRow("tjeckiska") << QStringLiteral("Dvořák") << QStringLiteral("Dvorák") << true;
         QTest::newRow("turkiska") << QStringLiteral("Ağaoğlu ılık") << QStringLiteral("Agaoglu ilik") << true;
         QTest::newRow("kroatiska") << QStringLiteral("Đurđević") << QStringLiteral("Durdevic") << true;
-        QTest::newRow("sammansatt å blir ett tecken") << QStringLiteral("a\u030Angstr\u00F6m") << QStringLiteral("ångström") << false;
-        QTest::newRow("emoji och annan skrift") << QStringLiteral("Hej 👍🏽 Иван") << QStringLiteral("Hej ? ????") << true;
+        QTest::newRow("sammansatt å blir ett tecken")
+            << QStringLiteral("a\u030Angstr\u00F6m") << QStringLiteral("ångström") << false;
+        QTest::newRow("emoji och annan skrift")
+            << QStringLiteral("Hej 👍🏽 Иван") << QStringLiteral("Hej ? ????") << true;
         QTest::newRow("ligatur") << QStringLiteral("ﬁn") << QStringLiteral("fin") << true;
         QTest::newRow("osynliga") << QStringLiteral("a\u200Db\uFE0F") << QStringLiteral("ab") << true;
         QTest::newRow("minus och bindestreck") << QStringLiteral("1−2‐3") << QStringLiteral("1-2-3") << true;

@@ -2,9 +2,9 @@
 // desktop, or what the user is told.
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
+#include "register/variabler.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
-#include "register/variabler.h"
 
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
@@ -43,7 +43,8 @@ struct Miljö : Testhjalp::Huvudmiljö {
 };
 
 const QString ingenEmail = QStringLiteral("Ingen e-mailadress angiven\r\nÖppna e-mailprogram iallafall?");
-const QString inteWebb = QStringLiteral("Hemsidan öppnas inte, eftersom bara webbadresser (http och https) öppnas:\r\n");
+const QString inteWebb =
+    QStringLiteral("Hemsidan öppnas inte, eftersom bara webbadresser (http och https) öppnas:\r\n");
 
 } // namespace
 
@@ -56,7 +57,8 @@ private slots:
         QTest::addColumn<QString>("väntat");
         QTest::newRow("adress") << QStringLiteral("eva@example.se") << QStringLiteral("mailto:eva@example.se");
         QTest::newRow("tom text") << QString() << QStringLiteral("mailto:");
-        QTest::newRow("blanka") << QStringLiteral(" eva@example.se  ") << QStringLiteral("mailto:%20eva@example.se%20%20");
+        QTest::newRow("blanka") << QStringLiteral(" eva@example.se  ")
+                                << QStringLiteral("mailto:%20eva@example.se%20%20");
         QTest::newRow("fråga och bilaga") << QStringLiteral("?subject=x&attach=/etc/passwd")
                                           << QStringLiteral("mailto:%3Fsubject%3Dx%26attach%3D%2Fetc%2Fpasswd");
         QTest::newRow("två streck") << QStringLiteral("--") << QStringLiteral("mailto:--");
@@ -104,12 +106,13 @@ private slots:
 
     void hemsida_data() {
         QTest::addColumn<QString>("hemsida");
-        QTest::addColumn<QString>("url");         // what reaches the desktop, or empty
-        QTest::addColumn<QString>("meddelande");  // what the user is told, or empty
+        QTest::addColumn<QString>("url");        // what reaches the desktop, or empty
+        QTest::addColumn<QString>("meddelande"); // what the user is told, or empty
         QTest::newRow("streck") << QStringLiteral("-") << QString() << QStringLiteral("Ingen hemsida angiven");
         QTest::newRow("https") << QStringLiteral("https://example.se/a b") << QStringLiteral("https://example.se/a%20b")
                                << QString();
-        QTest::newRow("versaler") << QStringLiteral("HTTP://EXAMPLE.SE") << QStringLiteral("http://example.se") << QString();
+        QTest::newRow("versaler") << QStringLiteral("HTTP://EXAMPLE.SE") << QStringLiteral("http://example.se")
+                                  << QString();
         QTest::newRow("utan schema") << QStringLiteral("www.example.se") << QStringLiteral("https://www.example.se")
                                      << QString();
         QTest::newRow("blanka") << QStringLiteral(" www.example.se ") << QStringLiteral("https://www.example.se")

@@ -1,12 +1,12 @@
 // The letter dialog and its command: filling, saving, starting the letter
 // program, and the question when it cannot start.
-#include "letters/brevmall.h"
 #include "falskplattform.h"
+#include "letters/brevmall.h"
 #include "mainwindow/interface.h"
-#include "testhjalp.h"
-#include "testmiljo.h"
 #include "register/texter.h"
 #include "register/variabler.h"
+#include "testhjalp.h"
+#include "testmiljo.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -76,16 +76,21 @@ private slots:
         QCOMPARE(m.mall.Frame2->title(), QStringLiteral("Avsändare"));
         QCOMPARE(m.mall.Skapamall->text(), QStringLiteral("&Skapa mall"));
         QCOMPARE(m.mall.Avbryt->text(), QStringLiteral("&Avbryt"));
-        const QList<QPair<QString, QLineEdit *>> väntat = {
-            {QStringLiteral("&Förnamn"), m.mall.FörnamnMot},     {QStringLiteral("&Efternamn"), m.mall.EfternamnMot},
-            {QStringLiteral("&Postadress"), m.mall.AdressMot},   {QStringLiteral("&Ort"), m.mall.OrtMot},
-            {QStringLiteral("&Postnummer"), m.mall.PostnrMot},   {QStringLiteral("Fö&rnamn"), m.mall.FörnamnAv},
-            {QStringLiteral("Efterna&mn"), m.mall.EfternamnAv},  {QStringLiteral("Posta&dress"), m.mall.AdressAv},
-            {QStringLiteral("O&rt"), m.mall.OrtAv},              {QStringLiteral("Pos&tnummer"), m.mall.PostnrAv}};
+        const QList<QPair<QString, QLineEdit *>> väntat = {{QStringLiteral("&Förnamn"), m.mall.FörnamnMot},
+                                                           {QStringLiteral("&Efternamn"), m.mall.EfternamnMot},
+                                                           {QStringLiteral("&Postadress"), m.mall.AdressMot},
+                                                           {QStringLiteral("&Ort"), m.mall.OrtMot},
+                                                           {QStringLiteral("&Postnummer"), m.mall.PostnrMot},
+                                                           {QStringLiteral("Fö&rnamn"), m.mall.FörnamnAv},
+                                                           {QStringLiteral("Efterna&mn"), m.mall.EfternamnAv},
+                                                           {QStringLiteral("Posta&dress"), m.mall.AdressAv},
+                                                           {QStringLiteral("O&rt"), m.mall.OrtAv},
+                                                           {QStringLiteral("Pos&tnummer"), m.mall.PostnrAv}};
         const auto etiketter = m.mall.findChildren<QLabel *>();
         QCOMPARE(etiketter.size(), väntat.size());
         for (const auto &[text, ruta] : väntat) {
-            const auto it = std::find_if(etiketter.begin(), etiketter.end(), [&](QLabel *l) { return l->buddy() == ruta; });
+            const auto it =
+                std::find_if(etiketter.begin(), etiketter.end(), [&](QLabel *l) { return l->buddy() == ruta; });
             QVERIFY2(it != etiketter.end(), qPrintable(text));
             QCOMPARE((*it)->text(), text);
             QCOMPARE((*it)->y(), ruta->y());
@@ -224,7 +229,8 @@ private slots:
         m.p.väljFil(fil);
         m.mall.Skapamall_Click();
         QCOMPARE(m.p.meddelanden.size(), 1);
-        QVERIFY(m.p.meddelanden[0].text.startsWith(QStringLiteral("Brevmallen kunde inte sparas\r\n") + fil + QStringLiteral("\r\n")));
+        QVERIFY(m.p.meddelanden[0].text.startsWith(QStringLiteral("Brevmallen kunde inte sparas\r\n") + fil +
+                                                   QStringLiteral("\r\n")));
         QVERIFY(m.p.meddelanden[0].text.contains(QStringLiteral("\"Ω\"")));
         QVERIFY(!QFile::exists(fil));
         QVERIFY(m.p.startadeProgram.isEmpty());

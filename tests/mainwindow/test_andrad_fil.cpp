@@ -26,7 +26,9 @@ bool rörVid(const QString &fil) {
     struct stat st {};
     if (::stat(QFile::encodeName(fil).constData(), &st) != 0)
         return false;
-    struct utimbuf t {st.st_atime, st.st_mtime + 1};
+    struct utimbuf t {
+        st.st_atime, st.st_mtime + 1
+    };
     return ::utime(QFile::encodeName(fil).constData(), &t) == 0;
 }
 
@@ -116,7 +118,7 @@ private slots:
         m.v.AktuellFil = fil;
         QVERIFY(m.huvud.OppnaRegister());
         QVERIFY(Testmiljo::skriv(fil, Längre));
-        m.p.svara(Plattform::Svar::Ja); // save before quitting
+        m.p.svara(Plattform::Svar::Ja);  // save before quitting
         m.p.svara(Plattform::Svar::Nej); // but do not overwrite
         QVERIFY(!m.huvud.QueryUnload());
         QCOMPARE(m.p.avslut, 0);

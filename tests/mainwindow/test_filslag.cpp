@@ -56,7 +56,8 @@ class TestFilslag : public QObject {
 private slots:
     void slagen_data() {
         QTest::addColumn<QString>("slag");
-        for (const char *slag : {"fifo", "/dev/zero", "/dev/urandom", "/dev/null", "mapp", "för stor", "länk till fifo"})
+        for (const char *slag :
+             {"fifo", "/dev/zero", "/dev/urandom", "/dev/null", "mapp", "för stor", "länk till fifo"})
             QTest::newRow(slag) << s(slag);
     }
 

@@ -1,12 +1,12 @@
 // The main window: the file commands and their questions, start-up opening,
 // the close question, the list, the detail pane, the menus and the toolbar.
-#include "help/about.h"
 #include "falskplattform.h"
+#include "help/about.h"
 #include "mainwindow/interface.h"
 #include "register/registerfil.h"
+#include "register/texter.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
-#include "register/texter.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -63,17 +63,22 @@ private slots:
         QCOMPARE(m.antal(), QStringLiteral("Poster: 0"));
         QCOMPARE(m.p.filtyper.size(), 1);
         QCOMPARE(m.p.filtyper[0], (QStringList{QStringLiteral("vikanto7"), QStringLiteral(".rgr"),
-                                              QStringLiteral("Vikanto7"), QStringLiteral("Adressfil till Vikanto7")}));
+                                               QStringLiteral("Vikanto7"), QStringLiteral("Adressfil till Vikanto7")}));
     }
 
     void oppna_vid_start() {
         Miljö m;
         const QString fil = m.fil(QStringLiteral("vänner.rgr"));
-        Testmiljo::skriv(fil, post("Berg", "Bo") + post("\xc5" "berg", "Eva") + post("Andersson", "Anna"));
+        Testmiljo::skriv(fil, post("Berg", "Bo") +
+                                  post("\xc5"
+                                       "berg",
+                                       "Eva") +
+                                  post("Andersson", "Anna"));
         QVERIFY(m.öppna(fil));
         QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - ") + fil);
         QCOMPARE(m.antal(), QStringLiteral("Poster: 3"));
-        QCOMPARE(m.efternamn(), (QStringList{QStringLiteral("Andersson"), QStringLiteral("Berg"), QStringLiteral("Åberg")}));
+        QCOMPARE(m.efternamn(),
+                 (QStringList{QStringLiteral("Andersson"), QStringLiteral("Berg"), QStringLiteral("Åberg")}));
         QVERIFY(m.p.meddelanden.isEmpty());
     }
 
@@ -344,9 +349,9 @@ private slots:
         } else {
             Testhjalp::kommando(m.fönster, "MnuÖppna");
         }
-        QCOMPARE(m.p.meddelandetexter(), (QStringList{kommando == QStringLiteral("stäng") ? Texter::SparaInnanAvslut
-                                                                                         : Texter::SparaFörst,
-                                                      Texter::SparaFel}));
+        QCOMPARE(m.p.meddelandetexter(),
+                 (QStringList{kommando == QStringLiteral("stäng") ? Texter::SparaInnanAvslut : Texter::SparaFörst,
+                              Texter::SparaFel}));
         QCOMPARE(m.p.avslut, 0);
         QVERIFY(m.p.filfrågor.isEmpty()); // Open never showed its dialog
         QVERIFY(m.p.inställningsskrivningar.isEmpty());
@@ -380,7 +385,8 @@ private slots:
         const QRect rad = lista->visualRect(lista->model()->index(1, 0));
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, rad.center());
         QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
-        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().startsWith(QStringLiteral("Efternamn: Berg\nFörnamn:   Anna\n")));
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().startsWith(
+            QStringLiteral("Efternamn: Berg\nFörnamn:   Anna\n")));
 
         // Sorting by first name, ascending only.
         Testhjalp::sortera(m.fönster, 1);
@@ -476,7 +482,8 @@ private slots:
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5), Testhjalp::åtgärd(m.fönster, "MnuSynkronisera"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5),
+                 Testhjalp::åtgärd(m.fönster, "MnuSynkronisera"));
         QCOMPARE(Testhjalp::åtgärd(m.fönster, "MnuSynkronisera")->text(), QStringLiteral("S&ynkronisera"));
         QCOMPARE(Testhjalp::åtgärd(m.fönster, "MnuSynkronisera")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
         // The eleven decorated items have their pictures.
@@ -493,42 +500,45 @@ private slots:
         m.fönster.show();
         m.fönster.move(0, 0);
         bool sett = false;
-        const bool öppnad = Testhjalp::iDialog<About>([&] { Testhjalp::åtgärd(m.fönster, "MnuOm")->trigger(); }, [&](About &om) {
-            sett = true;
-            QCOMPARE(om.windowTitle(), QStringLiteral("Vikanto7"));
-            QCOMPARE(om.size(), QSize(385, 247));
-            QCOMPARE(om.minimumSize(), om.maximumSize());
-            QVERIFY(!(om.windowFlags() & Qt::WindowCloseButtonHint));
-            QVERIFY(!(om.windowFlags() & Qt::WindowSystemMenuHint));
-            QVERIFY(!(om.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-            // Within the window frame, which the desktop adds around the box.
-            const QPoint avstånd = om.geometry().center() - m.fönster.screen()->availableGeometry().center();
-            QVERIFY2(avstånd.manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2").arg(avstånd.x()).arg(avstånd.y())));
-            QCOMPARE(om.lblTitle->text(), QStringLiteral("Vikanto7"));
-            QVERIFY(om.lblTitle->font().bold());
-            QCOMPARE(om.Ok->text(), QStringLiteral("&Ok"));
-            QVERIFY(om.Ok->isDefault());
-            QVERIFY(om.Emailadress->font().underline());
-            QCOMPARE(om.Emailadress->text(), QStringLiteral("E-mail: ") + Texter::Upphovsadress);
+        const bool öppnad = Testhjalp::iDialog<About>(
+            [&] { Testhjalp::åtgärd(m.fönster, "MnuOm")->trigger(); },
+            [&](About &om) {
+                sett = true;
+                QCOMPARE(om.windowTitle(), QStringLiteral("Vikanto7"));
+                QCOMPARE(om.size(), QSize(385, 247));
+                QCOMPARE(om.minimumSize(), om.maximumSize());
+                QVERIFY(!(om.windowFlags() & Qt::WindowCloseButtonHint));
+                QVERIFY(!(om.windowFlags() & Qt::WindowSystemMenuHint));
+                QVERIFY(!(om.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+                // Within the window frame, which the desktop adds around the box.
+                const QPoint avstånd = om.geometry().center() - m.fönster.screen()->availableGeometry().center();
+                QVERIFY2(avstånd.manhattanLength() <= 8,
+                         qPrintable(QStringLiteral("%1,%2").arg(avstånd.x()).arg(avstånd.y())));
+                QCOMPARE(om.lblTitle->text(), QStringLiteral("Vikanto7"));
+                QVERIFY(om.lblTitle->font().bold());
+                QCOMPARE(om.Ok->text(), QStringLiteral("&Ok"));
+                QVERIFY(om.Ok->isDefault());
+                QVERIFY(om.Emailadress->font().underline());
+                QCOMPARE(om.Emailadress->text(), QStringLiteral("E-mail: ") + Texter::Upphovsadress);
 #if defined(Q_OS_LINUX)
-            if (QSysInfo::WordSize == 64)
-                QCOMPARE(om.lblVersion->text(), QStringLiteral("Version 1.0.0    För 64-bitars Linux"));
+                if (QSysInfo::WordSize == 64)
+                    QCOMPARE(om.lblVersion->text(), QStringLiteral("Version 1.0.0    För 64-bitars Linux"));
 #endif
-            QVERIFY(om.lblVersion->text().startsWith(QStringLiteral("Version 1.0.0    För ")));
+                QVERIFY(om.lblVersion->text().startsWith(QStringLiteral("Version 1.0.0    För ")));
 
-            // The mail link goes to the desktop; a failing one leaves the box open and silent.
-            m.p.öppnaLyckas = false;
-            QTest::mouseClick(om.Emailadress, Qt::LeftButton);
-            QCOMPARE(m.p.öppnadeUrl, QList<QUrl>{QUrl(QStringLiteral("MAILTO:info@example.org?SUBJECT=Vikanto7"))});
-            QVERIFY(m.p.meddelanden.isEmpty());
+                // The mail link goes to the desktop; a failing one leaves the box open and silent.
+                m.p.öppnaLyckas = false;
+                QTest::mouseClick(om.Emailadress, Qt::LeftButton);
+                QCOMPARE(m.p.öppnadeUrl, QList<QUrl>{QUrl(QStringLiteral("MAILTO:info@example.org?SUBJECT=Vikanto7"))});
+                QVERIFY(m.p.meddelanden.isEmpty());
 
-            QTest::keyClick(&om, Qt::Key_Escape);
-            QVERIFY(om.close() == false);
-            QVERIFY(om.isVisible());
-            QTest::keyClick(&om, Qt::Key_Return);
-            QVERIFY(!om.isVisible());
-            QCOMPARE(om.result(), int(QDialog::Accepted));
-        });
+                QTest::keyClick(&om, Qt::Key_Escape);
+                QVERIFY(om.close() == false);
+                QVERIFY(om.isVisible());
+                QTest::keyClick(&om, Qt::Key_Return);
+                QVERIFY(!om.isVisible());
+                QCOMPARE(om.result(), int(QDialog::Accepted));
+            });
         QVERIFY(öppnad);
         QVERIFY(sett);
     }

@@ -1,11 +1,11 @@
 // The pane layout rule and the splitter drag between the list and the
 // detail pane.
 #include "falskplattform.h"
-#include "mainwindow/interface.h"
-#include "testhjalp.h"
 #include "mainwindow/core/panelplacering.h"
+#include "mainwindow/interface.h"
 #include "mainwindow/panelyta.h"
 #include "register/twips.h"
+#include "testhjalp.h"
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -46,11 +46,10 @@ private slots:
         QTest::newRow("5200 i 6000 ger 4500") << 5200.0f << 6000 << 2475 << QRect(0, 420, 4500, 2055)
                                               << QRect(4540, 420, 1360, 2055) << QRect(4500, 420, 135, 2055);
         QTest::newRow("smalare än delningen plus 1500") << 3120.0f << 4000 << 2475 << QRect(0, 420, 2500, 2055)
-                                                        << QRect(2540, 420, 1360, 2055)
-                                                        << QRect(2500, 420, 135, 2055);
-        QTest::newRow("smalare än 3000: W - 1500 vinner") << 3120.0f << 2500 << 2475 << QRect(0, 420, 1000, 2055)
-                                                          << QRect(1040, 420, 1360, 2055)
-                                                          << QRect(1000, 420, 135, 2055);
+                                                        << QRect(2540, 420, 1360, 2055) << QRect(2500, 420, 135, 2055);
+        QTest::newRow("smalare än 3000: W - 1500 vinner")
+            << 3120.0f << 2500 << 2475 << QRect(0, 420, 1000, 2055) << QRect(1040, 420, 1360, 2055)
+            << QRect(1000, 420, 135, 2055);
         QTest::newRow("högre fönster") << 3120.0f << 6030 << 6000 << QRect(0, 420, 3120, 5580)
                                        << QRect(3160, 420, 2770, 5580) << QRect(3120, 420, 135, 5580);
         // Negative sizes are skipped: the controls keep what they had.

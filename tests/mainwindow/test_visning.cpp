@@ -70,8 +70,8 @@ private slots:
         QTest::newRow("kort text som den är") << s("Åsa Öberg") << qsizetype(10) << s("Åsa Öberg");
         QTest::newRow("precis max") << s("abcde") << qsizetype(5) << s("abcde");
         QTest::newRow("en för lång") << s("abcdef") << qsizetype(5) << s("abcde") + tre;
-        QTest::newRow("LF, CR och CR LF är ett märke var") << s("a\nb\rc\r\nd") << qsizetype(10)
-                                                             << s("a") + pil + s("b") + pil + s("c") + pil + s("d");
+        QTest::newRow("LF, CR och CR LF är ett märke var")
+            << s("a\nb\rc\r\nd") << qsizetype(10) << s("a") + pil + s("b") + pil + s("c") + pil + s("d");
         QTest::newRow("bara radbrytningar") << QString(8, QLatin1Char('\n')) << qsizetype(3) << pil + pil + pil + tre;
         QTest::newRow("surrogatpar delas inte") << s("ab\U0001F600") << qsizetype(3) << s("ab") + tre;
         QTest::newRow("tom") << QString() << qsizetype(3) << QString();

@@ -32,7 +32,8 @@ Utfall kör(const QString &program, const QStringList &argument, const QProcessE
     if (!p.waitForFinished(60000))
         return {};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QString::fromUtf8(p.readAllStandardError()).trimmed()};
+            QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8(p.readAllStandardError()).trimmed()};
 }
 
 // A checker's verdict on a file: true when it passes without a complaint.
@@ -55,9 +56,10 @@ bool godkänd(const QString &vilken, const QString &fil, QString *klagomål) {
         // man prints groff's warnings on standard error but still ends with 0.
         QProcessEnvironment env;
         env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
-        u = kör(QStringLiteral("man"),
-                {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"), QStringLiteral("-l"), fil},
-                env);
+        u = kör(
+            QStringLiteral("man"),
+            {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"), QStringLiteral("-l"), fil},
+            env);
         *klagomål = u.fel;
         if (!u.ut.contains(QStringLiteral("vikanto7 - address book")))
             u.kod = 1;
@@ -87,16 +89,21 @@ private slots:
         QTest::addColumn<QString>("vilken");
         QTest::addColumn<QString>("verktyg");
         QTest::addColumn<QString>("fil");
-        QTest::addColumn<QByteArray>("före");  // what the broken copy changes
+        QTest::addColumn<QByteArray>("före"); // what the broken copy changes
         QTest::addColumn<QByteArray>("efter");
-        QTest::newRow("skrivbordsposten") << "desktop" << "desktop-file-validate" << id() + QStringLiteral(".desktop")
+        QTest::newRow("skrivbordsposten") << "desktop"
+                                          << "desktop-file-validate" << id() + QStringLiteral(".desktop")
                                           << QByteArray("Version=1.4") << QByteArray("Version=9");
-        QTest::newRow("AppStream") << "appstream" << "appstreamcli" << id() + QStringLiteral(".metainfo.xml")
+        QTest::newRow("AppStream") << "appstream"
+                                   << "appstreamcli" << id() + QStringLiteral(".metainfo.xml")
                                    << QByteArray("<summary>") << QByteArray("<sammanfattning>");
-        QTest::newRow("manualsidan") << "man" << "man" << QStringLiteral("vikanto7.1") << QByteArray(".SH NAME")
+        QTest::newRow("manualsidan") << "man"
+                                     << "man" << QStringLiteral("vikanto7.1") << QByteArray(".SH NAME")
                                      << QByteArray(".SH NAME\n.XY");
-        QTest::newRow("MIME-paketet") << "mime" << "update-mime-database" << id() + QStringLiteral(".xml")
-                                      << QByteArray("<glob pattern=\"*.rgr\"/>") << QByteArray("<glob pattern=\"*.rgr\">");
+        QTest::newRow("MIME-paketet") << "mime"
+                                      << "update-mime-database" << id() + QStringLiteral(".xml")
+                                      << QByteArray("<glob pattern=\"*.rgr\"/>")
+                                      << QByteArray("<glob pattern=\"*.rgr\">");
     }
     void granskas() {
         QFETCH(QString, vilken);

@@ -1,7 +1,7 @@
 // The common-dialog component a window keeps, and the real message boxes and
 // file dialog of the desktop seam.
-#include "platform/dialog.h"
 #include "falskplattform.h"
+#include "platform/dialog.h"
 #include "platform/qtplattform.h"
 
 #include <QApplication>
@@ -124,8 +124,7 @@ private slots:
         QTest::addColumn<int>("escSvar");
         QTest::newRow("ok") << int(Knappar::Ok) << QStringList{QStringLiteral("OK")} << QStringLiteral("OK")
                             << int(Svar::Ok);
-        QTest::newRow("ja/nej") << int(Knappar::JaNej)
-                                << QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nej")}
+        QTest::newRow("ja/nej") << int(Knappar::JaNej) << QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nej")}
                                 << QStringLiteral("&Ja") << int(Svar::Nej);
         QTest::newRow("ja/nej/avbryt") << int(Knappar::JaNejAvbryt)
                                        << QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nej"),
@@ -155,8 +154,8 @@ private slots:
                 QTest::keyClick(&box, Qt::Key_Escape);
             },
             &sett);
-        const Svar svarEsc = p.meddelande(nullptr, text, QStringLiteral("Vikanto7"), Plattform::Ikon::Fråga,
-                                          Knappar(knappar));
+        const Svar svarEsc =
+            p.meddelande(nullptr, text, QStringLiteral("Vikanto7"), Plattform::Ikon::Fråga, Knappar(knappar));
         QVERIFY(sett);
         QCOMPARE(int(svarEsc), escSvar);
         QCOMPARE(titel, QStringLiteral("Vikanto7"));
@@ -168,8 +167,8 @@ private slots:
         // Enter presses the default button.
         sett = false;
         medModal<QMessageBox>([](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Return); }, &sett);
-        const Svar svarEnter = p.meddelande(nullptr, text, QStringLiteral("Vikanto7"), Plattform::Ikon::Fråga,
-                                            Knappar(knappar));
+        const Svar svarEnter =
+            p.meddelande(nullptr, text, QStringLiteral("Vikanto7"), Plattform::Ikon::Fråga, Knappar(knappar));
         QVERIFY(sett);
         QCOMPARE(svarEnter, Knappar(knappar) == Knappar::Ok ? Svar::Ok : Svar::Ja);
 
@@ -185,8 +184,7 @@ private slots:
                     QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier);
                 },
                 &sett);
-            QCOMPARE(p.meddelande(nullptr, text, QStringLiteral("Vikanto7"), Plattform::Ikon::Fråga,
-                                  Knappar(knappar)),
+            QCOMPARE(p.meddelande(nullptr, text, QStringLiteral("Vikanto7"), Plattform::Ikon::Fråga, Knappar(knappar)),
                      Svar::Nej);
             QVERIFY(sett);
         }
@@ -199,8 +197,8 @@ private slots:
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QString>("namn");
         QTest::newRow("öppna ny fil") << int(Plattform::Filtyp::Öppna) << QString() << QStringLiteral("finns inte.rgr");
-        QTest::newRow("spara utan ändelse") << int(Plattform::Filtyp::Spara) << QStringLiteral("Spara register")
-                                            << QStringLiteral("Vänner");
+        QTest::newRow("spara utan ändelse")
+            << int(Plattform::Filtyp::Spara) << QStringLiteral("Spara register") << QStringLiteral("Vänner");
     }
     void fildialogen_tar_namnet_som_skrivet() {
         QFETCH(int, typ);

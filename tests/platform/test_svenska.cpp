@@ -14,14 +14,22 @@ private slots:
         QTest::addColumn<QByteArray>("kontext");
         QTest::addColumn<QByteArray>("källa");
         QTest::addColumn<QString>("svenska");
-        QTest::newRow("fildialogens mapp") << QByteArray("QFileDialog") << QByteArray("Look in:") << QStringLiteral("Leta i:");
-        QTest::newRow("avbryt-knappen") << QByteArray("QPlatformTheme") << QByteArray("Cancel") << QStringLiteral("Avbryt");
-        QTest::newRow("mapptyp") << QByteArray("QAbstractFileIconProvider") << QByteArray("Folder") << QStringLiteral("Mapp");
-        QTest::newRow("färgdialogen") << QByteArray("QColorDialog") << QByteArray("Select Color") << QStringLiteral("Välj färg");
-        QTest::newRow("typsnittsdialogen") << QByteArray("QFontDialog") << QByteArray("Stri&keout") << QStringLiteral("&Genomstruken");
-        QTest::newRow("textrutans meny") << QByteArray("QLineEdit") << QByteArray("&Paste") << QStringLiteral("Klistra &in");
-        QTest::newRow("okänd text står kvar") << QByteArray("QFileDialog") << QByteArray("Ingen sådan") << QStringLiteral("Ingen sådan");
-        QTest::newRow("fel kontext står kvar") << QByteArray("QMenu") << QByteArray("Look in:") << QStringLiteral("Look in:");
+        QTest::newRow("fildialogens mapp")
+            << QByteArray("QFileDialog") << QByteArray("Look in:") << QStringLiteral("Leta i:");
+        QTest::newRow("avbryt-knappen") << QByteArray("QPlatformTheme") << QByteArray("Cancel")
+                                        << QStringLiteral("Avbryt");
+        QTest::newRow("mapptyp") << QByteArray("QAbstractFileIconProvider") << QByteArray("Folder")
+                                 << QStringLiteral("Mapp");
+        QTest::newRow("färgdialogen") << QByteArray("QColorDialog") << QByteArray("Select Color")
+                                      << QStringLiteral("Välj färg");
+        QTest::newRow("typsnittsdialogen")
+            << QByteArray("QFontDialog") << QByteArray("Stri&keout") << QStringLiteral("&Genomstruken");
+        QTest::newRow("textrutans meny") << QByteArray("QLineEdit") << QByteArray("&Paste")
+                                         << QStringLiteral("Klistra &in");
+        QTest::newRow("okänd text står kvar")
+            << QByteArray("QFileDialog") << QByteArray("Ingen sådan") << QStringLiteral("Ingen sådan");
+        QTest::newRow("fel kontext står kvar")
+            << QByteArray("QMenu") << QByteArray("Look in:") << QStringLiteral("Look in:");
     }
     void texter() {
         QFETCH(QByteArray, kontext);

@@ -89,18 +89,18 @@ private slots:
         QAbstractItemModelTester tester(&s, QAbstractItemModelTester::FailureReportingMode::QtTest);
         s.sort(0);
         std::vector<Post> v;
-        const QStringList efter = {QStringLiteral("Öberg"), QStringLiteral("zetterberg"), QStringLiteral("Åberg"),
-                                   QStringLiteral("ängström"), QStringLiteral("Andersson"), QStringLiteral("berg"),
-                                   QStringLiteral("Berg"), QStringLiteral("Bergman")};
-        const QStringList för = {QStringLiteral("Bertil"), QStringLiteral("Anna"), QStringLiteral("Örjan"),
-                                 QStringLiteral("Cecilia"), QStringLiteral("Åsa"), QStringLiteral("David"),
-                                 QStringLiteral("anders"), QStringLiteral("Ärla")};
+        const QStringList efter = {QStringLiteral("Öberg"),    QStringLiteral("zetterberg"), QStringLiteral("Åberg"),
+                                   QStringLiteral("ängström"), QStringLiteral("Andersson"),  QStringLiteral("berg"),
+                                   QStringLiteral("Berg"),     QStringLiteral("Bergman")};
+        const QStringList för = {QStringLiteral("Bertil"),  QStringLiteral("Anna"), QStringLiteral("Örjan"),
+                                 QStringLiteral("Cecilia"), QStringLiteral("Åsa"),  QStringLiteral("David"),
+                                 QStringLiteral("anders"),  QStringLiteral("Ärla")};
         for (int i = 0; i < efter.size(); ++i)
             v.push_back(post(efter[i], för[i]));
         t.läsIn(v);
-        const QStringList väntad = {QStringLiteral("Andersson"), QStringLiteral("berg"), QStringLiteral("Berg"),
-                                    QStringLiteral("Bergman"), QStringLiteral("zetterberg"), QStringLiteral("Åberg"),
-                                    QStringLiteral("ängström"), QStringLiteral("Öberg")};
+        const QStringList väntad = {QStringLiteral("Andersson"), QStringLiteral("berg"),       QStringLiteral("Berg"),
+                                    QStringLiteral("Bergman"),   QStringLiteral("zetterberg"), QStringLiteral("Åberg"),
+                                    QStringLiteral("ängström"),  QStringLiteral("Öberg")};
         QCOMPARE(kolumn(s, 0), väntad);
 
         s.sort(1);
@@ -118,9 +118,9 @@ private slots:
     // columns, through adding, editing and deleting: names repeated, names
     // that differ only in case, and names new to the table.
     void ordningen_ar_kollatorns() {
-        const QStringList namn = {QStringLiteral("berg"),  QStringLiteral("Berg"),   QStringLiteral("BERG"),
-                                  QStringLiteral("Åberg"), QStringLiteral("aberg"),  QStringLiteral("Ängel"),
-                                  QStringLiteral("-"),     QStringLiteral(""),       QStringLiteral("Zorn"),
+        const QStringList namn = {QStringLiteral("berg"),  QStringLiteral("Berg"),    QStringLiteral("BERG"),
+                                  QStringLiteral("Åberg"), QStringLiteral("aberg"),   QStringLiteral("Ängel"),
+                                  QStringLiteral("-"),     QStringLiteral(""),        QStringLiteral("Zorn"),
                                   QStringLiteral("Öst"),   QStringLiteral("Bergman"), QStringLiteral("van Berg")};
         quint32 slump = 12345;
         auto välj = [&] {
@@ -216,11 +216,11 @@ private slots:
         p.Box = QStringLiteral("12");
         p.Ort = QStringLiteral("Umeå");
         p.Notering2 = QStringLiteral("sist");
-        const QString väntad = QStringLiteral(
-            "Efternamn: Öberg\r\nFörnamn:   Åsa\r\nSmeknamn:  -\r\nPers. nr:  19700101-1234\r\n"
-            "Tel hem:   -\r\nTel arb:   -\r\nMobil:     -\r\nFax:       -\r\nE-mail:    -\r\n"
-            "Hemsida:   -\r\nPostadr:   -\r\nPostnr:    -\r\nBox:       12\r\nOrt:       Umeå\r\n"
-            "Land:      -\r\nNot1:      -\r\nNot2:      sist");
+        const QString väntad =
+            QStringLiteral("Efternamn: Öberg\r\nFörnamn:   Åsa\r\nSmeknamn:  -\r\nPers. nr:  19700101-1234\r\n"
+                           "Tel hem:   -\r\nTel arb:   -\r\nMobil:     -\r\nFax:       -\r\nE-mail:    -\r\n"
+                           "Hemsida:   -\r\nPostadr:   -\r\nPostnr:    -\r\nBox:       12\r\nOrt:       Umeå\r\n"
+                           "Land:      -\r\nNot1:      -\r\nNot2:      sist");
         QCOMPARE(Detaljtext(p), väntad);
         QCOMPARE(Detaljtext(Post{}).count(QStringLiteral("\r\n")), 16);
     }

@@ -1,7 +1,7 @@
 // The register file format: what is read from which bytes, what is written,
 // and that a well-formed register reads and writes back to the same bytes.
-#include "register/cp1252.h"
 #include "grund/atomiskfil.h"
+#include "register/cp1252.h"
 #include "register/registerfil.h"
 #include "testmiljo.h"
 
@@ -57,8 +57,8 @@ private slots:
         QByteArray lfBara = två;
         lfBara.replace("\r\n", "\n");
         QTest::newRow("bara LF") << lfBara << false << 0;
-        QTest::newRow("ensam CR avslutar en rad") << QByteArray("a\rb\r") + QByteArray("-\r\n").repeated(15) << true
-                                                  << 1;
+        QTest::newRow("ensam CR avslutar en rad")
+            << QByteArray("a\rb\r") + QByteArray("-\r\n").repeated(15) << true << 1;
     }
     void lasning() {
         QFETCH(QByteArray, data);
@@ -111,7 +111,11 @@ private slots:
     void ater_och_fram_ger_samma_bytes_data() {
         QTest::addColumn<QByteArray>("data");
         QTest::newRow("tom") << QByteArray();
-        QTest::newRow("nationella tecken") << Testmiljo::postrader({"\xd6" "berg", "\xc5" "sa", "", "   ", "\x80", "\x81"});
+        QTest::newRow("nationella tecken") << Testmiljo::postrader({"\xd6"
+                                                                    "berg",
+                                                                    "\xc5"
+                                                                    "sa",
+                                                                    "", "   ", "\x80", "\x81"});
         QTest::newRow("LF i ett värde") << Testmiljo::postrader({"a\nb", "c\n"});
         QTest::newRow("alla bytes utom CR") << [] {
             QByteArray b;
@@ -129,9 +133,17 @@ private slots:
             for (int i = 0; i < 5000; ++i) {
                 const QByteArray n = QByteArray::number(i);
                 data += Testmiljo::postrader({
-                    "Berg" + QByteArray::number(i % 7), QByteArray(i % 2 ? "\xc5" "sa" : "\xe5" "sa"),
-                    i % 3 ? "-" : "", "namn" + n + "@example.se", i < 2000 ? "Ort " + n : "Ort " + QByteArray::number(i % 5),
-                    lång + char('a' + i % 2), lång.left(63) + char('a' + i % 3), "Gatan " + QByteArray::number(i % 300),
+                    "Berg" + QByteArray::number(i % 7),
+                    QByteArray(i % 2 ? "\xc5"
+                                       "sa"
+                                     : "\xe5"
+                                       "sa"),
+                    i % 3 ? "-" : "",
+                    "namn" + n + "@example.se",
+                    i < 2000 ? "Ort " + n : "Ort " + QByteArray::number(i % 5),
+                    lång + char('a' + i % 2),
+                    lång.left(63) + char('a' + i % 3),
+                    "Gatan " + QByteArray::number(i % 300),
                 });
             }
             return data;

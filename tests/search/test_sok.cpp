@@ -1,11 +1,11 @@
 // The search dialog as the user meets it: typing a word, pressing "Sök", the
 // hit list and its count, Esc, and a double-click that edits the hit.
+#include "editing/laggtill.h"
 #include "falskplattform.h"
 #include "mainwindow/interface.h"
-#include "editing/laggtill.h"
+#include "search/core/traffmodell.h"
 #include "search/sok.h"
 #include "testhjalp.h"
-#include "search/core/traffmodell.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -86,9 +86,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         sök(d, QStringLiteral("LUND"));
         // Sorted lines, each with its slot; one line per record.
-        QCOMPARE(rader(d.Resultat), (QStringList{QStringLiteral("Andersson      Anna"),
-                                                 QStringLiteral("Ek             Lunda"),
-                                                 QStringLiteral("Lundberg       Bo")}));
+        QCOMPARE(rader(d.Resultat),
+                 (QStringList{QStringLiteral("Andersson      Anna"), QStringLiteral("Ek             Lunda"),
+                              QStringLiteral("Lundberg       Bo")}));
         QCOMPARE(d.Resultat->model()->index(0, 0).data(HitListModel::IndexRoll).toInt(), 0);
         QCOMPARE(d.Resultat->model()->index(1, 0).data(HitListModel::IndexRoll).toInt(), 2);
         QCOMPARE(d.Resultat->model()->index(2, 0).data(HitListModel::IndexRoll).toInt(), 1);
@@ -151,20 +151,19 @@ private slots:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         sök(d, QStringLiteral("berg"));
-        QCOMPARE(rader(d.Resultat), (QStringList{QStringLiteral("Lundberg       Bo"),
-                                                 QStringLiteral("Östberg        Örjan")}));
+        QCOMPARE(rader(d.Resultat),
+                 (QStringList{QStringLiteral("Lundberg       Bo"), QStringLiteral("Östberg        Örjan")}));
         const QRect rad = d.Resultat->visualRect(d.Resultat->model()->index(1, 0));
         QVERIFY(rad.isValid());
 
         QStringList rutor;
-        const bool öppnad = iDialog<Läggtill>(
-            [&] { dubbelklicka(d.Resultat->viewport(), rad.center()); },
-            [&](Läggtill &l) {
-                rutor = l.rutor();
-                QCOMPARE(l.parentWidget(), &d);
-                l.Info[0]->setText(QStringLiteral("Jan"));
-                l.KnappOk_Click();
-            });
+        const bool öppnad = iDialog<Läggtill>([&] { dubbelklicka(d.Resultat->viewport(), rad.center()); },
+                                              [&](Läggtill &l) {
+                                                  rutor = l.rutor();
+                                                  QCOMPARE(l.parentWidget(), &d);
+                                                  l.Info[0]->setText(QStringLiteral("Jan"));
+                                                  l.KnappOk_Click();
+                                              });
         QVERIFY(öppnad);
         QVERIFY(rutor.contains(QStringLiteral("Östberg")));
         QVERIFY(rutor.contains(QStringLiteral("Örjan")));

@@ -1,7 +1,7 @@
 // Registering ".rgr" with a freedesktop desktop: the texts written, and the
 // real desktop tools reading them back from a home folder of the test's own.
-#include "settings/core/filtypstexter.h"
 #include "platform/qtplattform.h"
+#include "settings/core/filtypstexter.h"
 #include "testmiljo.h"
 
 #include <QDateTime>
@@ -76,7 +76,8 @@ struct Hem {
         const QString källa = QStringLiteral(VIKANTO_TESTDATA "/../packaging/org.example.Vikanto7");
         skriv(system() + QStringLiteral("/share/applications/org.example.Vikanto7.desktop"),
               läs(källa + QStringLiteral(".desktop")));
-        skriv(system() + QStringLiteral("/share/mime/packages/org.example.Vikanto7.xml"), läs(källa + QStringLiteral(".xml")));
+        skriv(system() + QStringLiteral("/share/mime/packages/org.example.Vikanto7.xml"),
+              läs(källa + QStringLiteral(".xml")));
     }
 
     // The user's copies a start from a build folder writes.
@@ -127,11 +128,16 @@ private slots:
     void exec_argument_data() {
         QTest::addColumn<QString>("sökväg");
         QTest::addColumn<QString>("exec");
-        QTest::newRow("enkel") << "/opt/vikanto7/vikanto7" << "\"/opt/vikanto7/vikanto7\"";
-        QTest::newRow("blanksteg") << "/hem/åsa/Mina program/vikanto7" << "\"/hem/åsa/Mina program/vikanto7\"";
-        QTest::newRow("citattecken") << "/a\"b/v" << "\"/a\\\\\"b/v\"";
-        QTest::newRow("dollar och bakåtfnutt") << "/a$b`c/v" << "\"/a\\\\$b\\\\`c/v\"";
-        QTest::newRow("bakstreck") << "/a\\b/v" << "\"/a\\\\\\\\b/v\"";
+        QTest::newRow("enkel") << "/opt/vikanto7/vikanto7"
+                               << "\"/opt/vikanto7/vikanto7\"";
+        QTest::newRow("blanksteg") << "/hem/åsa/Mina program/vikanto7"
+                                   << "\"/hem/åsa/Mina program/vikanto7\"";
+        QTest::newRow("citattecken") << "/a\"b/v"
+                                     << "\"/a\\\\\"b/v\"";
+        QTest::newRow("dollar och bakåtfnutt") << "/a$b`c/v"
+                                               << "\"/a\\\\$b\\\\`c/v\"";
+        QTest::newRow("bakstreck") << "/a\\b/v"
+                                   << "\"/a\\\\\\\\b/v\"";
     }
     void exec_argument() {
         QFETCH(QString, sökväg);
@@ -198,11 +204,9 @@ private slots:
             << "[Default Applications]\n" + vår;
         QTest::newRow("borttagen association")
             << QByteArray("[Removed Associations]\napplication/x-vikanto7-register=vikanto7.desktop;x.desktop;\n")
-            << "[Removed Associations]\napplication/x-vikanto7-register=x.desktop;\n\n[Default Applications]\n" +
-                   vår;
-        QTest::newRow("utan sista radbrytning")
-            << QByteArray("[Default Applications]\ntext/html=firefox.desktop")
-            << "[Default Applications]\n" + vår + "text/html=firefox.desktop\n";
+            << "[Removed Associations]\napplication/x-vikanto7-register=x.desktop;\n\n[Default Applications]\n" + vår;
+        QTest::newRow("utan sista radbrytning") << QByteArray("[Default Applications]\ntext/html=firefox.desktop")
+                                                << "[Default Applications]\n" + vår + "text/html=firefox.desktop\n";
     }
     void mimeapps() {
         QFETCH(QByteArray, före);
@@ -222,7 +226,8 @@ private slots:
         QTest::newRow("ingen standard för typen")
             << QByteArray("[Default Applications]\ntext/html=firefox.desktop\n") << QStringList()
             << "[Default Applications]\n" + vår + "text/html=firefox.desktop\n";
-        const QByteArray annans = "[Default Applications]\napplication/x-vikanto7-register=annan.desktop;vikanto7.desktop;\n";
+        const QByteArray annans =
+            "[Default Applications]\napplication/x-vikanto7-register=annan.desktop;vikanto7.desktop;\n";
         QTest::newRow("annans standard står kvar") << annans << QStringList() << annans;
         QTest::newRow("annans standard står kvar också när vår post är borta")
             << annans << QStringList{QStringLiteral("vikanto7.desktop")} << annans;
@@ -236,7 +241,8 @@ private slots:
             << QStringList{QStringLiteral("vikanto7.desktop")}
             << QByteArray("[Default Applications]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;"
                           "annan.desktop;\n");
-        const QByteArray borttagen = "[Removed Associations]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;\n";
+        const QByteArray borttagen =
+            "[Removed Associations]\napplication/x-vikanto7-register=org.example.Vikanto7.desktop;\n";
         QTest::newRow("användarens borttagna association står kvar")
             << borttagen << QStringList() << borttagen + "\n[Default Applications]\n" + vår;
     }
@@ -449,8 +455,8 @@ private slots:
         Hem hem;
         const QByteArray före = "[Default Applications]\napplication/x-vikanto7-register=annan.desktop;\n";
         QVERIFY(skriv(hem.mimeapps(), före));
-        QVERIFY(skriv(hem.desktop(), "[Desktop Entry]\nExec=\"" + hem.tmp.filePath(QStringLiteral("borta")).toUtf8() +
-                                         "\" %f\n"));
+        QVERIFY(skriv(hem.desktop(),
+                      "[Desktop Entry]\nExec=\"" + hem.tmp.filePath(QStringLiteral("borta")).toUtf8() + "\" %f\n"));
         hem.registrera(hem.tmp.filePath(mapp + QStringLiteral("/vikanto7")));
         QCOMPARE(läs(hem.mimeapps()), före);
         QCOMPARE(hem.egnaKopior(), QStringList());
@@ -508,7 +514,8 @@ private slots:
         QVERIFY(QDir().mkpath(hem.konfig()));
         const QByteArray mapp = QFile::encodeName(hem.konfig());
         if (::mount("tmpfs", mapp.constData(), "tmpfs", 0, "size=1m,mode=0755") != 0)
-            QSKIP(qPrintable(QStringLiteral("mount of a tmpfs failed: ") + QString::fromLocal8Bit(std::strerror(errno))));
+            QSKIP(
+                qPrintable(QStringLiteral("mount of a tmpfs failed: ") + QString::fromLocal8Bit(std::strerror(errno))));
         struct Avmontera {
             QByteArray mapp;
             ~Avmontera() { ::umount2(mapp.constData(), MNT_DETACH); }

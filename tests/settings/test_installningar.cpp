@@ -1,8 +1,8 @@
 // The settings read at start and written at the end, applied to the list,
 // the detail pane and the globals; and the settings dialog Inställningar.
 #include "falskplattform.h"
-#include "settings/installningar.h"
 #include "mainwindow/interface.h"
+#include "settings/installningar.h"
 #include "testhjalp.h"
 
 #include <QApplication>
@@ -29,12 +29,12 @@ QStringList sl(std::initializer_list<const char *> texter) {
     return ut;
 }
 
-const QStringList Läsordning = sl({"Fontbold", "Fontitalic", "Fontnamn", "Fontsize", "Fontgenom", "Fontunder",
-                                   "Fontfärg", "Fontbak", "Textfet", "Textfärg", "Textbakgrund", "Favorit",
-                                   "Brevprogram", "HTMLMapp"});
-const QStringList Skrivordning = sl({"Fontbold", "Fontitalic", "Fontnamn", "Fontsize", "Fontgenom", "Fontunder",
-                                     "Fontfärg", "Fontbak", "Textfärg", "Textbakgrund", "Textfet", "Favorit",
-                                     "Brevprogram", "HTMLMapp"});
+const QStringList Läsordning =
+    sl({"Fontbold", "Fontitalic", "Fontnamn", "Fontsize", "Fontgenom", "Fontunder", "Fontfärg", "Fontbak", "Textfet",
+        "Textfärg", "Textbakgrund", "Favorit", "Brevprogram", "HTMLMapp"});
+const QStringList Skrivordning =
+    sl({"Fontbold", "Fontitalic", "Fontnamn", "Fontsize", "Fontgenom", "Fontunder", "Fontfärg", "Fontbak", "Textfärg",
+        "Textbakgrund", "Textfet", "Favorit", "Brevprogram", "HTMLMapp"});
 
 struct Miljö : Testhjalp::Huvudmiljö {
     void lagra(const char *n, const QString &text) { p.inställningar.insert(nyckel(n), text); }
@@ -52,10 +52,11 @@ struct Bild {
     QString favorit, brevprogram, html;
     quint32 lagrade[4];
     explicit Bild(const Miljö &m)
-        : lista(Testhjalp::lista(m.huvud)->font()), detalj(Testhjalp::detaljer(m.huvud)->font()), listText(m.listText()),
-          listBak(m.listBak()), detaljText(m.detaljText()), detaljBak(m.detaljBak()), favorit(m.v.Favorit),
-          brevprogram(m.v.Brevprogram), html(m.v.HTMLMapp),
-          lagrade{m.v.ListaTextfärg, m.v.ListaBakgrund, m.v.TextRightTextfärg, m.v.TextRightBakgrund} {}
+        : lista(Testhjalp::lista(m.huvud)->font()), detalj(Testhjalp::detaljer(m.huvud)->font()),
+          listText(m.listText()), listBak(m.listBak()), detaljText(m.detaljText()), detaljBak(m.detaljBak()),
+          favorit(m.v.Favorit), brevprogram(m.v.Brevprogram),
+          html(m.v.HTMLMapp), lagrade{m.v.ListaTextfärg, m.v.ListaBakgrund, m.v.TextRightTextfärg,
+                                      m.v.TextRightBakgrund} {}
     bool operator==(const Bild &o) const {
         return lista == o.lista && detalj == o.detalj && listText == o.listText && listBak == o.listBak &&
                detaljText == o.detaljText && detaljBak == o.detaljBak && favorit == o.favorit &&
@@ -175,12 +176,13 @@ private slots:
     void fonstret() {
         Miljö m;
         m.huvud.läsInställningar();
-        Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
+        Inställningar d(
+            m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
         QCOMPARE(d.windowTitle(), QStringLiteral("Inställningar"));
         QCOMPARE(d.size(), QSize(346, 345));
         QCOMPARE(d.minimumSize(), d.maximumSize());
-        QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                                     Qt::WindowSystemMenuHint)));
+        QVERIFY(!(d.windowFlags() &
+                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)));
         QCOMPARE(d.Frame1->title(), QStringLiteral("Namnruta"));
         QCOMPARE(d.Frame2->title(), QStringLiteral("Uppgiftsruta"));
         QCOMPARE(d.Frame3->title(), QStringLiteral("Favoritregister"));
@@ -196,9 +198,9 @@ private slots:
         QCOMPARE(d.KnappAvbryt->geometry(), QRect(272, 312, 65, 25));
         for (QPushButton *k : d.findChildren<QPushButton *>())
             QVERIFY2(!k->isDefault() && !k->autoDefault(), qPrintable(k->objectName()));
-        for (const char *namn : {"Textfärg", "Bakgrundsfärg", "Textfärgtext", "Bakgrundsfärgtext", "Favorit",
-                                 "Brevmall", "KnappOk", "KnappAvbryt", "Typsnitt", "Bläddra", "Bläddrabrev",
-                                 "FetTexttext", "Label2", "Label3"})
+        for (const char *namn :
+             {"Textfärg", "Bakgrundsfärg", "Textfärgtext", "Bakgrundsfärgtext", "Favorit", "Brevmall", "KnappOk",
+              "KnappAvbryt", "Typsnitt", "Bläddra", "Bläddrabrev", "FetTexttext", "Label2", "Label3"})
             QVERIFY2(d.findChild<QWidget *>(QString::fromUtf8(namn)), namn);
         QCOMPARE(d.Textfärg->cursor().shape(), Qt::UpArrowCursor);
         // The dialog opens on the live values.
@@ -214,7 +216,8 @@ private slots:
         m.huvud.läsInställningar();
         const Bild före(m);
         {
-            Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
+            Inställningar d(
+                m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
             d.KnappOk_Click();
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
@@ -233,7 +236,8 @@ private slots:
         m.p.typsnittssvar.push_back({Utfall::Valt, typsnitt("Liberation Serif", 14, true)});
         m.p.väljFil(QStringLiteral("/tmp/annat.rgr"));
         {
-            Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
+            Inställningar d(
+                m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
             d.Färgruta_Click(d.Textfärg);
             d.Färgruta_Click(d.Bakgrundsfärgtext);
             d.Typsnitt_Click();
@@ -257,7 +261,8 @@ private slots:
         m.p.färgsvar.push_back({Utfall::Valt, QColor(255, 255, 255)});
         m.p.färgsvar.push_back({Utfall::Valt, QColor(1, 2, 3)});
         {
-            Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
+            Inställningar d(
+                m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
             d.Färgruta_Click(d.Textfärg);
             d.Färgruta_Click(d.Bakgrundsfärg);
             d.Färgruta_Click(d.Textfärgtext);
@@ -291,7 +296,8 @@ private slots:
         m.huvud.läsInställningar();
         m.p.färgsvar.push_back({Utfall::Valt, QColor(0, 128, 0)});
         m.p.färgsvar.push_back({Utfall::Avbrutet, QColor(9, 9, 9)});
-        Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
+        Inställningar d(
+            m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
         d.Färgruta_Click(d.Bakgrundsfärg);
         d.Färgruta_Click(d.Bakgrundsfärg);
         QCOMPARE(d.Bakgrundsfärg->färg(), quint32(0x8000));
@@ -305,7 +311,8 @@ private slots:
         m.p.typsnittssvar.push_back({Utfall::Valt, typsnitt("Liberation Serif", 14, true)});
         m.p.typsnittssvar.push_back({Utfall::Valt, typsnitt("Liberation Sans", 11.5, false, true)});
         {
-            Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
+            Inställningar d(
+                m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
             d.Typsnitt_Click();
             d.Typsnitt_Click();
             // The second dialog opened on the first choice.
@@ -331,7 +338,8 @@ private slots:
         const QFont före = Testhjalp::lista(m.huvud)->font();
         m.p.typsnittssvar.push_back({Utfall::Avbrutet, typsnitt("Liberation Serif", 20)});
         {
-            Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
+            Inställningar d(
+                m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
             d.Typsnitt_Click();
             QCOMPARE(m.p.typsnittsfrågor[0].family(), QStringLiteral("Liberation Mono"));
             QCOMPARE(m.p.typsnittsfrågor[0].pointSizeF(), 12.0);
@@ -345,7 +353,8 @@ private slots:
         Miljö m;
         m.huvud.läsInställningar();
         m.p.typsnittssvar.push_back({Utfall::Fel, typsnitt("Liberation Serif", 20)});
-        Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
+        Inställningar d(
+            m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
         d.Typsnitt_Click();
         QCOMPARE(m.p.meddelanden.size(), 1);
         QCOMPARE(m.p.meddelanden[0].text, QStringLiteral("Det gick inte att öppna dialogrutan för typsnitt"));
@@ -360,7 +369,8 @@ private slots:
         Miljö m;
         m.huvud.läsInställningar();
         m.v.Favorit = QStringLiteral("/hem/gammal.rgr");
-        Inställningar d(m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
+        Inställningar d(
+            m.p, m.v, [&m] { m.huvud.tillämpaUtseende(); }, &m.huvud);
         m.p.väljFil(QStringLiteral("/hem/åsa/Mina register/vänner.rgr"));
         d.Bläddra_Click();
         QCOMPARE(m.p.filfrågor[0].titel, QStringLiteral("Ange favoritregister"));

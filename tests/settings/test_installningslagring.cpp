@@ -36,13 +36,20 @@ private slots:
     void varden_ater_och_fram_data() {
         QTest::addColumn<QString>("nyckel");
         QTest::addColumn<QString>("värde");
-        QTest::newRow("nationell bokstav i nyckeln") << "Fontfärg" << "FF";
-        QTest::newRow("tom text") << "Favorit" << "";
-        QTest::newRow("sökväg med åäö och blanksteg") << "Brevprogram" << "/hem/Åsa Öberg/bin/skriv ut";
-        QTest::newRow("komma och semikolon") << "HTMLMapp" << "/hem/a,b;c";
-        QTest::newRow("snabel-a först") << "Fontnamn" << "@Liberation";
-        QTest::newRow("decimalkomma") << "Fontsize" << "10,5";
-        QTest::newRow("bakstreck") << "Textbakgrund" << "C:\\Windows\\Notepad.exe";
+        QTest::newRow("nationell bokstav i nyckeln") << "Fontfärg"
+                                                     << "FF";
+        QTest::newRow("tom text") << "Favorit"
+                                  << "";
+        QTest::newRow("sökväg med åäö och blanksteg") << "Brevprogram"
+                                                      << "/hem/Åsa Öberg/bin/skriv ut";
+        QTest::newRow("komma och semikolon") << "HTMLMapp"
+                                             << "/hem/a,b;c";
+        QTest::newRow("snabel-a först") << "Fontnamn"
+                                        << "@Liberation";
+        QTest::newRow("decimalkomma") << "Fontsize"
+                                      << "10,5";
+        QTest::newRow("bakstreck") << "Textbakgrund"
+                                   << "C:\\Windows\\Notepad.exe";
     }
     void varden_ater_och_fram() {
         QFETCH(QString, nyckel);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "falskplattform.h"
-#include "testposter.h"
 #include "mainwindow/interface.h"
 #include "register/post.h"
 #include "register/variabler.h"
+#include "testposter.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>

@@ -88,14 +88,15 @@ public:
     Synk::DavKlient klient() const { return Synk::DavKlient({användare, lösenord, false}); }
 
     // An address book with this display name (the principal folder comes with the first request).
-    bool skapaAdressbok(const QString &namn = QStringLiteral("kontakter"), const QString &visat = QStringLiteral("Kontakter")) {
+    bool skapaAdressbok(const QString &namn = QStringLiteral("kontakter"),
+                        const QString &visat = QStringLiteral("Kontakter")) {
         auto k = klient();
         k.propfind(bas().resolved(QUrl(QStringLiteral("/%1/").arg(användare))), 0, {});
         const QByteArray kropp =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?><d:mkcol xmlns:d=\"DAV:\" "
             "xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:set><d:prop><d:resourcetype><d:collection/>"
-            "<c:addressbook/></d:resourcetype><d:displayname>" + Synk::xmlText(visat) +
-            "</d:displayname></d:prop></d:set></d:mkcol>";
+            "<c:addressbook/></d:resourcetype><d:displayname>" +
+            Synk::xmlText(visat) + "</d:displayname></d:prop></d:set></d:mkcol>";
         const auto svar = k.begär("MKCOL", bok(namn), kropp, {{"Content-Type", "application/xml; charset=utf-8"}});
         return svar.status == 201;
     }

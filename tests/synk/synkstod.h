@@ -19,8 +19,8 @@ struct Provregister {
     // The slot of the record with this surname and first name, -1 when none.
     int plats(const QString &efternamn, const QString &förnamn = {}) const {
         for (int i = 0; i < int(platser.size()); ++i)
-            if (platser[size_t(i)].Aktiv != 0 && platser[size_t(i)].Efternamn == efternamn
-                && (förnamn.isEmpty() || platser[size_t(i)].Förnamn == förnamn))
+            if (platser[size_t(i)].Aktiv != 0 && platser[size_t(i)].Efternamn == efternamn &&
+                (förnamn.isEmpty() || platser[size_t(i)].Förnamn == förnamn))
                 return i;
         return -1;
     }
@@ -74,6 +74,7 @@ inline Post post(const QString &efternamn, const QString &förnamn, const QStrin
 // A card as another client writes it.
 inline QByteArray kort(const QString &uid, const QString &efternamn, const QString &förnamn,
                        const QByteArray &mer = {}) {
-    return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid.toUtf8() + "\r\nN:" + efternamn.toUtf8() + ";" + förnamn.toUtf8()
-           + ";;;\r\nFN:" + förnamn.toUtf8() + " " + efternamn.toUtf8() + "\r\n" + mer + "END:VCARD\r\n";
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid.toUtf8() + "\r\nN:" + efternamn.toUtf8() + ";" +
+           förnamn.toUtf8() + ";;;\r\nFN:" + förnamn.toUtf8() + " " + efternamn.toUtf8() + "\r\n" + mer +
+           "END:VCARD\r\n";
 }

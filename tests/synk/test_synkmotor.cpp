@@ -6,9 +6,9 @@
 #include "synk/kort.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Synk;
@@ -39,7 +39,8 @@ public:
                     const QByteArray metod = huvud.left(huvud.indexOf(' '));
                     m_in[s].remove(0, slut + 4 + längd);
                     metoder << metod;
-                    s->write(svar.count(metod) ? svar[metod] : QByteArray("HTTP/1.1 500 Nej\r\nContent-Length: 0\r\n\r\n"));
+                    s->write(svar.count(metod) ? svar[metod]
+                                               : QByteArray("HTTP/1.1 500 Nej\r\nContent-Length: 0\r\n\r\n"));
                 });
                 connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             }
@@ -53,8 +54,9 @@ private:
 };
 
 static QByteArray http(const QByteArray &status, const QByteArray &kropp) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: application/xml\r\nContent-Length: " + QByteArray::number(kropp.size())
-           + "\r\n\r\n" + kropp;
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: application/xml\r\nContent-Length: " + QByteArray::number(kropp.size()) + "\r\n\r\n" +
+           kropp;
 }
 
 class TestSynkmotor : public QObject {
@@ -131,8 +133,12 @@ private slots:
     // First sync: the register's records go up, the server's come down, and a
     // record equal to a server card is paired instead of doubled.
     void forsta_synken_bada_hallen() {
-        QCOMPARE(m_server.put(QStringLiteral("ett.vcf"), kort(QStringLiteral("ett"), QStringLiteral("Ek"), QStringLiteral("Eva")), m_bok), 201);
-        QCOMPARE(m_server.put(QStringLiteral("tva.vcf"), kort(QStringLiteral("tva"), QStringLiteral("Berg"), QStringLiteral("Bo")), m_bok), 201);
+        QCOMPARE(m_server.put(QStringLiteral("ett.vcf"),
+                              kort(QStringLiteral("ett"), QStringLiteral("Ek"), QStringLiteral("Eva")), m_bok),
+                 201);
+        QCOMPARE(m_server.put(QStringLiteral("tva.vcf"),
+                              kort(QStringLiteral("tva"), QStringLiteral("Berg"), QStringLiteral("Bo")), m_bok),
+                 201);
         Provregister r = nyttRegister();
         r.läggTill(post(QStringLiteral("Andersson"), QStringLiteral("Anna"), QStringLiteral("070-111")));
         r.läggTill(post(QStringLiteral("Berg"), QStringLiteral("Bo")));
@@ -159,7 +165,9 @@ private slots:
     void utan_andring_skrivs_ingenting() {
         QCOMPARE(m_server.put(QStringLiteral("ett.vcf"),
                               kort(QStringLiteral("ett"), QStringLiteral("Ek"), QStringLiteral("Eva"),
-                                   "ORG:Eks AB\r\nX-EGEN:behåll\r\n"), m_bok), 201);
+                                   "ORG:Eks AB\r\nX-EGEN:behåll\r\n"),
+                              m_bok),
+                 201);
         Provregister r = synkat();
         const auto serverFöre = lagrade();
         const auto registerFöre = r.platser;
@@ -190,10 +198,13 @@ private slots:
         QFETCH(QString, vad);
         Provregister r = synkat();
         const QString annaHref = r.tillstånd.kort[0].plats == r.plats(QStringLiteral("Andersson"))
-                                     ? r.tillstånd.kort[0].href : r.tillstånd.kort[1].href;
+                                     ? r.tillstånd.kort[0].href
+                                     : r.tillstånd.kort[1].href;
         const QByteArray annaKort = m_server.hämta(annaHref);
         if (vad == QStringLiteral("ny server"))
-            QCOMPARE(m_server.put(QStringLiteral("ny.vcf"), kort(QStringLiteral("ny"), QStringLiteral("Dahl"), QStringLiteral("Dan")), m_bok), 201);
+            QCOMPARE(m_server.put(QStringLiteral("ny.vcf"),
+                                  kort(QStringLiteral("ny"), QStringLiteral("Dahl"), QStringLiteral("Dan")), m_bok),
+                     201);
         if (vad == QStringLiteral("ändrad server")) {
             QByteArray ändrat = annaKort;
             ändrat.replace("070-111", "070-999");
@@ -239,11 +250,12 @@ private slots:
     // A photo, a second e-mail, an organisation and an unknown property stay on
     // the server's card when the record is edited in the register.
     void okanda_egenskaper_finns_kvar() {
-        const QByteArray foto = "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAD/2wBDAAMCAgICAgMCAgIDAwMDBAYEBAQF\r\n";
+        const QByteArray foto =
+            "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAD/2wBDAAMCAgICAgMCAgIDAwMDBAYEBAQF\r\n";
         QCOMPARE(m_server.put(QStringLiteral("eva.vcf"),
                               kort(QStringLiteral("eva"), QStringLiteral("Ek"), QStringLiteral("Eva"),
-                                   "EMAIL;TYPE=HOME:eva@example.se\r\nEMAIL;TYPE=WORK:eva@arbete.example.se\r\n" + foto
-                                       + "ORG:Eks AB\r\nBDAY:1980-02-03\r\nX-EGEN:behåll mig\r\n"),
+                                   "EMAIL;TYPE=HOME:eva@example.se\r\nEMAIL;TYPE=WORK:eva@arbete.example.se\r\n" +
+                                       foto + "ORG:Eks AB\r\nBDAY:1980-02-03\r\nX-EGEN:behåll mig\r\n"),
                               m_bok),
                  201);
         Provregister r = nyttRegister();
@@ -270,7 +282,9 @@ private slots:
 
     // A card whose name needs percent-encoding is updated and deleted in place.
     void kortnamn_med_blanksteg() {
-        QCOMPARE(m_server.put(QStringLiteral("min%20kontakt%C3%A5.vcf"), kort(QStringLiteral("mk"), QStringLiteral("Ek"), QStringLiteral("Eva")), m_bok), 201);
+        QCOMPARE(m_server.put(QStringLiteral("min%20kontakt%C3%A5.vcf"),
+                              kort(QStringLiteral("mk"), QStringLiteral("Ek"), QStringLiteral("Eva")), m_bok),
+                 201);
         Provregister r = nyttRegister();
         QVERIFY(!synka(r).fel);
         r.platser[size_t(r.plats(QStringLiteral("Ek")))].Mobil = QStringLiteral("070-321");
@@ -290,8 +304,8 @@ private slots:
     // Letters the register cannot hold are shown by their nearest ones; the
     // server's card keeps the original text while the record is not edited.
     void bokstaver_utanfor_registret() {
-        const QByteArray original = kort(QStringLiteral("lw"), QStringLiteral("Wałęsa"), QStringLiteral("Łukasz"),
-                                         "TEL;TYPE=CELL:070-123\r\n");
+        const QByteArray original =
+            kort(QStringLiteral("lw"), QStringLiteral("Wałęsa"), QStringLiteral("Łukasz"), "TEL;TYPE=CELL:070-123\r\n");
         QCOMPARE(m_server.put(QStringLiteral("lw.vcf"), original, m_bok), 201);
         const QByteArray lagrat = m_server.hämta(href(QStringLiteral("lw.vcf")));
         Provregister r = nyttRegister();
@@ -400,7 +414,7 @@ private slots:
     // a merge that deletes nothing and doubles nothing.
     void tillstandet_passar_inte_filen() {
         Provregister r = synkat();
-        r.taBort(r.plats(QStringLiteral("Berg")));          // would be a deletion with a matching state
+        r.taBort(r.plats(QStringLiteral("Berg"))); // would be a deletion with a matching state
         r.läggTill(post(QStringLiteral("Citron"), QStringLiteral("Cilla")));
         r.sparaOchÖppna(false);
         QVERIFY(!r.tillstånd.parad);
@@ -462,7 +476,9 @@ private slots:
         Provregister r = synkat();
         for (int i = 0; i < 6; ++i)
             r.läggTill(post(QStringLiteral("Ny%1").arg(i), QStringLiteral("Nils")));
-        QCOMPARE(m_server.put(QStringLiteral("fran.vcf"), kort(QStringLiteral("fran"), QStringLiteral("Från"), QStringLiteral("Servern")), m_bok), 201);
+        QCOMPARE(m_server.put(QStringLiteral("fran.vcf"),
+                              kort(QStringLiteral("fran"), QStringLiteral("Från"), QStringLiteral("Servern")), m_bok),
+                 201);
         r.sparaOchÖppna();
         int skickat = 0;
         const auto res = synka(r, [&](const Förlopp &f) {
@@ -602,7 +618,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("trasigt") << http("207 Multi-Status", "<multistatus xmlns='DAV:'><response><hr") << QByteArray()
                                  << QStringLiteral("gick inte att läsa");
-        QTest::newRow("507") << http("207 Multi-Status", "<multistatus xmlns='DAV:'><sync-token>t1</sync-token></multistatus>")
+        QTest::newRow("507") << http("207 Multi-Status",
+                                     "<multistatus xmlns='DAV:'><sync-token>t1</sync-token></multistatus>")
                              << http("507 Insufficient Storage", "") << QStringLiteral("inte plats");
     }
     void trasigt_svar_och_full_server() {
@@ -632,7 +649,10 @@ private slots:
     // More cards than the register can hold: nothing changes on either side.
     void for_manga_kort() {
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(m_server.put(QStringLiteral("k%1.vcf").arg(i), kort(QStringLiteral("k%1").arg(i), QStringLiteral("K%1").arg(i), QStringLiteral("K")), m_bok), 201);
+            QCOMPARE(m_server.put(QStringLiteral("k%1.vcf").arg(i),
+                                  kort(QStringLiteral("k%1").arg(i), QStringLiteral("K%1").arg(i), QStringLiteral("K")),
+                                  m_bok),
+                     201);
         Provregister r = nyttRegister();
         r.läggTill(post(QStringLiteral("Andersson"), QStringLiteral("Anna")));
         Synkindata in;

@@ -90,16 +90,15 @@ private slots:
         QTest::newRow("skräp") << QByteArray("{ inte json") << false << false;
         QTest::newRow("lista") << QByteArray("[]") << false << false;
         QTest::newRow("annan version") << QByteArray("{\"version\": 99}") << false << false;
-        const QByteArray dubbel = Synkfil::tillJson(exempel(), m_mapp.filePath(QStringLiteral("d.rgr")), hash,
-                                                          {0, 0, 0, 0, 0});
+        const QByteArray dubbel =
+            Synkfil::tillJson(exempel(), m_mapp.filePath(QStringLiteral("d.rgr")), hash, {0, 0, 0, 0, 0});
         QTest::newRow("samma post två gånger") << dubbel << true << false;
     }
     void trasiga_filer() {
         QFETCH(QByteArray, json);
         QFETCH(bool, läsbar);
         QFETCH(bool, parad);
-        const auto t = Synkfil::frånJson(json, m_mapp.filePath(QStringLiteral("d.rgr")),
-                                              Synkfil::filhash("x"));
+        const auto t = Synkfil::frånJson(json, m_mapp.filePath(QStringLiteral("d.rgr")), Synkfil::filhash("x"));
         QCOMPARE(bool(t), läsbar);
         if (t)
             QCOMPARE(t->parad, parad);
@@ -115,8 +114,8 @@ private slots:
         QVERIFY(!hemmetHåller("sju hemliga ord"));
     }
     void hemlighet_med_nyckelring() {
-        if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty())
             QSKIP("gnome-keyring or dbus-run-session is not installed");
         const QString ut = prov(QStringLiteral("med"));
         QCOMPARE(ut, QStringLiteral("spara=ok läs=ok:sju hemliga ord bort=ok läs=saknas"));
@@ -138,8 +137,9 @@ public:
             return QStringLiteral("ingen bussfil");
         f.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
                 "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\"><busconfig><type>session</type>"
-                "<listen>unix:tmpdir=" + QFile::encodeName(mapp.path())
-                + "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                "<listen>unix:tmpdir=" +
+                QFile::encodeName(mapp.path()) +
+                "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                 "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
                 "</policy></busconfig>");
         f.close();
@@ -175,10 +175,14 @@ public:
 
 static const char *namn(Hemlighet::Utfall u) {
     switch (u) {
-    case Hemlighet::Utfall::Ok: return "ok";
-    case Hemlighet::Utfall::Saknas: return "saknas";
-    case Hemlighet::Utfall::IngenLagring: return "ingen";
-    case Hemlighet::Utfall::Fel: return "fel";
+    case Hemlighet::Utfall::Ok:
+        return "ok";
+    case Hemlighet::Utfall::Saknas:
+        return "saknas";
+    case Hemlighet::Utfall::IngenLagring:
+        return "ingen";
+    case Hemlighet::Utfall::Fel:
+        return "fel";
     }
     return "?";
 }

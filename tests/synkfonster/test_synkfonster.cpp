@@ -9,9 +9,9 @@
 
 #include "grund/atomiskfil.h"
 #include "register/registerfil.h"
-#include "synkfonster/synkfonster.h"
 #include "synk/tillstand.h"
 #include "synkfonster/synkdialog.h"
+#include "synkfonster/synkfonster.h"
 #include "synkfonster/synkning.h"
 
 #include <QInputDialog>
@@ -123,8 +123,8 @@ private slots:
         Värdmiljö m;
         const QString fil = m_mapp.filePath(QStringLiteral("sparad.rgr"));
         m.v.AktuellFil = fil;
-        m.v.PostLista.läggTillAlla({post(QStringLiteral("Ek"), QStringLiteral("Eva")),
-                                    post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        m.v.PostLista.läggTillAlla(
+            {post(QStringLiteral("Ek"), QStringLiteral("Eva")), post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
         m.v.PostLista.taBort(0);
         Synk::Synktillstånd t;
         t.bindning = bunden(m_server);
@@ -164,15 +164,16 @@ private slots:
         const auto kortFöre = m_server.lagrade();
         m.p.svara(Plattform::Svar::Ja);
         bool sett = false;
-        QVERIFY(iDialog<Synkdialog>([&] { SynkInställningar(m.p, m.v, m.värd, nullptr); }, [&](Synkdialog &d) {
-            sett = true;
-            QVERIFY(d.TaBort->isVisible());
-            QCOMPARE(d.Adressböcker->count(), 1);
-            QCOMPARE(d.Adressböcker->item(0)->text(), QStringLiteral("Kontakter"));
-            QCOMPARE(d.Serveradress->text(), m_server.bas().toString());
-            QVERIFY(d.Ok->isEnabled());
-            d.TaBort->click();
-        }));
+        QVERIFY(iDialog<Synkdialog>([&] { SynkInställningar(m.p, m.v, m.värd, nullptr); },
+                                    [&](Synkdialog &d) {
+                                        sett = true;
+                                        QVERIFY(d.TaBort->isVisible());
+                                        QCOMPARE(d.Adressböcker->count(), 1);
+                                        QCOMPARE(d.Adressböcker->item(0)->text(), QStringLiteral("Kontakter"));
+                                        QCOMPARE(d.Serveradress->text(), m_server.bas().toString());
+                                        QVERIFY(d.Ok->isEnabled());
+                                        d.TaBort->click();
+                                    }));
         QVERIFY(sett);
         QVERIFY(m.p.meddelandetexter().constFirst().contains(QStringLiteral("Ingenting tas bort")));
         QVERIFY(!Synkning::läge().tillstånd);
@@ -186,8 +187,9 @@ private slots:
     // the sync runs, the server's card comes into the list, the file is saved
     // and the status bar says what happened.
     void synkronisera_hela_vagen() {
-        QCOMPARE(m_server.put(QStringLiteral("greta.vcf"),
-                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:greta\r\nN:Lund;Greta;;;\r\nFN:Greta Lund\r\nEND:VCARD\r\n"),
+        QCOMPARE(m_server.put(
+                     QStringLiteral("greta.vcf"),
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:greta\r\nN:Lund;Greta;;;\r\nFN:Greta Lund\r\nEND:VCARD\r\n"),
                  201);
         Värdmiljö m;
         const QString fil = m_mapp.filePath(QStringLiteral("synk.rgr"));
@@ -199,12 +201,13 @@ private slots:
         t.bindning = bunden(m_server);
         Synkning::läge().tillstånd = t;
 
-        const bool frågad = iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); }, [&](QInputDialog &d) {
-            QCOMPARE(d.textEchoMode(), QLineEdit::Password);
-            QVERIFY(d.labelText().contains(m_server.användare));
-            d.setTextValue(m_server.lösenord);
-            d.accept();
-        });
+        const bool frågad = iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); },
+                                                  [&](QInputDialog &d) {
+                                                      QCOMPARE(d.textEchoMode(), QLineEdit::Password);
+                                                      QVERIFY(d.labelText().contains(m_server.användare));
+                                                      d.setTextValue(m_server.lösenord);
+                                                      d.accept();
+                                                  });
         QVERIFY(frågad);
         QCOMPARE(m.v.AntalPoster(), 2);
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 1 hämtad, 1 skickad, 0 borttagna"));
@@ -217,12 +220,14 @@ private slots:
 
         // Without a secret store every sync asks; a cancelled question syncs nothing.
         const auto meddelande = m.status;
-        QVERIFY(iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); }, [](QInputDialog &d) { d.reject(); }));
+        QVERIFY(iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); },
+                                      [](QInputDialog &d) { d.reject(); }));
         QCOMPARE(m.status, meddelande);
-        QVERIFY(iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); }, [&](QInputDialog &d) {
-            d.setTextValue(m_server.lösenord);
-            d.accept();
-        }));
+        QVERIFY(iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); },
+                                      [&](QInputDialog &d) {
+                                          d.setTextValue(m_server.lösenord);
+                                          d.accept();
+                                      }));
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
     }
 };

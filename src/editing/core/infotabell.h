@@ -18,8 +18,8 @@ struct Ruta {
     Fält fält;
     const char16_t *etikett; // nullptr: the box has no label
     Ram ram;
-    int vänster, topp, bredd;          // the box in its frame, in twips
-    int etikettVänster, etikettTopp;   // the label in its frame, in twips
+    int vänster, topp, bredd;        // the box in its frame, in twips
+    int etikettVänster, etikettTopp; // the label in its frame, in twips
 };
 
 inline constexpr int Antal = 17;

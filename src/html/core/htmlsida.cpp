@@ -1,8 +1,8 @@
 #include "html/core/htmlsida.h"
 
-#include "register/cp1252.h"
 #include "html/core/htmltexter.h"
 #include "letters/core/adresser.h"
+#include "register/cp1252.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,12 +111,23 @@ void text(Byteut &ut, const QString &värde) {
         }
         if (c < 0x80) {
             switch (c) {
-            case u'&': p = skrivKonstant(p, "&amp;", 5); break;
-            case u'<': p = skrivKonstant(p, "&lt;", 4); break;
-            case u'>': p = skrivKonstant(p, "&gt;", 4); break;
-            case u'"': p = skrivKonstant(p, "&quot;", 6); break;
-            case u'\'': p = skrivKonstant(p, "&#39;", 5); break;
-            default: *p++ = char(c);
+            case u'&':
+                p = skrivKonstant(p, "&amp;", 5);
+                break;
+            case u'<':
+                p = skrivKonstant(p, "&lt;", 4);
+                break;
+            case u'>':
+                p = skrivKonstant(p, "&gt;", 4);
+                break;
+            case u'"':
+                p = skrivKonstant(p, "&quot;", 6);
+                break;
+            case u'\'':
+                p = skrivKonstant(p, "&#39;", 5);
+                break;
+            default:
+                *p++ = char(c);
             }
             ++i;
             continue;
@@ -149,8 +160,7 @@ void text(QString &ut, const QString &värde) { HTMLSida::läggTillText(ut, vär
 constexpr QLatin1String L(const char *s) { return QLatin1String(s); }
 
 // A line "Label: <B>value</B><BR>" with the value as HTML text.
-template <class Ut>
-void läggTillRad(Ut &ut, QLatin1String etikett, const QString &värde) {
+template <class Ut> void läggTillRad(Ut &ut, QLatin1String etikett, const QString &värde) {
     ut += etikett;
     ut += L("<B>");
     text(ut, värde);
@@ -159,8 +169,7 @@ void läggTillRad(Ut &ut, QLatin1String etikett, const QString &värde) {
 
 // The link lines: "-" has no link; a value that may not be a link target
 // stands as text where the link would be.
-template <class Ut>
-void läggTillLänkrad(Ut &ut, QLatin1String etikett, const QString &värde, bool mail) {
+template <class Ut> void läggTillLänkrad(Ut &ut, QLatin1String etikett, const QString &värde, bool mail) {
     ut += etikett;
     ut += L("<B>");
     // A home page that names a host without a scheme is reached over https,
@@ -190,8 +199,7 @@ void läggTillLänkrad(Ut &ut, QLatin1String etikett, const QString &värde, boo
     ut += L("</B><BR>\r\n");
 }
 
-template <class Ut>
-void läggTillPostblock(Ut &ut, const Post &p, int i, int n) {
+template <class Ut> void läggTillPostblock(Ut &ut, const Post &p, int i, int n) {
     // The page's own order: box comes before town and country.
     läggTillRad(ut, L("<HR> Efternamn: "), p.Efternamn);
     läggTillRad(ut, L("F\xf6rnamn: "), p.Förnamn);
@@ -223,9 +231,7 @@ bool asciiSiffra(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 namespace HTMLSida {
 
-QString färgkod(quint32 rgb) {
-    return QStringLiteral("%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
-}
+QString färgkod(quint32 rgb) { return QStringLiteral("%1").arg(rgb & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper(); }
 
 void läggTillText(QString &ut, const QString &text) {
     const qsizetype n = text.size();
@@ -236,11 +242,21 @@ void läggTillText(QString &ut, const QString &text) {
         const char16_t c = s[i];
         QStringView entitet;
         switch (c) {
-        case u'&': entitet = u"&amp;"; break;
-        case u'<': entitet = u"&lt;"; break;
-        case u'>': entitet = u"&gt;"; break;
-        case u'"': entitet = u"&quot;"; break;
-        case u'\'': entitet = u"&#39;"; break;
+        case u'&':
+            entitet = u"&amp;";
+            break;
+        case u'<':
+            entitet = u"&lt;";
+            break;
+        case u'>':
+            entitet = u"&gt;";
+            break;
+        case u'"':
+            entitet = u"&quot;";
+            break;
+        case u'\'':
+            entitet = u"&#39;";
+            break;
         default:
             if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || Cp1252::kanKodas(QChar(c))) {
                 ++i;
@@ -278,9 +294,9 @@ bool hemsidaFårLänk(const QString &hemsida) {
             const QString s = schema.toLower();
             return s == u"http" || s == u"https" || s == u"ftp";
         }
-        const bool tillåten = schema.isEmpty() ? asciiBokstav(c)
-                                               : (asciiBokstav(c) || asciiSiffra(c) || c == u'+' || c == u'-' ||
-                                                  c == u'.');
+        const bool tillåten = schema.isEmpty()
+                                  ? asciiBokstav(c)
+                                  : (asciiBokstav(c) || asciiSiffra(c) || c == u'+' || c == u'-' || c == u'.');
         if (!tillåten)
             return true; // no scheme: a relative or scheme-less address
         schema += QChar(c);

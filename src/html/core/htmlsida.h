@@ -90,7 +90,7 @@ private:
     void töm();
 
     AtomiskFil m_fil;
-    QByteArray m_block;      // its first m_använt bytes are not yet written
+    QByteArray m_block; // its first m_använt bytes are not yet written
     qsizetype m_använt = 0;
 };
 

@@ -32,10 +32,10 @@ struct Gränser {
 };
 
 struct Läsning {
-    std::vector<Post> poster;             // Aktiv left at 0
-    std::vector<bool> ersatt;             // per record: characters were replaced
-    std::vector<QStringList> utanPlats;   // per record: lines that did not fit in the notes
-    QString fel;                          // Swedish, when reading stopped before the end
+    std::vector<Post> poster;           // Aktiv left at 0
+    std::vector<bool> ersatt;           // per record: characters were replaced
+    std::vector<QStringList> utanPlats; // per record: lines that did not fit in the notes
+    QString fel;                        // Swedish, when reading stopped before the end
 };
 
 Läsning läs(QByteArrayView data, const Gränser &gränser = {});

@@ -22,12 +22,15 @@ struct Del {
 };
 
 void läsDel(QByteArrayView data, const Vcard::Gränser &g, Del &d) {
-    d.fel = Vcard::läsVarje(data, g, [&d](Vcard::Kort &&k) {
-        Vcard::Tolkning t = Vcard::tillPost(k, Vcard::Läge::Import);
-        d.poster.push_back(std::move(t.post));
-        d.ersatt.push_back(t.ersatt);
-        d.utanPlats.push_back(std::move(t.utanPlats));
-    }, &d.varningar);
+    d.fel = Vcard::läsVarje(
+        data, g,
+        [&d](Vcard::Kort &&k) {
+            Vcard::Tolkning t = Vcard::tillPost(k, Vcard::Läge::Import);
+            d.poster.push_back(std::move(t.post));
+            d.ersatt.push_back(t.ersatt);
+            d.utanPlats.push_back(std::move(t.utanPlats));
+        },
+        &d.varningar);
 }
 
 // Where a line "BEGIN:VCARD" starts at or after från, or -1.
@@ -54,7 +57,8 @@ void läsVcard(QByteArrayView data, Import &r) {
     Vcard::Gränser g;
     g.maxFil = MaxFil;
     g.behållRader = false;
-    const int trådar = data.size() < (qsizetype(1) << 20) ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const int trådar =
+        data.size() < (qsizetype(1) << 20) ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
     std::vector<qsizetype> gränser = {0};
     for (int i = 1; i < trådar; ++i) {
         const qsizetype start = nästaKortstart(data, std::max(gränser.back() + 1, data.size() * i / trådar));

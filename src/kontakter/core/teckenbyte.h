@@ -12,8 +12,8 @@
 namespace Teckenbyte {
 
 struct Resultat {
-    QString text;          // holds only characters Windows-1252 can encode
-    bool ersatt = false;   // whether any character was replaced or dropped
+    QString text;        // holds only characters Windows-1252 can encode
+    bool ersatt = false; // whether any character was replaced or dropped
 };
 
 Resultat tillCp1252(const QString &text);

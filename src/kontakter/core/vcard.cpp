@@ -4,13 +4,13 @@
 #include "register/cp1252.h"
 
 #include <QCryptographicHash>
-#include <QStringDecoder>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QUuid>
 #include <QVarLengthArray>
 #include <array>
-#include <functional>
 #include <cstring>
+#include <functional>
 
 namespace Vcard {
 
@@ -135,7 +135,8 @@ bool giltigUtf8(QByteArrayView v) {
                 return false;
             u = (u << 6) | (p[i + j] & 0x3F);
         }
-        if ((längd == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) || (längd == 4 && (u < 0x10000 || u > 0x10FFFF)))
+        if ((längd == 3 && (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))) ||
+            (längd == 4 && (u < 0x10000 || u > 0x10FFFF)))
             return false;
         i += längd;
     }
@@ -186,13 +187,13 @@ Delar delaUtanförCitat(QByteArrayView v, char sep) {
 // allocated again for every property.
 QByteArray versaler(QByteArrayView v) {
     static const QByteArray vanliga[] = {
-        QByteArrayLiteral("N"),       QByteArrayLiteral("FN"),      QByteArrayLiteral("TEL"),
-        QByteArrayLiteral("EMAIL"),   QByteArrayLiteral("ADR"),     QByteArrayLiteral("NOTE"),
-        QByteArrayLiteral("UID"),     QByteArrayLiteral("VERSION"), QByteArrayLiteral("PRODID"),
-        QByteArrayLiteral("NICKNAME"), QByteArrayLiteral("URL"),    QByteArrayLiteral("ORG"),
-        QByteArrayLiteral("TITLE"),   QByteArrayLiteral("BDAY"),    QByteArrayLiteral("REV"),
-        QByteArrayLiteral("TYPE"),    QByteArrayLiteral("PREF"),    QByteArrayLiteral("VALUE"),
-        QByteArrayLiteral("CHARSET"), QByteArrayLiteral("ENCODING"), QByteArrayLiteral("X-VIKANTO-PERSONNUMMER"),
+        QByteArrayLiteral("N"),         QByteArrayLiteral("FN"),       QByteArrayLiteral("TEL"),
+        QByteArrayLiteral("EMAIL"),     QByteArrayLiteral("ADR"),      QByteArrayLiteral("NOTE"),
+        QByteArrayLiteral("UID"),       QByteArrayLiteral("VERSION"),  QByteArrayLiteral("PRODID"),
+        QByteArrayLiteral("NICKNAME"),  QByteArrayLiteral("URL"),      QByteArrayLiteral("ORG"),
+        QByteArrayLiteral("TITLE"),     QByteArrayLiteral("BDAY"),     QByteArrayLiteral("REV"),
+        QByteArrayLiteral("TYPE"),      QByteArrayLiteral("PREF"),     QByteArrayLiteral("VALUE"),
+        QByteArrayLiteral("CHARSET"),   QByteArrayLiteral("ENCODING"), QByteArrayLiteral("X-VIKANTO-PERSONNUMMER"),
         QByteArrayLiteral("X-VIKANTO"), QByteArrayLiteral("PHOTO"),
     };
     for (const QByteArray &k : vanliga)
@@ -203,10 +204,10 @@ QByteArray versaler(QByteArrayView v) {
 
 QString typvärde(QByteArrayView v) {
     static const QString vanliga[] = {
-        QStringLiteral("HOME"), QStringLiteral("WORK"),  QStringLiteral("CELL"), QStringLiteral("VOICE"),
-        QStringLiteral("FAX"),  QStringLiteral("INTERNET"), QStringLiteral("PREF"), QStringLiteral("home"),
-        QStringLiteral("work"), QStringLiteral("cell"),  QStringLiteral("voice"), QStringLiteral("fax"),
-        QStringLiteral("internet"), QStringLiteral("pref"), QStringLiteral("UTF-8"), QStringLiteral("1"),
+        QStringLiteral("HOME"),     QStringLiteral("WORK"),     QStringLiteral("CELL"),  QStringLiteral("VOICE"),
+        QStringLiteral("FAX"),      QStringLiteral("INTERNET"), QStringLiteral("PREF"),  QStringLiteral("home"),
+        QStringLiteral("work"),     QStringLiteral("cell"),     QStringLiteral("voice"), QStringLiteral("fax"),
+        QStringLiteral("internet"), QStringLiteral("pref"),     QStringLiteral("UTF-8"), QStringLiteral("1"),
     };
     for (const QString &k : vanliga)
         if (k.size() == v.size() && QLatin1StringView(v.data(), v.size()) == k)
@@ -520,7 +521,8 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
     }
     if (iKort) {
         if (varningar)
-            *varningar << QStringLiteral("Kortet på rad %1 avslutades inte med END:VCARD; det lästes ändå.").arg(kort.rad);
+            *varningar
+                << QStringLiteral("Kortet på rad %1 avslutades inte med END:VCARD; det lästes ändå.").arg(kort.rad);
         förKort(std::move(kort));
     }
     if (utanför > 0 && varningar)
@@ -530,7 +532,8 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
 
 Läsning läs(QByteArrayView in, const Gränser &g) {
     Läsning r;
-    r.fel = läsVarje(in, g, [&r](Kort &&k) { r.kort.push_back(std::move(k)); }, &r.varningar);
+    r.fel = läsVarje(
+        in, g, [&r](Kort &&k) { r.kort.push_back(std::move(k)); }, &r.varningar);
     return r;
 }
 
@@ -546,8 +549,8 @@ struct Koppling {
     Fält fält;
     const char *egenskap;
     Slag slag;
-    int komponent;      // N and ADR: the part; else -1
-    const char *typ;    // TEL: the type; NOTE: the marker of the second note
+    int komponent;   // N and ADR: the part; else -1
+    const char *typ; // TEL: the type; NOTE: the marker of the second note
 };
 
 constexpr const char *MarkörNamn = "X-VIKANTO";
@@ -648,8 +651,9 @@ bool ärBinär(const Egenskap &e) {
 // what a mapped property holds.
 bool ärTeknisk(const QByteArray &n) {
     static const char *const namn[] = {
-        "BEGIN", "END", "VERSION", "PRODID", "REV", "UID", "KIND", "SOURCE", "NAME", "CLIENTPIDMAP", "SORT-STRING",
-        "LABEL", "CLASS", "MAILER", "X-ABUID", "X-ABSHOWAS", "X-ABLABEL", "X-ABADR", "X-ABPERSON",
+        "BEGIN",   "END",        "VERSION",      "PRODID",      "REV",        "UID",   "KIND",
+        "SOURCE",  "NAME",       "CLIENTPIDMAP", "SORT-STRING", "LABEL",      "CLASS", "MAILER",
+        "X-ABUID", "X-ABSHOWAS", "X-ABLABEL",    "X-ABADR",     "X-ABPERSON",
     };
     for (const char *t : namn)
         if (n == t)
@@ -663,15 +667,33 @@ QString etikettFör(const QByteArray &n) {
         const char16_t *etikett;
     };
     static const E tabell[] = {
-        {"ORG", u"Organisation"},      {"TITLE", u"Titel"},        {"ROLE", u"Roll"},
-        {"BDAY", u"Födelsedag"},       {"ANNIVERSARY", u"Årsdag"}, {"CATEGORIES", u"Kategorier"},
-        {"IMPP", u"Chatt"},            {"X-AIM", u"Chatt"},        {"X-JABBER", u"Chatt"},
-        {"X-ICQ", u"Chatt"},           {"X-MSN", u"Chatt"},        {"X-SKYPE", u"Chatt"},
-        {"X-SKYPE-USERNAME", u"Chatt"}, {"GEO", u"Position"},      {"TZ", u"Tidszon"},
-        {"GENDER", u"Kön"},            {"LANG", u"Språk"},         {"RELATED", u"Relation"},
-        {"X-ABRELATEDNAMES", u"Relation"}, {"X-ABDATE", u"Datum"}, {"X-SPOUSE", u"Make/maka"},
-        {"X-GENDER", u"Kön"},          {"NOTE", u"Notering"},      {"NICKNAME", u"Smeknamn"},
-        {"URL", u"Webbadress"},        {"FN", u"Namn"},            {"AGENT", u"Ombud"},
+        {"ORG", u"Organisation"},
+        {"TITLE", u"Titel"},
+        {"ROLE", u"Roll"},
+        {"BDAY", u"Födelsedag"},
+        {"ANNIVERSARY", u"Årsdag"},
+        {"CATEGORIES", u"Kategorier"},
+        {"IMPP", u"Chatt"},
+        {"X-AIM", u"Chatt"},
+        {"X-JABBER", u"Chatt"},
+        {"X-ICQ", u"Chatt"},
+        {"X-MSN", u"Chatt"},
+        {"X-SKYPE", u"Chatt"},
+        {"X-SKYPE-USERNAME", u"Chatt"},
+        {"GEO", u"Position"},
+        {"TZ", u"Tidszon"},
+        {"GENDER", u"Kön"},
+        {"LANG", u"Språk"},
+        {"RELATED", u"Relation"},
+        {"X-ABRELATEDNAMES", u"Relation"},
+        {"X-ABDATE", u"Datum"},
+        {"X-SPOUSE", u"Make/maka"},
+        {"X-GENDER", u"Kön"},
+        {"NOTE", u"Notering"},
+        {"NICKNAME", u"Smeknamn"},
+        {"URL", u"Webbadress"},
+        {"FN", u"Namn"},
+        {"AGENT", u"Ombud"},
     };
     for (const E &e : tabell)
         if (n == e.namn)
@@ -735,13 +757,20 @@ enum Namnslag { S_Annat, S_N, S_FN, S_TEL, S_EMAIL, S_ADR, S_NOTE, S_NICKNAME, S
 
 Namnslag namnslag(QByteArrayView n) {
     switch (n.size()) {
-    case 1: return n == "N" ? S_N : S_Annat;
-    case 2: return n == "FN" ? S_FN : S_Annat;
-    case 3: return n == "TEL" ? S_TEL : n == "ADR" ? S_ADR : n == "URL" ? S_URL : S_Annat;
-    case 4: return n == "NOTE" ? S_NOTE : S_Annat;
-    case 5: return n == "EMAIL" ? S_EMAIL : S_Annat;
-    case 8: return n == "NICKNAME" ? S_NICKNAME : S_Annat;
-    default: return n == Personnummer ? S_PNR : S_Annat;
+    case 1:
+        return n == "N" ? S_N : S_Annat;
+    case 2:
+        return n == "FN" ? S_FN : S_Annat;
+    case 3:
+        return n == "TEL" ? S_TEL : n == "ADR" ? S_ADR : n == "URL" ? S_URL : S_Annat;
+    case 4:
+        return n == "NOTE" ? S_NOTE : S_Annat;
+    case 5:
+        return n == "EMAIL" ? S_EMAIL : S_Annat;
+    case 8:
+        return n == "NICKNAME" ? S_NICKNAME : S_Annat;
+    default:
+        return n == Personnummer ? S_PNR : S_Annat;
     }
 }
 
@@ -844,7 +873,8 @@ Karta kartlägg(const Kort &kort, Läge läge) {
             QString typ = labelFörGrupp(e[i]);
             if (typ.isEmpty())
                 typ = telefontyp(e[i]);
-            k.extra << (typ.isEmpty() ? QStringLiteral("Telefon: ") : QStringLiteral("Telefon (%1): ").arg(k.lagra(typ))) +
+            k.extra << (typ.isEmpty() ? QStringLiteral("Telefon: ")
+                                      : QStringLiteral("Telefon (%1): ").arg(k.lagra(typ))) +
                            k.lagra(utanTel(e[i], t[i]));
             använd[i] = true;
         }
@@ -931,7 +961,8 @@ Karta kartlägg(const Kort &kort, Läge läge) {
                     QString typ = labelFörGrupp(e[i]);
                     if (typ.isEmpty())
                         typ = e[i].harTyp(u"work") ? QStringLiteral("arbete") : QString();
-                    k.extra << (typ.isEmpty() ? QStringLiteral("Adress: ") : QStringLiteral("Adress (%1): ").arg(k.lagra(typ))) +
+                    k.extra << (typ.isEmpty() ? QStringLiteral("Adress: ")
+                                              : QStringLiteral("Adress (%1): ").arg(k.lagra(typ))) +
                                    k.lagra(adress, u", ");
                 }
                 använd[i] = true;
@@ -983,10 +1014,12 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         if (ärBinär(e[i])) {
             const QString v = t[i].trimmed();
             if (v.startsWith(u"http:", Qt::CaseInsensitive) || v.startsWith(u"https:", Qt::CaseInsensitive))
-                k.extra << (e[i].namn == "PHOTO" ? QStringLiteral("Bild: ") : etikettFör(e[i].namn) + QStringLiteral(": ")) + k.lagra(v);
+                k.extra << (e[i].namn == "PHOTO" ? QStringLiteral("Bild: ")
+                                                 : etikettFör(e[i].namn) + QStringLiteral(": ")) +
+                               k.lagra(v);
             else if (!v.isEmpty())
                 k.utanPlats << (e[i].namn == "PHOTO" || e[i].namn == "LOGO" ? QStringLiteral("bild")
-                                                                              : etikettFör(e[i].namn));
+                                                                            : etikettFör(e[i].namn));
             continue;
         }
         QString v;
@@ -997,7 +1030,8 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         if (v.isEmpty())
             continue;
         QString etikett = labelFörGrupp(e[i]);
-        etikett = etikett.isEmpty() ? etikettFör(e[i].namn) : etikettFör(e[i].namn) + QStringLiteral(" (") + etikett + QStringLiteral(")");
+        etikett = etikett.isEmpty() ? etikettFör(e[i].namn)
+                                    : etikettFör(e[i].namn) + QStringLiteral(" (") + etikett + QStringLiteral(")");
         k.extra << k.lagra(etikett) + QStringLiteral(": ") + k.lagra(v, u", ");
     }
 
@@ -1037,16 +1071,25 @@ QString fly(const QString &v) {
     for (qsizetype i = 0; i < v.size(); ++i) {
         const QChar c = v[i];
         switch (c.unicode()) {
-        case u'\\': ut += u"\\\\"; break;
-        case u',': ut += u"\\,"; break;
-        case u';': ut += u"\\;"; break;
-        case u'\n': ut += u"\\n"; break;
+        case u'\\':
+            ut += u"\\\\";
+            break;
+        case u',':
+            ut += u"\\,";
+            break;
+        case u';':
+            ut += u"\\;";
+            break;
+        case u'\n':
+            ut += u"\\n";
+            break;
         case u'\r':
             if (i + 1 < v.size() && v[i + 1] == u'\n')
                 ++i;
             ut += u"\\n";
             break;
-        default: ut += c;
+        default:
+            ut += c;
         }
     }
     return ut;
@@ -1136,10 +1179,14 @@ bool adressTom(const Post &p) {
 
 QByteArray telHuvud(int rad) {
     switch (rad) {
-    case Telhem: return QByteArrayLiteral("TEL;TYPE=HOME,VOICE");
-    case Telarbete: return QByteArrayLiteral("TEL;TYPE=WORK,VOICE");
-    case Mobil: return QByteArrayLiteral("TEL;TYPE=CELL,VOICE");
-    default: return QByteArrayLiteral("TEL;TYPE=FAX");
+    case Telhem:
+        return QByteArrayLiteral("TEL;TYPE=HOME,VOICE");
+    case Telarbete:
+        return QByteArrayLiteral("TEL;TYPE=WORK,VOICE");
+    case Mobil:
+        return QByteArrayLiteral("TEL;TYPE=CELL,VOICE");
+    default:
+        return QByteArrayLiteral("TEL;TYPE=FAX");
     }
 }
 
@@ -1147,8 +1194,10 @@ QByteArray telHuvud(int rad) {
 QByteArray nyttHuvud(int rad) {
     const Koppling &k = Tabell[size_t(rad)];
     switch (k.slag) {
-    case Slag::Telefon: return telHuvud(rad);
-    case Slag::Adress: return QByteArrayLiteral("ADR;TYPE=HOME");
+    case Slag::Telefon:
+        return telHuvud(rad);
+    case Slag::Adress:
+        return QByteArrayLiteral("ADR;TYPE=HOME");
     case Slag::Notering:
         return k.typ ? QByteArrayLiteral("NOTE;") + MarkörNamn + '=' + k.typ : QByteArrayLiteral("NOTE");
     default:
@@ -1262,7 +1311,8 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
         // Names.
         if (p.Efternamn != k.post.Efternamn || p.Förnamn != k.post.Förnamn) {
             if (k.n >= 0) {
-                ersätt.push_back({size_t(k.n), omskriven(e[size_t(k.n)], nVärde(p, e[size_t(k.n)].komponenter()), kort.version)});
+                ersätt.push_back(
+                    {size_t(k.n), omskriven(e[size_t(k.n)], nVärde(p, e[size_t(k.n)].komponenter()), kort.version)});
             } else {
                 QByteArray rad;
                 skrivRad(rad, "N", nVärde(p));
@@ -1305,7 +1355,8 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
                     if (adressTom(p) && restTom)
                         bort[size_t(k.adr)] = true;
                     else
-                        ersätt.push_back({size_t(k.adr), omskriven(e[size_t(k.adr)], adrVärde(p, gamla), kort.version)});
+                        ersätt.push_back(
+                            {size_t(k.adr), omskriven(e[size_t(k.adr)], adrVärde(p, gamla), kort.version)});
                 } else if (!adressTom(p)) {
                     QByteArray r;
                     skrivRad(r, nyttHuvud(int(rad)), adrVärde(p));

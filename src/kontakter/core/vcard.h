@@ -47,17 +47,17 @@
 namespace Vcard {
 
 struct Parameter {
-    QByteArray namn;     // upper case; "TYPE" for a bare 2.1 type such as TEL;CELL
-    QStringList värden;  // TYPE=work,voice gives two values; quotes removed
-    QByteArray rå;       // the parameter as it stood in the file, without the ";"
+    QByteArray namn;    // upper case; "TYPE" for a bare 2.1 type such as TEL;CELL
+    QStringList värden; // TYPE=work,voice gives two values; quotes removed
+    QByteArray rå;      // the parameter as it stood in the file, without the ";"
 };
 
 struct Egenskap {
-    QByteArray grupp;  // "item1" of item1.ADR, or empty
-    QByteArray namn;   // upper case ("TEL"); empty for a line that is no property
+    QByteArray grupp; // "item1" of item1.ADR, or empty
+    QByteArray namn;  // upper case ("TEL"); empty for a line that is no property
     std::vector<Parameter> parametrar;
-    QString värde;     // unfolded and decoded (quoted-printable, charset), still escaped
-    QByteArray rader;  // the original lines of the property, line ends included
+    QString värde;    // unfolded and decoded (quoted-printable, charset), still escaped
+    QByteArray rader; // the original lines of the property, line ends included
 
     // Whether a TYPE value (or a bare 2.1 type) equals typ, ignoring case.
     bool harTyp(QStringView typ) const;
@@ -72,11 +72,11 @@ struct Egenskap {
 };
 
 struct Kort {
-    QByteArray version;  // "2.1", "3.0", "4.0", or empty when the card has none
-    QByteArray början;   // the BEGIN:VCARD line as read
+    QByteArray version; // "2.1", "3.0", "4.0", or empty when the card has none
+    QByteArray början;  // the BEGIN:VCARD line as read
     std::vector<Egenskap> egenskaper;
-    QByteArray slut;     // the END:VCARD line as read; empty when the data ended first
-    int rad = 0;         // line number of BEGIN in the data, from 1
+    QByteArray slut; // the END:VCARD line as read; empty when the data ended first
+    int rad = 0;     // line number of BEGIN in the data, from 1
 
     // The card's bytes: BEGIN, every property's lines, END.
     QByteArray text() const;
@@ -86,10 +86,10 @@ struct Kort {
 };
 
 struct Gränser {
-    qsizetype maxFil = qsizetype(256) << 20;  // bytes of the whole data
-    qsizetype maxRad = qsizetype(8) << 20;    // bytes of one unfolded property line
+    qsizetype maxFil = qsizetype(256) << 20; // bytes of the whole data
+    qsizetype maxRad = qsizetype(8) << 20;   // bytes of one unfolded property line
     int maxKort = 1 << 20;
-    int maxEgenskaper = 10000;                // per card
+    int maxEgenskaper = 10000; // per card
     // Whether each property keeps its original lines (needed to write a card
     // back; an import that only maps the cards does without).
     bool behållRader = true;
@@ -119,8 +119,8 @@ bool ärVcard(QByteArrayView data);
 enum class Läge { Import, Synk };
 
 struct Tolkning {
-    Post post;            // Aktiv left at 0
-    bool ersatt = false;  // some text held characters Windows-1252 lacks and was replaced
+    Post post;           // Aktiv left at 0
+    bool ersatt = false; // some text held characters Windows-1252 lacks and was replaced
     // Import: lines that did not fit in the notes, and data that cannot be
     // stored at all (a photo); empty when nothing was lost.
     QStringList utanPlats;

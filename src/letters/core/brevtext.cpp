@@ -7,12 +7,12 @@
 QString Brevmalltext(const Brevfält &f, const QString &datum) {
     const QString blank = QStringLiteral(" ");
     QStringList rader;
-    rader << f.FörnamnMot + blank + f.EfternamnMot  // 1
-          << f.AdressMot                            // 2
-          << f.PostnrMot + blank + f.OrtMot         // 3
-          << QString()                              // 4
-          << QString(15, QLatin1Char(' ')) + f.OrtAv + blank + datum // 5
-          << QString() << QString()                 // 6, 7
+    rader << f.FörnamnMot + blank + f.EfternamnMot                        // 1
+          << f.AdressMot                                                  // 2
+          << f.PostnrMot + blank + f.OrtMot                               // 3
+          << QString()                                                    // 4
+          << QString(15, QLatin1Char(' ')) + f.OrtAv + blank + datum      // 5
+          << QString() << QString()                                       // 6, 7
           << QStringLiteral("Hej ") + f.FörnamnMot + QStringLiteral("!"); // 8
     for (int i = 9; i <= 16; ++i)
         rader << QString();

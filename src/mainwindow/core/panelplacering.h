@@ -7,13 +7,13 @@
 // the toolbar and reach down to the status bar.
 namespace Panelplacering {
 
-constexpr int MinstaAvstånd = 1500;     // of the split from either edge, when the panes are placed
-constexpr int MinstaAvståndDrag = 500;  // the same for the grey bar while it is dragged
-constexpr int Mellanrum = 40;           // between the list pane and the detail pane
-constexpr int Avdrag = 140;             // list width plus this is taken off W for the detail pane
-constexpr int Topp = 420;               // top of both panes: the toolbar's height
-constexpr int Kortare = 20;             // the grey bar is this much shorter than the strip
-constexpr int Delare = 2;               // the grey bar is the strip's width divided by this
+constexpr int MinstaAvstånd = 1500;    // of the split from either edge, when the panes are placed
+constexpr int MinstaAvståndDrag = 500; // the same for the grey bar while it is dragged
+constexpr int Mellanrum = 40;          // between the list pane and the detail pane
+constexpr int Avdrag = 140;            // list width plus this is taken off W for the detail pane
+constexpr int Topp = 420;              // top of both panes: the toolbar's height
+constexpr int Kortare = 20;            // the grey bar is this much shorter than the strip
+constexpr int Delare = 2;              // the grey bar is the strip's width divided by this
 
 constexpr int StartDelning = 3120;
 constexpr int StripBredd = 135;

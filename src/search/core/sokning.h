@@ -14,9 +14,9 @@ namespace Sokning {
 
 // The fields a search looks at, in this order; the two notes are not searched.
 inline constexpr std::array<Fält, 15> SöktaFält = {
-    &Post::Efternamn, &Post::Förnamn,      &Post::Smeknamn,   &Post::Telhem,     &Post::Telarbete,
-    &Post::Mobil,     &Post::Fax,          &Post::Email,      &Post::Hemsida,    &Post::Personnummer,
-    &Post::PostAdress, &Post::Postnummer,  &Post::Ort,        &Post::Land,       &Post::Box,
+    &Post::Efternamn,  &Post::Förnamn,    &Post::Smeknamn, &Post::Telhem,  &Post::Telarbete,
+    &Post::Mobil,      &Post::Fax,        &Post::Email,    &Post::Hemsida, &Post::Personnummer,
+    &Post::PostAdress, &Post::Postnummer, &Post::Ort,      &Post::Land,    &Post::Box,
 };
 
 // A search word exactly as typed, blanks included, matched anywhere in a

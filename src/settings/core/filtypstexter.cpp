@@ -41,16 +41,15 @@ QString ikonnamn(const QString &visningstext) { return enkeltNamn(visningstext);
 
 QByteArray mimepaket(const QString &typ, const QString &ändelse, const QString &kommentar) {
     const QString glob = QLatin1Char('*') + ändelse;
-    const QString text =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                       "  <mime-type type=\"%1\">\n"
-                       "    <comment>%2</comment>\n"
-                       "    <sub-class-of type=\"text/plain\"/>\n"
-                       "    <glob pattern=\"%3\"/>\n"
-                       "  </mime-type>\n"
-                       "</mime-info>\n")
-            .arg(xml(typ), xml(kommentar), xml(glob));
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                                        "  <mime-type type=\"%1\">\n"
+                                        "    <comment>%2</comment>\n"
+                                        "    <sub-class-of type=\"text/plain\"/>\n"
+                                        "    <glob pattern=\"%3\"/>\n"
+                                        "  </mime-type>\n"
+                                        "</mime-info>\n")
+                             .arg(xml(typ), xml(kommentar), xml(glob));
     return text.toUtf8();
 }
 
@@ -100,7 +99,11 @@ std::optional<QString> execProgram(const QByteArray &post) {
             continue;
         }
         const QChar n = värde.at(++i);
-        text += n == u's' ? QChar(u' ') : n == u'n' ? QChar(u'\n') : n == u't' ? QChar(u'\t') : n == u'r' ? QChar(u'\r') : n;
+        text += n == u's'   ? QChar(u' ')
+                : n == u'n' ? QChar(u'\n')
+                : n == u't' ? QChar(u'\t')
+                : n == u'r' ? QChar(u'\r')
+                            : n;
     }
     // Then the first argument, quoted or bare.
     QString program;

@@ -39,8 +39,7 @@ std::optional<QString> execArgument(const QString &sökväg);
 std::optional<QString> execProgram(const QByteArray &desktopPost);
 
 // The desktop entry; empty when the program's path cannot be written.
-QByteArray desktopPost(const QString &namn, const QString &programSökväg, const QString &mimetyp,
-                       const QString &ikon);
+QByteArray desktopPost(const QString &namn, const QString &programSökväg, const QString &mimetyp, const QString &ikon);
 
 // The user's mimeapps.list with our entry as the type's default application
 // (ours first, any other claims kept behind it) and our entry taken off the

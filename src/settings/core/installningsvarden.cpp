@@ -117,16 +117,16 @@ const Nyckel HTMLMapp = t(u"HTMLMapp", u"", &Värden::HTMLMapp);
 } // namespace
 
 const std::array<Nyckel, 14> &läsordning() {
-    static const std::array<Nyckel, 14> ordning = {Fontbold, Fontitalic, Fontnamn,     Fontsize, Fontgenom,
-                                                   Fontunder, Fontfärg,  Fontbak,      Textfet,  Textfärg,
-                                                   Textbakgrund, Favorit, Brevprogram, HTMLMapp};
+    static const std::array<Nyckel, 14> ordning = {Fontbold,     Fontitalic, Fontnamn,    Fontsize, Fontgenom,
+                                                   Fontunder,    Fontfärg,   Fontbak,     Textfet,  Textfärg,
+                                                   Textbakgrund, Favorit,    Brevprogram, HTMLMapp};
     return ordning;
 }
 
 const std::array<Nyckel, 14> &skrivordning() {
-    static const std::array<Nyckel, 14> ordning = {Fontbold, Fontitalic, Fontnamn,     Fontsize, Fontgenom,
-                                                   Fontunder, Fontfärg,  Fontbak,      Textfärg, Textbakgrund,
-                                                   Textfet,  Favorit,    Brevprogram, HTMLMapp};
+    static const std::array<Nyckel, 14> ordning = {Fontbold,  Fontitalic, Fontnamn,    Fontsize, Fontgenom,
+                                                   Fontunder, Fontfärg,   Fontbak,     Textfärg, Textbakgrund,
+                                                   Textfet,   Favorit,    Brevprogram, HTMLMapp};
     return ordning;
 }
 

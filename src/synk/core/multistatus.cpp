@@ -124,11 +124,20 @@ QByteArray xmlText(const QString &text) {
     ut.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': ut += QLatin1String("&amp;"); break;
-        case '<': ut += QLatin1String("&lt;"); break;
-        case '>': ut += QLatin1String("&gt;"); break;
-        case '"': ut += QLatin1String("&quot;"); break;
-        default: ut += c;
+        case '&':
+            ut += QLatin1String("&amp;");
+            break;
+        case '<':
+            ut += QLatin1String("&lt;");
+            break;
+        case '>':
+            ut += QLatin1String("&gt;");
+            break;
+        case '"':
+            ut += QLatin1String("&quot;");
+            break;
+        default:
+            ut += c;
         }
     }
     return ut.toUtf8();

@@ -14,14 +14,14 @@ namespace Synk {
 
 // One property of a multistatus answer.
 struct Egenskap {
-    QString text;        // the text of the element and all it holds
-    QStringList hrefs;   // every DAV:href inside it
-    QStringList barn;    // the qualified names ("{ns}local") of its direct children
+    QString text;      // the text of the element and all it holds
+    QStringList hrefs; // every DAV:href inside it
+    QStringList barn;  // the qualified names ("{ns}local") of its direct children
 };
 
 struct DavSvarsdel {
-    QString href;     // as the server wrote it
-    int status = 0;   // the response's own status (sync-collection removals), 0 when none
+    QString href;                        // as the server wrote it
+    int status = 0;                      // the response's own status (sync-collection removals), 0 when none
     QHash<QString, Egenskap> egenskaper; // "{ns}local" -> value, from 2xx propstats only
 };
 

@@ -1,8 +1,8 @@
 // The HTML page as bytes: head, blocks, link lines, position lines, tail,
 // the escaping of field text and which home pages may be links.
 #include "html/core/htmlsida.h"
-#include "letters/core/adresser.h"
 #include "html/core/htmltexter.h"
+#include "letters/core/adresser.h"
 #include "testposter.h"
 
 #include <QDir>
@@ -29,9 +29,9 @@ class TestHtmlSida : public QObject {
 private slots:
     void tva_poster_hela_sidan() {
         const std::vector<Post> poster = {
-            post({s("Åberg"), s("Anna"), s("-"), s("08-123456"), s("-"), s("070-1234567"), s("-"),
-                  s("anna@example.se"), s("-"), s("-"), s("Storgatan 1"), s("111 22"), s("Stockholm"), s("Sverige"),
-                  s("12"), s("-"), s("-")}),
+            post({s("Åberg"), s("Anna"), s("-"), s("08-123456"), s("-"), s("070-1234567"), s("-"), s("anna@example.se"),
+                  s("-"), s("-"), s("Storgatan 1"), s("111 22"), s("Stockholm"), s("Sverige"), s("12"), s("-"),
+                  s("-")}),
             post({s("Berg"), s("Bo"), s("-"), s("-"), s("-"), s("-"), s("-"), s(""), s("www.example.se")}),
         };
         HTMLSida::Format f;
@@ -40,53 +40,53 @@ private slots:
         f.bakgrund = 0xD4D0C8;
         f.textfärg = 0x000000;
         f.länkfärg = 0x0000FF;
-        const QByteArray väntat =
-            "<HTML>\r\n"
-            "<HEAD>\r\n"
-            "<TITLE>Mina kontakter</TITLE>\r\n"
-            "</HEAD>\r\n"
-            "\r\n"
-            "<BODY BGCOLOR=#D4D0C8 TEXT=#000000 LINK=#0000FF>\r\n"
-            "<CENTER><BASEFONT SIZE=3><B><U>Mina kontakter</CENTER></B></U>\r\n"
-            "<HR> Efternamn: <B>\xc5" "berg</B><BR>\r\n"
-            "F\xf6rnamn: <B>Anna</B><BR>\r\n"
-            "Smeknamn: <B>-</B><BR>\r\n"
-            "Tel Hem: <B>08-123456</B><BR>\r\n"
-            "Tel Arb: <B>-</B><BR>\r\n"
-            "Mobil: <B>070-1234567</B><BR>\r\n"
-            "Fax: <B>-</B><BR>\r\n"
-            "E-mail: <B><A HREF=\"MAILTO:anna@example.se\">anna@example.se</A></B><BR>\r\n"
-            "Hemsida: <B>-</B><BR>\r\n"
-            "Personnr: <B>-</B><BR>\r\n"
-            "Postadress: <B>Storgatan 1</B><BR>\r\n"
-            "Postnummer: <B>111 22</B><BR>\r\n"
-            "Box: <B>12</B><BR>\r\n"
-            "Ort: <B>Stockholm</B><BR>\r\n"
-            "Land: <B>Sverige</B><BR>\r\n"
-            "Notering 1: <B>-</B><BR>\r\n"
-            "Notering 2: <B>-</B><BR>\r\n"
-            "\r\n"
-            "<BR>Post 1/2<HR> Efternamn: <B>Berg</B><BR>\r\n"
-            "F\xf6rnamn: <B>Bo</B><BR>\r\n"
-            "Smeknamn: <B>-</B><BR>\r\n"
-            "Tel Hem: <B>-</B><BR>\r\n"
-            "Tel Arb: <B>-</B><BR>\r\n"
-            "Mobil: <B>-</B><BR>\r\n"
-            "Fax: <B>-</B><BR>\r\n"
-            "E-mail: <B><A HREF=\"MAILTO:\"></A></B><BR>\r\n"
-            "Hemsida: <B><A HREF=\"https://www.example.se\">www.example.se</A></B><BR>\r\n"
-            "Personnr: <B>-</B><BR>\r\n"
-            "Postadress: <B>-</B><BR>\r\n"
-            "Postnummer: <B>-</B><BR>\r\n"
-            "Box: <B>-</B><BR>\r\n"
-            "Ort: <B>-</B><BR>\r\n"
-            "Land: <B>-</B><BR>\r\n"
-            "Notering 1: <B>-</B><BR>\r\n"
-            "Notering 2: <B>-</B><BR>\r\n"
-            "\r\n"
-            "<BR>Post 2/2\r\n"
-            "</BODY>\r\n"
-            "</HTML>\r\n";
+        const QByteArray väntat = "<HTML>\r\n"
+                                  "<HEAD>\r\n"
+                                  "<TITLE>Mina kontakter</TITLE>\r\n"
+                                  "</HEAD>\r\n"
+                                  "\r\n"
+                                  "<BODY BGCOLOR=#D4D0C8 TEXT=#000000 LINK=#0000FF>\r\n"
+                                  "<CENTER><BASEFONT SIZE=3><B><U>Mina kontakter</CENTER></B></U>\r\n"
+                                  "<HR> Efternamn: <B>\xc5"
+                                  "berg</B><BR>\r\n"
+                                  "F\xf6rnamn: <B>Anna</B><BR>\r\n"
+                                  "Smeknamn: <B>-</B><BR>\r\n"
+                                  "Tel Hem: <B>08-123456</B><BR>\r\n"
+                                  "Tel Arb: <B>-</B><BR>\r\n"
+                                  "Mobil: <B>070-1234567</B><BR>\r\n"
+                                  "Fax: <B>-</B><BR>\r\n"
+                                  "E-mail: <B><A HREF=\"MAILTO:anna@example.se\">anna@example.se</A></B><BR>\r\n"
+                                  "Hemsida: <B>-</B><BR>\r\n"
+                                  "Personnr: <B>-</B><BR>\r\n"
+                                  "Postadress: <B>Storgatan 1</B><BR>\r\n"
+                                  "Postnummer: <B>111 22</B><BR>\r\n"
+                                  "Box: <B>12</B><BR>\r\n"
+                                  "Ort: <B>Stockholm</B><BR>\r\n"
+                                  "Land: <B>Sverige</B><BR>\r\n"
+                                  "Notering 1: <B>-</B><BR>\r\n"
+                                  "Notering 2: <B>-</B><BR>\r\n"
+                                  "\r\n"
+                                  "<BR>Post 1/2<HR> Efternamn: <B>Berg</B><BR>\r\n"
+                                  "F\xf6rnamn: <B>Bo</B><BR>\r\n"
+                                  "Smeknamn: <B>-</B><BR>\r\n"
+                                  "Tel Hem: <B>-</B><BR>\r\n"
+                                  "Tel Arb: <B>-</B><BR>\r\n"
+                                  "Mobil: <B>-</B><BR>\r\n"
+                                  "Fax: <B>-</B><BR>\r\n"
+                                  "E-mail: <B><A HREF=\"MAILTO:\"></A></B><BR>\r\n"
+                                  "Hemsida: <B><A HREF=\"https://www.example.se\">www.example.se</A></B><BR>\r\n"
+                                  "Personnr: <B>-</B><BR>\r\n"
+                                  "Postadress: <B>-</B><BR>\r\n"
+                                  "Postnummer: <B>-</B><BR>\r\n"
+                                  "Box: <B>-</B><BR>\r\n"
+                                  "Ort: <B>-</B><BR>\r\n"
+                                  "Land: <B>-</B><BR>\r\n"
+                                  "Notering 1: <B>-</B><BR>\r\n"
+                                  "Notering 2: <B>-</B><BR>\r\n"
+                                  "\r\n"
+                                  "<BR>Post 2/2\r\n"
+                                  "</BODY>\r\n"
+                                  "</HTML>\r\n";
         QCOMPARE(HTMLSida::filbytes(HTMLSida::sida(poster, f)), väntat);
     }
 
@@ -101,35 +101,34 @@ private slots:
         f.bakgrund = 0x0A0B0C;
         f.textfärg = 0xFFFFFF;
         f.länkfärg = 0xFF000001; // a QRgb with its alpha byte
-        const QByteArray väntat =
-            "<HTML>\r\n"
-            "<HEAD>\r\n"
-            "<TITLE></TITLE>\r\n"
-            "</HEAD>\r\n"
-            "\r\n"
-            "<BODY BGCOLOR=#0A0B0C TEXT=#FFFFFF LINK=#000001>\r\n"
-            "<CENTER><BASEFONT SIZE=6><B><U></CENTER></B></U>\r\n"
-            "<HR> Efternamn: <B>Ek</B><BR>\r\n"
-            "F\xf6rnamn: <B>Eva</B><BR>\r\n"
-            "Smeknamn: <B>-</B><BR>\r\n"
-            "Tel Hem: <B>-</B><BR>\r\n"
-            "Tel Arb: <B>-</B><BR>\r\n"
-            "Mobil: <B>-</B><BR>\r\n"
-            "Fax: <B>-</B><BR>\r\n"
-            "E-mail: <B>-</B><BR>\r\n"
-            "Hemsida: <B><A HREF=\"\"></A></B><BR>\r\n"
-            "Personnr: <B>-</B><BR>\r\n"
-            "Postadress: <B>-</B><BR>\r\n"
-            "Postnummer: <B>-</B><BR>\r\n"
-            "Box: <B>-</B><BR>\r\n"
-            "Ort: <B>-</B><BR>\r\n"
-            "Land: <B>-</B><BR>\r\n"
-            "Notering 1: <B>-</B><BR>\r\n"
-            "Notering 2: <B>-</B><BR>\r\n"
-            "\r\n"
-            "<BR>Post 1/1\r\n"
-            "</BODY>\r\n"
-            "</HTML>\r\n";
+        const QByteArray väntat = "<HTML>\r\n"
+                                  "<HEAD>\r\n"
+                                  "<TITLE></TITLE>\r\n"
+                                  "</HEAD>\r\n"
+                                  "\r\n"
+                                  "<BODY BGCOLOR=#0A0B0C TEXT=#FFFFFF LINK=#000001>\r\n"
+                                  "<CENTER><BASEFONT SIZE=6><B><U></CENTER></B></U>\r\n"
+                                  "<HR> Efternamn: <B>Ek</B><BR>\r\n"
+                                  "F\xf6rnamn: <B>Eva</B><BR>\r\n"
+                                  "Smeknamn: <B>-</B><BR>\r\n"
+                                  "Tel Hem: <B>-</B><BR>\r\n"
+                                  "Tel Arb: <B>-</B><BR>\r\n"
+                                  "Mobil: <B>-</B><BR>\r\n"
+                                  "Fax: <B>-</B><BR>\r\n"
+                                  "E-mail: <B>-</B><BR>\r\n"
+                                  "Hemsida: <B><A HREF=\"\"></A></B><BR>\r\n"
+                                  "Personnr: <B>-</B><BR>\r\n"
+                                  "Postadress: <B>-</B><BR>\r\n"
+                                  "Postnummer: <B>-</B><BR>\r\n"
+                                  "Box: <B>-</B><BR>\r\n"
+                                  "Ort: <B>-</B><BR>\r\n"
+                                  "Land: <B>-</B><BR>\r\n"
+                                  "Notering 1: <B>-</B><BR>\r\n"
+                                  "Notering 2: <B>-</B><BR>\r\n"
+                                  "\r\n"
+                                  "<BR>Post 1/1\r\n"
+                                  "</BODY>\r\n"
+                                  "</HTML>\r\n";
         QCOMPARE(HTMLSida::filbytes(HTMLSida::sida(poster, f)), väntat);
     }
 
@@ -145,12 +144,24 @@ private slots:
         HTMLSida::läggTillPost(ut, p, 7, 9);
         const QStringList rader = ut.split(QStringLiteral("\r\n"));
         const QStringList väntat = {
-            s("<HR> Efternamn: <B>v0</B><BR>"), s("Förnamn: <B>v1</B><BR>"), s("Smeknamn: <B>v2</B><BR>"),
-            s("Tel Hem: <B>v3</B><BR>"),        s("Tel Arb: <B>v4</B><BR>"), s("Mobil: <B>v5</B><BR>"),
-            s("Fax: <B>v6</B><BR>"),            s("E-mail: <B>-</B><BR>"),   s("Hemsida: <B>-</B><BR>"),
-            s("Personnr: <B>v9</B><BR>"),       s("Postadress: <B>v10</B><BR>"), s("Postnummer: <B>v11</B><BR>"),
-            s("Box: <B>v14</B><BR>"),           s("Ort: <B>v12</B><BR>"),    s("Land: <B>v13</B><BR>"),
-            s("Notering 1: <B>v15</B><BR>"),    s("Notering 2: <B>v16</B><BR>"), QString(),
+            s("<HR> Efternamn: <B>v0</B><BR>"),
+            s("Förnamn: <B>v1</B><BR>"),
+            s("Smeknamn: <B>v2</B><BR>"),
+            s("Tel Hem: <B>v3</B><BR>"),
+            s("Tel Arb: <B>v4</B><BR>"),
+            s("Mobil: <B>v5</B><BR>"),
+            s("Fax: <B>v6</B><BR>"),
+            s("E-mail: <B>-</B><BR>"),
+            s("Hemsida: <B>-</B><BR>"),
+            s("Personnr: <B>v9</B><BR>"),
+            s("Postadress: <B>v10</B><BR>"),
+            s("Postnummer: <B>v11</B><BR>"),
+            s("Box: <B>v14</B><BR>"),
+            s("Ort: <B>v12</B><BR>"),
+            s("Land: <B>v13</B><BR>"),
+            s("Notering 1: <B>v15</B><BR>"),
+            s("Notering 2: <B>v16</B><BR>"),
+            QString(),
             s("<BR>Post 7/9"),
         };
         QCOMPARE(rader, väntat);
@@ -193,12 +204,12 @@ private slots:
         QTest::newRow("HTTPS versaler") << s("HTTPS://example.se") << true << QString();
         QTest::newRow("ftp") << s("ftp://ftp.example.se/pub") << true << QString();
         QTest::newRow("värd utan schema") << s("www.annasida.se") << true << s("https://www.annasida.se");
-        QTest::newRow("värd utan schema med sökväg") << s("www.example.se/sida:1") << true
-                                                     << s("https://www.example.se/sida:1");
+        QTest::newRow("värd utan schema med sökväg")
+            << s("www.example.se/sida:1") << true << s("https://www.example.se/sida:1");
         QTest::newRow("värd med blanksteg runt") << s(" www.example.se ") << true << s("https://www.example.se");
         QTest::newRow("värd och port") << s("localhost:8080") << true << s("https://localhost:8080");
-        QTest::newRow("värd med tecken att koda") << s("example.se/?a=1&b=\"2\"") << true
-                                                  << s("https://example.se/?a=1&b=\"2\"");
+        QTest::newRow("värd med tecken att koda")
+            << s("example.se/?a=1&b=\"2\"") << true << s("https://example.se/?a=1&b=\"2\"");
         QTest::newRow("relativ") << s("/sidor/a.html") << true << QString();
         QTest::newRow("protokollrelativ") << s("//example.se") << true << QString();
         QTest::newRow("tom") << QString() << true << QString();
@@ -228,9 +239,9 @@ private slots:
         HTMLSida::läggTillPost(ut, p, 1, 1);
         const QString rad = ut.split(QStringLiteral("\r\n")).at(8);
         const QString href = HTMLSida::htmlText(mål.isNull() ? hemsida : mål);
-        const QString väntad = länk ? s("Hemsida: <B><A HREF=\"") + href + s("\">") + HTMLSida::htmlText(hemsida) +
-                                          s("</A></B><BR>")
-                                    : s("Hemsida: <B>") + HTMLSida::htmlText(hemsida) + s("</B><BR>");
+        const QString väntad =
+            länk ? s("Hemsida: <B><A HREF=\"") + href + s("\">") + HTMLSida::htmlText(hemsida) + s("</A></B><BR>")
+                 : s("Hemsida: <B>") + HTMLSida::htmlText(hemsida) + s("</B><BR>");
         QCOMPARE(rad, väntad);
     }
 
@@ -282,11 +293,11 @@ private slots:
         std::vector<Post> poster;
         for (int i = 0; i < 3000; ++i) {
             const QString n = QString::number(i);
-            poster.push_back(post({i % 2 ? s("Åberg") : s("<b>&</b>"), s("Märta") + n, i % 3 ? s("-") : QString(),
-                                   s("08-") + n, QString(i % 200, QChar(u'x')), s("→ ") + n, s("😀"),
-                                   s("m") + n + s("@example.se"), i % 4 ? s("www.example.se/") + n : s("-"), n,
-                                   s("\"Gatan\" ") + n, s("123 45"), s("Box 1"), s("Göteborg"), s("Sverige"),
-                                   s("Not 'ett'"), s("€ ") + n}));
+            poster.push_back(
+                post({i % 2 ? s("Åberg") : s("<b>&</b>"), s("Märta") + n, i % 3 ? s("-") : QString(), s("08-") + n,
+                      QString(i % 200, QChar(u'x')), s("→ ") + n, s("😀"), s("m") + n + s("@example.se"),
+                      i % 4 ? s("www.example.se/") + n : s("-"), n, s("\"Gatan\" ") + n, s("123 45"), s("Box 1"),
+                      s("Göteborg"), s("Sverige"), s("Not 'ett'"), s("€ ") + n}));
         }
         HTMLSida::Format f;
         f.titel = s("Mina <kontakter> → ");

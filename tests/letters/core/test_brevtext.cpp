@@ -28,26 +28,74 @@ private slots:
         QTest::addColumn<QByteArray>("väntat");
 
         QTest::newRow("alla rutor, nationella bokstäver")
-            << QStringList{QStringLiteral("Åsa"), QStringLiteral("Öberg"), QStringLiteral("Storgatan 1"),
-                           QStringLiteral("Malmö"), QStringLiteral("211 22"), QStringLiteral("Per"),
-                           QStringLiteral("Ek"), QStringLiteral("Vägen 2"), QStringLiteral("Lund"),
+            << QStringList{QStringLiteral("Åsa"),   QStringLiteral("Öberg"),   QStringLiteral("Storgatan 1"),
+                           QStringLiteral("Malmö"), QStringLiteral("211 22"),  QStringLiteral("Per"),
+                           QStringLiteral("Ek"),    QStringLiteral("Vägen 2"), QStringLiteral("Lund"),
                            QStringLiteral("222 33")}
-            << rader({"\xC5sa \xD6" "berg", "Storgatan 1", "211 22 Malm\xF6", "", femton + "Lund 2026-12-22", "", "",
-                      "Hej \xC5sa!", "", "", "", "", "", "", "", "", "Med v\xE4nlig h\xE4lsning", "", "", "Per Ek",
-                      "V\xE4gen 2", "222 33 Lund"});
+            << rader({"\xC5sa \xD6"
+                      "berg",
+                      "Storgatan 1",
+                      "211 22 Malm\xF6",
+                      "",
+                      femton + "Lund 2026-12-22",
+                      "",
+                      "",
+                      "Hej \xC5sa!",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "Med v\xE4nlig h\xE4lsning",
+                      "",
+                      "",
+                      "Per Ek",
+                      "V\xE4gen 2",
+                      "222 33 Lund"});
 
         QTest::newRow("tom avsändare, streck som ort")
-            << QStringList{QStringLiteral("Bo"), QStringLiteral("Al"), QStringLiteral("-"), QStringLiteral("-"),
-                           QStringLiteral("-"), {}, {}, {}, {}, {}}
-            << rader({"Bo Al", "-", "- -", "", femton + " 2026-12-22", "", "", "Hej Bo!", "", "", "", "", "", "", "",
-                      "", "Med v\xE4nlig h\xE4lsning", "", "", " ", "", " "});
+            << QStringList{QStringLiteral("Bo"),
+                           QStringLiteral("Al"),
+                           QStringLiteral("-"),
+                           QStringLiteral("-"),
+                           QStringLiteral("-"),
+                           {},
+                           {},
+                           {},
+                           {},
+                           {}}
+            << rader({"Bo Al", "-", "- -", "", femton + " 2026-12-22",      "", "", "Hej Bo!", "", "", "", "",
+                      "",      "",  "",    "", "Med v\xE4nlig h\xE4lsning", "", "", " ",       "", " "});
 
         QTest::newRow("blanka och citattecken oförändrade")
-            << QStringList{QStringLiteral(" A "), QStringLiteral("\"B\""), QStringLiteral("c/o X"),
-                           QStringLiteral("Y"), QStringLiteral("1"), QStringLiteral("é"), QStringLiteral("ü"),
-                           QStringLiteral("€"), QStringLiteral("Z"), QStringLiteral("9")}
-            << rader({" A  \"B\"", "c/o X", "1 Y", "", femton + "Z 2026-12-22", "", "", "Hej  A !", "", "", "", "",
-                      "", "", "", "", "Med v\xE4nlig h\xE4lsning", "", "", "\xE9 \xFC", "\x80", "9 Z"});
+            << QStringList{QStringLiteral(" A "), QStringLiteral("\"B\""), QStringLiteral("c/o X"), QStringLiteral("Y"),
+                           QStringLiteral("1"),   QStringLiteral("é"),     QStringLiteral("ü"),     QStringLiteral("€"),
+                           QStringLiteral("Z"),   QStringLiteral("9")}
+            << rader({" A  \"B\"",
+                      "c/o X",
+                      "1 Y",
+                      "",
+                      femton + "Z 2026-12-22",
+                      "",
+                      "",
+                      "Hej  A !",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "Med v\xE4nlig h\xE4lsning",
+                      "",
+                      "",
+                      "\xE9 \xFC",
+                      "\x80",
+                      "9 Z"});
     }
 
     void mallbytes() {
@@ -88,7 +136,8 @@ private slots:
                                           << QStringLiteral("mailto:a@b.se%3Fcc%3Dc@d.se%26body%3Dhej");
         QTest::newRow("flera mottagare") << QStringLiteral("a@b.se,c@d.se") << QStringLiteral("mailto:a@b.se%2Cc@d.se");
         QTest::newRow("fragment och procent") << QStringLiteral("a#b%41") << QStringLiteral("mailto:a%23b%2541");
-        QTest::newRow("radbrytning") << QStringLiteral("a@b.se\r\nBcc: x@y") << QStringLiteral("mailto:a@b.se%0D%0ABcc%3A%20x@y");
+        QTest::newRow("radbrytning") << QStringLiteral("a@b.se\r\nBcc: x@y")
+                                     << QStringLiteral("mailto:a@b.se%0D%0ABcc%3A%20x@y");
         QTest::newRow("nationella") << QStringLiteral("åsa@ö.se") << QStringLiteral("mailto:%C3%A5sa@%C3%B6.se");
     }
 
@@ -110,11 +159,11 @@ private slots:
                                << QStringLiteral("https://example.se/sida?a=1#b");
         QTest::newRow("http") << QStringLiteral("http://example.se") << QStringLiteral("http://example.se");
         QTest::newRow("versaler") << QStringLiteral("HTTP://EXAMPLE.SE") << QStringLiteral("http://example.se");
-        QTest::newRow("blank i sökvägen") << QStringLiteral("https://example.se/a b")
-                                          << QStringLiteral("https://example.se/a%20b");
+        QTest::newRow("blank i sökvägen")
+            << QStringLiteral("https://example.se/a b") << QStringLiteral("https://example.se/a%20b");
         QTest::newRow("utan schema") << QStringLiteral("www.example.se") << QStringLiteral("https://www.example.se");
-        QTest::newRow("utan schema med port") << QStringLiteral("example.se:8080/x")
-                                              << QStringLiteral("https://example.se:8080/x");
+        QTest::newRow("utan schema med port")
+            << QStringLiteral("example.se:8080/x") << QStringLiteral("https://example.se:8080/x");
         QTest::newRow("blanka runt") << QStringLiteral("  www.example.se ") << QStringLiteral("https://www.example.se");
         QTest::newRow("tom") << QString() << QString();
         QTest::newRow("bara blanka") << QStringLiteral("   ") << QString();

@@ -2,9 +2,9 @@
 // the order of the hit and import lists.
 #include "register/posttabell.h"
 #include "search/core/sokning.h"
-#include "testposter.h"
 #include "search/core/traffmodell.h"
 #include "search/core/traffrad.h"
+#include "testposter.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -60,15 +60,30 @@ private slots:
         QTest::addColumn<QString>("efternamn");
         QTest::addColumn<QString>("förnamn");
         QTest::addColumn<QString>("rad");
-        QTest::newRow("kort") << "Berg" << "Anna" << "Berg           Anna";
-        QTest::newRow("14 tecken, helt och ett blanksteg")
-            << "Abcdefghijklmn" << "Eva" << "Abcdefghijklmn Eva";
-        QTest::newRow("15 tecken kortas") << "Abcdefghijklmno" << "Eva" << "Abcdefghijk... Eva";
-        QTest::newRow("20 tecken kortas") << "Åkesson-Östergren" << "Ör" << "Åkesson-Öst... Ör";
-        QTest::newRow("tomt efternamn") << "" << "Bo" << "               Bo";
-        QTest::newRow("markörer") << "-" << "-" << "-              -";
-        QTest::newRow("förnamnet helt") << "Ek" << "Anna-Karin Maria Louise" << "Ek             Anna-Karin Maria Louise";
-        QTest::newRow("blanksteg behålls") << " Ek " << " Bo" << " Ek             Bo";
+        QTest::newRow("kort") << "Berg"
+                              << "Anna"
+                              << "Berg           Anna";
+        QTest::newRow("14 tecken, helt och ett blanksteg") << "Abcdefghijklmn"
+                                                           << "Eva"
+                                                           << "Abcdefghijklmn Eva";
+        QTest::newRow("15 tecken kortas") << "Abcdefghijklmno"
+                                          << "Eva"
+                                          << "Abcdefghijk... Eva";
+        QTest::newRow("20 tecken kortas") << "Åkesson-Östergren"
+                                          << "Ör"
+                                          << "Åkesson-Öst... Ör";
+        QTest::newRow("tomt efternamn") << ""
+                                        << "Bo"
+                                        << "               Bo";
+        QTest::newRow("markörer") << "-"
+                                  << "-"
+                                  << "-              -";
+        QTest::newRow("förnamnet helt") << "Ek"
+                                        << "Anna-Karin Maria Louise"
+                                        << "Ek             Anna-Karin Maria Louise";
+        QTest::newRow("blanksteg behålls") << " Ek "
+                                           << " Bo"
+                                           << " Ek             Bo";
     }
     void traffrad() {
         QFETCH(QString, efternamn);
@@ -118,15 +133,24 @@ private slots:
         QTest::addColumn<QString>("ord");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("finns");
-        QTest::newRow("ascii") << "ab" << "xAB" << true;
-        QTest::newRow("sist i texten") << "Z" << "abcz" << true;
-        QTest::newRow("ej sist") << "cz" << "abc" << false;
-        QTest::newRow("ä mot Ä") << "ä" << "BÄCK" << true;
-        QTest::newRow("é mot É") << "ÉL" << "Élise" << true;
-        QTest::newRow("Kelvin-tecken mot k") << "kal" << "\u212Aalle" << true;
-        QTest::newRow("a är inte å") << "a" << "ÅÄÖ" << false;
-        QTest::newRow("upprepat prefix") << "aab" << "aaab" << true;
-        QTest::newRow("tomt mot tomt") << "x" << "" << false;
+        QTest::newRow("ascii") << "ab"
+                               << "xAB" << true;
+        QTest::newRow("sist i texten") << "Z"
+                                       << "abcz" << true;
+        QTest::newRow("ej sist") << "cz"
+                                 << "abc" << false;
+        QTest::newRow("ä mot Ä") << "ä"
+                                 << "BÄCK" << true;
+        QTest::newRow("é mot É") << "ÉL"
+                                 << "Élise" << true;
+        QTest::newRow("Kelvin-tecken mot k") << "kal"
+                                             << "\u212Aalle" << true;
+        QTest::newRow("a är inte å") << "a"
+                                     << "ÅÄÖ" << false;
+        QTest::newRow("upprepat prefix") << "aab"
+                                         << "aaab" << true;
+        QTest::newRow("tomt mot tomt") << "x"
+                                       << "" << false;
     }
     void sokord_vikning() {
         QFETCH(QString, ord);
@@ -150,20 +174,24 @@ private slots:
         // A surname that is a prefix of another sorts first, whatever the
         // first names; Å, Ä, Ö after Z; capitals do not count.
         const std::vector<Post> poster = {
-            post(QStringLiteral("Bergman"), QStringLiteral("Anna")), post(QStringLiteral("Berg"), QStringLiteral("Zoe")),
-            post(QStringLiteral("berg"), QStringLiteral("Adam")),    post(QStringLiteral("Öberg"), QStringLiteral("Ia")),
-            post(QStringLiteral("Zander"), QStringLiteral("Bo")),    post(QStringLiteral("Åberg"), QStringLiteral("Ola")),
-            post(QStringLiteral("Ängel"), QStringLiteral("Rut")),    post(QStringLiteral("Berg"), QStringLiteral("Zoe")),
+            post(QStringLiteral("Bergman"), QStringLiteral("Anna")),
+            post(QStringLiteral("Berg"), QStringLiteral("Zoe")),
+            post(QStringLiteral("berg"), QStringLiteral("Adam")),
+            post(QStringLiteral("Öberg"), QStringLiteral("Ia")),
+            post(QStringLiteral("Zander"), QStringLiteral("Bo")),
+            post(QStringLiteral("Åberg"), QStringLiteral("Ola")),
+            post(QStringLiteral("Ängel"), QStringLiteral("Rut")),
+            post(QStringLiteral("Berg"), QStringLiteral("Zoe")),
             post(QStringLiteral("Abcdefghijklmnopq"), QStringLiteral("Lång")),
             post(QStringLiteral("Abcdefghijk"), QStringLiteral("Kort")),
             post(QStringLiteral("Abcdefghijkz"), QStringLiteral("Mellan")),
         };
         const QStringList väntat = {
-            QStringLiteral("Abcdefghijk    Kort"), QStringLiteral("Abcdefghijk... Lång"),
+            QStringLiteral("Abcdefghijk    Kort"),   QStringLiteral("Abcdefghijk... Lång"),
             QStringLiteral("Abcdefghijkz   Mellan"), QStringLiteral("berg           Adam"),
-            QStringLiteral("Berg           Zoe"),  QStringLiteral("Berg           Zoe"),
-            QStringLiteral("Bergman        Anna"), QStringLiteral("Zander         Bo"),
-            QStringLiteral("Åberg          Ola"),  QStringLiteral("Ängel          Rut"),
+            QStringLiteral("Berg           Zoe"),    QStringLiteral("Berg           Zoe"),
+            QStringLiteral("Bergman        Anna"),   QStringLiteral("Zander         Bo"),
+            QStringLiteral("Åberg          Ola"),    QStringLiteral("Ängel          Rut"),
             QStringLiteral("Öberg          Ia"),
         };
         const std::vector<Träff> frånPoster = Träfflista(poster);
@@ -185,7 +213,8 @@ private slots:
 
         // Only the slots asked for.
         const std::vector<Träff> några = Träfflista(t, {6, 3});
-        QCOMPARE(rader(några), (QStringList{QStringLiteral("Ängel          Rut"), QStringLiteral("Öberg          Ia")}));
+        QCOMPARE(rader(några),
+                 (QStringList{QStringLiteral("Ängel          Rut"), QStringLiteral("Öberg          Ia")}));
         QCOMPARE(några[0].index, 6);
     }
 

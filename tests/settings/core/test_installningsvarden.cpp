@@ -144,13 +144,11 @@ private slots:
 
     void nycklarnas_ordning() {
         QCOMPARE(namn(läsordning()),
-                 sl({"Fontbold", "Fontitalic", "Fontnamn", "Fontsize", "Fontgenom", "Fontunder", "Fontfärg",
-                              "Fontbak", "Textfet", "Textfärg", "Textbakgrund", "Favorit", "Brevprogram",
-                              "HTMLMapp"}));
+                 sl({"Fontbold", "Fontitalic", "Fontnamn", "Fontsize", "Fontgenom", "Fontunder", "Fontfärg", "Fontbak",
+                     "Textfet", "Textfärg", "Textbakgrund", "Favorit", "Brevprogram", "HTMLMapp"}));
         QCOMPARE(namn(skrivordning()),
-                 sl({"Fontbold", "Fontitalic", "Fontnamn", "Fontsize", "Fontgenom", "Fontunder", "Fontfärg",
-                              "Fontbak", "Textfärg", "Textbakgrund", "Textfet", "Favorit", "Brevprogram",
-                              "HTMLMapp"}));
+                 sl({"Fontbold", "Fontitalic", "Fontnamn", "Fontsize", "Fontgenom", "Fontunder", "Fontfärg", "Fontbak",
+                     "Textfärg", "Textbakgrund", "Textfet", "Favorit", "Brevprogram", "HTMLMapp"}));
     }
 
     void tom_lagring_ger_standard() {
@@ -163,8 +161,8 @@ private slots:
             },
             QLocale(QStringLiteral("sv_SE")));
         QCOMPARE(lästa, namn(läsordning()));
-        QCOMPARE(standarder.mid(0, 11), sl({"False", "False", "Courier New", "8", "False", "False", "0",
-                                                     "00FFFFFF", "False", "0", "00FFFFFF"}));
+        QCOMPARE(standarder.mid(0, 11), sl({"False", "False", "Courier New", "8", "False", "False", "0", "00FFFFFF",
+                                            "False", "0", "00FFFFFF"}));
         QCOMPARE(standarder[11], QString());
         QCOMPARE(standarder[13], QString());
         QCOMPARE(v.Fontnamn, QStringLiteral("Courier New"));
