@@ -17,7 +17,7 @@ PACKAGES=(
   # the desktop pieces the program talks to
   xdg-utils shared-mime-info desktop-file-utils
   # end-to-end tests: a real X server, keystrokes, screenshots
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick
   # printing on a real queue
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   # checking the exported page with a real HTML5 parser

@@ -32,7 +32,12 @@ starta_x() {
     n=$(head -n 1 "$fil" 2>/dev/null || true)
     if [ -n "$n" ]; then
       export DISPLAY=":$n"
-      xdpyinfo >/dev/null 2>&1 && return 0
+      if xdpyinfo >/dev/null 2>&1; then
+        # A Swedish keyboard: å, ä and ö have keys of their own, so typing them
+        # needs no keymap change that a busy program could see too late.
+        command -v setxkbmap >/dev/null 2>&1 && setxkbmap se 2>/dev/null || true
+        return 0
+      fi
     fi
     sleep 0.1
   done
