@@ -8,6 +8,7 @@
 #include <QHash>
 #include <algorithm>
 #include <deque>
+#include <tuple>
 
 namespace Traffrad {
 
@@ -81,6 +82,29 @@ void sortera(std::vector<Sortpost> &v) {
 // surname that is a prefix of another first whether or not the collation
 // weighs blanks, and lets a short surname use the key the table already has.
 std::vector<Träff> Träfflista(const RecordTable &tabell, const std::vector<int> &platser) {
+    // The usual case, every surname shorter than its column: the table's
+    // ranks order the hits exactly as their keys would, by comparing numbers.
+    const bool allaKorta = std::all_of(platser.begin(), platser.end(), [&tabell](int plats) {
+        return tabell.post(plats).Efternamn.size() < Traffrad::Kolumnbredd;
+    });
+    if (allaKorta) {
+        struct Rangpost {
+            int efternamn, förnamn, index;
+        };
+        std::vector<Rangpost> r;
+        r.reserve(platser.size());
+        for (int plats : platser)
+            r.push_back({tabell.sortrang(plats, 0), tabell.sortrang(plats, 1), plats});
+        std::sort(r.begin(), r.end(), [](const Rangpost &a, const Rangpost &b) {
+            return std::tie(a.efternamn, a.förnamn, a.index) < std::tie(b.efternamn, b.förnamn, b.index);
+        });
+        std::vector<Träff> ut;
+        ut.reserve(r.size());
+        for (const Rangpost &s : r)
+            ut.push_back({Träffrad(tabell.post(s.index)), s.index});
+        return ut;
+    }
+
     Nyckelförråd förråd;
     std::vector<Sortpost> v;
     v.reserve(platser.size());

@@ -211,6 +211,17 @@ private slots:
         const std::vector<Träff> frånTabell = Träfflista(t, alla);
         QVERIFY(frånTabell == frånPoster);
 
+        // Without a surname too long for its column the table orders by its
+        // ranks: the same lines, the same records, equal lines in slot order.
+        std::vector<Post> korta = poster;
+        korta.erase(korta.begin() + 8);
+        RecordTable tk;
+        tk.läsIn(korta);
+        std::vector<int> allaKorta(korta.size());
+        for (int i = 0; i < int(korta.size()); ++i)
+            allaKorta[size_t(i)] = i;
+        QVERIFY(Träfflista(tk, allaKorta) == Träfflista(korta));
+
         // Only the slots asked for.
         const std::vector<Träff> några = Träfflista(t, {6, 3});
         QCOMPARE(rader(några),
