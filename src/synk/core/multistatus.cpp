@@ -120,27 +120,8 @@ QString hrefSökväg(const QUrl &bas, const QString &href) {
 }
 
 QByteArray xmlText(const QString &text) {
-    QString ut;
-    ut.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            ut += QLatin1String("&amp;");
-            break;
-        case '<':
-            ut += QLatin1String("&lt;");
-            break;
-        case '>':
-            ut += QLatin1String("&gt;");
-            break;
-        case '"':
-            ut += QLatin1String("&quot;");
-            break;
-        default:
-            ut += c;
-        }
-    }
-    return ut.toUtf8();
+    // &, <, > and " are the characters Qt's own escaping replaces.
+    return text.toHtmlEscaped().toUtf8();
 }
 
 } // namespace Synk
