@@ -263,24 +263,33 @@ void Interface::tillämpaUtseende() {
     TextRight->setFont(f);
 }
 
-bool Interface::OppnaRegister() {
-    TextRight->clear();
-    const Filstämpel stämpel = Filstämpel::av(v.AktuellFil);
-    Registerfil::Läsning l = Registerfil::läsFil(v.AktuellFil);
-    if (!l.ok) {
-        v.PostLista.återställ();
-        p.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
-                     Plattform::Knappar::Ok);
-        v.Sparad = -1;
-        MnuNytt_Click();
+bool Interface::läsRegister(const QString &sökväg) {
+    const Filstämpel stämpel = Filstämpel::av(sökväg);
+    const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg);
+    if (!data)
         return false;
-    }
-    v.PostLista.läsIn(std::move(l.poster));
+    Registerfil::Läsning l = Registerfil::läs(*data);
+    if (!l.ok)
+        return false;
+    v.AktuellFil = sökväg;
     v.Stämpel = stämpel;
-    SynkRegisterÖppnat(v);
+    TextRight->clear();
+    v.PostLista.läsIn(std::move(l.poster));
+    SynkRegisterÖppnat(v, *data);
     uppdateraTitel();
     uppdateraAntal();
     return true;
+}
+
+bool Interface::OppnaRegister() {
+    if (läsRegister(v.AktuellFil))
+        return true;
+    TextRight->clear();
+    v.PostLista.återställ();
+    p.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    v.Sparad = -1;
+    MnuNytt_Click();
+    return false;
 }
 
 void Interface::föreSparning(std::function<bool(const QString &)> kontroll) {
@@ -338,7 +347,7 @@ void Interface::MnuNytt_Click() {
         return;
     v.AktuellFil.clear();
     v.PostLista.återställ();
-    SynkRegisterÖppnat(v);
+    SynkRegisterÖppnat(v, {});
     uppdateraTitel();
     uppdateraAntal();
     TextRight->clear();
@@ -355,22 +364,11 @@ void Interface::MnuÖppna_Click() {
     dialog.Flags = 0;
     if (dialog.ShowOpen() != Plattform::Utfall::Valt)
         return;
-    // The new file is read into a fresh table first: when it cannot be read,
-    // the register that was open stays open.
-    const Filstämpel stämpel = Filstämpel::av(dialog.FileName);
-    Registerfil::Läsning l = Registerfil::läsFil(dialog.FileName);
-    if (!l.ok) {
+    // The new file is read whole before anything changes: when it cannot be
+    // read, the register that was open stays open.
+    if (!läsRegister(dialog.FileName))
         p.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
                      Plattform::Knappar::Ok);
-        return;
-    }
-    v.AktuellFil = dialog.FileName;
-    v.Stämpel = stämpel;
-    TextRight->clear();
-    v.PostLista.läsIn(std::move(l.poster));
-    SynkRegisterÖppnat(v);
-    uppdateraTitel();
-    uppdateraAntal();
 }
 
 void Interface::MnuSpara_Click() { spara(); }

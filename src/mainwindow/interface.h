@@ -74,6 +74,10 @@ private:
     // The file commands.
     void MnuNytt_Click();
     void MnuÖppna_Click();
+    // Reads the register at the path and makes it the open one (file, stamp,
+    // table, sync state, title, count); false, with nothing changed, when it
+    // cannot be read. The caller says why.
+    bool läsRegister(const QString &sökväg);
     void MnuSpara_Click();
     void MnuSparasom_Click();
     void MnuAvsluta_Click();

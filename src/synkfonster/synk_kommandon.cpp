@@ -11,6 +11,7 @@
 #include "synkfonster/synkning.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -146,16 +147,15 @@ bool visaDialog(Plattform &p, const Variabler &v, const Synkvärd &värd, QWidge
 
 } // namespace
 
-void SynkRegisterÖppnat(const Variabler &v) {
+void SynkRegisterÖppnat(const Variabler &v, const QByteArray &data) {
     auto &l = Synkning::läge();
     l = {};
     l.fil = v.AktuellFil;
-    if (l.fil.isEmpty())
+    // Only a register bound to an address book has a state; the bytes of any
+    // other are not hashed.
+    if (l.fil.isEmpty() || !QFileInfo::exists(Synk::Synkfil::sökvägFör(l.fil)))
         return;
-    QFile fil(l.fil);
-    if (!fil.open(QIODevice::ReadOnly))
-        return;
-    l.tillstånd = Synk::Synkfil::läs(l.fil, Synk::Synkfil::filhash(fil.readAll()));
+    l.tillstånd = Synk::Synkfil::läs(l.fil, Synk::Synkfil::filhash(data));
 }
 
 void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data, QWidget *ägare) {

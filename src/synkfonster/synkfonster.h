@@ -24,6 +24,7 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
 void SynkInställningar(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare);
 
 // The register's sync state: read when a register is opened or made (or made
-// untitled), written with each save of the register with the bytes saved.
-void SynkRegisterÖppnat(const Variabler &v);
+// untitled), with the bytes the register was read from, and written with each
+// save of the register with the bytes saved.
+void SynkRegisterÖppnat(const Variabler &v, const QByteArray &data);
 void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data, QWidget *ägare);

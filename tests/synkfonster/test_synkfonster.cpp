@@ -6,6 +6,7 @@
 #include "../synk/radicale.h"
 #include "falskplattform.h"
 #include "testhjalp.h"
+#include "testmiljo.h"
 
 #include "grund/atomiskfil.h"
 #include "register/registerfil.h"
@@ -133,7 +134,7 @@ private slots:
         Synkning::läge().tillstånd = t;
         QVERIFY(m.spara());
 
-        SynkRegisterÖppnat(m.v);
+        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
         QVERIFY(Synkning::läge().tillstånd);
         QVERIFY(Synkning::läge().tillstånd->parad);
         QCOMPARE(Synkning::läge().tillstånd->kort[0].plats, 0); // slot 1 is the file's first record
@@ -143,7 +144,7 @@ private slots:
         QVERIFY(f.open(QIODevice::Append));
         f.write(QByteArray("X\r\n").repeated(17));
         f.close();
-        SynkRegisterÖppnat(m.v);
+        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
         QVERIFY(Synkning::läge().tillstånd);
         QVERIFY(!Synkning::läge().tillstånd->parad);
         QCOMPARE(Synkning::läge().tillstånd->bindning.adressbok, m_server.bok());
@@ -196,7 +197,7 @@ private slots:
         m.v.AktuellFil = fil;
         m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
         QVERIFY(m.spara());
-        SynkRegisterÖppnat(m.v);
+        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
         Synk::Synktillstånd t;
         t.bindning = bunden(m_server);
         Synkning::läge().tillstånd = t;
