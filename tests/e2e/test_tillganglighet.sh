@@ -44,6 +44,14 @@ las "Sök..." "text=Sökord" "list=Träfflista" "push button=Sök"
 tangenter "$fonster" Escape
 vanta_stangt '^Sök\.\.\.$'
 
+# The sync binding dialog: Ctrl+Y on a register that has a file.
+tangenter "$huvud" ctrl+y
+fonster=$(vanta_fonster '^Synkronisering$')
+las "Synkronisering" "text=Serveradress" "text=Användarnamn" "password text=Lösenord" "list=Adressböcker" \
+  "push button=Hämta adressböcker" "push button=Ok" "push button=Avbryt"
+tangenter "$fonster" Escape
+vanta_stangt '^Synkronisering$'
+
 tangenter "$huvud" ctrl+i
 fonster=$(vanta_fonster '^Importera post$')
 las "Importera post" "list=Poster i filen" "push button=Importera alla"
