@@ -22,16 +22,30 @@ int byteFör(char16_t u) {
 
 namespace Cp1252 {
 
-QString avkoda(const char *data, qsizetype längd) {
-    QString s(längd, Qt::Uninitialized);
-    char16_t *ut = reinterpret_cast<char16_t *>(s.data());
+namespace {
+
+void avkodaIn(const char *data, qsizetype längd, char16_t *ut) {
     const auto *in = reinterpret_cast<const unsigned char *>(data);
     for (qsizetype i = 0; i < längd; ++i) {
         const unsigned char b = in[i];
         ut[i] = (b >= 0x80 && b < 0xA0) ? Övre[b - 0x80] : char16_t(b);
     }
+}
+
+} // namespace
+
+QString avkoda(const char *data, qsizetype längd) {
+    QString s(längd, Qt::Uninitialized);
+    avkodaIn(data, längd, reinterpret_cast<char16_t *>(s.data()));
     return s;
 }
+
+void avkodaTill(const char *data, qsizetype längd, QString &ut) {
+    ut.resize(längd);
+    avkodaIn(data, längd, reinterpret_cast<char16_t *>(ut.data()));
+}
+
+char16_t tecken(unsigned char b) { return (b >= 0x80 && b < 0xA0) ? Övre[b - 0x80] : char16_t(b); }
 
 bool koda(const QString &text, QByteArray &ut) {
     const qsizetype start = ut.size();

@@ -13,6 +13,11 @@ namespace Cp1252 {
 
 QString avkoda(const char *data, qsizetype längd);
 inline QString avkoda(const QByteArray &b) { return avkoda(b.constData(), b.size()); }
+// The same into ut, which keeps its buffer when it is large enough and not shared.
+void avkodaTill(const char *data, qsizetype längd, QString &ut);
+
+// The character of a byte.
+char16_t tecken(unsigned char b);
 
 // Appends the encoded text to ut. Returns false, leaving ut unchanged, when a
 // character has no byte in the code page.

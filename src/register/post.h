@@ -39,6 +39,14 @@ inline constexpr std::array<Fält, AntalFält> FilOrdning = {
     &Post::Ort,       &Post::Land,    &Post::Box,      &Post::Notering1,    &Post::Notering2,
 };
 
+// A field's place in the file's line order.
+constexpr int fältnummer(Fält f) {
+    for (int i = 0; i < AntalFält; ++i)
+        if (FilOrdning[size_t(i)] == f)
+            return i;
+    return -1;
+}
+
 // A field without value holds exactly this text; nothing else counts as empty.
 inline const QString &Tomt() {
     static const QString streck = QStringLiteral("-");

@@ -2,6 +2,7 @@
 
 #include "register/cp1252.h"
 #include "register/filstampel.h"
+#include "register/raddelning.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,63 +85,36 @@ private:
     bool m_av = false;
 };
 
-struct Läsare {
-    const char *data;
-    qsizetype längd;
-    qsizetype pos = 0;
-
-    bool slut() const { return pos >= längd; }
-
-    // Reading past the end is the only way a line can fail.
-    bool läsRad(QString &ut, Fältminne &minne) {
-        if (pos >= längd)
-            return false;
-        const char *start = data + pos;
-        const void *cr = std::memchr(start, '\r', size_t(längd - pos));
-        qsizetype radLängd;
-        if (cr) {
-            radLängd = static_cast<const char *>(cr) - start;
-            pos += radLängd + 1;
-            if (pos < längd && data[pos] == '\n')
-                ++pos;
-        } else {
-            radLängd = längd - pos;
-            pos = längd;
-        }
-        // Most fields of a register are "-" or empty: share one text for them.
-        if (radLängd == 0)
-            ut = QString();
-        else if (radLängd == 1 && *start == '-')
-            ut = Tomt();
-        else
-            ut = minne.text(start, radLängd);
-        return true;
-    }
-};
-
 } // namespace
 
 namespace Registerfil {
 
 Läsning läs(const QByteArray &data, int maxPoster) {
     Läsning res;
-    Läsare l{data.constData(), data.size()};
     // A record takes at least 17 line ends.
     const auto radslut = std::count(data.cbegin(), data.cend(), '\r');
     const qsizetype poster = std::min<qsizetype>(radslut / AntalFält + 1, maxPoster);
     res.poster.reserve(size_t(poster));
     std::vector<Fältminne> minnen(AntalFält, Fältminne(poster));
-    while (!l.slut()) {
-        if (int(res.poster.size()) >= maxPoster)
-            return res;
-        Post &p = res.poster.emplace_back();
-        for (size_t f = 0; f < FilOrdning.size(); ++f)
-            if (!l.läsRad(p.*FilOrdning[f], minnen[f])) {
-                res.poster.pop_back();
-                return res;
-            }
-    }
-    res.ok = true;
+    const char *bytes = data.constData();
+    qsizetype rader = 0;
+    const bool hel = Raddelning::dela(
+        bytes, data.size(), maxPoster, [&](int) { res.poster.emplace_back(); },
+        [&](int f, qsizetype start, qsizetype längd) {
+            ++rader;
+            QString &ut = res.poster.back().*FilOrdning[size_t(f)];
+            // Most fields of a register are "-" or empty: share one text for them.
+            if (längd == 0)
+                ut = QString();
+            else if (längd == 1 && bytes[start] == '-')
+                ut = Tomt();
+            else
+                ut = minnen[size_t(f)].text(bytes + start, längd);
+        });
+    // Only complete records are handed out.
+    if (!hel && rader % AntalFält != 0)
+        res.poster.pop_back();
+    res.ok = hel;
     return res;
 }
 
