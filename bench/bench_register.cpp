@@ -108,8 +108,7 @@ void BM_Oppna(benchmark::State &state) {
         RecordTable tabell;
         RecordSortProxy sortering(tabell);
         sortering.sort(0);
-        auto l = Registerfil::läsFil(f.sökväg);
-        tabell.läsIn(std::move(l.poster));
+        tabell.läsInLager(*Postlager::frånFil(*Registerfil::läsBytes(f.sökväg), Registerfil::MaxPoster));
         benchmark::DoNotOptimize(sortering.index(0, 0));
     }
 }
@@ -120,7 +119,7 @@ void BM_SorteraOm(benchmark::State &state) {
     RecordTable tabell;
     RecordSortProxy sortering(tabell);
     sortering.sort(0);
-    tabell.läsIn(Registerfil::läsFil(f.sökväg).poster);
+    tabell.läsInLager(*Postlager::frånFil(*Registerfil::läsBytes(f.sökväg), Registerfil::MaxPoster));
     int kolumn = 0;
     for (auto _ : state) {
         kolumn = 1 - kolumn;
@@ -133,14 +132,13 @@ void BM_SorteraOm(benchmark::State &state) {
 void BM_Spara(benchmark::State &state) {
     const Fil &f = fil(int(state.range(0)));
     RecordTable tabell;
-    tabell.läsIn(Registerfil::läsFil(f.sökväg).poster);
+    tabell.läsInLager(*Postlager::frånFil(*Registerfil::läsBytes(f.sökväg), Registerfil::MaxPoster));
     QTemporaryDir tmp;
     const QString ut = tmp.filePath(QStringLiteral("ut.rgr"));
     for (auto _ : state) {
         QByteArray data;
         for (int i = 0; i <= tabell.övreGräns(); ++i)
-            if (tabell.post(i).Aktiv == -1)
-                Registerfil::kodaPost(tabell.post(i), data);
+            tabell.kodaPost(i, data);
         benchmark::DoNotOptimize(sparaAtomiskt(ut, data));
     }
 }
@@ -160,7 +158,7 @@ void BM_Minne(benchmark::State &state) {
         auto *tabell = new RecordTable;
         auto *sortering = new RecordSortProxy(*tabell);
         sortering->sort(0);
-        tabell->läsIn(Registerfil::läsFil(f.sökväg).poster);
+        tabell->läsInLager(*Postlager::frånFil(*Registerfil::läsBytes(f.sökväg), Registerfil::MaxPoster));
         mib = (iBruk() - före) / (1024.0 * 1024.0);
         delete sortering;
         delete tabell;

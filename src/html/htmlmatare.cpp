@@ -76,10 +76,12 @@ void HTMLMätare::SkapaDokument() {
 
     QElapsedTimer sedan;
     sedan.start();
+    // One record's texts are used again for the next, so the page is made
+    // without an allocation per field.
+    Post post;
     for (int i = 1; i <= n; ++i) {
-        if (i + 2 <= n)
-            HTMLSida::Sidskrivare::förbered(m_tabell.post(m_platser[size_t(i + 1)]));
-        sida.läggTillPost(m_tabell.post(m_platser[size_t(i - 1)]), i, n);
+        m_tabell.läsTill(m_platser[size_t(i - 1)], post);
+        sida.läggTillPost(post, i, n);
         if ((i & 63) == 0 && sedan.elapsed() >= VisningsintervallMs) {
             Progress->setValue(i);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -6,14 +6,16 @@
 #include "register/texter.h"
 #include "register/variabler.h"
 
+#include <optional>
+
 namespace {
 
 // The record behind the selected list item, if an item is selected.
-const Post *valdPost(const Variabler &v, const Listval &lista) {
+std::optional<Post> valdPost(const Variabler &v, const Listval &lista) {
     const auto nyckel = lista.valdNyckel();
     if (!nyckel)
-        return nullptr;
-    return &v.PostLista.post(IndexFranNyckel(*nyckel));
+        return std::nullopt;
+    return v.PostLista.post(IndexFranNyckel(*nyckel));
 }
 
 void visa(Plattform &plattform, QWidget *ägare, const QString &text) {
@@ -23,7 +25,7 @@ void visa(Plattform &plattform, QWidget *ägare, const QString &text) {
 } // namespace
 
 void BrevTillVald(Plattform &plattform, Variabler &v, const Listval &lista, QWidget *ägare) {
-    const Post *post = valdPost(v, lista);
+    const std::optional<Post> post = valdPost(v, lista);
     if (!post) {
         visa(plattform, ägare, Brevtexter::IngenPost);
         return;
@@ -32,7 +34,7 @@ void BrevTillVald(Plattform &plattform, Variabler &v, const Listval &lista, QWid
 }
 
 void SkickaEmailTillVald(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare) {
-    const Post *post = valdPost(v, lista);
+    const std::optional<Post> post = valdPost(v, lista);
     if (!post || ärTomt(post->Email)) {
         if (plattform.meddelande(ägare, Brevtexter::IngenEmail, Texter::Programtitel, Plattform::Ikon::Fråga,
                                  Plattform::Knappar::JaNej) == Plattform::Svar::Ja)
@@ -47,7 +49,7 @@ void VisaHemsidaFörVald(Plattform &plattform, const Variabler &v, const Listval
         visa(plattform, ägare, Texter::MarkeraFörst);
         return;
     }
-    const Post *post = valdPost(v, lista);
+    const std::optional<Post> post = valdPost(v, lista);
     if (!post || ärTomt(post->Hemsida)) {
         visa(plattform, ägare, Brevtexter::IngenHemsida);
         return;

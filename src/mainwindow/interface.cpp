@@ -6,6 +6,7 @@
 #include "platform/kontroller.h"
 #include "platform/typsnitt.h"
 #include "register/detaljtext.h"
+#include "register/postlager.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "register/twips.h"
@@ -268,13 +269,13 @@ bool Interface::läsRegister(const QString &sökväg) {
     const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg);
     if (!data)
         return false;
-    Registerfil::Läsning l = Registerfil::läs(*data);
-    if (!l.ok)
+    std::optional<Postlager> lager = Postlager::frånFil(*data, Registerfil::MaxPoster);
+    if (!lager)
         return false;
     v.AktuellFil = sökväg;
     v.Stämpel = stämpel;
     TextRight->clear();
-    v.PostLista.läsIn(std::move(l.poster));
+    v.PostLista.läsInLager(std::move(*lager));
     SynkRegisterÖppnat(v, *data);
     uppdateraTitel();
     uppdateraAntal();
@@ -312,8 +313,7 @@ bool Interface::SparaRegister() {
     QByteArray data;
     bool kodat = true;
     for (int i = 0; i <= v.PostLista.övreGräns() && kodat; ++i)
-        if (v.PostLista.post(i).Aktiv == -1)
-            kodat = Registerfil::kodaPost(v.PostLista.post(i), data);
+        kodat = v.PostLista.kodaPost(i, data);
     bool främmandeLänk = false;
     if (!kodat || !sparaAtomiskt(v.AktuellFil, data, nullptr, &främmandeLänk)) {
         const QString text =

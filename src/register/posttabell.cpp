@@ -19,24 +19,60 @@ qint16 IndexFranNyckel(const QString &nyckel) { return qint16(QStringView(nyckel
 
 RecordTable::RecordTable(QObject *parent) : QAbstractTableModel(parent), m_kollator(SvenskKollator()) { återställ(); }
 
-void RecordTable::återställ() { läsIn({}); }
+void RecordTable::återställ() { läsIn(std::vector<Post>{}); }
 
-void RecordTable::läsIn(std::vector<Post> poster) {
-    beginResetModel();
-    m_platser = std::move(poster);
+void RecordTable::börjaOm() {
     m_nummerFör.clear();
+    m_namn.clear();
     m_nycklar.clear();
-    m_senaste = {};
     m_rang.clear();
     m_rangGammal = true;
     for (auto &n : m_nyckelnummer)
-        n.assign(std::max<size_t>(m_platser.size(), 1), -1);
-    if (m_platser.empty()) {
-        m_platser.emplace_back();
-    } else {
-        for (size_t i = 0; i < m_platser.size(); ++i) {
-            m_platser[i].Aktiv = -1;
-            sättNycklar(int(i));
+        n.assign(std::max<size_t>(size_t(m_lager.antal()), 1), -1);
+    if (m_lager.antal() == 0)
+        m_lager.läggTill();
+}
+
+void RecordTable::läsIn(const std::vector<Post> &poster) {
+    beginResetModel();
+    m_lager = Postlager();
+    for (size_t i = 0; i < poster.size(); ++i) {
+        m_lager.läggTill();
+        m_lager.sätt(int(i), poster[i]);
+    }
+    börjaOm();
+    for (size_t i = 0; i < poster.size(); ++i)
+        sättNycklar(int(i), poster[i].Efternamn, poster[i].Förnamn);
+    byggRadindex();
+    m_ändrad = false;
+    endResetModel();
+}
+
+void RecordTable::läsInLager(Postlager lager) {
+    beginResetModel();
+    m_lager = std::move(lager);
+    börjaOm();
+    // A register repeats its names a lot: each distinct name's bytes are
+    // decoded once. The bytes stay where the file's data keeps them.
+    QHash<QByteArrayView, int> kända;
+    for (int plats = 0; plats < m_lager.antal(); ++plats) {
+        if (!m_lager.iBruk(plats))
+            continue;
+        for (int kolumn = 0; kolumn < 2; ++kolumn) {
+            const Fält f = kolumn == 0 ? &Post::Efternamn : &Post::Förnamn;
+            int nummer;
+            if (const auto b = m_lager.bytes(plats, fältnummer(f))) {
+                const auto it = kända.constFind(*b);
+                if (it != kända.cend()) {
+                    nummer = *it;
+                } else {
+                    nummer = nyckelFör(m_lager.fält(plats, fältnummer(f)));
+                    kända.insert(*b, nummer);
+                }
+            } else {
+                nummer = nyckelFör(m_lager.fält(plats, fältnummer(f)));
+            }
+            m_nyckelnummer[kolumn][size_t(plats)] = nummer;
         }
     }
     byggRadindex();
@@ -46,23 +82,23 @@ void RecordTable::läsIn(std::vector<Post> poster) {
 
 void RecordTable::byggRadindex() {
     m_rader.clear();
-    m_radFörPlats.assign(m_platser.size(), -1);
-    for (size_t i = 0; i < m_platser.size(); ++i)
-        if (m_platser[i].Aktiv == -1) {
-            m_radFörPlats[i] = int(m_rader.size());
-            m_rader.push_back(int(i));
+    m_radFörPlats.assign(size_t(m_lager.antal()), -1);
+    for (int i = 0; i < m_lager.antal(); ++i)
+        if (m_lager.iBruk(i)) {
+            m_radFörPlats[size_t(i)] = int(m_rader.size());
+            m_rader.push_back(i);
         }
 }
 
 bool RecordTable::ärFull() const { return AntalPoster() >= MaxPlatser; }
 
 int RecordTable::LedigPlats() {
-    for (size_t i = 0; i < m_platser.size(); ++i)
-        if (m_platser[i].Aktiv == 0)
-            return int(i);
+    for (int i = 0; i < m_lager.antal(); ++i)
+        if (!m_lager.iBruk(i))
+            return i;
     if (antalPlatser() >= MaxPlatser)
         return -1;
-    m_platser.emplace_back();
+    m_lager.läggTill();
     m_radFörPlats.push_back(-1);
     for (auto &n : m_nyckelnummer)
         n.push_back(-1);
@@ -76,27 +112,33 @@ int RecordTable::radFörPlats(int plats) const {
 }
 
 int RecordTable::nyckelFör(const QString &namn) {
-    KändText &känd = m_senaste[(quintptr(namn.constData()) >> 4) % m_senaste.size()];
-    if (känd.nummer >= 0 && känd.namn.constData() == namn.constData() && känd.namn.size() == namn.size())
-        return känd.nummer;
-    int nummer;
     const auto it = m_nummerFör.constFind(namn);
-    if (it != m_nummerFör.cend()) {
-        nummer = *it;
-    } else {
-        nummer = int(m_nycklar.size());
-        m_nycklar.push_back(m_kollator.sortKey(namn));
-        m_nummerFör.insert(namn, nummer);
-        m_rangGammal = true;
-    }
-    känd = {namn, nummer};
+    if (it != m_nummerFör.cend())
+        return *it;
+    const int nummer = int(m_nycklar.size());
+    m_nycklar.push_back(m_kollator.sortKey(namn));
+    m_namn.push_back(namn);
+    m_nummerFör.insert(namn, nummer);
+    m_rangGammal = true;
     return nummer;
 }
 
+void RecordTable::sättNycklar(int plats, const QString &efternamn, const QString &förnamn) {
+    m_nyckelnummer[0][size_t(plats)] = nyckelFör(efternamn);
+    m_nyckelnummer[1][size_t(plats)] = nyckelFör(förnamn);
+}
+
 void RecordTable::sättNycklar(int plats) {
-    const Post &p = m_platser[size_t(plats)];
-    m_nyckelnummer[0][size_t(plats)] = nyckelFör(p.Efternamn);
-    m_nyckelnummer[1][size_t(plats)] = nyckelFör(p.Förnamn);
+    sättNycklar(plats, m_lager.fält(plats, fältnummer(&Post::Efternamn)),
+                m_lager.fält(plats, fältnummer(&Post::Förnamn)));
+}
+
+const QString &RecordTable::namn(int plats, int kolumn) const {
+    static const QString inget;
+    if (plats < 0 || plats >= antalPlatser())
+        return inget;
+    const int nummer = m_nyckelnummer[kolumn == 1 ? 1 : 0][size_t(plats)];
+    return nummer < 0 ? inget : m_namn[size_t(nummer)];
 }
 
 void RecordTable::rangordna() const {
@@ -134,9 +176,8 @@ int RecordTable::sortrang(int plats, int kolumn) const {
 
 void RecordTable::sättPost(int plats, Post post) {
     Q_ASSERT(plats >= 0 && plats < antalPlatser());
-    post.Aktiv = -1;
-    m_platser[size_t(plats)] = std::move(post);
-    sättNycklar(plats);
+    m_lager.sätt(plats, post);
+    sättNycklar(plats, post.Efternamn, post.Förnamn);
     m_ändrad = true;
     const int rad = m_radFörPlats[size_t(plats)];
     if (rad >= 0) {
@@ -161,12 +202,12 @@ void RecordTable::taBort(int plats) {
         m_radFörPlats[size_t(plats)] = -1;
         for (size_t r = size_t(rad); r < m_rader.size(); ++r)
             m_radFörPlats[size_t(m_rader[r])] = int(r);
-        m_platser[size_t(plats)] = Post{};
+        m_lager.töm(plats);
         for (auto &n : m_nyckelnummer)
             n[size_t(plats)] = -1;
         endRemoveRows();
     } else {
-        m_platser[size_t(plats)] = Post{};
+        m_lager.töm(plats);
     }
     m_ändrad = true;
 }
@@ -179,19 +220,18 @@ int RecordTable::läggTillAlla(const std::vector<Post> &poster) {
     nya.reserve(poster.size());
     size_t sök = 0;
     for (const Post &p : poster) {
-        while (sök < m_platser.size() && m_platser[sök].Aktiv != 0)
+        while (sök < size_t(m_lager.antal()) && m_lager.iBruk(int(sök)))
             ++sök;
-        if (sök == m_platser.size()) {
+        if (sök == size_t(m_lager.antal())) {
             if (antalPlatser() >= MaxPlatser)
                 break;
-            m_platser.emplace_back();
+            m_lager.läggTill();
             m_radFörPlats.push_back(-1);
             for (auto &n : m_nyckelnummer)
                 n.push_back(-1);
         }
-        m_platser[sök] = p;
-        m_platser[sök].Aktiv = -1;
-        sättNycklar(int(sök));
+        m_lager.sätt(int(sök), p);
+        sättNycklar(int(sök), p.Efternamn, p.Förnamn);
         nya.push_back(int(sök));
     }
     if (nya.empty())
@@ -218,8 +258,7 @@ QVariant RecordTable::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole: {
-        const Post &p = m_platser[size_t(plats)];
-        return Visning::kopia(index.column() == 0 ? p.Efternamn : p.Förnamn);
+        return Visning::kopia(namn(plats, index.column()));
     }
     case NyckelRoll:
         return Nyckel(plats);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/post.h"
+#include "register/postlager.h"
 
 #include <QAbstractProxyModel>
 #include <QAbstractTableModel>
@@ -30,7 +31,9 @@ public:
 
     // Replaces the whole table by these records in slots 0 to n - 1, all in
     // use (an empty vector gives the empty-register shape).
-    void läsIn(std::vector<Post> poster);
+    void läsIn(const std::vector<Post> &poster);
+    // The same with the records of a register file, kept in its bytes.
+    void läsInLager(Postlager lager);
 
     // The lowest free slot, or a new one appended at the end. -1 when every
     // slot up to 32767 is in use (the table is then left as it was).
@@ -47,9 +50,23 @@ public:
     // list. Stops when the table is full; returns how many were added.
     int läggTillAlla(const std::vector<Post> &poster);
 
-    int antalPlatser() const { return int(m_platser.size()); }
+    int antalPlatser() const { return m_lager.antal(); }
     int övreGräns() const { return antalPlatser() - 1; }
-    const Post &post(int plats) const { return m_platser[size_t(plats)]; }
+    // The record in a slot (Aktiv -1 when in use), decoded when asked for:
+    // code that goes through many records reads fields or uses läsTill.
+    Post post(int plats) const { return m_lager.post(plats); }
+    void läsTill(int plats, Post &ut) const { m_lager.läsTill(plats, ut); }
+    bool iBruk(int plats) const { return m_lager.iBruk(plats); }
+    QString fält(int plats, Fält f) const { return m_lager.fält(plats, fältnummer(f)); }
+    qsizetype fältlängd(int plats, Fält f) const { return m_lager.längd(plats, fältnummer(f)); }
+    // The field's Windows-1252 bytes, when the slot keeps its record as bytes.
+    std::optional<QByteArrayView> fältbytes(int plats, Fält f) const { return m_lager.bytes(plats, fältnummer(f)); }
+    // The surname (column 0) or first name (1) of a slot, shared by every
+    // slot with the same name; empty for a free slot.
+    const QString &namn(int plats, int kolumn) const;
+    // Appends the slot's lines as the register file holds them; false when a
+    // character has no byte in the file's code page.
+    bool kodaPost(int plats, QByteArray &ut) const { return m_lager.koda(plats, ut); }
     bool ärFull() const;
 
     // Records in use, which is the number of items in the list.
@@ -78,31 +95,27 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    void börjaOm();
     void sättNycklar(int plats);
+    void sättNycklar(int plats, const QString &efternamn, const QString &förnamn);
     int nyckelFör(const QString &namn);
     void rangordna() const;
     void byggRadindex();
 
-    std::vector<Post> m_platser;
+    Postlager m_lager;
     std::vector<int> m_rader;       // row -> slot
     std::vector<int> m_radFörPlats; // slot -> row, -1 when free
     // A register repeats its names a lot, so a collator key is made once per
-    // distinct name: slot -> key number for each column (-1 when free), and
-    // name -> key number. The deque keeps every key where it was made.
+    // distinct name: slot -> key number for each column (-1 when free),
+    // name -> key number, and key number -> name. The deque keeps every key
+    // where it was made.
     std::vector<int> m_nyckelnummer[2];
     QHash<QString, int> m_nummerFör;
+    std::vector<QString> m_namn;
     std::deque<QCollatorSortKey> m_nycklar;
     mutable std::vector<int> m_rang; // key number -> rank, made again after a new name
     mutable int m_antalRanger = 0;
     mutable bool m_rangGammal = false;
-    // The reader hands out one shared text for a repeated name, so most names
-    // are found again by the address of their characters. Each entry holds
-    // its text, which keeps that address from being reused for another one.
-    struct KändText {
-        QString namn;
-        int nummer = -1;
-    };
-    std::array<KändText, 256> m_senaste;
     QCollator m_kollator;
     bool m_ändrad = false;
 };

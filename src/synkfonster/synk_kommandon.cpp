@@ -31,7 +31,7 @@ std::vector<int> positioner(const RecordTable &tabell) {
     std::vector<int> ut(size_t(tabell.antalPlatser()), -1);
     int n = 0;
     for (int i = 0; i < tabell.antalPlatser(); ++i)
-        if (tabell.post(i).Aktiv == -1)
+        if (tabell.iBruk(i))
             ut[size_t(i)] = n++;
     return ut;
 }
@@ -60,7 +60,7 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
             continue;
         if (flyttad.contains(k.plats))
             k.plats = flyttad.value(k.plats);
-        else if (k.plats >= tabell.antalPlatser() || tabell.post(k.plats).Aktiv == 0)
+        else if (k.plats >= tabell.antalPlatser() || !tabell.iBruk(k.plats))
             k.plats = -1;
     }
     return t;

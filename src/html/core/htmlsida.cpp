@@ -392,15 +392,6 @@ void Sidskrivare::läggTillPost(const Post &post, int i, int n) {
         töm();
 }
 
-void Sidskrivare::förbered(const Post &post) {
-#if defined(__GNUC__)
-    for (Fält f : FilOrdning)
-        __builtin_prefetch((post.*f).constData());
-#else
-    Q_UNUSED(post);
-#endif
-}
-
 bool Sidskrivare::slutför(QString *fel, bool *främmandeLänk) {
     QString svans;
     läggTillSvans(svans);

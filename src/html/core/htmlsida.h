@@ -77,10 +77,6 @@ public:
 
     // The block of the record at position i of n (1-based), as läggTillPost.
     void läggTillPost(const Post &post, int i, int n);
-    // Asks the processor to fetch a record that comes soon: records in list
-    // order lie scattered in memory, and waiting for them costs more than
-    // writing them.
-    static void förbered(const Post &post);
     // The tail, then the file synced and put in place; false (with the
     // system's reason in fel) when anything failed on the way. främmandeLänk
     // tells whether the path was refused for a link another user owns.

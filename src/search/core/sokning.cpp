@@ -1,5 +1,6 @@
 #include "search/core/sokning.h"
 
+#include "register/cp1252.h"
 #include "register/posttabell.h"
 
 namespace Sokning {
@@ -10,6 +11,22 @@ inline char16_t vik(char16_t c) {
     if (c < 0x80)
         return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
     return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+// The folded character of each Windows-1252 byte: folding a byte's text is
+// folding its one character, so a search in the bytes finds what a search in
+// the decoded text finds.
+struct Byteveckning {
+    char16_t vikt[256];
+    Byteveckning() {
+        for (int b = 0; b < 256; ++b)
+            vikt[b] = vik(Cp1252::tecken((unsigned char)b));
+    }
+};
+
+const Byteveckning &byteveckning() {
+    static const Byteveckning v;
+    return v;
 }
 
 } // namespace
@@ -50,6 +67,28 @@ bool Sökord::finnsI(QStringView text) const {
     return false;
 }
 
+bool Sökord::finnsI(QByteArrayView bytes) const {
+    const qsizetype m = qsizetype(m_vikt.size());
+    const qsizetype n = bytes.size();
+    if (m == 0)
+        return true;
+    if (n < m)
+        return false;
+    const char16_t *vikt = byteveckning().vikt;
+    const auto *h = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype sista = n - m;
+    for (qsizetype i = 0; i <= sista; ++i) {
+        if (vikt[h[i]] != m_första)
+            continue;
+        qsizetype j = 1;
+        while (j < m && vikt[h[i + j]] == m_vikt[size_t(j)])
+            ++j;
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
 bool matchar(const Post &post, const Sökord &ord) {
     for (Fält f : SöktaFält)
         if (ord.finnsI(post.*f))
@@ -65,9 +104,18 @@ std::optional<std::vector<int>> sök(const RecordTable &tabell, const QString &o
     const Sökord sökord(ord);
     std::vector<int> ut;
     for (int i = 0; i <= tabell.övreGräns(); ++i) {
-        const Post &p = tabell.post(i);
-        // A free slot holds only empty texts; it is skipped all the same.
-        if (p.Aktiv == -1 && matchar(p, sökord))
+        if (!tabell.iBruk(i))
+            continue;
+        // Most records are searched in the bytes they are kept in.
+        bool träff = false;
+        if (tabell.fältbytes(i, SöktaFält[0])) {
+            for (Fält f : SöktaFält)
+                if ((träff = sökord.finnsI(*tabell.fältbytes(i, f))))
+                    break;
+        } else {
+            träff = matchar(tabell.post(i), sökord);
+        }
+        if (träff)
             ut.push_back(i);
     }
     return ut;

@@ -2,6 +2,7 @@
 
 #include "register/post.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -25,6 +26,8 @@ class Sökord {
 public:
     explicit Sökord(const QString &ord);
     bool finnsI(QStringView text) const;
+    // The same in Windows-1252 bytes, as the register keeps them.
+    bool finnsI(QByteArrayView bytes) const;
 
 private:
     std::vector<char16_t> m_vikt; // the word case-folded

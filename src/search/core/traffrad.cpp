@@ -85,7 +85,7 @@ std::vector<Träff> Träfflista(const RecordTable &tabell, const std::vector<int
     // The usual case, every surname shorter than its column: the table's
     // ranks order the hits exactly as their keys would, by comparing numbers.
     const bool allaKorta = std::all_of(platser.begin(), platser.end(), [&tabell](int plats) {
-        return tabell.post(plats).Efternamn.size() < Traffrad::Kolumnbredd;
+        return tabell.namn(plats, 0).size() < Traffrad::Kolumnbredd;
     });
     if (allaKorta) {
         struct Rangpost {
@@ -101,7 +101,7 @@ std::vector<Träff> Träfflista(const RecordTable &tabell, const std::vector<int
         std::vector<Träff> ut;
         ut.reserve(r.size());
         for (const Rangpost &s : r)
-            ut.push_back({Träffrad(tabell.post(s.index)), s.index});
+            ut.push_back({Träffrad(tabell.namn(s.index, 0), tabell.namn(s.index, 1)), s.index});
         return ut;
     }
 
@@ -109,19 +109,17 @@ std::vector<Träff> Träfflista(const RecordTable &tabell, const std::vector<int
     std::vector<Sortpost> v;
     v.reserve(platser.size());
     for (int plats : platser) {
-        const Post &p = tabell.post(plats);
-        const bool kort = p.Efternamn.size() < Traffrad::Kolumnbredd;
+        const QString &efternamn = tabell.namn(plats, 0);
+        const bool kort = efternamn.size() < Traffrad::Kolumnbredd;
         const QCollatorSortKey *e =
-            kort ? &tabell.sortnyckel(plats, 0) : förråd.nyckel(Traffrad::efternamnsdel(p.Efternamn));
+            kort ? &tabell.sortnyckel(plats, 0) : förråd.nyckel(Traffrad::efternamnsdel(efternamn));
         v.push_back({e, &tabell.sortnyckel(plats, 1), plats});
     }
     sortera(v);
     std::vector<Träff> ut;
     ut.reserve(v.size());
-    for (const Sortpost &s : v) {
-        const Post &p = tabell.post(s.index);
-        ut.push_back({Träffrad(p), s.index});
-    }
+    for (const Sortpost &s : v)
+        ut.push_back({Träffrad(tabell.namn(s.index, 0), tabell.namn(s.index, 1)), s.index});
     return ut;
 }
 

@@ -1,5 +1,6 @@
 // The pure side of searching: the hit line, which records a word finds, and
 // the order of the hit and import lists.
+#include "register/cp1252.h"
 #include "register/posttabell.h"
 #include "search/core/sokning.h"
 #include "search/core/traffmodell.h"
@@ -157,6 +158,37 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, finns);
         QCOMPARE(Sokning::Sökord(ord).finnsI(text), finns);
+    }
+
+    void sokord_i_bytes_som_i_texten() {
+        // Records are searched in their Windows-1252 bytes: every byte must
+        // match exactly where its decoded character does, in every case.
+        QStringList ord = {QStringLiteral("å"), QStringLiteral("ÖS"), QStringLiteral("\u212Aa"), QStringLiteral("ss"),
+                           QStringLiteral("€"), QStringLiteral("Ÿ"),  QStringLiteral("ł")};
+        for (int b = 0; b < 256; ++b)
+            ord << QString(QChar(Cp1252::tecken((unsigned char)b)));
+        for (const QString &o : ord) {
+            const Sokning::Sökord sökord(o);
+            for (int b = 0; b < 256; ++b) {
+                for (const QByteArray &omkring : {QByteArray("a%s"), QByteArray("%sS"), QByteArray("K%sa")}) {
+                    QByteArray bytes = omkring;
+                    bytes.replace("%s", QByteArray(1, char(b)));
+                    QVERIFY2(sökord.finnsI(QByteArrayView(bytes)) == sökord.finnsI(Cp1252::avkoda(bytes)),
+                             qPrintable(QStringLiteral("%1 i byte %2").arg(o).arg(b)));
+                }
+            }
+        }
+    }
+
+    void poster_utanfor_teckentabellen_soks_ocksa() {
+        // A record the code page cannot hold is kept as texts and searched as such.
+        RecordTable t;
+        t.läsIn({post(QStringLiteral("Łukasz"), QStringLiteral("Ewa")),
+                 post(QStringLiteral("Åberg"), QStringLiteral("Anna")),
+                 post(QStringLiteral("Kowalska"), QStringLiteral("Łucja 😀"))});
+        QCOMPARE(lista(*Sokning::sök(t, QStringLiteral("łu"))), (Platser{0, 2}));
+        QCOMPARE(lista(*Sokning::sök(t, QStringLiteral("😀"))), (Platser{2}));
+        QCOMPARE(lista(*Sokning::sök(t, QStringLiteral("ÅB"))), (Platser{1}));
     }
 
     void tomt_register_soks_inte() {
