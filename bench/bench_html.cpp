@@ -8,6 +8,7 @@
 #include "mainwindow/interface.h"
 #include "platform/plattform.h"
 #include "register/cp1252.h"
+#include "register/postlager.h"
 #include "register/registerfil.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -23,6 +25,7 @@ struct HtmlFil {
     QTemporaryDir tmp;
     QString sökväg;
     std::vector<Post> poster;
+    std::optional<Postlager> lager; // the records as the open register keeps them
 };
 
 HtmlFil &htmlFil(int antal) {
@@ -33,8 +36,10 @@ HtmlFil &htmlFil(int antal) {
         f->poster = Generator::poster(antal);
         f->sökväg = f->tmp.filePath(QStringLiteral("bench.rgr"));
         QFile ut(f->sökväg);
+        const QByteArray bytes = Generator::filbytes(f->poster);
         if (ut.open(QIODevice::WriteOnly))
-            ut.write(Generator::filbytes(f->poster));
+            ut.write(bytes);
+        f->lager = Postlager::frånFil(bytes, Registerfil::MaxPoster);
     }
     return *f;
 }
@@ -80,18 +85,23 @@ void BM_HTMLBaslinje(benchmark::State &state) {
     }
 }
 
-// The page made from the records in list order, streamed to its file in
-// Windows-1252 blocks and put in place atomically.
+// The page made from the records as the open register keeps them (the
+// bytes of their lines), streamed to its file in Windows-1252 blocks and put
+// in place atomically.
 void BM_HTMLSida(benchmark::State &state) {
     const HtmlFil &f = htmlFil(int(state.range(0)));
+    if (!f.lager)
+        state.SkipWithError("cannot read the register");
     HTMLSida::Format format;
     format.titel = QStringLiteral("Mina kontakter");
     const QString ut = f.tmp.filePath(QStringLiteral("sida.html"));
+    std::array<QByteArrayView, AntalFält> fält;
     for (auto _ : state) {
         HTMLSida::Sidskrivare sida(ut, format);
-        const int n = int(f.poster.size());
+        const int n = f.lager ? f.lager->antal() : 0;
         for (int i = 0; i < n; ++i)
-            sida.läggTillPost(f.poster[size_t(i)], i + 1, n);
+            if (f.lager->bytes(i, fält))
+                sida.läggTillPost(fält, i + 1, n);
         if (!sida.slutför())
             state.SkipWithError("cannot write the page");
     }

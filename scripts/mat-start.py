@@ -253,13 +253,14 @@ class Vikanto:
                 xdotool(self.env, "key", "ctrl+h")
                 dialog = vänta_fönster(self.env, "^Skapa HTMLdokument$")
                 xdotool(self.env, "windowfocus", "--sync", dialog)
-                # The file name, the folder, the title, then the focus on "Skapa dokument".
+                # The file name, the folder, the title; then past the three
+                # colour samples and the slider to "Skapa dokument".
                 xdotool(self.env, "type", "--delay", "5", "sida")
                 xdotool(self.env, "key", "Tab")
                 xdotool(self.env, "type", "--delay", "5", mapp)
                 xdotool(self.env, "key", "Tab", "Tab")
                 xdotool(self.env, "type", "--delay", "5", "adressbok")
-                xdotool(self.env, "key", "Tab", "Tab")
+                xdotool(self.env, "key", "Tab", "Tab", "Tab", "Tab", "Tab")
                 for gammal in os.listdir(mapp):
                     os.remove(os.path.join(mapp, gammal))
                 time.sleep(0.3)

@@ -76,12 +76,18 @@ void HTMLMätare::SkapaDokument() {
 
     QElapsedTimer sedan;
     sedan.start();
-    // One record's texts are used again for the next, so the page is made
-    // without an allocation per field.
+    // Most records go to the page straight from the bytes the register keeps
+    // them in; the others as texts, one record's texts used again for the next.
+    std::array<QByteArrayView, AntalFält> fält;
     Post post;
     for (int i = 1; i <= n; ++i) {
-        m_tabell.läsTill(m_platser[size_t(i - 1)], post);
-        sida.läggTillPost(post, i, n);
+        const int plats = m_platser[size_t(i - 1)];
+        if (m_tabell.postbytes(plats, fält)) {
+            sida.läggTillPost(fält, i, n);
+        } else {
+            m_tabell.läsTill(plats, post);
+            sida.läggTillPost(post, i, n);
+        }
         if ((i & 63) == 0 && sedan.elapsed() >= VisningsintervallMs) {
             Progress->setValue(i);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -51,6 +51,24 @@ std::optional<QByteArrayView> Postlager::bytes(int plats, int fält) const {
     return vy(plats, fält);
 }
 
+bool Postlager::bytes(int plats, std::array<QByteArrayView, AntalFält> &ut) const {
+    const Källa k = m_källa[size_t(plats)];
+    if (k != Källa::Fil && k != Källa::Tillagd)
+        return false;
+    for (int f = 0; f < AntalFält; ++f)
+        ut[size_t(f)] = vy(plats, f);
+    return true;
+}
+
+std::optional<QByteArrayView> Postlager::rader(int plats, int från, int till) const {
+    const Källa k = m_källa[size_t(plats)];
+    if (k != Källa::Fil && k != Källa::Tillagd)
+        return std::nullopt;
+    const char *början = bas(k) + m_start[size_t(plats) * AntalFält + size_t(från)];
+    const QByteArrayView sista = vy(plats, till);
+    return QByteArrayView(början, sista.data() + sista.size() - början);
+}
+
 Post Postlager::post(int plats) const {
     Post p;
     switch (m_källa[size_t(plats)]) {

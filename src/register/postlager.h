@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -40,6 +41,13 @@ public:
     qsizetype längd(int plats, int fält) const;
     // The field's bytes when the slot keeps its record as bytes.
     std::optional<QByteArrayView> bytes(int plats, int fält) const;
+    // Every field's bytes, in the file's line order; false when the slot is
+    // free or keeps its record as texts.
+    bool bytes(int plats, std::array<QByteArrayView, AntalFält> &ut) const;
+    // The bytes of the lines från to till (both included) as they lie, with
+    // the line ends between them (CR, or CR LF as the file had them); nothing
+    // when the slot does not keep its record as bytes.
+    std::optional<QByteArrayView> rader(int plats, int från, int till) const;
 
     // Stores the record in the slot, marking it in use.
     void sätt(int plats, const Post &post);

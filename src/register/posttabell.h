@@ -61,6 +61,12 @@ public:
     qsizetype fältlängd(int plats, Fält f) const { return m_lager.längd(plats, fältnummer(f)); }
     // The field's Windows-1252 bytes, when the slot keeps its record as bytes.
     std::optional<QByteArrayView> fältbytes(int plats, Fält f) const { return m_lager.bytes(plats, fältnummer(f)); }
+    // Every field's bytes in the file's line order, as Postlager::bytes.
+    bool postbytes(int plats, std::array<QByteArrayView, AntalFält> &ut) const { return m_lager.bytes(plats, ut); }
+    // The lines of the fields från to till with the line ends between them, as Postlager::rader.
+    std::optional<QByteArrayView> radbytes(int plats, Fält från, Fält till) const {
+        return m_lager.rader(plats, fältnummer(från), fältnummer(till));
+    }
     // The surname (column 0) or first name (1) of a slot, shared by every
     // slot with the same name; empty for a free slot.
     const QString &namn(int plats, int kolumn) const;

@@ -96,6 +96,36 @@ constexpr std::array<bool, 128> Markup = [] {
     return m;
 }();
 
+// The entity of one of the markup characters.
+char *skrivEntitet(char *p, char c) {
+    switch (c) {
+    case '&':
+        return skrivKonstant(p, "&amp;", 5);
+    case '<':
+        return skrivKonstant(p, "&lt;", 4);
+    case '>':
+        return skrivKonstant(p, "&gt;", 4);
+    case '"':
+        return skrivKonstant(p, "&quot;", 6);
+    default:
+        return skrivKonstant(p, "&#39;", 5);
+    }
+}
+
+// Field text given as its Windows-1252 bytes: every byte is a character the
+// code page holds, so only the markup characters change.
+void text(Byteut &ut, QByteArrayView värde) {
+    // At most "&quot;" for a byte.
+    char *p = ut.plats(värde.size() * 6);
+    for (const char c : värde) {
+        if (static_cast<unsigned char>(c) < 0x80 && Markup[size_t(c)])
+            p = skrivEntitet(p, c);
+        else
+            *p++ = c;
+    }
+    ut.klart(p);
+}
+
 // Field text as HTML text in bytes, escaped exactly as HTMLSida::läggTillText does.
 void text(Byteut &ut, const QString &värde) {
     const qsizetype n = värde.size();
@@ -110,25 +140,7 @@ void text(Byteut &ut, const QString &värde) {
             continue;
         }
         if (c < 0x80) {
-            switch (c) {
-            case u'&':
-                p = skrivKonstant(p, "&amp;", 5);
-                break;
-            case u'<':
-                p = skrivKonstant(p, "&lt;", 4);
-                break;
-            case u'>':
-                p = skrivKonstant(p, "&gt;", 4);
-                break;
-            case u'"':
-                p = skrivKonstant(p, "&quot;", 6);
-                break;
-            case u'\'':
-                p = skrivKonstant(p, "&#39;", 5);
-                break;
-            default:
-                *p++ = char(c);
-            }
+            p = skrivEntitet(p, char(c));
             ++i;
             continue;
         }
@@ -160,7 +172,7 @@ void text(QString &ut, const QString &värde) { HTMLSida::läggTillText(ut, vär
 constexpr QLatin1String L(const char *s) { return QLatin1String(s); }
 
 // A line "Label: <B>value</B><BR>" with the value as HTML text.
-template <class Ut> void läggTillRad(Ut &ut, QLatin1String etikett, const QString &värde) {
+template <class Ut, class Värde> void läggTillRad(Ut &ut, QLatin1String etikett, const Värde &värde) {
     ut += etikett;
     ut += L("<B>");
     text(ut, värde);
@@ -199,25 +211,62 @@ template <class Ut> void läggTillLänkrad(Ut &ut, QLatin1String etikett, const 
     ut += L("</B><BR>\r\n");
 }
 
-template <class Ut> void läggTillPostblock(Ut &ut, const Post &p, int i, int n) {
+// The link lines of a record given as bytes. An address of only letters,
+// digits and "._~-@+" needs no encoding (the mail link keeps exactly these
+// characters), so its link is its bytes; any other value is decoded and goes
+// the way of the texts above.
+bool enkelAdress(QByteArrayView värde) {
+    for (const char c : värde) {
+        const bool tillåten = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                              c == '.' || c == '_' || c == '~' || c == '-' || c == '@' || c == '+';
+        if (!tillåten)
+            return false;
+    }
+    return !värde.isEmpty();
+}
+
+void läggTillLänkrad(Byteut &ut, QLatin1String etikett, QByteArrayView värde, bool mail) {
+    if (värde == QByteArrayView("-")) {
+        läggTillRad(ut, etikett, värde);
+    } else if (mail && enkelAdress(värde)) {
+        ut += etikett;
+        ut += L("<B><A HREF=\"MAILTO:");
+        text(ut, värde);
+        ut += L("\">");
+        text(ut, värde);
+        ut += L("</A></B><BR>\r\n");
+    } else {
+        läggTillLänkrad(ut, etikett, Cp1252::avkoda(värde.data(), värde.size()), mail);
+    }
+}
+
+// The fields of a record, by their place in the file's lines.
+struct Posttexter {
+    const Post &p;
+    const QString &operator[](int f) const { return p.*FilOrdning[size_t(f)]; }
+};
+using Postbytes = std::array<QByteArrayView, AntalFält>;
+
+template <class Ut, class Fälten> void läggTillPostblock(Ut &ut, const Fälten &p, int i, int n) {
+    constexpr auto nr = [](Fält f) { return fältnummer(f); };
     // The page's own order: box comes before town and country.
-    läggTillRad(ut, L("<HR> Efternamn: "), p.Efternamn);
-    läggTillRad(ut, L("F\xf6rnamn: "), p.Förnamn);
-    läggTillRad(ut, L("Smeknamn: "), p.Smeknamn);
-    läggTillRad(ut, L("Tel Hem: "), p.Telhem);
-    läggTillRad(ut, L("Tel Arb: "), p.Telarbete);
-    läggTillRad(ut, L("Mobil: "), p.Mobil);
-    läggTillRad(ut, L("Fax: "), p.Fax);
-    läggTillLänkrad(ut, L("E-mail: "), p.Email, true);
-    läggTillLänkrad(ut, L("Hemsida: "), p.Hemsida, false);
-    läggTillRad(ut, L("Personnr: "), p.Personnummer);
-    läggTillRad(ut, L("Postadress: "), p.PostAdress);
-    läggTillRad(ut, L("Postnummer: "), p.Postnummer);
-    läggTillRad(ut, L("Box: "), p.Box);
-    läggTillRad(ut, L("Ort: "), p.Ort);
-    läggTillRad(ut, L("Land: "), p.Land);
-    läggTillRad(ut, L("Notering 1: "), p.Notering1);
-    läggTillRad(ut, L("Notering 2: "), p.Notering2);
+    läggTillRad(ut, L("<HR> Efternamn: "), p[nr(&Post::Efternamn)]);
+    läggTillRad(ut, L("F\xf6rnamn: "), p[nr(&Post::Förnamn)]);
+    läggTillRad(ut, L("Smeknamn: "), p[nr(&Post::Smeknamn)]);
+    läggTillRad(ut, L("Tel Hem: "), p[nr(&Post::Telhem)]);
+    läggTillRad(ut, L("Tel Arb: "), p[nr(&Post::Telarbete)]);
+    läggTillRad(ut, L("Mobil: "), p[nr(&Post::Mobil)]);
+    läggTillRad(ut, L("Fax: "), p[nr(&Post::Fax)]);
+    läggTillLänkrad(ut, L("E-mail: "), p[nr(&Post::Email)], true);
+    läggTillLänkrad(ut, L("Hemsida: "), p[nr(&Post::Hemsida)], false);
+    läggTillRad(ut, L("Personnr: "), p[nr(&Post::Personnummer)]);
+    läggTillRad(ut, L("Postadress: "), p[nr(&Post::PostAdress)]);
+    läggTillRad(ut, L("Postnummer: "), p[nr(&Post::Postnummer)]);
+    läggTillRad(ut, L("Box: "), p[nr(&Post::Box)]);
+    läggTillRad(ut, L("Ort: "), p[nr(&Post::Ort)]);
+    läggTillRad(ut, L("Land: "), p[nr(&Post::Land)]);
+    läggTillRad(ut, L("Notering 1: "), p[nr(&Post::Notering1)]);
+    läggTillRad(ut, L("Notering 2: "), p[nr(&Post::Notering2)]);
     ut += L("\r\n<BR>Post ");
     läggTillTal(ut, i);
     ut += QLatin1Char('/');
@@ -322,7 +371,7 @@ QString huvud(const Format &format) {
     return ut;
 }
 
-void läggTillPost(QString &ut, const Post &p, int i, int n) { läggTillPostblock(ut, p, i, n); }
+void läggTillPost(QString &ut, const Post &p, int i, int n) { läggTillPostblock(ut, Posttexter{p}, i, n); }
 
 void läggTillSvans(QString &ut) { ut += u"\r\n</BODY>\r\n</HTML>"; }
 
@@ -387,7 +436,14 @@ void Sidskrivare::töm() {
 
 void Sidskrivare::läggTillPost(const Post &post, int i, int n) {
     Byteut ut{m_block, m_använt};
-    läggTillPostblock(ut, post, i, n);
+    läggTillPostblock(ut, Posttexter{post}, i, n);
+    if (m_använt >= Blockstorlek)
+        töm();
+}
+
+void Sidskrivare::läggTillPost(const Postbytes &fält, int i, int n) {
+    Byteut ut{m_block, m_använt};
+    läggTillPostblock(ut, fält, i, n);
     if (m_använt >= Blockstorlek)
         töm();
 }

@@ -4,7 +4,9 @@
 #include "register/post.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <array>
 #include <vector>
 
 // The HTML page of a register: the head, one block per record in the order the
@@ -77,6 +79,9 @@ public:
 
     // The block of the record at position i of n (1-based), as läggTillPost.
     void läggTillPost(const Post &post, int i, int n);
+    // The same for a record given as the Windows-1252 bytes of its fields in
+    // the file's line order, as the register keeps it; the same bytes result.
+    void läggTillPost(const std::array<QByteArrayView, AntalFält> &fält, int i, int n);
     // The tail, then the file synced and put in place; false (with the
     // system's reason in fel) when anything failed on the way. främmandeLänk
     // tells whether the path was refused for a link another user owns.

@@ -3,6 +3,8 @@
 #include "register/cp1252.h"
 #include "register/posttabell.h"
 
+#include <algorithm>
+
 namespace Sokning {
 
 namespace {
@@ -102,19 +104,28 @@ std::optional<std::vector<int>> sök(const RecordTable &tabell, const QString &o
     if (ord.trimmed().isEmpty() || tabell.AntalPoster() == 0)
         return std::nullopt;
     const Sökord sökord(ord);
+    // The searched fields are the record's first lines, so most records are
+    // searched in one run of the bytes they are kept in: a word without a
+    // line break cannot match across the line ends between the fields.
+    static_assert([] {
+        for (size_t k = 0; k < SöktaFält.size(); ++k)
+            if (SöktaFält[k] != FilOrdning[k])
+                return false;
+        return true;
+    }());
+    const bool iEttSvep = !ord.contains(QLatin1Char('\r')) && !ord.contains(QLatin1Char('\n'));
     std::vector<int> ut;
     for (int i = 0; i <= tabell.övreGräns(); ++i) {
         if (!tabell.iBruk(i))
             continue;
-        // Most records are searched in the bytes they are kept in.
         bool träff = false;
-        if (tabell.fältbytes(i, SöktaFält[0])) {
-            for (Fält f : SöktaFält)
-                if ((träff = sökord.finnsI(*tabell.fältbytes(i, f))))
-                    break;
-        } else {
+        if (const auto rader = iEttSvep ? tabell.radbytes(i, SöktaFält.front(), SöktaFält.back()) : std::nullopt)
+            träff = sökord.finnsI(*rader);
+        else if (tabell.fältbytes(i, SöktaFält[0]))
+            träff = std::any_of(SöktaFält.begin(), SöktaFält.end(),
+                                [&](Fält f) { return sökord.finnsI(*tabell.fältbytes(i, f)); });
+        else
             träff = matchar(tabell.post(i), sökord);
-        }
         if (träff)
             ut.push_back(i);
     }

@@ -3,6 +3,8 @@
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
 #include "letters/core/adresser.h"
+#include "register/postlager.h"
+#include "register/registerfil.h"
 #include "testposter.h"
 
 #include <QDir>
@@ -318,6 +320,47 @@ private slots:
         const QByteArray väntat = HTMLSida::filbytes(HTMLSida::sida(poster, f));
         QVERIFY(skrivet.size() > 1000000);
         QCOMPARE(skrivet, väntat);
+    }
+
+    // A record kept as the bytes of its lines gives the page the same bytes
+    // as its texts: plain fields with markup and every kind of byte, and the
+    // link lines with addresses that need encoding, or must not be links.
+    void sida_fran_bytes_som_fran_texter() {
+        const QStringList adresser = {s("anna.berg@example.se"), s("a+b~c_d-e@x.se"), s("a b@c.se"),
+                                      s("x?subject=hej&cc=y@z.se"), s("åsa@exempel.se"), s("<a>@b.se"),
+                                      s("-"), QString(), s("@"), s(".."), s("mailto:a@b.se")};
+        const QStringList hemsidor = {s("www.example.se/1"), s("http://example.se"), s("javascript:alert(1)"),
+                                      s(" www.a.se "), s("-"), QString(), s("ftp://f.se"), s("a:b"), s("/sida"),
+                                      s("example.se:8080/x"), s("www..se"), s("\"><script>")};
+        std::vector<Post> poster;
+        QByteArray fil;
+        for (const QString &a : adresser) {
+            for (const QString &h : hemsidor) {
+                Post p = post({s("<b>&'x'</b>"), s("Märta €‰") + QChar(0x81), s("-"), QString(), s("\"\"")});
+                p.Email = a;
+                p.Hemsida = h;
+                p.Notering2 = s("rad 1\nrad 2");
+                poster.push_back(p);
+                QVERIFY(Registerfil::kodaPost(p, fil));
+            }
+        }
+        const auto lager = Postlager::frånFil(fil, Registerfil::MaxPoster);
+        QVERIFY(lager);
+        QTemporaryDir tmp;
+        const QString sökväg = tmp.filePath(QStringLiteral("sida.html"));
+        HTMLSida::Format f;
+        f.titel = s("Bytes");
+        HTMLSida::Sidskrivare sida(sökväg, f);
+        const int n = lager->antal();
+        std::array<QByteArrayView, AntalFält> fält;
+        for (int i = 0; i < n; ++i) {
+            QVERIFY(lager->bytes(i, fält));
+            sida.läggTillPost(fält, i + 1, n);
+        }
+        QVERIFY(sida.slutför());
+        QFile in(sökväg);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), HTMLSida::filbytes(HTMLSida::sida(poster, f)));
     }
 
     void strommad_sida_utan_mapp() {

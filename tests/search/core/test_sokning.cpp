@@ -2,6 +2,7 @@
 // the order of the hit and import lists.
 #include "register/cp1252.h"
 #include "register/posttabell.h"
+#include "register/registerfil.h"
 #include "search/core/sokning.h"
 #include "search/core/traffmodell.h"
 #include "search/core/traffrad.h"
@@ -189,6 +190,22 @@ private slots:
         QCOMPARE(lista(*Sokning::sök(t, QStringLiteral("łu"))), (Platser{0, 2}));
         QCOMPARE(lista(*Sokning::sök(t, QStringLiteral("😀"))), (Platser{2}));
         QCOMPARE(lista(*Sokning::sök(t, QStringLiteral("ÅB"))), (Platser{1}));
+    }
+
+    void ord_med_radbrytning_korsar_inga_falt() {
+        // The records as read from a file, with CR LF between the lines: a
+        // word with a line break matches only inside one field.
+        Post a = post(QStringLiteral("Ek"), QStringLiteral("Bo"));
+        Post b = post(QStringLiteral("Al"), QStringLiteral("Ia"));
+        b.Smeknamn = QStringLiteral("rad\nBo");
+        QByteArray data;
+        QVERIFY(Registerfil::kodaPost(a, data));
+        QVERIFY(Registerfil::kodaPost(b, data));
+        RecordTable t;
+        t.läsInLager(*Postlager::frånFil(data, Registerfil::MaxPoster));
+        QCOMPARE(lista(*Sokning::sök(t, QStringLiteral("\nbo"))), (Platser{1}));
+        QCOMPARE(lista(*Sokning::sök(t, QStringLiteral("k\r\nB"))), Platser{});
+        QCOMPARE(lista(*Sokning::sök(t, QStringLiteral("bo"))), (Platser{0, 1}));
     }
 
     void tomt_register_soks_inte() {
