@@ -69,10 +69,10 @@ private:
     void släpp(int plats);
     void packa();
 
-    QByteArray m_fil;                      // the data read, never changed
-    QByteArray m_tillagt;                  // the records stored since, each line ending in CR
-    std::vector<std::uint32_t> m_start;    // per slot, where each of its 17 lines starts
-    std::vector<Källa> m_källa;            // per slot
+    QByteArray m_fil;                       // the data read, never changed
+    QByteArray m_tillagt;                   // the records stored since, each line ending in CR
+    std::vector<std::uint32_t> m_start;     // per slot, where each of its 17 lines starts
+    std::vector<Källa> m_källa;             // per slot
     std::unordered_map<int, Post> m_texter; // the records kept as texts
-    qsizetype m_oanvänt = 0;               // bytes of m_tillagt no slot uses any more
+    qsizetype m_oanvänt = 0;                // bytes of m_tillagt no slot uses any more
 };

@@ -152,7 +152,8 @@ private slots:
         std::vector<Post> senast(platser);
         for (int varv = 0; varv < 3000; ++varv) {
             const int plats = 1 + varv % (platser - 1);
-            Post p = post(QStringLiteral("Namn %1 ").arg(varv) + QString(100, QChar(u'å')), QStringLiteral("F%1").arg(varv));
+            Post p =
+                post(QStringLiteral("Namn %1 ").arg(varv) + QString(100, QChar(u'å')), QStringLiteral("F%1").arg(varv));
             if (varv % 7 == 0)
                 p.Land = QStringLiteral("😀 %1").arg(varv); // kept as texts now and then
             if (varv % 11 == 0) {

@@ -211,26 +211,96 @@ template <class Ut> void läggTillLänkrad(Ut &ut, QLatin1String etikett, const 
     ut += L("</B><BR>\r\n");
 }
 
-// The link lines of a record given as bytes. An address of only letters,
-// digits and "._~-@+" needs no encoding (the mail link keeps exactly these
-// characters), so its link is its bytes; any other value is decoded and goes
-// the way of the texts above.
-bool enkelAdress(QByteArrayView värde) {
+// The link lines of a record given as bytes. The common shapes are written
+// from the bytes; any other value is decoded and goes the way of the texts
+// above, which decide through the same address rules as the commands.
+
+bool asciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool oreserverad(char c) { return asciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
+
+// The mail link's address: the address's UTF-8 with every byte but the
+// unreserved characters, "@" and "+" percent-encoded, as Mailadress makes it.
+void mailadress(Byteut &ut, QByteArrayView värde) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    // A character takes at most three UTF-8 bytes, "%XX" each.
+    char *p = ut.plats(värde.size() * 9);
+    auto procent = [&p](unsigned v) {
+        *p++ = '%';
+        *p++ = Hex[v >> 4];
+        *p++ = Hex[v & 15];
+    };
     for (const char c : värde) {
-        const bool tillåten = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                              c == '.' || c == '_' || c == '~' || c == '-' || c == '@' || c == '+';
-        if (!tillåten)
-            return false;
+        if (oreserverad(c) || c == '@' || c == '+') {
+            *p++ = c;
+            continue;
+        }
+        const char16_t u = Cp1252::tecken(static_cast<unsigned char>(c));
+        if (u < 0x80) {
+            procent(u);
+        } else if (u < 0x800) {
+            procent(0xC0 | (u >> 6));
+            procent(0x80 | (u & 0x3F));
+        } else {
+            procent(0xE0 | (u >> 12));
+            procent(0x80 | ((u >> 6) & 0x3F));
+            procent(0x80 | (u & 0x3F));
+        }
     }
-    return !värde.isEmpty();
+    ut.klart(p);
+}
+
+// A home page "host" or "host/path" with nothing in it that an address
+// parser could read another way: dot-separated host labels of 1 to 63
+// letters, digits and inner hyphens, the last label not all digits and no
+// label "xn--"; a path of unreserved characters and "/". Such a page has no
+// scheme and names its host, so its link is "https://" and the text.
+bool enkelHemsida(QByteArrayView värde) {
+    qsizetype i = 0;
+    const qsizetype n = värde.size();
+    int etiketter = 0;
+    bool sistaSiffror = true;
+    while (true) {
+        const qsizetype början = i;
+        bool siffror = true;
+        while (i < n && (asciiAlnum(värde[i]) || värde[i] == '-')) {
+            siffror = siffror && värde[i] >= '0' && värde[i] <= '9';
+            ++i;
+        }
+        const qsizetype längd = i - början;
+        if (längd == 0 || längd > 63 || värde[början] == '-' || värde[i - 1] == '-')
+            return false;
+        if (längd >= 4 && (värde[början] | 0x20) == 'x' && (värde[början + 1] | 0x20) == 'n' &&
+            värde[början + 2] == '-' && värde[början + 3] == '-')
+            return false;
+        ++etiketter;
+        sistaSiffror = siffror;
+        if (i < n && värde[i] == '.') {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    if (sistaSiffror || i > 253 || (i < n && värde[i] != '/'))
+        return false;
+    for (; i < n; ++i)
+        if (!oreserverad(värde[i]) && värde[i] != '/')
+            return false;
+    return etiketter > 0;
 }
 
 void läggTillLänkrad(Byteut &ut, QLatin1String etikett, QByteArrayView värde, bool mail) {
     if (värde == QByteArrayView("-")) {
         läggTillRad(ut, etikett, värde);
-    } else if (mail && enkelAdress(värde)) {
+    } else if (mail) {
         ut += etikett;
         ut += L("<B><A HREF=\"MAILTO:");
+        mailadress(ut, värde);
+        ut += L("\">");
+        text(ut, värde);
+        ut += L("</A></B><BR>\r\n");
+    } else if (enkelHemsida(värde)) {
+        ut += etikett;
+        ut += L("<B><A HREF=\"https://");
         text(ut, värde);
         ut += L("\">");
         text(ut, värde);

@@ -3,6 +3,7 @@
 #include "html/core/htmlsida.h"
 #include "html/core/htmltexter.h"
 #include "letters/core/adresser.h"
+#include "register/cp1252.h"
 #include "register/postlager.h"
 #include "register/registerfil.h"
 #include "testposter.h"
@@ -326,23 +327,62 @@ private slots:
     // as its texts: plain fields with markup and every kind of byte, and the
     // link lines with addresses that need encoding, or must not be links.
     void sida_fran_bytes_som_fran_texter() {
-        const QStringList adresser = {s("anna.berg@example.se"), s("a+b~c_d-e@x.se"), s("a b@c.se"),
-                                      s("x?subject=hej&cc=y@z.se"), s("åsa@exempel.se"), s("<a>@b.se"),
-                                      s("-"), QString(), s("@"), s(".."), s("mailto:a@b.se")};
-        const QStringList hemsidor = {s("www.example.se/1"), s("http://example.se"), s("javascript:alert(1)"),
-                                      s(" www.a.se "), s("-"), QString(), s("ftp://f.se"), s("a:b"), s("/sida"),
-                                      s("example.se:8080/x"), s("www..se"), s("\"><script>")};
+        QStringList adresser = {s("anna.berg@example.se"),
+                                s("a+b~c_d-e@x.se"),
+                                s("a b@c.se"),
+                                s("x?subject=hej&cc=y@z.se"),
+                                s("åsa@exempel.se"),
+                                s("<a>@b.se"),
+                                s("-"),
+                                QString(),
+                                s("@"),
+                                s(".."),
+                                s("mailto:a@b.se")};
+        QStringList hemsidor = {s("www.example.se/1"),
+                                s("http://example.se"),
+                                s("javascript:alert(1)"),
+                                s(" www.a.se "),
+                                s("-"),
+                                QString(),
+                                s("ftp://f.se"),
+                                s("a:b"),
+                                s("/sida"),
+                                s("example.se:8080/x"),
+                                s("www..se"),
+                                s("\"><script>"),
+                                s("1.2.3.4"),
+                                s("a.1"),
+                                s("xn--bcher-kva.se"),
+                                s("-a.se"),
+                                s("a-.se"),
+                                s(".a.se"),
+                                s("a.se."),
+                                s("localhost"),
+                                s("a.se/"),
+                                s("a.se//x"),
+                                s("A.SE/b/../c"),
+                                s("a.b-c.se/~x_y"),
+                                QString(63, QChar(u'a')) + s(".se"),
+                                QString(64, QChar(u'a')) + s(".se"),
+                                s("www.") + QString(250, QChar(u'b')) + s(".se/x")};
+        // Every character of the code page in an address, in a host and in a path.
+        for (int b = 0; b < 256; ++b) {
+            if (b == '\r')
+                continue;
+            const QString c(QChar(Cp1252::tecken((unsigned char)b)));
+            adresser << s("a") + c + s("@b.se");
+            hemsidor << s("www.a") + c + s("b.se/x") << s("www.ab.se/") + c << c + s("a.se");
+        }
         std::vector<Post> poster;
         QByteArray fil;
-        for (const QString &a : adresser) {
-            for (const QString &h : hemsidor) {
-                Post p = post({s("<b>&'x'</b>"), s("Märta €‰") + QChar(0x81), s("-"), QString(), s("\"\"")});
-                p.Email = a;
-                p.Hemsida = h;
-                p.Notering2 = s("rad 1\nrad 2");
-                poster.push_back(p);
-                QVERIFY(Registerfil::kodaPost(p, fil));
-            }
+        const qsizetype antal = std::max(adresser.size(), hemsidor.size());
+        for (qsizetype i = 0; i < antal; ++i) {
+            Post p = post({s("<b>&'x'</b>"), s("Märta €‰") + QChar(0x81), s("-"), QString(), s("\"\"")});
+            p.Email = adresser[i % adresser.size()];
+            p.Hemsida = hemsidor[i % hemsidor.size()];
+            p.Notering2 = s("rad 1\nrad 2");
+            poster.push_back(p);
+            QVERIFY(Registerfil::kodaPost(p, fil));
         }
         const auto lager = Postlager::frånFil(fil, Registerfil::MaxPoster);
         QVERIFY(lager);
