@@ -213,11 +213,23 @@ bool Postlager::koda(int plats, QByteArray &ut) const {
         return true;
     case Källa::Text:
         return Registerfil::kodaPost(m_texter.at(plats), ut);
-    default:
+    default: {
+        // A record whose lines end in CR LF, as saved files have them, is
+        // one run of bytes; other line ends are written anew.
+        qsizetype längder = 0;
+        for (int f = 0; f < AntalFält; ++f)
+            längder += vy(plats, f).size();
+        const QByteArrayView alla = *rader(plats, 0, AntalFält - 1);
+        if (alla.size() == längder + 2 * (AntalFält - 1)) {
+            ut.append(alla);
+            ut.append("\r\n", 2);
+            return true;
+        }
         for (int f = 0; f < AntalFält; ++f) {
             ut.append(vy(plats, f));
             ut.append("\r\n", 2);
         }
         return true;
+    }
     }
 }
