@@ -198,6 +198,11 @@ class Vikanto:
                         XDG_DATA_HOME=os.path.join(hem, ".local", "share"), XDG_RUNTIME_DIR=os.path.join(hem, "run"))
         self.env.pop("QT_QPA_PLATFORM", None)
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        # A session bus, as every desktop session has: without one, each start
+        # would launch a bus of its own, which no user's start does.
+        self.dbus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env, text=True)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.dbus.stdout.readline().strip()
         self.skärm = Skärm(self.display)
         self.about = self.lista = None  # (rectangle, pixels) of the finished pictures
         self.felbild = None
@@ -209,8 +214,9 @@ class Vikanto:
         raise RuntimeError(fel)
 
     def avsluta(self):
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        for proc in (self.dbus, self.xvfb):
+            proc.terminate()
+            proc.wait()
 
     def starta(self, med_register=True):
         argument = [self.program] + ([self.register] if med_register else [])
