@@ -71,24 +71,7 @@ std::optional<QByteArrayView> Postlager::rader(int plats, int från, int till) c
 
 Post Postlager::post(int plats) const {
     Post p;
-    switch (m_källa[size_t(plats)]) {
-    case Källa::Fri:
-        return p;
-    case Källa::Text:
-        p = m_texter.at(plats);
-        break;
-    default:
-        for (int f = 0; f < AntalFält; ++f) {
-            const QByteArrayView v = vy(plats, f);
-            // Most fields are "-" or empty: they share one text.
-            QString &ut = p.*FilOrdning[size_t(f)];
-            if (v.size() == 1 && v.front() == '-')
-                ut = Tomt();
-            else if (!v.isEmpty())
-                ut = Cp1252::avkoda(v.data(), v.size());
-        }
-    }
-    p.Aktiv = -1;
+    läsTill(plats, p);
     return p;
 }
 
@@ -103,7 +86,12 @@ void Postlager::läsTill(int plats, Post &ut) const {
     default:
         for (int f = 0; f < AntalFält; ++f) {
             const QByteArrayView v = vy(plats, f);
-            Cp1252::avkodaTill(v.data(), v.size(), ut.*FilOrdning[size_t(f)]);
+            QString &text = ut.*FilOrdning[size_t(f)];
+            // Most fields are "-": they share one text.
+            if (v.size() == 1 && v.front() == '-')
+                text = Tomt();
+            else
+                Cp1252::avkodaTill(v.data(), v.size(), text);
         }
     }
     ut.Aktiv = -1;

@@ -291,17 +291,15 @@ bool enkelHemsida(QByteArrayView värde) {
 void läggTillLänkrad(Byteut &ut, QLatin1String etikett, QByteArrayView värde, bool mail) {
     if (värde == QByteArrayView("-")) {
         läggTillRad(ut, etikett, värde);
-    } else if (mail) {
+    } else if (mail || enkelHemsida(värde)) {
         ut += etikett;
-        ut += L("<B><A HREF=\"MAILTO:");
-        mailadress(ut, värde);
-        ut += L("\">");
-        text(ut, värde);
-        ut += L("</A></B><BR>\r\n");
-    } else if (enkelHemsida(värde)) {
-        ut += etikett;
-        ut += L("<B><A HREF=\"https://");
-        text(ut, värde);
+        if (mail) {
+            ut += L("<B><A HREF=\"MAILTO:");
+            mailadress(ut, värde);
+        } else {
+            ut += L("<B><A HREF=\"https://");
+            text(ut, värde);
+        }
         ut += L("\">");
         text(ut, värde);
         ut += L("</A></B><BR>\r\n");
