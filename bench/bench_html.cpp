@@ -14,10 +14,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -86,8 +88,8 @@ void BM_HTMLBaslinje(benchmark::State &state) {
 }
 
 // The page made from the records as the open register keeps them (the
-// bytes of their lines), streamed to its file in Windows-1252 blocks and put
-// in place atomically.
+// bytes of their lines), in rounds on several threads as the export makes
+// it, streamed to its file in Windows-1252 blocks and put in place atomically.
 void BM_HTMLSida(benchmark::State &state) {
     const HtmlFil &f = htmlFil(int(state.range(0)));
     if (!f.lager)
@@ -95,13 +97,16 @@ void BM_HTMLSida(benchmark::State &state) {
     HTMLSida::Format format;
     format.titel = QStringLiteral("Mina kontakter");
     const QString ut = f.tmp.filePath(QStringLiteral("sida.html"));
-    std::array<QByteArrayView, AntalFält> fält;
+    const auto hämta = [&f](int i, HTMLSida::Sidskrivare::Källpost &post) {
+        post.somBytes = f.lager->bytes(i, post.bytes);
+        if (!post.somBytes)
+            f.lager->läsTill(i, post.post);
+    };
+    const int trådar = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
     for (auto _ : state) {
         HTMLSida::Sidskrivare sida(ut, format);
         const int n = f.lager ? f.lager->antal() : 0;
-        for (int i = 0; i < n; ++i)
-            if (f.lager->bytes(i, fält))
-                sida.läggTillPost(fält, i + 1, n);
+        sida.läggTillPoster(n, hämta, n < 2000 ? 1 : trådar, 4096, {});
         if (!sida.slutför())
             state.SkipWithError("cannot write the page");
     }

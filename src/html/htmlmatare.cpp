@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTimer>
+#include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -74,26 +76,24 @@ void HTMLMätare::SkapaDokument() {
     // The page goes to its file as it is made.
     HTMLSida::Sidskrivare sida(sökväg, format);
 
+    // The page is made in rounds of records, each round's blocks on several
+    // threads while the round before is written; the bar moves between rounds.
+    const int trådar = n < 2000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    const auto hämta = [this](int position, HTMLSida::Sidskrivare::Källpost &ut) {
+        const int plats = m_platser[size_t(position)];
+        ut.somBytes = m_tabell.postbytes(plats, ut.bytes);
+        if (!ut.somBytes)
+            m_tabell.läsTill(plats, ut.post);
+    };
     QElapsedTimer sedan;
     sedan.start();
-    // Most records go to the page straight from the bytes the register keeps
-    // them in; the others as texts, one record's texts used again for the next.
-    std::array<QByteArrayView, AntalFält> fält;
-    Post post;
-    for (int i = 1; i <= n; ++i) {
-        const int plats = m_platser[size_t(i - 1)];
-        if (m_tabell.postbytes(plats, fält)) {
-            sida.läggTillPost(fält, i, n);
-        } else {
-            m_tabell.läsTill(plats, post);
-            sida.läggTillPost(post, i, n);
-        }
-        if ((i & 63) == 0 && sedan.elapsed() >= VisningsintervallMs) {
-            Progress->setValue(i);
+    sida.läggTillPoster(n, hämta, trådar, 4096, [this, &sedan](int klara) {
+        if (sedan.elapsed() >= VisningsintervallMs) {
+            Progress->setValue(klara);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             sedan.restart();
         }
-    }
+    });
     Progress->setValue(n);
     QString fel;
     bool främmandeLänk = false;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -514,6 +515,53 @@ void Sidskrivare::läggTillPost(const Postbytes &fält, int i, int n) {
     läggTillPostblock(ut, fält, i, n);
     if (m_använt >= Blockstorlek)
         töm();
+}
+
+void Sidskrivare::läggTillPoster(int n, const Hämta &hämta, int trådar, int varv,
+                                 const std::function<void(int)> &framsteg) {
+    if (n <= 0)
+        return;
+    varv = std::max(varv, 1);
+    trådar = std::clamp(trådar, 1, varv);
+    // The records from a to b into one thread's bytes.
+    auto gör = [&hämta, n](QByteArray &bytes, int a, int b) {
+        qsizetype använt = 0;
+        Byteut ut{bytes, använt};
+        Källpost post;
+        for (int i = a; i < b; ++i) {
+            hämta(i, post);
+            if (post.somBytes)
+                läggTillPostblock(ut, post.bytes, i + 1, n);
+            else
+                läggTillPostblock(ut, Posttexter{post.post}, i + 1, n);
+        }
+        bytes.resize(använt);
+    };
+    töm();
+    const int varven = (n + varv - 1) / varv;
+    for (std::vector<QByteArray> &delar : m_delar)
+        delar.resize(size_t(trådar));
+    std::vector<std::thread> arbetare;
+    for (int r = 0; r <= varven; ++r) {
+        // Round r is made while round r - 1 is written.
+        if (r < varven) {
+            const int från = r * varv, antal = std::min(n, från + varv) - från;
+            for (int del = 0; del < trådar; ++del) {
+                const int a = från + int(qint64(antal) * del / trådar);
+                const int b = från + int(qint64(antal) * (del + 1) / trådar);
+                arbetare.emplace_back(gör, std::ref(m_delar[size_t(r % 2)][size_t(del)]), a, b);
+            }
+        }
+        if (r > 0) {
+            for (const QByteArray &bytes : m_delar[size_t((r - 1) % 2)])
+                m_fil.skriv(bytes);
+            if (framsteg)
+                framsteg(std::min(n, r * varv));
+        }
+        for (std::thread &t : arbetare)
+            t.join();
+        arbetare.clear();
+    }
 }
 
 bool Sidskrivare::slutför(QString *fel, bool *främmandeLänk) {

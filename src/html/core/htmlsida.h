@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 // The HTML page of a register: the head, one block per record in the order the
@@ -82,6 +83,23 @@ public:
     // The same for a record given as the Windows-1252 bytes of its fields in
     // the file's line order, as the register keeps it; the same bytes result.
     void läggTillPost(const std::array<QByteArrayView, AntalFält> &fält, int i, int n);
+
+    // One record for läggTillPoster: its bytes when it is kept as bytes
+    // (somBytes), else its texts in post.
+    struct Källpost {
+        bool somBytes = false;
+        std::array<QByteArrayView, AntalFält> bytes;
+        Post post;
+    };
+    // Fills the record at a 0-based position; called from several threads at
+    // once, so it may only read what does not change meanwhile.
+    using Hämta = std::function<void(int position, Källpost &ut)>;
+    // The blocks of the records at positions 0 to n - 1, the same bytes as
+    // läggTillPost for each in turn, made in rounds of `varv` records: a
+    // round is made on `trådar` threads, each into bytes of its own, while the
+    // round before it is written. framsteg(klara) is called on the caller's
+    // thread each time a round has been written.
+    void läggTillPoster(int n, const Hämta &hämta, int trådar, int varv, const std::function<void(int)> &framsteg);
     // The tail, then the file synced and put in place; false (with the
     // system's reason in fel) when anything failed on the way. främmandeLänk
     // tells whether the path was refused for a link another user owns.
@@ -93,6 +111,7 @@ private:
     AtomiskFil m_fil;
     QByteArray m_block; // its first m_använt bytes are not yet written
     qsizetype m_använt = 0;
+    std::array<std::vector<QByteArray>, 2> m_delar; // läggTillPoster's bytes: one per thread, two rounds
 };
 
 // The page's path: the folder, the platform's separator, the name and

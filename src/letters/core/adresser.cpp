@@ -14,9 +14,10 @@ QUrl Mailadress(const QString &adress) {
 namespace {
 
 bool harSchema(const QString &text) {
-    static const QRegularExpression schema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
+    // One pair per thread: the HTML page judges its home pages on several.
+    thread_local const QRegularExpression schema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
     // "example.se:8080" is a host and a port, not the scheme "example.se".
-    static const QRegularExpression värdOchPort(QStringLiteral("^[^:/?#]+:[0-9]+([/?#]|$)"));
+    thread_local const QRegularExpression värdOchPort(QStringLiteral("^[^:/?#]+:[0-9]+([/?#]|$)"));
     return schema.match(text).hasMatch() && !värdOchPort.match(text).hasMatch();
 }
 

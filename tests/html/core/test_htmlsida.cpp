@@ -24,6 +24,22 @@ Post post(std::initializer_list<QString> fält) {
 
 QString s(const char *utf8) { return QString::fromUtf8(utf8); }
 
+// Many records, so that blocks end in many places: markup, characters the
+// code page lacks (now and then, one outside the basic plane), long fields
+// and empty ones.
+std::vector<Post> blandadePoster() {
+    std::vector<Post> poster;
+    for (int i = 0; i < 3000; ++i) {
+        const QString n = QString::number(i);
+        poster.push_back(
+            post({i % 2 ? s("Åberg") : s("<b>&</b>"), s("Märta") + n, i % 3 ? s("-") : QString(), s("08-") + n,
+                  QString(i % 200, QChar(u'x')), i % 5 ? s("Ek ") + n : s("→ ") + n, i % 7 ? s("-") : s("😀"),
+                  s("m") + n + s("@example.se"), i % 4 ? s("www.example.se/") + n : s("-"), n, s("\"Gatan\" ") + n,
+                  s("123 45"), s("Box 1"), s("Göteborg"), s("Sverige"), s("Not 'ett'"), s("€ ") + n}));
+    }
+    return poster;
+}
+
 } // namespace
 
 class TestHtmlSida : public QObject {
@@ -293,15 +309,7 @@ private slots:
     // places, with markup, characters the code page lacks (one outside the
     // basic plane), long fields and empty ones.
     void strommad_sida_ar_hela_sidan() {
-        std::vector<Post> poster;
-        for (int i = 0; i < 3000; ++i) {
-            const QString n = QString::number(i);
-            poster.push_back(
-                post({i % 2 ? s("Åberg") : s("<b>&</b>"), s("Märta") + n, i % 3 ? s("-") : QString(), s("08-") + n,
-                      QString(i % 200, QChar(u'x')), s("→ ") + n, s("😀"), s("m") + n + s("@example.se"),
-                      i % 4 ? s("www.example.se/") + n : s("-"), n, s("\"Gatan\" ") + n, s("123 45"), s("Box 1"),
-                      s("Göteborg"), s("Sverige"), s("Not 'ett'"), s("€ ") + n}));
-        }
+        const std::vector<Post> poster = blandadePoster();
         HTMLSida::Format f;
         f.titel = s("Mina <kontakter> → ");
         f.storlek = 3;
@@ -397,6 +405,39 @@ private slots:
             QVERIFY(lager->bytes(i, fält));
             sida.läggTillPost(fält, i + 1, n);
         }
+        QVERIFY(sida.slutför());
+        QFile in(sökväg);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), HTMLSida::filbytes(HTMLSida::sida(poster, f)));
+    }
+
+    // Made in rounds on several threads, from a store where most records are
+    // bytes and some texts, the page has the same bytes as made in one go.
+    void sida_i_varv_pa_flera_tradar() {
+        const std::vector<Post> poster = blandadePoster();
+        Postlager lager;
+        for (size_t i = 0; i < poster.size(); ++i) {
+            lager.läggTill();
+            lager.sätt(int(i), poster[i]);
+        }
+        int somText = 0;
+        for (int i = 0; i < lager.antal(); ++i)
+            somText += lager.bytes(i, 0) ? 0 : 1;
+        QVERIFY(somText > 0 && somText < lager.antal() / 2);
+        QTemporaryDir tmp;
+        const QString sökväg = tmp.filePath(QStringLiteral("sida.html"));
+        HTMLSida::Format f;
+        f.titel = s("Varv");
+        HTMLSida::Sidskrivare sida(sökväg, f);
+        const int n = lager.antal();
+        const auto hämta = [&lager](int i, HTMLSida::Sidskrivare::Källpost &ut) {
+            ut.somBytes = lager.bytes(i, ut.bytes);
+            if (!ut.somBytes)
+                lager.läsTill(i, ut.post);
+        };
+        QList<int> framsteg;
+        sida.läggTillPoster(n, hämta, 4, 700, [&framsteg](int klara) { framsteg << klara; });
+        QCOMPARE(framsteg, (QList<int>{700, 1400, 2100, 2800, 3000}));
         QVERIFY(sida.slutför());
         QFile in(sökväg);
         QVERIFY(in.open(QIODevice::ReadOnly));
