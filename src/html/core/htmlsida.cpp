@@ -314,7 +314,6 @@ struct Posttexter {
     const Post &p;
     const QString &operator[](int f) const { return p.*FilOrdning[size_t(f)]; }
 };
-using Postbytes = std::array<QByteArrayView, AntalFält>;
 
 template <class Ut, class Fälten> void läggTillPostblock(Ut &ut, const Fälten &p, int i, int n) {
     constexpr auto nr = [](Fält f) { return fältnummer(f); };
@@ -477,10 +476,6 @@ void kodaSidtext(const QString &sidtext, QByteArray &ut) {
     }
 }
 
-// The bytes are written once this much has gathered: small enough to stay
-// in the processor's cache, large enough for few writes.
-constexpr qsizetype Blockstorlek = 64 * 1024;
-
 } // namespace
 
 QByteArray filbytes(const QString &sidtext) {
@@ -493,28 +488,13 @@ QByteArray filbytes(const QString &sidtext) {
 
 Sidskrivare::Sidskrivare(const QString &sökväg, const Format &format) : m_fil(sökväg) {
     m_fil.öppna();
-    kodaSidtext(huvud(format), m_block);
-    m_använt = m_block.size();
-    m_block.resize(Blockstorlek + 16 * 1024);
+    kodaSidtext(huvud(format), m_väntar);
 }
 
 void Sidskrivare::töm() {
-    m_fil.skriv(QByteArrayView(m_block.constData(), m_använt));
-    m_använt = 0;
-}
-
-void Sidskrivare::läggTillPost(const Post &post, int i, int n) {
-    Byteut ut{m_block, m_använt};
-    läggTillPostblock(ut, Posttexter{post}, i, n);
-    if (m_använt >= Blockstorlek)
-        töm();
-}
-
-void Sidskrivare::läggTillPost(const Postbytes &fält, int i, int n) {
-    Byteut ut{m_block, m_använt};
-    läggTillPostblock(ut, fält, i, n);
-    if (m_använt >= Blockstorlek)
-        töm();
+    if (!m_väntar.isEmpty())
+        m_fil.skriv(m_väntar);
+    m_väntar.clear();
 }
 
 void Sidskrivare::läggTillPoster(int n, const Hämta &hämta, int trådar, int varv,
@@ -567,9 +547,7 @@ void Sidskrivare::läggTillPoster(int n, const Hämta &hämta, int trådar, int 
 bool Sidskrivare::slutför(QString *fel, bool *främmandeLänk) {
     QString svans;
     läggTillSvans(svans);
-    m_block.resize(m_använt);
-    kodaSidtext(svans + CrLf, m_block);
-    m_använt = m_block.size();
+    kodaSidtext(svans + CrLf, m_väntar);
     töm();
     const bool ok = m_fil.slutför();
     if (!ok && fel)

@@ -66,8 +66,8 @@ QString sida(const std::vector<Post> &poster, const Format &format);
 // that the code page can hold.
 QByteArray filbytes(const QString &sidtext);
 
-// Writes a page straight to its file: the head, then the records' blocks as
-// they come, straight into Windows-1252 bytes written a block at a time, then
+// Writes a page straight to its file: the head, then the records' blocks
+// straight into Windows-1252 bytes written a round of records at a time, then
 // the tail and the final CR LF. The file's bytes are those of
 // filbytes(sida(...)) for the same records, but no page is ever held whole
 // in memory. Atomic like every file the program writes: the file appears
@@ -78,14 +78,9 @@ public:
     Sidskrivare(const Sidskrivare &) = delete;
     Sidskrivare &operator=(const Sidskrivare &) = delete;
 
-    // The block of the record at position i of n (1-based), as läggTillPost.
-    void läggTillPost(const Post &post, int i, int n);
-    // The same for a record given as the Windows-1252 bytes of its fields in
-    // the file's line order, as the register keeps it; the same bytes result.
-    void läggTillPost(const std::array<QByteArrayView, AntalFält> &fält, int i, int n);
-
-    // One record for läggTillPoster: its bytes when it is kept as bytes
-    // (somBytes), else its texts in post.
+    // One record for läggTillPoster: the Windows-1252 bytes of its fields in
+    // the file's line order when the register keeps it as bytes (somBytes),
+    // else its texts in post. Both give the same bytes on the page.
     struct Källpost {
         bool somBytes = false;
         std::array<QByteArrayView, AntalFält> bytes;
@@ -94,8 +89,8 @@ public:
     // Fills the record at a 0-based position; called from several threads at
     // once, so it may only read what does not change meanwhile.
     using Hämta = std::function<void(int position, Källpost &ut)>;
-    // The blocks of the records at positions 0 to n - 1, the same bytes as
-    // läggTillPost for each in turn, made in rounds of `varv` records: a
+    // The blocks of the records at positions 0 to n - 1 (numbered 1 to n on
+    // the page), the same bytes as läggTillPost gives each, made in rounds of `varv` records: a
     // round is made on `trådar` threads, each into bytes of its own, while the
     // round before it is written. framsteg(klara) is called on the caller's
     // thread each time a round has been written.
@@ -109,8 +104,7 @@ private:
     void töm();
 
     AtomiskFil m_fil;
-    QByteArray m_block; // its first m_använt bytes are not yet written
-    qsizetype m_använt = 0;
+    QByteArray m_väntar;                            // the head's bytes until the records' are written
     std::array<std::vector<QByteArray>, 2> m_delar; // läggTillPoster's bytes: one per thread, two rounds
 };
 

@@ -40,6 +40,23 @@ std::vector<Post> blandadePoster() {
     return poster;
 }
 
+// Each record as texts, for Sidskrivare::läggTillPoster.
+HTMLSida::Sidskrivare::Hämta somTexter(const std::vector<Post> &poster) {
+    return [&poster](int i, HTMLSida::Sidskrivare::Källpost &ut) {
+        ut.somBytes = false;
+        ut.post = poster[size_t(i)];
+    };
+}
+
+// The store's records as the export takes them: as bytes where it keeps bytes.
+HTMLSida::Sidskrivare::Hämta ur(const Postlager &lager) {
+    return [&lager](int i, HTMLSida::Sidskrivare::Källpost &ut) {
+        ut.somBytes = lager.bytes(i, ut.bytes);
+        if (!ut.somBytes)
+            lager.läsTill(i, ut.post);
+    };
+}
+
 } // namespace
 
 class TestHtmlSida : public QObject {
@@ -304,8 +321,8 @@ private slots:
             QVERIFY(!href.contains(c));
     }
 
-    // The page written in blocks to its file holds the same bytes as the
-    // whole page encoded at once: many records, so that blocks end in many
+    // The page written in rounds to its file holds the same bytes as the
+    // whole page encoded at once: many records, so that rounds end in many
     // places, with markup, characters the code page lacks (one outside the
     // basic plane), long fields and empty ones.
     void strommad_sida_ar_hela_sidan() {
@@ -316,9 +333,7 @@ private slots:
         QTemporaryDir tmp;
         const QString sökväg = tmp.filePath(QStringLiteral("sida.html"));
         HTMLSida::Sidskrivare sida(sökväg, f);
-        const int n = int(poster.size());
-        for (int i = 0; i < n; ++i)
-            sida.läggTillPost(poster[size_t(i)], i + 1, n);
+        sida.läggTillPoster(int(poster.size()), somTexter(poster), 1, 97, {});
         QVERIFY(!QFile::exists(sökväg)); // nothing shows before the page is done
         QString fel;
         QVERIFY(sida.slutför(&fel));
@@ -399,12 +414,10 @@ private slots:
         HTMLSida::Format f;
         f.titel = s("Bytes");
         HTMLSida::Sidskrivare sida(sökväg, f);
-        const int n = lager->antal();
         std::array<QByteArrayView, AntalFält> fält;
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < lager->antal(); ++i)
             QVERIFY(lager->bytes(i, fält));
-            sida.läggTillPost(fält, i + 1, n);
-        }
+        sida.läggTillPoster(lager->antal(), ur(*lager), 1, lager->antal(), {});
         QVERIFY(sida.slutför());
         QFile in(sökväg);
         QVERIFY(in.open(QIODevice::ReadOnly));
@@ -429,14 +442,8 @@ private slots:
         HTMLSida::Format f;
         f.titel = s("Varv");
         HTMLSida::Sidskrivare sida(sökväg, f);
-        const int n = lager.antal();
-        const auto hämta = [&lager](int i, HTMLSida::Sidskrivare::Källpost &ut) {
-            ut.somBytes = lager.bytes(i, ut.bytes);
-            if (!ut.somBytes)
-                lager.läsTill(i, ut.post);
-        };
         QList<int> framsteg;
-        sida.läggTillPoster(n, hämta, 4, 700, [&framsteg](int klara) { framsteg << klara; });
+        sida.läggTillPoster(lager.antal(), ur(lager), 4, 700, [&framsteg](int klara) { framsteg << klara; });
         QCOMPARE(framsteg, (QList<int>{700, 1400, 2100, 2800, 3000}));
         QVERIFY(sida.slutför());
         QFile in(sökväg);
@@ -448,7 +455,8 @@ private slots:
         QTemporaryDir tmp;
         const QString sökväg = tmp.filePath(QStringLiteral("saknas/sida.html"));
         HTMLSida::Sidskrivare sida(sökväg, HTMLSida::Format{});
-        sida.läggTillPost(post({s("A")}), 1, 1);
+        const std::vector<Post> en = {post({s("A")})};
+        sida.läggTillPoster(1, somTexter(en), 1, 1, {});
         QString fel;
         QVERIFY(!sida.slutför(&fel));
         QVERIFY(!fel.isEmpty());
