@@ -28,6 +28,8 @@ void avkodaIn(const char *data, qsizetype längd, char16_t *ut) {
     const auto *in = reinterpret_cast<const unsigned char *>(data);
     for (qsizetype i = 0; i < längd; ++i) {
         const unsigned char b = in[i];
+        // tecken(b), written out: a call here keeps the loop from being
+        // vectorised, which makes decoding three times slower.
         ut[i] = (b >= 0x80 && b < 0xA0) ? Övre[b - 0x80] : char16_t(b);
     }
 }

@@ -45,15 +45,13 @@ QByteArrayView Postlager::vy(int plats, int fält) const {
 }
 
 std::optional<QByteArrayView> Postlager::bytes(int plats, int fält) const {
-    const Källa k = m_källa[size_t(plats)];
-    if (k != Källa::Fil && k != Källa::Tillagd)
+    if (!somBytes(plats))
         return std::nullopt;
     return vy(plats, fält);
 }
 
 bool Postlager::bytes(int plats, std::array<QByteArrayView, AntalFält> &ut) const {
-    const Källa k = m_källa[size_t(plats)];
-    if (k != Källa::Fil && k != Källa::Tillagd)
+    if (!somBytes(plats))
         return false;
     for (int f = 0; f < AntalFält; ++f)
         ut[size_t(f)] = vy(plats, f);
@@ -61,10 +59,9 @@ bool Postlager::bytes(int plats, std::array<QByteArrayView, AntalFält> &ut) con
 }
 
 std::optional<QByteArrayView> Postlager::rader(int plats, int från, int till) const {
-    const Källa k = m_källa[size_t(plats)];
-    if (k != Källa::Fil && k != Källa::Tillagd)
+    if (!somBytes(plats))
         return std::nullopt;
-    const char *början = bas(k) + m_start[size_t(plats) * AntalFält + size_t(från)];
+    const char *början = bas(m_källa[size_t(plats)]) + m_start[size_t(plats) * AntalFält + size_t(från)];
     const QByteArrayView sista = vy(plats, till);
     return QByteArrayView(början, sista.data() + sista.size() - början);
 }

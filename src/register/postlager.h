@@ -63,6 +63,10 @@ public:
 private:
     enum class Källa : std::uint8_t { Fri, Fil, Tillagd, Text };
 
+    bool somBytes(int plats) const {
+        const Källa k = m_källa[size_t(plats)];
+        return k == Källa::Fil || k == Källa::Tillagd;
+    }
     const char *bas(Källa k) const { return k == Källa::Fil ? m_fil.constData() : m_tillagt.constData(); }
     qsizetype basLängd(Källa k) const { return k == Källa::Fil ? m_fil.size() : m_tillagt.size(); }
     QByteArrayView vy(int plats, int fält) const;
