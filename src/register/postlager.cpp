@@ -14,6 +14,14 @@ namespace {
 // kept as a line.
 bool harCr(const QString &text) { return text.contains(QLatin1Char('\r')); }
 
+// A field's bytes as its text, into ut. Most fields are "-": they share one text.
+void avkodaFält(QByteArrayView v, QString &ut) {
+    if (v.size() == 1 && v.front() == '-')
+        ut = Tomt();
+    else
+        Cp1252::avkodaTill(v.data(), v.size(), ut);
+}
+
 } // namespace
 
 std::optional<Postlager> Postlager::frånFil(const QByteArray &data, int maxPoster) {
@@ -81,15 +89,8 @@ void Postlager::läsTill(int plats, Post &ut) const {
         ut = m_texter.at(plats);
         break;
     default:
-        for (int f = 0; f < AntalFält; ++f) {
-            const QByteArrayView v = vy(plats, f);
-            QString &text = ut.*FilOrdning[size_t(f)];
-            // Most fields are "-": they share one text.
-            if (v.size() == 1 && v.front() == '-')
-                text = Tomt();
-            else
-                Cp1252::avkodaTill(v.data(), v.size(), text);
-        }
+        for (int f = 0; f < AntalFält; ++f)
+            avkodaFält(vy(plats, f), ut.*FilOrdning[size_t(f)]);
     }
     ut.Aktiv = -1;
 }
@@ -101,10 +102,9 @@ QString Postlager::fält(int plats, int fält) const {
     case Källa::Text:
         return m_texter.at(plats).*FilOrdning[size_t(fält)];
     default: {
-        const QByteArrayView v = vy(plats, fält);
-        if (v.size() == 1 && v.front() == '-')
-            return Tomt();
-        return v.isEmpty() ? QString() : Cp1252::avkoda(v.data(), v.size());
+        QString text;
+        avkodaFält(vy(plats, fält), text);
+        return text;
     }
     }
 }

@@ -60,17 +60,15 @@ void RecordTable::läsInLager(Postlager lager) {
             continue;
         for (int kolumn = 0; kolumn < 2; ++kolumn) {
             const Fält f = kolumn == 0 ? &Post::Efternamn : &Post::Förnamn;
+            const auto b = m_lager.bytes(plats, fältnummer(f));
+            const auto känd = b ? kända.constFind(*b) : kända.cend();
             int nummer;
-            if (const auto b = m_lager.bytes(plats, fältnummer(f))) {
-                const auto it = kända.constFind(*b);
-                if (it != kända.cend()) {
-                    nummer = *it;
-                } else {
-                    nummer = nyckelFör(m_lager.fält(plats, fältnummer(f)));
-                    kända.insert(*b, nummer);
-                }
+            if (känd != kända.cend()) {
+                nummer = *känd;
             } else {
                 nummer = nyckelFör(m_lager.fält(plats, fältnummer(f)));
+                if (b)
+                    kända.insert(*b, nummer);
             }
             m_nyckelnummer[kolumn][size_t(plats)] = nummer;
         }
