@@ -4,10 +4,12 @@
 
 namespace Synk::Kort {
 
-std::optional<Post> tillPost(const QByteArray &kort) {
+std::optional<Post> tillPost(const QByteArray &kort, QString *uid) {
     const Vcard::Läsning l = Vcard::läs(kort);
     if (l.kort.empty() || !l.fel.isEmpty())
         return std::nullopt;
+    if (uid)
+        *uid = l.kort.front().uid();
     return Vcard::tillPost(l.kort.front(), Vcard::Läge::Synk).post;
 }
 

@@ -11,8 +11,9 @@ namespace Synk::Kort {
 
 // The record a server card shows: only the mapped fields, nothing folded into
 // the notes, letters outside Windows-1252 replaced by their nearest ones.
-// nullopt when the text holds no card.
-std::optional<Post> tillPost(const QByteArray &kort);
+// nullopt when the text holds no card. uid, when given, gets the card's UID
+// from the same reading (empty when it has none).
+std::optional<Post> tillPost(const QByteArray &kort, QString *uid = nullptr);
 
 // A new vCard 3.0 card of the record with this UID.
 QByteArray nytt(const Post &post, const QString &uid);

@@ -4,7 +4,6 @@
 #include "synk/dav.h"
 #include "synk/kort.h"
 
-#include <QUuid>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -35,6 +34,7 @@ struct Hämtat {
     QByteArray etag;
     QByteArray kort;
     std::optional<Post> post;
+    QString uid; // read with the record, from the same parse
 };
 
 enum class Lokalt { Oförändrad, Ändrad, Borttagen };
@@ -301,7 +301,7 @@ private:
                 h.etag = d.egenskaper.value(namn(DavNs, u"getetag")).text.trimmed().toUtf8();
                 if (h.etag.isEmpty())
                     h.etag = m_ändradePåServern[href];
-                h.post = Kort::tillPost(h.kort);
+                h.post = Kort::tillPost(h.kort, &h.uid);
                 if (h.post)
                     h.post->Aktiv = -1;
                 m_hämtat[href] = std::move(h);
@@ -362,7 +362,7 @@ private:
     static void uppdatera(Kortpost &k, const Hämtat &h) {
         k.etag = h.etag;
         k.kort = h.kort;
-        k.uid = Kort::uid(h.kort);
+        k.uid = h.uid;
         k.hash = Vcard::posthash(*h.post);
     }
 
@@ -479,7 +479,7 @@ private:
         Hämtat h;
         h.kort = crlf(svar.kropp);
         h.etag = svar.etag;
-        h.post = Kort::tillPost(h.kort);
+        h.post = Kort::tillPost(h.kort, &h.uid);
         if (!h.post)
             throw felOläsbart(vad);
         return h;
@@ -489,7 +489,7 @@ private:
         const Post &p = m_r.platser[size_t(plats)];
         const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
         for (int försök = 0; försök < 3; ++försök) {
-            const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QString uid = Vcard::nyttUid();
             const QString href = m_bokSökväg +
                                  (m_bokSökväg.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + uid +
                                  QStringLiteral(".vcf");
@@ -503,7 +503,8 @@ private:
             k.plats = plats;
             k.href = href;
             k.etag = svar.etag;
-            k.uid = Kort::uid(kort);
+            // A new card has the UID it was made with; a server's card keeps its own.
+            k.uid = grund.isEmpty() ? uid : Kort::uid(kort);
             k.hash = Vcard::posthash(p);
             k.kort = crlf(kort);
             m_kort[href] = std::move(k);
