@@ -89,14 +89,14 @@ private:
 
 namespace Registerfil {
 
-Läsning läs(const QByteArray &data, int maxPoster) {
+Läsning läs(QByteArrayView data, int maxPoster) {
     Läsning res;
     // A record takes at least 17 line ends.
     const auto radslut = std::count(data.cbegin(), data.cend(), '\r');
     const qsizetype poster = std::min<qsizetype>(radslut / AntalFält + 1, maxPoster);
     res.poster.reserve(size_t(poster));
     std::vector<Fältminne> minnen(AntalFält, Fältminne(poster));
-    const char *bytes = data.constData();
+    const char *bytes = data.data();
     qsizetype rader = 0;
     const bool hel = Raddelning::dela(
         bytes, data.size(), maxPoster, [&](int) { res.poster.emplace_back(); },

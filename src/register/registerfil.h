@@ -3,6 +3,7 @@
 #include "register/post.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <optional>
@@ -24,7 +25,7 @@ struct Läsning {
 // A line ends at CR; CR LF is one line end; a lone LF belongs to the value; the
 // last line may lack its end. The end of the data is tested only before a
 // record, so data that ends inside one (an empty line at the end included) fails.
-Läsning läs(const QByteArray &data, int maxPoster = MaxPoster);
+Läsning läs(QByteArrayView data, int maxPoster = MaxPoster);
 
 // Far more than a full register takes; a larger file is not a register.
 inline constexpr qint64 MaxFilstorlek = qint64(256) * 1024 * 1024;

@@ -135,13 +135,6 @@ std::optional<Fält> fältFör(const QString &rubrik) {
     return std::nullopt;
 }
 
-int indexFör(Fält f) {
-    for (size_t i = 0; i < FilOrdning.size(); ++i)
-        if (FilOrdning[i] == f)
-            return int(i);
-    return -1;
-}
-
 QString avkoda(QByteArrayView d) {
     if (d.startsWith("\xFF\xFE"))
         return QStringDecoder(QStringDecoder::Utf16LE)(d.sliced(2));
@@ -302,7 +295,7 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
     static const QRegularExpression telefon(QStringLiteral("^phone (\\d+) - (value|type|label)$"));
     for (int i = 0; i < n; ++i) {
         if (const auto f = fältFör(rubrik[i]))
-            fältIndex[size_t(i)] = indexFör(*f);
+            fältIndex[size_t(i)] = fältnummer(*f);
         const QString nn = normalt(rubrik[i]);
         for (const char16_t *h : HelaNamn)
             if (nn == QStringView(h))
@@ -370,17 +363,17 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
             const QString typ = par.typ >= 0 && par.typ < rad.size() ? rad[par.typ].toLower() : QString();
             int fi = -1;
             if (typ.contains(u"fax"))
-                fi = indexFör(&Post::Fax);
+                fi = fältnummer(&Post::Fax);
             else if (typ.contains(u"mobil") || typ.contains(u"cell"))
-                fi = indexFör(&Post::Mobil);
+                fi = fältnummer(&Post::Mobil);
             else if (typ.contains(u"work") || typ.contains(u"arbete"))
-                fi = indexFör(&Post::Telarbete);
+                fi = fältnummer(&Post::Telarbete);
             else if (typ.contains(u"home") || typ.contains(u"hem"))
-                fi = indexFör(&Post::Telhem);
+                fi = fältnummer(&Post::Telhem);
             else
                 for (Fält f : {&Post::Telhem, &Post::Mobil, &Post::Telarbete})
-                    if (!fylld[size_t(indexFör(f))]) {
-                        fi = indexFör(f);
+                    if (!fylld[size_t(fältnummer(f))]) {
+                        fi = fältnummer(f);
                         break;
                     }
             if (fi >= 0 && !fylld[size_t(fi)]) {
@@ -406,7 +399,7 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
                     break;
                 }
         if (!över.isEmpty()) {
-            if (fylld[size_t(indexFör(&Post::Notering2))])
+            if (fylld[size_t(fältnummer(&Post::Notering2))])
                 p.Notering2 = över + QStringLiteral("; ") + p.Notering2;
             else
                 p.Notering2 = över;

@@ -120,7 +120,7 @@ Import läs(QByteArrayView data, const QString &sökväg) {
     r.format = formatFör(data.first(std::min<qsizetype>(data.size(), 4096)), sökväg);
     switch (r.format) {
     case Format::Register: {
-        Registerfil::Läsning l = Registerfil::läs(data.toByteArray());
+        Registerfil::Läsning l = Registerfil::läs(data);
         r.poster = std::move(l.poster);
         r.ok = l.ok;
         r.ersatt.assign(r.poster.size(), false);

@@ -21,7 +21,7 @@ bool läggTill(Post &post, const QString &rad) {
     return false;
 }
 
-QString enRad(const QString &v) {
+QString enRad(const QString &v, QStringView ersättning) {
     if (!v.contains(u'\n') && !v.contains(u'\r'))
         return v;
     QString ut;
@@ -30,7 +30,7 @@ QString enRad(const QString &v) {
         if (v[i] == u'\r' || v[i] == u'\n') {
             if (v[i] == u'\r' && i + 1 < v.size() && v[i + 1] == u'\n')
                 ++i;
-            ut += QStringLiteral(" / ");
+            ut += ersättning;
         } else {
             ut += v[i];
         }

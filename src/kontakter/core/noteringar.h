@@ -3,6 +3,7 @@
 #include "register/post.h"
 
 #include <QString>
+#include <QStringView>
 
 // What a contact file holds beyond the record's own fields goes into the
 // notes as short lines ("E-post 2: a@b.se"), joined by "; " since a field
@@ -15,8 +16,9 @@ inline constexpr int MaxLängd = 1000; // what a note box holds
 // False when the line fits in neither note; the record is then unchanged.
 bool läggTill(Post &post, const QString &rad);
 
-// A text with line breaks as one line: each break (CR LF, LF or CR) becomes " / ".
-QString enRad(const QString &text);
+// A text with line breaks as one line: each break (CR LF, LF or CR) becomes
+// the replacement, " / " unless another is asked for.
+QString enRad(const QString &text, QStringView ersättning = u" / ");
 
 // Where a text longer than a note box is split, never inside a surrogate pair.
 qsizetype delningspunkt(const QString &text);

@@ -626,23 +626,6 @@ QString utanTel(const Egenskap &e, QString v) {
     return v;
 }
 
-// Line breaks have no place in a field.
-QString enRad(const QString &v, QStringView ersättning) {
-    if (!v.contains(u'\n') && !v.contains(u'\r'))
-        return v;
-    QString ut;
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        if (v[i] == u'\r' || v[i] == u'\n') {
-            if (v[i] == u'\r' && i + 1 < v.size() && v[i + 1] == u'\n')
-                ++i;
-            ut += ersättning;
-        } else {
-            ut += v[i];
-        }
-    }
-    return ut;
-}
-
 bool ärBinär(const Egenskap &e) {
     return e.namn == "PHOTO" || e.namn == "LOGO" || e.namn == "SOUND" || e.namn == "KEY";
 }
@@ -724,7 +707,8 @@ struct Karta {
     }
 
     QString lagra(const QString &v, QStringView radbyte = u" / ") {
-        Teckenbyte::Resultat t = Teckenbyte::tillCp1252(radbyte == u" / " ? Noteringar::enRad(v) : enRad(v, radbyte));
+        // Line breaks have no place in a field.
+        Teckenbyte::Resultat t = Teckenbyte::tillCp1252(Noteringar::enRad(v, radbyte));
         ersatt = ersatt || t.ersatt;
         return t.text;
     }
