@@ -115,15 +115,16 @@ std::optional<std::vector<int>> sök(const RecordTable &tabell, const QString &o
     }());
     const bool iEttSvep = !ord.contains(QLatin1Char('\r')) && !ord.contains(QLatin1Char('\n'));
     std::vector<int> ut;
+    std::array<QByteArrayView, AntalFält> fält;
     for (int i = 0; i <= tabell.övreGräns(); ++i) {
         if (!tabell.iBruk(i))
             continue;
         bool träff = false;
         if (const auto rader = iEttSvep ? tabell.radbytes(i, SöktaFält.front(), SöktaFält.back()) : std::nullopt)
             träff = sökord.finnsI(*rader);
-        else if (tabell.fältbytes(i, SöktaFält[0]))
-            träff = std::any_of(SöktaFält.begin(), SöktaFält.end(),
-                                [&](Fält f) { return sökord.finnsI(*tabell.fältbytes(i, f)); });
+        else if (tabell.postbytes(i, fält))
+            träff = std::any_of(fält.begin(), fält.begin() + SöktaFält.size(),
+                                [&](QByteArrayView v) { return sökord.finnsI(v); });
         else
             träff = matchar(tabell.post(i), sökord);
         if (träff)
