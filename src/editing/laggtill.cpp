@@ -148,7 +148,6 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
 
 void Läggtill::fyll(const Post &post) {
     const QStringList texter = Infotabell::rutorFrånPost(post);
-    m_fylld = true;
     for (int i = 0; i < Infotabell::Antal; ++i) {
         QLineEdit *ruta = Info[i];
         const QString &text = texter[i];
@@ -172,8 +171,9 @@ QStringList Läggtill::värden() const {
     QStringList ut;
     for (int i = 0; i < Infotabell::Antal; ++i) {
         const QString text = Info[i]->text();
-        // An empty box stores the empty-field marker, loaded or not.
-        if (m_fylld && text == m_visat[i] && !m_original[i].isEmpty())
+        // An empty box stores the empty-field marker, loaded or not; a box
+        // never loaded has no original.
+        if (text == m_visat[i] && !m_original[i].isEmpty())
             ut << m_original[i];
         else
             ut << (text.isEmpty() ? Tomt() : text);

@@ -52,7 +52,6 @@ private:
 
     Plattform &m_plattform;
     Variabler &m_v;
-    bool m_fylld = false;
     QString m_original[Infotabell::Antal];
     QString m_visat[Infotabell::Antal];
 };
