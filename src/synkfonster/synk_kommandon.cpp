@@ -133,7 +133,6 @@ bool visaDialog(Plattform &p, const Variabler &v, const Synkvärd &värd, QWidge
         l.tillstånd = Synk::Synktillstånd{};
     }
     l.tillstånd->bindning = ny;
-    l.fil = v.AktuellFil;
     const QString n = nyckel(ny);
     if (gammal.finns() && nyckel(gammal) != n)
         Synk::Hemlighet::taBort(nyckel(gammal));
@@ -150,23 +149,21 @@ bool visaDialog(Plattform &p, const Variabler &v, const Synkvärd &värd, QWidge
 void SynkRegisterÖppnat(const Variabler &v, const QByteArray &data) {
     auto &l = Synkning::läge();
     l = {};
-    l.fil = v.AktuellFil;
     // Only a register bound to an address book has a state; the bytes of any
     // other are not hashed.
-    if (l.fil.isEmpty() || !QFileInfo::exists(Synk::Synkfil::sökvägFör(l.fil)))
+    if (v.AktuellFil.isEmpty() || !QFileInfo::exists(Synk::Synkfil::sökvägFör(v.AktuellFil)))
         return;
-    l.tillstånd = Synk::Synkfil::läs(l.fil, Synk::Synkfil::filhash(data));
+    l.tillstånd = Synk::Synkfil::läs(v.AktuellFil, Synk::Synkfil::filhash(data));
 }
 
 void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data, QWidget *ägare) {
     auto &l = Synkning::läge();
     if (!l.tillstånd || !l.tillstånd->bindning.finns())
         return;
-    // Save As carries the binding to the new file.
-    l.fil = v.AktuellFil;
+    // Save As carries the binding to the new file: the state is written beside the file just saved.
     QString fel;
-    if (!Synk::Synkfil::skriv(l.fil, Synk::Synkfil::filhash(data), *l.tillstånd, Synkning::positioner(v.PostLista),
-                              &fel))
+    if (!Synk::Synkfil::skriv(v.AktuellFil, Synk::Synkfil::filhash(data), *l.tillstånd,
+                              Synkning::positioner(v.PostLista), &fel))
         p.meddelande(ägare,
                      QStringLiteral("Registret sparades, men synkroniseringens uppgifter kunde inte sparas (%1). "
                                     "Nästa synkronisering jämför därför alla kontakter och tar inte bort något.")
@@ -179,8 +176,6 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
     if (v.AktuellFil.isEmpty() && !värd.spara())
         return;
     auto &l = Synkning::läge();
-    // Saved under a new name just now: the binding follows.
-    l.fil = v.AktuellFil;
     if (!l.tillstånd || !l.tillstånd->bindning.finns()) {
         if (!visaDialog(p, v, värd, ägare))
             return;
@@ -254,7 +249,6 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
 void SynkInställningar(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare) {
     if (v.AktuellFil.isEmpty() && !värd.spara())
         return;
-    Synkning::läge().fil = v.AktuellFil;
     if (visaDialog(p, v, värd, ägare) && värd.spara())
         Synkronisera(p, v, värd, ägare);
 }

@@ -7,12 +7,12 @@
 #include <QString>
 #include <optional>
 
-// The register's binding and sync state while it is open. It is read when a
-// register is opened and written with each save, tied to the file saved.
+// The open register's binding and sync state. It is read when a register is
+// opened and written with each save, beside the file saved (the register's
+// current file, so Save As carries it to the new name).
 namespace Synkning {
 
 struct Läge {
-    QString fil;                                  // the register it belongs to
     std::optional<Synk::Synktillstånd> tillstånd; // none: the register is not bound
 };
 
