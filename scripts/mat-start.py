@@ -286,6 +286,15 @@ class Vikanto:
             stäng(proc)
         return ut
 
+    def bara_about(self):
+        """exec -> About painted, in ms, and nothing more."""
+        proc, t0 = self.starta()
+        try:
+            ruta, mål = self.about
+            return (vänta_bild(self.skärm, ruta, mål) - t0) * 1000
+        finally:
+            stäng(proc)
+
     def tomt_program_kib(self):
         """VmHWM of the same start with no register: About, Return, the empty window."""
         proc, _ = self.starta(med_register=False)
@@ -389,6 +398,9 @@ def main():
     tolk.add_argument("--bench", default=os.path.join(ROT, "build-bench", "bench", "vikanto_bench"))
     tolk.add_argument("--utan-export", action="store_true", help="skip the HTML export")
     tolk.add_argument("--felbild", help="a PNG of the screen is left here when a run fails")
+    tolk.add_argument("--jämför", metavar="PROGRAM",
+                      help="another build (an older one, say) whose exec -> About painted is timed in turn with"
+                           " this one's, each under its own X server and home folder")
     a = tolk.parse_args()
 
     for fil in (a.program, a.bench):
@@ -407,12 +419,25 @@ def main():
 
         v = Vikanto(a.program, register, hem)
         v.felbild = a.felbild and os.path.abspath(a.felbild)
+        andra, andra_about = None, []
         try:
+            if a.jämför:
+                # Its own home: a start writes the per-user icon and its cache there.
+                hem2 = os.path.join(tmp, "hem2")
+                os.makedirs(hem2)
+                andra = Vikanto(os.path.abspath(a.jämför), register, hem2)
+                andra.kalibrera()
             v.kalibrera()
-            varv = [v.varv(mapp, export=not a.utan_export) for _ in range(a.varv)]
+            varv = []
+            for _ in range(a.varv):
+                varv.append(v.varv(mapp, export=not a.utan_export))
+                if andra:
+                    andra_about.append(andra.bara_about())
             tomt = median([v.tomt_program_kib() for _ in range(3)])
         finally:
             v.avsluta()
+            if andra:
+                andra.avsluta()
 
         def m(nyckel):
             return median([r.get(nyckel) for r in varv])
@@ -429,6 +454,10 @@ def main():
         if not a.utan_export:
             print(f"  VmHWM, after the export        {m('hwm_export_kib') / 1024:8.1f} MiB"
                   f"  (the export adds {(m('hwm_export_kib') - m('hwm_register_kib')) / 1024:.1f} MiB)")
+        if andra:
+            print(f"  exec -> About painted, {a.jämför}: {median(andra_about):.1f} ms;"
+                  f" this one / that one {m('about_ms') / median(andra_about):.2f}")
+            print("  runs of that one: " + ", ".join(f"{t:.1f}" for t in andra_about))
         print("  runs: " + "; ".join(
             ", ".join(f"{k}={r[k]:.1f}" for k in ("about_ms", "lista_ms", "export_ms") if k in r) for r in varv))
 

@@ -71,6 +71,8 @@ int main(int argc, char *argv[]) {
         }
     }
 
+    // The font configuration is read while Qt connects to the display.
+    Typsnittsinläsning typsnitt;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vikanto7"));
     QApplication::setOrganizationName(QStringLiteral("Vikanto7"));
@@ -99,6 +101,7 @@ int main(int argc, char *argv[]) {
     Variabler v;
     // The main window is made, hidden, before the About box, which shows its icon.
     Interface huvud(v, plattform, programSökväg());
+    typsnitt.vänta();
 
     {
         About om(plattform, huvud.windowIcon());
