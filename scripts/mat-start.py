@@ -286,15 +286,6 @@ class Vikanto:
             stäng(proc)
         return ut
 
-    def bara_about(self):
-        """exec -> About painted, in ms, and nothing more."""
-        proc, t0 = self.starta()
-        try:
-            ruta, mål = self.about
-            return (vänta_bild(self.skärm, ruta, mål) - t0) * 1000
-        finally:
-            stäng(proc)
-
     def tomt_program_kib(self):
         """VmHWM of the same start with no register: About, Return, the empty window."""
         proc, _ = self.starta(med_register=False)
@@ -399,8 +390,8 @@ def main():
     tolk.add_argument("--utan-export", action="store_true", help="skip the HTML export")
     tolk.add_argument("--felbild", help="a PNG of the screen is left here when a run fails")
     tolk.add_argument("--jämför", metavar="PROGRAM",
-                      help="another build (an older one, say) whose exec -> About painted is timed in turn with"
-                           " this one's, each under its own X server and home folder")
+                      help="another build (an older one, say) whose exec -> About painted and Return -> list shown"
+                           " are timed in turn with this one's, each under its own X server and home folder")
     a = tolk.parse_args()
 
     for fil in (a.program, a.bench):
@@ -432,7 +423,7 @@ def main():
             for _ in range(a.varv):
                 varv.append(v.varv(mapp, export=not a.utan_export))
                 if andra:
-                    andra_about.append(andra.bara_about())
+                    andra_about.append(andra.varv(mapp, export=False))
             tomt = median([v.tomt_program_kib() for _ in range(3)])
         finally:
             v.avsluta()
@@ -455,9 +446,10 @@ def main():
             print(f"  VmHWM, after the export        {m('hwm_export_kib') / 1024:8.1f} MiB"
                   f"  (the export adds {(m('hwm_export_kib') - m('hwm_register_kib')) / 1024:.1f} MiB)")
         if andra:
-            print(f"  exec -> About painted, {a.jämför}: {median(andra_about):.1f} ms;"
-                  f" this one / that one {m('about_ms') / median(andra_about):.2f}")
-            print("  runs of that one: " + ", ".join(f"{t:.1f}" for t in andra_about))
+            print(f"{a.jämför}, in turn with these runs:")
+            for nyckel, namn in (("about_ms", "exec -> About painted"), ("lista_ms", "Return -> list shown")):
+                den = median([r[nyckel] for r in andra_about])
+                print(f"  {namn:30} {den:8.1f} ms  (this one / that one {m(nyckel) / den:.2f})")
         print("  runs: " + "; ".join(
             ", ".join(f"{k}={r[k]:.1f}" for k in ("about_ms", "lista_ms", "export_ms") if k in r) for r in varv))
 

@@ -20,6 +20,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -54,6 +55,28 @@ protected:
         });
         return false;
     }
+};
+
+// Runs a task once a window's first paint is done and on its way to the
+// screen: at the event loop's next turn after it.
+class EfterFörstaMålningen : public QObject {
+public:
+    EfterFörstaMålningen(QWidget *fönster, std::function<void()> uppgift)
+        : QObject(fönster), m_uppgift(std::move(uppgift)) {
+        fönster->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Paint) {
+            o->removeEventFilter(this);
+            QTimer::singleShot(0, this, m_uppgift);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_uppgift;
 };
 
 } // namespace
@@ -105,6 +128,8 @@ int main(int argc, char *argv[]) {
 
     {
         About om(plattform, huvud.windowIcon());
+        // The main window's theme pictures are looked up while the user reads the box.
+        new EfterFörstaMålningen(&om, [&huvud] { huvud.slåUppBilder(); });
         om.exec();
     }
 

@@ -252,6 +252,12 @@ void Interface::läsInställningar() {
     tillämpaUtseende();
 }
 
+void Interface::slåUppBilder() {
+    // A picture's first size query asks the theme (mainwindow/ikoner.h).
+    for (QAction *a : findChildren<QAction *>())
+        a->icon().actualSize(QSize(16, 16));
+}
+
 void Interface::tillämpaUtseende() {
     Utseende::sättFärger(Lista, v.ListaTextfärg, v.ListaBakgrund);
     const double förraStorlek = Lista->font().pointSizeF();

@@ -39,6 +39,11 @@ public:
     // boldness as Variabler holds them.
     void tillämpaUtseende();
 
+    // Looks up the menu and toolbar pictures in the icon theme now rather than
+    // when they are first drawn. Start-up calls it while the About box is on
+    // screen, so that the window shows sooner after Ok.
+    void slåUppBilder();
+
     // Puts the window, the split and the columns back as the last run left
     // them (the settings are read first). Before the window is first shown.
     void återställLäge();
