@@ -20,7 +20,8 @@ screen stays still), so the timed runs wait for exactly the same picture.
 
 For abook, each run measures exec -> first record drawn (the first record's
 e-mail address, at the end of its line, written to abook's terminal, a pseudo-terminal of 80x24), and
-`abook --convert` of the same contacts to an HTML page, with its VmHWM.
+`abook --convert` of the same contacts to an HTML page, with its VmHWM. Its
+runs come in turn with Vikanto7's, one after each.
 
 The register is the benchmark program's generated one (--skriv-register).
 Nothing here asserts a time; it prints the medians.
@@ -419,11 +420,20 @@ def main():
                 andra = Vikanto(os.path.abspath(a.jämför), register, hem2)
                 andra.kalibrera()
             v.kalibrera()
-            varv = []
+            # abook's runs come in turn with Vikanto7's, so that both see the
+            # same load of the machine.
+            abook = shutil.which("abook") is not None
+            if abook:
+                afil = os.path.join(hem, "addressbook")
+                första = abookfil(register, afil)
+            varv, starter, html = [], [], []
             for _ in range(a.varv):
                 varv.append(v.varv(mapp, export=not a.utan_export))
                 if andra:
                     andra_about.append(andra.varv(mapp, export=False))
+                if abook:
+                    starter.append(abook_start(afil, första, hem))
+                    html.append(abook_html(afil, os.path.join(hem, "abook.html"), hem))
             tomt = median([v.tomt_program_kib() for _ in range(3)])
         finally:
             v.avsluta()
@@ -453,12 +463,8 @@ def main():
         print("  runs: " + "; ".join(
             ", ".join(f"{k}={r[k]:.1f}" for k in ("about_ms", "lista_ms", "export_ms") if k in r) for r in varv))
 
-        if shutil.which("abook"):
-            afil = os.path.join(hem, "addressbook")
-            första = abookfil(register, afil)
-            starter = [abook_start(afil, första, hem) for _ in range(a.varv)]
-            html = [abook_html(afil, os.path.join(hem, "abook.html"), hem) for _ in range(a.varv)]
-            print(f"abook, the same contacts, median of {a.varv} runs:")
+        if abook:
+            print(f"abook, the same contacts, median of {a.varv} runs in turn with those above:")
             print(f"  exec -> first record drawn     {median([s[0] for s in starter]):8.1f} ms,"
                   f" VmHWM {median([s[1] for s in starter]) / 1024:.1f} MiB")
             print(f"  --convert html                 {median([h[0] for h in html]):8.1f} ms"
