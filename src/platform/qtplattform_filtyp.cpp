@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -98,6 +99,13 @@ bool ikoncacheInaktuell(const QString &hicolor) {
 }
 
 QByteArray ikonPng(const QString &resurs, int storlek) {
+    // A picture already of the size is written as it is; only others are drawn anew.
+    {
+        QFile fil(resurs);
+        QImageReader läsare(&fil, "png");
+        if (läsare.size() == QSize(storlek, storlek) && fil.seek(0))
+            return fil.readAll();
+    }
     QImage bild(resurs);
     if (bild.isNull())
         return {};
