@@ -122,9 +122,11 @@ int main(int argc, char *argv[]) {
 
     QtPlattform plattform;
     Variabler v;
+    // The main window lays out text at once: it waits for the rest of the
+    // font configuration rather than have fontconfig read it a second time.
+    typsnitt.vänta();
     // The main window is made, hidden, before the About box, which shows its icon.
     Interface huvud(v, plattform, programSökväg());
-    typsnitt.vänta();
 
     {
         About om(plattform, huvud.windowIcon());
