@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <thread>
 
 // The dialog face the window layouts are drawn for, MS Sans Serif 8.25; where
 // the desktop lacks it, Liberation Sans, which has its widths, so that every
@@ -10,8 +11,6 @@ QFont Dialogtypsnitt();
 // The fixed-pitch face of the detail pane and the hit lists, Courier New 8.25,
 // or its metric twin Liberation Mono, so that the columns line up.
 QFont Fastbreddstypsnitt();
-
-#include <thread>
 
 // Reads the desktop's font configuration (fontconfig's files and caches) on a
 // thread of its own, started before the program connects to the display, so
