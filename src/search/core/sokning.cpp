@@ -47,21 +47,23 @@ Sökord::Sökord(const QString &ord) {
         m_förstaStor = m_första;
 }
 
-bool Sökord::finnsI(QStringView text) const {
-    const qsizetype m = qsizetype(m_vikt.size());
-    const qsizetype n = text.size();
+namespace {
+
+// The one search loop, over a text's units or a record's bytes: kanBörja(i)
+// tells whether the unit at i may begin a hit, vikt(i) gives its folded form.
+template <typename KanBörja, typename Vikt>
+bool hitta(qsizetype n, const std::vector<char16_t> &ord, KanBörja kanBörja, Vikt vikt) {
+    const qsizetype m = qsizetype(ord.size());
     if (m == 0)
         return true;
     if (n < m)
         return false;
-    const char16_t *h = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype sista = n - m;
     for (qsizetype i = 0; i <= sista; ++i) {
-        const char16_t c = h[i];
-        if (c != m_första && c != m_förstaStor && (c < 0x80 || vik(c) != m_första))
+        if (!kanBörja(i))
             continue;
         qsizetype j = 1;
-        while (j < m && vik(h[i + j]) == m_vikt[size_t(j)])
+        while (j < m && vikt(i + j) == ord[size_t(j)])
             ++j;
         if (j == m)
             return true;
@@ -69,26 +71,25 @@ bool Sökord::finnsI(QStringView text) const {
     return false;
 }
 
+} // namespace
+
+bool Sökord::finnsI(QStringView text) const {
+    const char16_t *h = reinterpret_cast<const char16_t *>(text.utf16());
+    return hitta(
+        text.size(), m_vikt,
+        [h, första = m_första, stor = m_förstaStor](qsizetype i) {
+            const char16_t c = h[i];
+            return c == första || c == stor || (c >= 0x80 && vik(c) == första);
+        },
+        [h](qsizetype i) { return vik(h[i]); });
+}
+
 bool Sökord::finnsI(QByteArrayView bytes) const {
-    const qsizetype m = qsizetype(m_vikt.size());
-    const qsizetype n = bytes.size();
-    if (m == 0)
-        return true;
-    if (n < m)
-        return false;
     const char16_t *vikt = byteveckning().vikt;
     const auto *h = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype sista = n - m;
-    for (qsizetype i = 0; i <= sista; ++i) {
-        if (vikt[h[i]] != m_första)
-            continue;
-        qsizetype j = 1;
-        while (j < m && vikt[h[i + j]] == m_vikt[size_t(j)])
-            ++j;
-        if (j == m)
-            return true;
-    }
-    return false;
+    return hitta(
+        bytes.size(), m_vikt, [vikt, h, första = m_första](qsizetype i) { return vikt[h[i]] == första; },
+        [vikt, h](qsizetype i) { return vikt[h[i]]; });
 }
 
 bool matchar(const Post &post, const Sökord &ord) {
