@@ -216,7 +216,14 @@ template <class Ut> void läggTillLänkrad(Ut &ut, QLatin1String etikett, const 
 // from the bytes; any other value is decoded and goes the way of the texts
 // above, which decide through the same address rules as the commands.
 
-bool asciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool asciiBokstav(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool asciiSiffra(char16_t c) { return c >= u'0' && c <= u'9'; }
+// A byte is read as the code unit of its own value: a byte of 0x80 or above
+// is never a letter or digit here.
+bool asciiAlnum(char c) {
+    return asciiBokstav(char16_t(static_cast<unsigned char>(c))) ||
+           asciiSiffra(char16_t(static_cast<unsigned char>(c)));
+}
 bool oreserverad(char c) { return asciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 
 // The mail link's address: the address's UTF-8 with every byte but the
@@ -264,7 +271,7 @@ bool enkelHemsida(QByteArrayView värde) {
         const qsizetype början = i;
         bool siffror = true;
         while (i < n && (asciiAlnum(värde[i]) || värde[i] == '-')) {
-            siffror = siffror && värde[i] >= '0' && värde[i] <= '9';
+            siffror = siffror && asciiSiffra(char16_t(värde[i]));
             ++i;
         }
         const qsizetype längd = i - början;
@@ -340,9 +347,6 @@ template <class Ut, class Fälten> void läggTillPostblock(Ut &ut, const Fälten
     ut += QLatin1Char('/');
     läggTillTal(ut, n);
 }
-
-bool asciiBokstav(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool asciiSiffra(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
 
