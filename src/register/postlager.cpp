@@ -4,7 +4,6 @@
 #include "register/raddelning.h"
 #include "register/registerfil.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -30,9 +29,7 @@ std::optional<Postlager> Postlager::frånFil(const QByteArray &data, int maxPost
         return std::nullopt;
     Postlager l;
     l.m_fil = data;
-    // A record takes at least 17 line ends: room for as many as the data can hold.
-    const auto radslut = std::count(data.cbegin(), data.cend(), '\r');
-    const qsizetype poster = std::min<qsizetype>(radslut / AntalFält + 1, maxPoster);
+    const qsizetype poster = Raddelning::högstaAntal(data.constData(), data.size(), maxPoster);
     l.m_start.reserve(size_t(poster) * AntalFält);
     l.m_källa.reserve(size_t(poster));
     const bool hel = Raddelning::dela(

@@ -126,11 +126,6 @@ void RecordTable::sättNycklar(int plats, const QString &efternamn, const QStrin
     m_nyckelnummer[1][size_t(plats)] = nyckelFör(förnamn);
 }
 
-void RecordTable::sättNycklar(int plats) {
-    sättNycklar(plats, m_lager.fält(plats, fältnummer(&Post::Efternamn)),
-                m_lager.fält(plats, fältnummer(&Post::Förnamn)));
-}
-
 const QString &RecordTable::namn(int plats, int kolumn) const {
     static const QString inget;
     if (plats < 0 || plats >= antalPlatser())

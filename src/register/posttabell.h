@@ -58,9 +58,6 @@ public:
     void läsTill(int plats, Post &ut) const { m_lager.läsTill(plats, ut); }
     bool iBruk(int plats) const { return m_lager.iBruk(plats); }
     QString fält(int plats, Fält f) const { return m_lager.fält(plats, fältnummer(f)); }
-    qsizetype fältlängd(int plats, Fält f) const { return m_lager.längd(plats, fältnummer(f)); }
-    // The field's Windows-1252 bytes, when the slot keeps its record as bytes.
-    std::optional<QByteArrayView> fältbytes(int plats, Fält f) const { return m_lager.bytes(plats, fältnummer(f)); }
     // Every field's bytes in the file's line order, as Postlager::bytes.
     bool postbytes(int plats, std::array<QByteArrayView, AntalFält> &ut) const { return m_lager.bytes(plats, ut); }
     // The lines of the fields från to till with the line ends between them, as Postlager::rader.
@@ -102,7 +99,6 @@ public:
 
 private:
     void börjaOm();
-    void sättNycklar(int plats);
     void sättNycklar(int plats, const QString &efternamn, const QString &förnamn);
     int nyckelFör(const QString &namn);
     void rangordna() const;

@@ -3,6 +3,7 @@
 #include "register/post.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cstring>
 
 // How register file data splits into records: 17 lines each; a line ends at
@@ -10,6 +11,13 @@
 // may lack its end. The end of the data is tested only before a record, so
 // data that ends inside one (an empty line at the end included) fails.
 namespace Raddelning {
+
+// How many records the data can hold, for reserving room: a record takes at
+// least 17 line ends.
+inline qsizetype högstaAntal(const char *data, qsizetype längd, int maxPoster) {
+    const auto radslut = std::count(data, data + längd, '\r');
+    return std::min<qsizetype>(radslut / AntalFält + 1, maxPoster);
+}
 
 // Calls början(n) before record n (from 0) and rad(fält, start, längd) for
 // each of its lines, fält in the file's order and start an offset into the

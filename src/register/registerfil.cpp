@@ -91,9 +91,7 @@ namespace Registerfil {
 
 Läsning läs(QByteArrayView data, int maxPoster) {
     Läsning res;
-    // A record takes at least 17 line ends.
-    const auto radslut = std::count(data.cbegin(), data.cend(), '\r');
-    const qsizetype poster = std::min<qsizetype>(radslut / AntalFält + 1, maxPoster);
+    const qsizetype poster = Raddelning::högstaAntal(data.data(), data.size(), maxPoster);
     res.poster.reserve(size_t(poster));
     std::vector<Fältminne> minnen(AntalFält, Fältminne(poster));
     const char *bytes = data.data();
