@@ -14,12 +14,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -102,11 +100,10 @@ void BM_HTMLSida(benchmark::State &state) {
         if (!post.somBytes)
             f.lager->läsTill(i, post.post);
     };
-    const int trådar = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
     for (auto _ : state) {
         HTMLSida::Sidskrivare sida(ut, format);
         const int n = f.lager ? f.lager->antal() : 0;
-        sida.läggTillPoster(n, hämta, n < 2000 ? 1 : trådar, 4096, {});
+        sida.läggTillPoster(n, hämta, HTMLSida::Sidskrivare::trådarFör(n), 4096, {});
         if (!sida.slutför())
             state.SkipWithError("cannot write the page");
     }

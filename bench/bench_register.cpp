@@ -38,6 +38,11 @@ Fil &fil(int antal) {
     return *f;
 }
 
+// The file read into the table as the program opens a register.
+void läsIn(RecordTable &tabell, const Fil &f) {
+    tabell.läsInLager(*Postlager::frånFil(*Registerfil::läsBytes(f.sökväg), Registerfil::MaxPoster));
+}
+
 // The baseline: the file's bytes, split at CR LF, every line decoded.
 void BM_Baslinje(benchmark::State &state) {
     const Fil &f = fil(int(state.range(0)));
@@ -108,7 +113,7 @@ void BM_Oppna(benchmark::State &state) {
         RecordTable tabell;
         RecordSortProxy sortering(tabell);
         sortering.sort(0);
-        tabell.läsInLager(*Postlager::frånFil(*Registerfil::läsBytes(f.sökväg), Registerfil::MaxPoster));
+        läsIn(tabell, f);
         benchmark::DoNotOptimize(sortering.index(0, 0));
     }
 }
@@ -119,7 +124,7 @@ void BM_SorteraOm(benchmark::State &state) {
     RecordTable tabell;
     RecordSortProxy sortering(tabell);
     sortering.sort(0);
-    tabell.läsInLager(*Postlager::frånFil(*Registerfil::läsBytes(f.sökväg), Registerfil::MaxPoster));
+    läsIn(tabell, f);
     int kolumn = 0;
     for (auto _ : state) {
         kolumn = 1 - kolumn;
@@ -132,7 +137,7 @@ void BM_SorteraOm(benchmark::State &state) {
 void BM_Spara(benchmark::State &state) {
     const Fil &f = fil(int(state.range(0)));
     RecordTable tabell;
-    tabell.läsInLager(*Postlager::frånFil(*Registerfil::läsBytes(f.sökväg), Registerfil::MaxPoster));
+    läsIn(tabell, f);
     QTemporaryDir tmp;
     const QString ut = tmp.filePath(QStringLiteral("ut.rgr"));
     for (auto _ : state) {
@@ -158,7 +163,7 @@ void BM_Minne(benchmark::State &state) {
         auto *tabell = new RecordTable;
         auto *sortering = new RecordSortProxy(*tabell);
         sortering->sort(0);
-        tabell->läsInLager(*Postlager::frånFil(*Registerfil::läsBytes(f.sökväg), Registerfil::MaxPoster));
+        läsIn(*tabell, f);
         mib = (iBruk() - före) / (1024.0 * 1024.0);
         delete sortering;
         delete tabell;

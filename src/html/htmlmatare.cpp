@@ -12,8 +12,6 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTimer>
-#include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -78,7 +76,6 @@ void HTMLMätare::SkapaDokument() {
 
     // The page is made in rounds of records, each round's blocks on several
     // threads while the round before is written; the bar moves between rounds.
-    const int trådar = n < 2000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
     const auto hämta = [this](int position, HTMLSida::Sidskrivare::Källpost &ut) {
         const int plats = m_platser[size_t(position)];
         ut.somBytes = m_tabell.postbytes(plats, ut.bytes);
@@ -87,7 +84,7 @@ void HTMLMätare::SkapaDokument() {
     };
     QElapsedTimer sedan;
     sedan.start();
-    sida.läggTillPoster(n, hämta, trådar, 4096, [this, &sedan](int klara) {
+    sida.läggTillPoster(n, hämta, HTMLSida::Sidskrivare::trådarFör(n), 4096, [this, &sedan](int klara) {
         if (sedan.elapsed() >= VisningsintervallMs) {
             Progress->setValue(klara);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -501,6 +501,8 @@ void Sidskrivare::töm() {
     m_väntar.clear();
 }
 
+int Sidskrivare::trådarFör(int n) { return n < 2000 ? 1 : std::clamp(int(std::thread::hardware_concurrency()), 1, 8); }
+
 void Sidskrivare::läggTillPoster(int n, const Hämta &hämta, int trådar, int varv,
                                  const std::function<void(int)> &framsteg) {
     if (n <= 0)

@@ -95,6 +95,9 @@ public:
     // round before it is written. framsteg(klara) is called on the caller's
     // thread each time a round has been written.
     void läggTillPoster(int n, const Hämta &hämta, int trådar, int varv, const std::function<void(int)> &framsteg);
+    // The threads for a page of n records: one for a small register, else
+    // one per processor, at most 8.
+    static int trådarFör(int n);
     // The tail, then the file synced and put in place; false (with the
     // system's reason in fel) when anything failed on the way. främmandeLänk
     // tells whether the path was refused for a link another user owns.
