@@ -149,7 +149,9 @@ private:
             const HttpSvar svar = m_klient.report(m_bok, 0, synkRapport(aktuell));
             if (svar.fel != Nätfel::Inget)
                 fel(svar, vad);
-            if (svar.status == 401 || svar.status == 404 || svar.status == 410 || svar.status >= 500)
+            // 501 is a server without the report, like 400 and 405: those list everything instead.
+            if (svar.status == 401 || svar.status == 404 || svar.status == 410 ||
+                (svar.status >= 500 && svar.status != 501))
                 fel(svar, vad);
             if (svar.status != 207)
                 return false; // 403/409 for an expired token, 400/405/501 without the report
