@@ -327,7 +327,7 @@ bool Interface::SparaRegister() {
         p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return false;
     }
-    v.PostLista.sättOändrad();
+    v.PostLista.markeraSparad();
     v.Stämpel = Filstämpel::av(v.AktuellFil);
     SynkRegisterSparat(p, v, data, this);
     uppdateraTitel();

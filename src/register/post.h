@@ -28,6 +28,12 @@ struct Post {
     bool operator==(const Post &) const = default;
 };
 
+// A record's identity in the open register: it stays the same while the
+// record exists, and no other record gets it during the run (a slot freed and
+// filled again holds a new record with a new id). 0 is no record. Ids are
+// never written to the register file.
+using PostId = quint64;
+
 using Fält = QString Post::*;
 
 inline constexpr int AntalFält = 17;

@@ -31,6 +31,81 @@ void RecordTable::börjaOm() {
         n.assign(std::max<size_t>(size_t(m_lager.antal()), 1), -1);
     if (m_lager.antal() == 0)
         m_lager.läggTill();
+    nyaIder();
+}
+
+void RecordTable::nyaIder() {
+    // Every record read gets a new id; none of the ids of the register open
+    // before comes back.
+    m_id.assign(size_t(m_lager.antal()), 0);
+    m_sparadOrdning.clear();
+    for (int plats = 0; plats < m_lager.antal(); ++plats)
+        if (m_lager.iBruk(plats)) {
+            m_id[size_t(plats)] = m_nästaId++;
+            m_sparadOrdning.push_back(m_id[size_t(plats)]);
+        }
+    m_platsFörId.clear();
+    m_positionFörId.clear();
+    m_platsIndexKlart = m_positionIndexKlart = false;
+}
+
+void RecordTable::sättId(int plats, PostId id) {
+    PostId &nu = m_id[size_t(plats)];
+    if (nu == id)
+        return;
+    if (m_platsIndexKlart) {
+        if (nu != 0)
+            m_platsFörId.remove(nu);
+        if (id != 0)
+            m_platsFörId.insert(id, plats);
+    }
+    nu = id;
+}
+
+PostId RecordTable::id(int plats) const { return plats >= 0 && size_t(plats) < m_id.size() ? m_id[size_t(plats)] : 0; }
+
+int RecordTable::platsFörId(PostId id) const {
+    if (id == 0)
+        return -1;
+    if (!m_platsIndexKlart) {
+        m_platsFörId.clear();
+        m_platsFörId.reserve(qsizetype(m_rader.size()));
+        for (size_t plats = 0; plats < m_id.size(); ++plats)
+            if (m_id[plats] != 0)
+                m_platsFörId.insert(m_id[plats], int(plats));
+        m_platsIndexKlart = true;
+    }
+    return m_platsFörId.value(id, -1);
+}
+
+PostId RecordTable::idFörPosition(int position) const {
+    if (position < 0 || size_t(position) >= m_sparadOrdning.size())
+        return 0;
+    const PostId id = m_sparadOrdning[size_t(position)];
+    return platsFörId(id) >= 0 ? id : 0;
+}
+
+int RecordTable::positionFörId(PostId id) const {
+    if (!m_positionIndexKlart) {
+        m_positionFörId.clear();
+        m_positionFörId.reserve(qsizetype(m_sparadOrdning.size()));
+        for (size_t i = 0; i < m_sparadOrdning.size(); ++i)
+            m_positionFörId.insert(m_sparadOrdning[i], int(i));
+        m_positionIndexKlart = true;
+    }
+    return id == 0 ? -1 : m_positionFörId.value(id, -1);
+}
+
+void RecordTable::markeraSparad() {
+    // The file holds the records in use in slot order.
+    m_sparadOrdning.clear();
+    m_sparadOrdning.reserve(m_rader.size());
+    for (size_t plats = 0; plats < m_id.size(); ++plats)
+        if (m_id[plats] != 0)
+            m_sparadOrdning.push_back(m_id[plats]);
+    m_positionFörId.clear();
+    m_positionIndexKlart = false;
+    m_ändrad = false;
 }
 
 void RecordTable::läsIn(const std::vector<Post> &poster) {
@@ -97,6 +172,7 @@ int RecordTable::LedigPlats() {
     if (antalPlatser() >= MaxPlatser)
         return -1;
     m_lager.läggTill();
+    m_id.push_back(0);
     m_radFörPlats.push_back(-1);
     for (auto &n : m_nyckelnummer)
         n.push_back(-1);
@@ -169,6 +245,21 @@ int RecordTable::sortrang(int plats, int kolumn) const {
 
 void RecordTable::sättPost(int plats, Post post) {
     Q_ASSERT(plats >= 0 && plats < antalPlatser());
+    const PostId id = m_id[size_t(plats)];
+    sättPost(plats, std::move(post), id != 0 ? id : m_nästaId++);
+}
+
+void RecordTable::sättPost(int plats, Post post, PostId id) {
+    Q_ASSERT(plats >= 0 && plats < antalPlatser());
+    if (id == 0 || id >= m_nästaId)
+        return;
+    if (m_id[size_t(plats)] != id) {
+        // The id is this record's alone: a slot that held it before is freed.
+        const int förra = platsFörId(id);
+        if (förra >= 0 && förra != plats)
+            taBort(förra);
+        sättId(plats, id);
+    }
     m_lager.sätt(plats, post);
     sättNycklar(plats, post.Efternamn, post.Förnamn);
     m_ändrad = true;
@@ -198,9 +289,11 @@ void RecordTable::taBort(int plats) {
         m_lager.töm(plats);
         for (auto &n : m_nyckelnummer)
             n[size_t(plats)] = -1;
+        sättId(plats, 0);
         endRemoveRows();
     } else {
         m_lager.töm(plats);
+        sättId(plats, 0);
     }
     m_ändrad = true;
 }
@@ -219,11 +312,13 @@ int RecordTable::läggTillAlla(const std::vector<Post> &poster) {
             if (antalPlatser() >= MaxPlatser)
                 break;
             m_lager.läggTill();
+            m_id.push_back(0);
             m_radFörPlats.push_back(-1);
             for (auto &n : m_nyckelnummer)
                 n.push_back(-1);
         }
         m_lager.sätt(int(sök), p);
+        sättId(int(sök), m_nästaId++);
         sättNycklar(int(sök), p.Efternamn, p.Förnamn);
         nya.push_back(int(sök));
     }
@@ -257,6 +352,8 @@ QVariant RecordTable::data(const QModelIndex &index, int role) const {
         return Nyckel(plats);
     case PlatsRoll:
         return plats;
+    case IdRoll:
+        return QVariant::fromValue(m_id[size_t(plats)]);
     default:
         return {};
     }

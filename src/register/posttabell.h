@@ -22,7 +22,7 @@ class RecordTable : public QAbstractTableModel {
 public:
     // Slots 0 to 32767.
     static constexpr int MaxPlatser = 32768;
-    enum Roll { NyckelRoll = Qt::UserRole + 1, PlatsRoll };
+    enum Roll { NyckelRoll = Qt::UserRole + 1, PlatsRoll, IdRoll };
 
     explicit RecordTable(QObject *parent = nullptr);
 
@@ -41,9 +41,16 @@ public:
 
     // Stores the record in the slot, marks it in use and shows it in the list
     // (a new row, or the same row with the new names when the slot was in use).
+    // A record put into a free slot gets a new id; one stored over a record in
+    // use is that record edited and keeps its id.
     void sättPost(int plats, Post post);
+    // The same with the record's id given: a record that comes back (an undone
+    // deletion, the sync's result) keeps the id it had. An id the table has
+    // never handed out is not accepted (the call does nothing); one held by
+    // another slot moves from it.
+    void sättPost(int plats, Post post, PostId id);
 
-    // Frees the slot: 17 empty texts, Aktiv 0, its row removed.
+    // Frees the slot: 17 empty texts, Aktiv 0, its row removed, its id gone.
     void taBort(int plats);
 
     // Adds each record to the lowest free slot, in order, as one change of the
@@ -80,7 +87,25 @@ public:
 
     // Whether the register changed since it was last read in or saved.
     bool ändrad() const { return m_ändrad; }
-    void sättOändrad() { m_ändrad = false; }
+    // After a save: unchanged, and the records in use, in slot order, are the
+    // file's records from now on (see idFörPosition).
+    void markeraSparad();
+
+    // The id of the record in a slot; 0 for a free slot.
+    PostId id(int plats) const;
+    // The slot of the record with this id; -1 when there is none (deleted).
+    int platsFörId(PostId id) const;
+    // The id of the record that stood at this place (0 = the first record) of
+    // the file last read or saved; 0 when there is none or it is deleted.
+    PostId idFörPosition(int position) const;
+    // The place in the file last read or saved of the record with this id; -1
+    // for a record added since.
+    int positionFörId(PostId id) const;
+    // Ids run upwards from 1; the next one the table will hand out.
+    PostId nästaId() const { return m_nästaId; }
+    // Makes the table hand out ids from this one on (ids handed out elsewhere,
+    // by the sync, are then never given again).
+    void reserveraIdTill(PostId nästa) { m_nästaId = std::max(m_nästaId, nästa); }
 
     // Swedish, case-insensitive sort key of a slot's surname (column 0) or first name (1).
     // Slots with the same name share one key (the same object).
@@ -103,8 +128,20 @@ private:
     int nyckelFör(const QString &namn);
     void rangordna() const;
     void byggRadindex();
+    void nyaIder();
+    void sättId(int plats, PostId id);
 
     Postlager m_lager;
+    // slot -> id (0 when free), and the place in the file last read or saved
+    // -> id. The ways back are made when first asked for, so that opening a
+    // full register does not build them; once made, they are kept up to date.
+    std::vector<PostId> m_id;
+    std::vector<PostId> m_sparadOrdning;
+    mutable QHash<PostId, int> m_platsFörId;
+    mutable QHash<PostId, int> m_positionFörId;
+    mutable bool m_platsIndexKlart = false;
+    mutable bool m_positionIndexKlart = false;
+    PostId m_nästaId = 1;
     std::vector<int> m_rader;       // row -> slot
     std::vector<int> m_radFörPlats; // slot -> row, -1 when free
     // A register repeats its names a lot, so a collator key is made once per

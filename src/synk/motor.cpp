@@ -57,15 +57,29 @@ public:
         m_bok = in.tillstånd.bindning.adressbok;
         m_bokSökväg = hrefSökväg(m_bok, m_bok.path(QUrl::FullyEncoded));
         m_r.platser = in.platser;
+        m_r.ider = in.ider;
+        m_r.ider.resize(m_r.platser.size(), 0);
+        m_nästaId = std::max<PostId>(in.nästaId, 1);
+        for (PostId id : m_r.ider)
+            m_nästaId = std::max(m_nästaId, id + 1);
+        for (size_t plats = 0; plats < m_r.platser.size(); ++plats) {
+            PostId &id = m_r.ider[plats];
+            if (m_r.platser[plats].Aktiv == 0)
+                id = 0;
+            else if (id == 0 || m_platsFörId.count(id))
+                id = m_nästaId++; // a record without an id of its own is a record no card knows
+            if (id != 0)
+                m_platsFörId[id] = int(plats);
+        }
         m_r.tillstånd = in.tillstånd;
         m_r.tillstånd.kort.clear();
         if (in.tillstånd.parad) {
-            std::set<int> sedda;
+            std::set<PostId> sedda;
             for (const Kortpost &k : in.tillstånd.kort) {
                 Kortpost e = k;
-                // A slot claimed twice cannot be trusted: that card counts as having no record here.
-                if (e.plats >= 0 && !sedda.insert(e.plats).second)
-                    e.plats = -1;
+                // A record claimed twice cannot be trusted: that card counts as having no record here.
+                if (e.post != 0 && !sedda.insert(e.post).second)
+                    e.post = 0;
                 m_kort[e.href] = std::move(e);
             }
         }
@@ -115,6 +129,12 @@ private:
                 m_r.tillstånd.kort.push_back(std::move(k));
             m_r.tillstånd.parad = true;
             m_r.ändradePlatser.assign(m_ändrade.begin(), m_ändrade.end());
+        }
+        if (!m_listningKlar) {
+            m_r.ider = m_in.ider;
+            m_r.nästaId = m_in.nästaId;
+        } else {
+            m_r.nästaId = m_nästaId;
         }
         m_r.förfrågningar = m_klient.antalFörfrågningar();
         m_r.skrivande = m_klient.antalSkrivande();
@@ -318,11 +338,21 @@ private:
         return plats >= 0 && plats < int(m_r.platser.size()) && m_r.platser[size_t(plats)].Aktiv != 0;
     }
 
+    // The slot of the record with this id; -1 when there is none: the record was
+    // deleted, even when another record now fills its slot.
+    int platsFör(PostId id) const {
+        const auto it = m_platsFörId.find(id);
+        return id == 0 || it == m_platsFörId.end() ? -1 : it->second;
+    }
+
+    const Post &postFör(PostId id) const { return m_r.platser[size_t(platsFör(id))]; }
+
     void bedömLokalt() {
         for (const auto &[href, k] : m_kort) {
             Lokalt l = Lokalt::Borttagen;
-            if (iBruk(k.plats))
-                l = Vcard::posthash(m_r.platser[size_t(k.plats)]) == k.hash ? Lokalt::Oförändrad : Lokalt::Ändrad;
+            const int plats = platsFör(k.post);
+            if (iBruk(plats))
+                l = Vcard::posthash(m_r.platser[size_t(plats)]) == k.hash ? Lokalt::Oförändrad : Lokalt::Ändrad;
             m_lokalt[href] = l;
         }
     }
@@ -339,26 +369,36 @@ private:
                               .arg(m_in.maxPlatser),
                           0, Nätfel::Inget};
         m_r.platser.emplace_back();
+        m_r.ider.push_back(0);
         return int(m_r.platser.size() - 1);
     }
 
-    void sätt(int plats, Post p) {
+    // A record changed in its slot: it keeps its id.
+    void sätt(PostId id, Post p) {
+        const int plats = platsFör(id);
         p.Aktiv = -1;
         m_r.platser[size_t(plats)] = std::move(p);
         m_ändrade.insert(plats);
     }
 
-    void frigör(int plats) {
+    void frigör(PostId id) {
+        const int plats = platsFör(id);
         m_r.platser[size_t(plats)] = Post{};
+        m_r.ider[size_t(plats)] = 0;
+        m_platsFörId.erase(id);
         m_ändrade.insert(plats);
         if (size_t(plats) < m_förstaLediga)
             m_förstaLediga = size_t(plats);
     }
 
-    int läggTill(const Post &p) {
+    // A new record, with a new id, in the lowest free slot.
+    PostId läggTill(const Post &p) {
         const int q = ledigPlats();
-        sätt(q, p);
-        return q;
+        const PostId id = m_nästaId++;
+        m_r.ider[size_t(q)] = id;
+        m_platsFörId[id] = q;
+        sätt(id, p);
+        return id;
     }
 
     static void uppdatera(Kortpost &k, const Hämtat &h) {
@@ -375,7 +415,7 @@ private:
             Kortpost &k = m_kort[href];
             switch (m_lokalt[href]) {
             case Lokalt::Oförändrad:
-                frigör(k.plats);
+                frigör(k.post);
                 ++m_r.borttagna;
                 m_kort.erase(href);
                 break;
@@ -402,17 +442,17 @@ private:
             Kortpost &k = it->second;
             switch (m_lokalt[href]) {
             case Lokalt::Oförändrad:
-                if (!Vcard::sammaFält(m_r.platser[size_t(k.plats)], *h.post)) {
-                    sätt(k.plats, *h.post);
+                if (!Vcard::sammaFält(postFör(k.post), *h.post)) {
+                    sätt(k.post, *h.post);
                     ++m_r.hämtade;
                 }
                 uppdatera(k, h);
                 break;
             case Lokalt::Ändrad:
-                if (!Vcard::sammaFält(m_r.platser[size_t(k.plats)], *h.post)) {
+                if (!Vcard::sammaFält(postFör(k.post), *h.post)) {
                     // Both changed: the record keeps its version (sent as a new card), the server's comes beside it.
-                    m_r.konflikter.append(postnamn(m_r.platser[size_t(k.plats)]));
-                    k.plats = läggTill(*h.post);
+                    m_r.konflikter.append(postnamn(postFör(k.post)));
+                    k.post = läggTill(*h.post);
                     ++m_r.hämtade;
                 }
                 uppdatera(k, h);
@@ -420,7 +460,7 @@ private:
                 break;
             case Lokalt::Borttagen:
                 // Deleted here, changed there: the change wins.
-                k.plats = läggTill(*h.post);
+                k.post = läggTill(*h.post);
                 ++m_r.hämtade;
                 uppdatera(k, h);
                 m_lokalt[href] = Lokalt::Oförändrad;
@@ -430,8 +470,8 @@ private:
         // Records with no card yet, by their fields, so that equal ones pair instead of doubling.
         std::set<int> parade;
         for (const auto &[href, k] : m_kort)
-            if (k.plats >= 0)
-                parade.insert(k.plats);
+            if (platsFör(k.post) >= 0)
+                parade.insert(platsFör(k.post));
         std::unordered_multimap<std::string, int> opararade;
         for (int p = 0; p < int(m_r.platser.size()); ++p)
             if (iBruk(p) && !parade.count(p))
@@ -442,19 +482,22 @@ private:
             k.href = href;
             const auto par = opararade.find(Vcard::posthash(*h.post).toStdString());
             if (par != opararade.end()) {
-                k.plats = par->second;
+                k.post = m_r.ider[size_t(par->second)];
                 opararade.erase(par);
             } else {
-                k.plats = läggTill(*h.post);
+                k.post = läggTill(*h.post);
                 ++m_r.hämtade;
             }
             uppdatera(k, h);
             m_kort[href] = std::move(k);
             m_lokalt[href] = Lokalt::Oförändrad;
         }
+        std::vector<int> attSkapa;
         for (const auto &[hash, p] : opararade)
-            m_attSkapa.push_back(p);
-        std::sort(m_attSkapa.begin(), m_attSkapa.end());
+            attSkapa.push_back(p);
+        std::sort(attSkapa.begin(), attSkapa.end());
+        for (const int p : attSkapa)
+            m_attSkapa.push_back(m_r.ider[size_t(p)]);
     }
 
     // --- Sending the register's changes ---------------------------------------------------
@@ -487,8 +530,8 @@ private:
         return h;
     }
 
-    void skapa(int plats, const QByteArray &grund = {}) {
-        const Post &p = m_r.platser[size_t(plats)];
+    void skapa(PostId id, const QByteArray &grund = {}) {
+        const Post &p = postFör(id);
         const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
         for (int försök = 0; försök < 3; ++försök) {
             const QString uid = Vcard::nyttUid();
@@ -502,7 +545,7 @@ private:
             if (!svar.lyckades())
                 fel(svar, vad);
             Kortpost k;
-            k.plats = plats;
+            k.post = id;
             k.href = href;
             k.etag = svar.etag;
             // A new card has the UID it was made with; a server's card keeps its own.
@@ -534,7 +577,7 @@ private:
         for (const QString &href : ändrade) {
             steg();
             Kortpost &k = m_kort[href];
-            const Post &p = m_r.platser[size_t(k.plats)];
+            const Post &p = postFör(k.post);
             const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
             const QByteArray kort = Kort::uppdatera(k.kort, p);
             const HttpSvar svar = put(href, kort, "If-Match", k.etag);
@@ -544,9 +587,9 @@ private:
             }
             if (svar.fel == Nätfel::Inget && (svar.status == 404 || svar.status == 410)) {
                 // Gone meanwhile: the change wins.
-                const int plats = k.plats;
+                const PostId id = k.post;
                 m_kort.erase(href);
-                skapa(plats, kort);
+                skapa(id, kort);
                 continue;
             }
             if (!svar.lyckades())
@@ -560,7 +603,7 @@ private:
             steg();
             Kortpost k = m_kort[href];
             m_kort.erase(href);
-            skapa(k.plats, k.kort);
+            skapa(k.post, k.kort);
         }
         for (const QString &href : borttagna) {
             steg();
@@ -570,7 +613,7 @@ private:
             if (svar.fel == Nätfel::Inget && svar.status == 412) {
                 // Changed there meanwhile: the change wins and comes back into the register.
                 if (const auto h = hämtaEtt(href, vad)) {
-                    k.plats = läggTill(*h->post);
+                    k.post = läggTill(*h->post);
                     uppdatera(k, *h);
                     ++m_r.hämtade;
                 } else {
@@ -583,9 +626,9 @@ private:
             m_kort.erase(href);
             ++m_r.borttagna;
         }
-        for (const int plats : m_attSkapa) {
+        for (const PostId id : m_attSkapa) {
             steg();
-            skapa(plats);
+            skapa(id);
         }
         förlopp(QStringLiteral("Skickar ändringar till servern..."), totalt, totalt);
     }
@@ -594,13 +637,13 @@ private:
     // fetched and treated as changed on both sides.
     void krockVidÄndring(const QString &href, const QString &vad) {
         Kortpost &k = m_kort[href];
-        const int plats = k.plats;
-        const Post lokal = m_r.platser[size_t(plats)];
+        const PostId id = k.post;
+        const Post lokal = postFör(id);
         const auto h = hämtaEtt(href, vad);
         if (!h) {
             const QByteArray grund = k.kort;
             m_kort.erase(href);
-            skapa(plats, grund);
+            skapa(id, grund);
             return;
         }
         if (Vcard::sammaFält(lokal, *h->post)) {
@@ -608,10 +651,10 @@ private:
             return;
         }
         m_r.konflikter.append(postnamn(lokal));
-        k.plats = läggTill(*h->post);
+        k.post = läggTill(*h->post);
         uppdatera(k, *h);
         ++m_r.hämtade;
-        skapa(plats);
+        skapa(id);
     }
 
     Synkindata &m_in;
@@ -625,7 +668,9 @@ private:
     std::map<QString, Hämtat> m_hämtat;
     std::map<QString, Lokalt> m_lokalt;
     std::set<QString> m_återskapa;
-    std::vector<int> m_attSkapa;
+    std::vector<PostId> m_attSkapa;
+    std::unordered_map<PostId, int> m_platsFörId; // the records in use
+    PostId m_nästaId = 1;
     std::set<int> m_ändrade;
     size_t m_förstaLediga = 0;
     QString m_nyToken;

@@ -28,6 +28,8 @@ struct Förlopp {
 struct Synkindata {
     Synktillstånd tillstånd;
     std::vector<Post> platser; // every slot of the register; Aktiv != 0 for one in use
+    std::vector<PostId> ider;  // the id of each slot's record (0 for a free slot); the cards pair with these
+    PostId nästaId = 1;        // the register hands out ids from here; the sync's new records take them
     QString lösenord;
     int maxPlatser = 32768;
     int tidsgräns = 30000;     // per request, in milliseconds
@@ -39,6 +41,8 @@ struct Synkindata {
 struct Synkresultat {
     std::optional<SynkFel> fel;      // the sync stopped here; what was done before stands
     std::vector<Post> platser;       // the register's slots after the sync
+    std::vector<PostId> ider;        // their records' ids: a new record has a new one, never a deleted one's
+    PostId nästaId = 1;              // the ids up to here are handed out
     std::vector<int> ändradePlatser; // the slots that changed, ascending
     Synktillstånd tillstånd;
     int hämtade = 0;        // records added or changed from the server

@@ -38,7 +38,7 @@ QByteArray filhash(const QByteArray &registerdata) {
 }
 
 QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, const QByteArray &registerHash,
-                    const std::vector<int> &positionFörPlats) {
+                    const PositionFörId &positionFör) {
     QJsonObject rot;
     rot[QStringLiteral("version")] = Version;
     rot[QStringLiteral("register")] = normalSökväg(registerSökväg);
@@ -54,8 +54,8 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
     for (const Kortpost &k : t.kort) {
         QJsonObject o;
         int position = -1;
-        if (t.parad && k.plats >= 0 && size_t(k.plats) < positionFörPlats.size())
-            position = positionFörPlats[size_t(k.plats)];
+        if (t.parad && k.post != 0)
+            position = positionFör(k.post);
         o[QStringLiteral("post")] = position;
         o[QStringLiteral("href")] = k.href;
         o[QStringLiteral("etag")] = QString::fromUtf8(k.etag);
@@ -70,7 +70,7 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
 }
 
 std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &registerSökväg,
-                                      const QByteArray &registerHash) {
+                                      const QByteArray &registerHash, const IdFörPosition &idFör) {
     QJsonParseError fel{};
     const QJsonDocument dok = QJsonDocument::fromJson(json, &fel);
     if (fel.error != QJsonParseError::NoError || !dok.isObject())
@@ -90,10 +90,11 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
               rot.value(QStringLiteral("register")).toString() == normalSökväg(registerSökväg) &&
               rot.value(QStringLiteral("registerhash")).toString().toLatin1() == registerHash;
     std::set<int> sedda;
+    std::vector<int> positioner;
     for (const QJsonValue &v : rot.value(QStringLiteral("kort")).toArray()) {
         const QJsonObject o = v.toObject();
         Kortpost k;
-        k.plats = o.value(QStringLiteral("post")).toInt(-1);
+        const int position = o.value(QStringLiteral("post")).toInt(-1);
         k.href = o.value(QStringLiteral("href")).toString();
         k.etag = o.value(QStringLiteral("etag")).toString().toUtf8();
         k.uid = o.value(QStringLiteral("uid")).toString();
@@ -101,32 +102,34 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
         k.kort = o.value(QStringLiteral("kort")).toString().toUtf8();
         if (k.href.isEmpty())
             continue;
-        // A record claimed by two cards: the slots cannot be trusted.
-        if (k.plats >= 0 && !sedda.insert(k.plats).second)
+        // A record claimed by two cards: the pairs cannot be trusted.
+        if (position >= 0 && !sedda.insert(position).second)
             t.parad = false;
+        positioner.push_back(position);
         t.kort.push_back(std::move(k));
     }
-    if (!t.parad)
-        for (Kortpost &k : t.kort)
-            k.plats = -1;
+    if (t.parad)
+        for (size_t i = 0; i < t.kort.size(); ++i)
+            t.kort[i].post = positioner[i] >= 0 ? idFör(positioner[i]) : 0;
     return t;
 }
 
-std::optional<Synktillstånd> läs(const QString &registerSökväg, const QByteArray &registerHash) {
+std::optional<Synktillstånd> läs(const QString &registerSökväg, const QByteArray &registerHash,
+                                 const IdFörPosition &idFör) {
     QFile fil(sökvägFör(registerSökväg));
     if (!fil.open(QIODevice::ReadOnly) || fil.size() > MaxStorlek)
         return std::nullopt;
-    return frånJson(fil.readAll(), registerSökväg, registerHash);
+    return frånJson(fil.readAll(), registerSökväg, registerHash, idFör);
 }
 
 bool skriv(const QString &registerSökväg, const QByteArray &registerHash, const Synktillstånd &tillstånd,
-           const std::vector<int> &positionFörPlats, QString *fel) {
+           const PositionFörId &positionFör, QString *fel) {
     if (!QDir().mkpath(mapp())) {
         if (fel)
             *fel = QStringLiteral("Kunde inte skapa mappen %1").arg(QDir::toNativeSeparators(mapp()));
         return false;
     }
-    return sparaAtomiskt(sökvägFör(registerSökväg), tillJson(tillstånd, registerSökväg, registerHash, positionFörPlats),
+    return sparaAtomiskt(sökvägFör(registerSökväg), tillJson(tillstånd, registerSökväg, registerHash, positionFör),
                          fel);
 }
 

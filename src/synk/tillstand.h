@@ -1,8 +1,11 @@
 #pragma once
 
+#include "register/post.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,8 +25,8 @@ struct Bindning {
 
 // One card known from the last sync and the record it is paired with.
 struct Kortpost {
-    int plats = -1; // the register slot; -1 when the card has no record (yet)
-    QString href;   // the path on the server, percent-encoded
+    PostId post = 0; // the record's id in the open register; 0 when the card has no record (yet)
+    QString href;    // the path on the server, percent-encoded
     QByteArray etag;
     QString uid;
     QByteArray hash; // the fields of the record at the last sync
@@ -35,7 +38,7 @@ struct Synktillstånd {
     QString synkToken;
     QString ctag;
     std::vector<Kortpost> kort;
-    // Whether the slots above are those of the open register. False for a
+    // Whether the records above are those of the open register. False for a
     // register edited elsewhere or restored from a backup: the next sync then
     // merges without deleting anything.
     bool parad = false;
@@ -51,22 +54,30 @@ QString mapp();
 QString sökvägFör(const QString &registerSökväg);
 QByteArray filhash(const QByteArray &registerdata);
 
+// The file pairs each card with its record's place in the saved register
+// file; in memory a card is paired with the record's id. These turn one into
+// the other: the id of the record at a place of the file just read (0: none),
+// and the place in the file just saved of a record (-1: none).
+using IdFörPosition = std::function<PostId(int)>;
+using PositionFörId = std::function<int(PostId)>;
+
 // The register's state; parad only when it was written with this very file.
 // nullopt when there is none (or it cannot be read).
-std::optional<Synktillstånd> läs(const QString &registerSökväg, const QByteArray &registerHash);
+std::optional<Synktillstånd> läs(const QString &registerSökväg, const QByteArray &registerHash,
+                                 const IdFörPosition &idFör);
 
-// Written atomically. positionFörPlats gives each slot's place in the saved
-// file (-1 for a free slot); cards whose slot is gone are kept without one.
+// Written atomically. Cards whose record is not in the saved file are kept
+// without one.
 bool skriv(const QString &registerSökväg, const QByteArray &registerHash, const Synktillstånd &tillstånd,
-           const std::vector<int> &positionFörPlats, QString *fel = nullptr);
+           const PositionFörId &positionFör, QString *fel = nullptr);
 
 // A removed binding: the state file goes; nothing on either side is deleted.
 bool taBort(const QString &registerSökväg);
 
 QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, const QByteArray &registerHash,
-                    const std::vector<int> &positionFörPlats);
+                    const PositionFörId &positionFör);
 std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &registerSökväg,
-                                      const QByteArray &registerHash);
+                                      const QByteArray &registerHash, const IdFörPosition &idFör);
 
 } // namespace Synkfil
 

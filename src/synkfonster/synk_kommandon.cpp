@@ -27,42 +27,28 @@ Läge &läge() {
     return l;
 }
 
-std::vector<int> positioner(const RecordTable &tabell) {
-    std::vector<int> ut(size_t(tabell.antalPlatser()), -1);
-    int n = 0;
-    for (int i = 0; i < tabell.antalPlatser(); ++i)
-        if (tabell.iBruk(i))
-            ut[size_t(i)] = n++;
-    return ut;
-}
-
 Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &resultat) {
     Synk::Synktillstånd t = resultat.tillstånd;
-    QHash<int, int> flyttad; // a slot of the result -> the slot the table gave
+    // The ids the sync handed out are the table's from now on.
+    tabell.reserveraIdTill(resultat.nästaId);
     for (const int plats : resultat.ändradePlatser) {
         const Post &p = resultat.platser[size_t(plats)];
         if (p.Aktiv == 0) {
             tabell.taBort(plats);
             continue;
         }
-        int mål = plats;
-        if (plats >= tabell.antalPlatser()) {
-            mål = tabell.LedigPlats();
-            if (mål < 0)
-                continue; // the engine checked the room before; the state then pairs nothing with it
-            if (mål != plats)
-                flyttad.insert(plats, mål);
-        }
-        tabell.sättPost(mål, p);
+        // The sync works on a copy of the slots, so its slots are the table's;
+        // only a slot past the table's end must be made first.
+        while (plats >= tabell.antalPlatser())
+            if (tabell.LedigPlats() < 0)
+                break;
+        if (plats >= tabell.antalPlatser())
+            continue; // the engine checked the room before; the state then pairs nothing with it
+        tabell.sättPost(plats, p, resultat.ider[size_t(plats)]);
     }
-    for (Synk::Kortpost &k : t.kort) {
-        if (k.plats < 0)
-            continue;
-        if (flyttad.contains(k.plats))
-            k.plats = flyttad.value(k.plats);
-        else if (k.plats >= tabell.antalPlatser() || !tabell.iBruk(k.plats))
-            k.plats = -1;
-    }
+    for (Synk::Kortpost &k : t.kort)
+        if (tabell.platsFörId(k.post) < 0)
+            k.post = 0;
     return t;
 }
 
@@ -153,7 +139,9 @@ void SynkRegisterÖppnat(const Variabler &v, const QByteArray &data) {
     // other are not hashed.
     if (v.AktuellFil.isEmpty() || !QFileInfo::exists(Synk::Synkfil::sökvägFör(v.AktuellFil)))
         return;
-    l.tillstånd = Synk::Synkfil::läs(v.AktuellFil, Synk::Synkfil::filhash(data));
+    const RecordTable &tabell = v.PostLista;
+    l.tillstånd = Synk::Synkfil::läs(v.AktuellFil, Synk::Synkfil::filhash(data),
+                                     [&tabell](int position) { return tabell.idFörPosition(position); });
 }
 
 void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data, QWidget *ägare) {
@@ -162,8 +150,10 @@ void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data
         return;
     // Save As carries the binding to the new file: the state is written beside the file just saved.
     QString fel;
-    if (!Synk::Synkfil::skriv(v.AktuellFil, Synk::Synkfil::filhash(data), *l.tillstånd,
-                              Synkning::positioner(v.PostLista), &fel))
+    const RecordTable &tabell = v.PostLista;
+    if (!Synk::Synkfil::skriv(
+            v.AktuellFil, Synk::Synkfil::filhash(data), *l.tillstånd,
+            [&tabell](PostId id) { return tabell.positionFörId(id); }, &fel))
         p.meddelande(ägare,
                      QStringLiteral("Registret sparades, men synkroniseringens uppgifter kunde inte sparas (%1). "
                                     "Nästa synkronisering jämför därför alla kontakter och tar inte bort något.")
@@ -191,8 +181,12 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
     Synk::Synkindata in;
     in.tillstånd = *l.tillstånd;
     in.platser.reserve(size_t(v.PostLista.antalPlatser()));
-    for (int i = 0; i < v.PostLista.antalPlatser(); ++i)
+    in.ider.reserve(size_t(v.PostLista.antalPlatser()));
+    for (int i = 0; i < v.PostLista.antalPlatser(); ++i) {
         in.platser.push_back(v.PostLista.post(i));
+        in.ider.push_back(v.PostLista.id(i));
+    }
+    in.nästaId = v.PostLista.nästaId();
     in.lösenord = *lösen;
     in.maxPlatser = RecordTable::MaxPlatser;
     std::atomic<bool> avbrott{false};

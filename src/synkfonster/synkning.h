@@ -18,11 +18,9 @@ struct Läge {
 
 Läge &läge();
 
-// Puts the sync's result into the open register: the changed slots, in order.
-// Returns the state with its slots as the table holds them.
+// Puts the sync's result into the open register: the changed slots, in order,
+// each record with the id the sync gave it. Returns the state, its cards
+// paired with the records the table now holds.
 Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &resultat);
-
-// Each slot's place in the file a save writes (-1 for a free slot).
-std::vector<int> positioner(const RecordTable &tabell);
 
 } // namespace Synkning

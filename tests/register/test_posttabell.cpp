@@ -195,11 +195,64 @@ private slots:
         QVERIFY(!t.ändrad());
         t.taBort(0);
         QVERIFY(t.ändrad());
-        t.sättOändrad();
+        t.markeraSparad();
         t.sättPost(t.LedigPlats(), post(QStringLiteral("a"), QStringLiteral("b")));
         QVERIFY(t.ändrad());
         t.återställ();
         QVERIFY(!t.ändrad());
+    }
+
+    // A record keeps its id while it exists, an edit included; a slot freed
+    // and filled again holds a new record with a new id; no id comes back,
+    // not even after another register is read. The file's places follow the
+    // last save.
+    void identitet() {
+        RecordTable t;
+        t.läsIn({post(QStringLiteral("Ek"), QStringLiteral("Eva")), post(QStringLiteral("Berg"), QStringLiteral("Bo")),
+                 post(QStringLiteral("Lind"), QStringLiteral("Lo"))});
+        const PostId eva = t.id(0), bo = t.id(1), lo = t.id(2);
+        QVERIFY(eva != 0 && bo != 0 && lo != 0 && eva != bo && bo != lo && eva != lo);
+        QCOMPARE(t.platsFörId(bo), 1);
+        QCOMPARE(t.idFörPosition(2), lo);
+        QCOMPARE(t.data(t.index(1, 0), RecordTable::IdRoll).value<PostId>(), bo);
+
+        t.sättPost(1, post(QStringLiteral("Berg"), QStringLiteral("Bosse")));
+        QCOMPARE(t.id(1), bo);
+
+        t.taBort(0);
+        QCOMPARE(t.id(0), PostId(0));
+        QCOMPARE(t.platsFörId(eva), -1);
+        QCOMPARE(t.idFörPosition(0), PostId(0)); // the file's first record is deleted
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("Dahl"), QStringLiteral("Dan")));
+        const PostId dan = t.id(0);
+        QVERIFY(dan != 0 && dan != eva && dan != bo && dan != lo);
+        QCOMPARE(t.positionFörId(dan), -1); // not in the file yet
+        QCOMPARE(t.positionFörId(lo), 2);
+
+        // After a save the records in use, in slot order, are the file's.
+        t.markeraSparad();
+        QCOMPARE(t.positionFörId(dan), 0);
+        QCOMPARE(t.positionFörId(bo), 1);
+        QCOMPARE(t.positionFörId(eva), -1);
+        QCOMPARE(t.idFörPosition(2), lo);
+
+        // A record that comes back with its id takes it again; an id never handed out is refused.
+        t.taBort(2);
+        t.sättPost(2, post(QStringLiteral("Lind"), QStringLiteral("Lo")), lo);
+        QCOMPARE(t.id(2), lo);
+        QCOMPARE(t.platsFörId(lo), 2);
+        const int antal = t.AntalPoster();
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("X"), QStringLiteral("Y")), t.nästaId() + 5);
+        QCOMPARE(t.AntalPoster(), antal);
+
+        // Importing all, and reading another register: every id new.
+        const PostId före = t.nästaId();
+        QCOMPARE(t.läggTillAlla({post(QStringLiteral("Ny"), QStringLiteral("En")),
+                                 post(QStringLiteral("Ny"), QStringLiteral("Två"))}),
+                 2);
+        QVERIFY(t.id(3) >= före && t.id(4) > t.id(3));
+        t.läsIn({post(QStringLiteral("Ek"), QStringLiteral("Eva"))});
+        QVERIFY(t.id(0) >= före + 2);
     }
 
     void namnen_kan_inte_redigeras_i_listan() {

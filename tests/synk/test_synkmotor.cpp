@@ -76,16 +76,12 @@ class TestSynkmotor : public QObject {
 
     Synkresultat synka(Provregister &r, std::function<void(const Förlopp &)> förlopp = {},
                        const QString &lösenord = {}) {
-        Synkindata in;
-        in.tillstånd = r.tillstånd;
-        in.platser = r.platser;
-        in.lösenord = lösenord.isEmpty() ? m_server.lösenord : lösenord;
+        Synkindata in = r.indata(lösenord.isEmpty() ? m_server.lösenord : lösenord);
         in.tidsgräns = 10000;
         in.kortPerHämtning = 3; // several multigets even for small books
         in.förlopp = std::move(förlopp);
         Synkresultat res = synkronisera(in);
-        r.platser = res.platser;
-        r.tillstånd = res.tillstånd;
+        r.tillämpa(res);
         return res;
     }
 
@@ -197,7 +193,7 @@ private slots:
     void andring_pa_ena_sidan() {
         QFETCH(QString, vad);
         Provregister r = synkat();
-        const QString annaHref = r.tillstånd.kort[0].plats == r.plats(QStringLiteral("Andersson"))
+        const QString annaHref = r.tillstånd.kort[0].post == r.id(r.plats(QStringLiteral("Andersson")))
                                      ? r.tillstånd.kort[0].href
                                      : r.tillstånd.kort[1].href;
         const QByteArray annaKort = m_server.hämta(annaHref);
@@ -324,7 +320,7 @@ private slots:
         Provregister r = synkat();
         const int anna = r.plats(QStringLiteral("Andersson"));
         const QString annaHref = std::find_if(r.tillstånd.kort.begin(), r.tillstånd.kort.end(), [&](const Kortpost &k) {
-                                     return k.plats == anna;
+                                     return k.post == r.id(anna);
                                  })->href;
         QByteArray serverns = m_server.hämta(annaHref);
         serverns.replace("070-111", "070-222");
@@ -360,7 +356,7 @@ private slots:
         Provregister r = synkat();
         const int anna = r.plats(QStringLiteral("Andersson"));
         const QString annaHref = std::find_if(r.tillstånd.kort.begin(), r.tillstånd.kort.end(), [&](const Kortpost &k) {
-                                     return k.plats == anna;
+                                     return k.post == r.id(anna);
                                  })->href;
         if (borttagenPåServern) {
             QCOMPARE(m_server.taBort(annaHref), 200);
@@ -388,7 +384,7 @@ private slots:
         Provregister r = synkat();
         const int anna = r.plats(QStringLiteral("Andersson"));
         const QString annaHref = std::find_if(r.tillstånd.kort.begin(), r.tillstånd.kort.end(), [&](const Kortpost &k) {
-                                     return k.plats == anna;
+                                     return k.post == r.id(anna);
                                  })->href;
         r.platser[size_t(anna)].Mobil = QStringLiteral("070-555");
         r.sparaOchÖppna();
@@ -585,10 +581,7 @@ private slots:
             r.läggTill(post(QStringLiteral("Av%1").arg(i), QStringLiteral("Bruten")));
         r.sparaOchÖppna();
         std::atomic<bool> avbrott{false};
-        Synkindata in;
-        in.tillstånd = r.tillstånd;
-        in.platser = r.platser;
-        in.lösenord = m_server.lösenord;
+        Synkindata in = r.indata(m_server.lösenord);
         in.avbrott = &avbrott;
         in.förlopp = [&](const Förlopp &f) {
             if (f.steg.startsWith(QStringLiteral("Skickar")) && f.klart == 2)
@@ -600,8 +593,7 @@ private slots:
         QVERIFY2(res.fel->text.contains(QStringLiteral("avbröts")), qPrintable(res.fel->text));
         QCOMPARE(res.skickade, 2);
         QCOMPARE(antalKort(), 4);
-        r.platser = res.platser;
-        r.tillstånd = res.tillstånd;
+        r.tillämpa(res);
         r.sparaOchÖppna();
         const auto igen = synka(r);
         QVERIFY(!igen.fel);
@@ -642,7 +634,7 @@ private slots:
         QVERIFY(res.ändradePlatser.empty());
         // A card that did not go up is sent again next time.
         QVERIFY(std::none_of(r.tillstånd.kort.begin(), r.tillstånd.kort.end(),
-                             [](const Kortpost &k) { return k.plats >= 0; }));
+                             [](const Kortpost &k) { return k.post != 0; }));
         QCOMPARE(automat.metoder.contains("PUT"), !put.isEmpty());
     }
 
@@ -655,10 +647,7 @@ private slots:
                      201);
         Provregister r = nyttRegister();
         r.läggTill(post(QStringLiteral("Andersson"), QStringLiteral("Anna")));
-        Synkindata in;
-        in.tillstånd = r.tillstånd;
-        in.platser = r.platser;
-        in.lösenord = m_server.lösenord;
+        Synkindata in = r.indata(m_server.lösenord);
         in.maxPlatser = 3;
         const auto res = synkronisera(in);
         QVERIFY(res.fel);

@@ -22,7 +22,7 @@ static Synktillstånd exempel() {
     t.parad = true;
     for (int i = 0; i < 3; ++i) {
         Kortpost k;
-        k.plats = i * 2; // slots 0, 2, 4
+        k.post = PostId(10 + i * 2); // records 10, 12 and 14
         k.href = QStringLiteral("/dav/anna/kontakter/%1.vcf").arg(i);
         k.etag = "\"e" + QByteArray::number(i) + '"';
         k.uid = QString::number(i);
@@ -32,6 +32,12 @@ static Synktillstånd exempel() {
     }
     return t;
 }
+
+// The places of the saved file: record 12 was deleted before the save, 10 and
+// 14 land on the file's first and second record.
+static int sparadPosition(PostId id) { return id == 10 ? 0 : id == 14 ? 1 : -1; }
+// Reading it again gives the file's records the ids 100, 101, ...
+static PostId nyttId(int position) { return PostId(100 + position); }
 
 class TestTillstand : public QObject {
     Q_OBJECT
@@ -43,23 +49,21 @@ private slots:
         const QString reg = m_mapp.filePath(QStringLiteral("a.rgr"));
         QFile::remove(Synkfil::sökvägFör(reg));
         const QByteArray hash = Synkfil::filhash("innehåll");
-        // Slot 2 was deleted before the save; slots 0 and 4 land on lines 0 and 1 of the file.
-        const std::vector<int> position{0, -1, -1, -1, 1};
         QString fel;
-        QVERIFY2(Synkfil::skriv(reg, hash, exempel(), position, &fel), qPrintable(fel));
+        QVERIFY2(Synkfil::skriv(reg, hash, exempel(), sparadPosition, &fel), qPrintable(fel));
         QVERIFY(Synkfil::sökvägFör(reg).startsWith(
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vikanto7/synk/")));
 
-        const auto t = Synkfil::läs(reg, hash);
+        const auto t = Synkfil::läs(reg, hash, nyttId);
         QVERIFY(t);
         QVERIFY(t->parad);
         QCOMPARE(t->bindning.adressbok, exempel().bindning.adressbok);
         QCOMPARE(t->bindning.användare, QStringLiteral("anna"));
         QCOMPARE(t->synkToken, exempel().synkToken);
         QCOMPARE(int(t->kort.size()), 3);
-        QCOMPARE(t->kort[0].plats, 0);
-        QCOMPARE(t->kort[1].plats, -1);
-        QCOMPARE(t->kort[2].plats, 1);
+        QCOMPARE(t->kort[0].post, PostId(100));
+        QCOMPARE(t->kort[1].post, PostId(0));
+        QCOMPARE(t->kort[2].post, PostId(101));
         QCOMPARE(t->kort[2].kort, exempel().kort[2].kort);
         QCOMPARE(t->kort[1].etag, exempel().kort[1].etag);
     }
@@ -69,17 +73,17 @@ private slots:
     void bundet_till_fil_och_sokvag() {
         const QString reg = m_mapp.filePath(QStringLiteral("b.rgr"));
         const QByteArray hash = Synkfil::filhash("version 1");
-        QVERIFY(Synkfil::skriv(reg, hash, exempel(), {0, 1, 2, 3, 4}));
-        const auto annanFil = Synkfil::läs(reg, Synkfil::filhash("version 2"));
+        QVERIFY(Synkfil::skriv(reg, hash, exempel(), sparadPosition));
+        const auto annanFil = Synkfil::läs(reg, Synkfil::filhash("version 2"), nyttId);
         QVERIFY(annanFil);
         QVERIFY(!annanFil->parad);
         QCOMPARE(annanFil->bindning.adressbok, exempel().bindning.adressbok);
         for (const Kortpost &k : annanFil->kort)
-            QCOMPARE(k.plats, -1);
-        QVERIFY(!Synkfil::läs(m_mapp.filePath(QStringLiteral("c.rgr")), hash));
+            QCOMPARE(k.post, PostId(0));
+        QVERIFY(!Synkfil::läs(m_mapp.filePath(QStringLiteral("c.rgr")), hash, nyttId));
         QVERIFY(Synkfil::sökvägFör(reg) != Synkfil::sökvägFör(m_mapp.filePath(QStringLiteral("c.rgr"))));
         QVERIFY(Synkfil::taBort(reg));
-        QVERIFY(!Synkfil::läs(reg, hash));
+        QVERIFY(!Synkfil::läs(reg, hash, nyttId));
     }
 
     void trasiga_filer_data() {
@@ -91,14 +95,14 @@ private slots:
         QTest::newRow("lista") << QByteArray("[]") << false << false;
         QTest::newRow("annan version") << QByteArray("{\"version\": 99}") << false << false;
         const QByteArray dubbel =
-            Synkfil::tillJson(exempel(), m_mapp.filePath(QStringLiteral("d.rgr")), hash, {0, 0, 0, 0, 0});
+            Synkfil::tillJson(exempel(), m_mapp.filePath(QStringLiteral("d.rgr")), hash, [](PostId) { return 0; });
         QTest::newRow("samma post två gånger") << dubbel << true << false;
     }
     void trasiga_filer() {
         QFETCH(QByteArray, json);
         QFETCH(bool, läsbar);
         QFETCH(bool, parad);
-        const auto t = Synkfil::frånJson(json, m_mapp.filePath(QStringLiteral("d.rgr")), Synkfil::filhash("x"));
+        const auto t = Synkfil::frånJson(json, m_mapp.filePath(QStringLiteral("d.rgr")), Synkfil::filhash("x"), nyttId);
         QCOMPARE(bool(t), läsbar);
         if (t)
             QCOMPARE(t->parad, parad);

@@ -9,6 +9,7 @@
 #include "testmiljo.h"
 
 #include "grund/atomiskfil.h"
+#include "register/postlager.h"
 #include "register/registerfil.h"
 #include "synk/tillstand.h"
 #include "synkfonster/synkdialog.h"
@@ -41,7 +42,7 @@ struct Värdmiljö {
                 return false;
         if (!sparaAtomiskt(v.AktuellFil, data))
             return false;
-        v.PostLista.sättOändrad();
+        v.PostLista.markeraSparad();
         SynkRegisterSparat(p, v, data, nullptr);
         return true;
     }
@@ -52,6 +53,18 @@ class TestSynkfonster : public QObject {
 
     Radicale m_server;
     QTemporaryDir m_mapp;
+    int m_böcker = 0;
+
+    // The sync command with the password typed (no secret store here); true
+    // when it said it synced.
+    bool synka(Värdmiljö &m) {
+        const bool frågad = iDialog<QInputDialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); },
+                                                  [&](QInputDialog &d) {
+                                                      d.setTextValue(m_server.lösenord);
+                                                      d.accept();
+                                                  });
+        return frågad && m.status.startsWith(QStringLiteral("Synkroniserad:"));
+    }
 
     static Synk::Bindning bunden(const Radicale &s) {
         Synk::Bindning b;
@@ -130,14 +143,16 @@ private slots:
         Synk::Synktillstånd t;
         t.bindning = bunden(m_server);
         t.parad = true;
-        t.kort.push_back({1, QStringLiteral("/anna/kontakter/bo.vcf"), "\"e\"", QStringLiteral("bo"), "h", "kort"});
+        const PostId bo = m.v.PostLista.id(1);
+        t.kort.push_back({bo, QStringLiteral("/anna/kontakter/bo.vcf"), "\"e\"", QStringLiteral("bo"), "h", "kort"});
         Synkning::läge().tillstånd = t;
         QVERIFY(m.spara());
 
         SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
         QVERIFY(Synkning::läge().tillstånd);
         QVERIFY(Synkning::läge().tillstånd->parad);
-        QCOMPARE(Synkning::läge().tillstånd->kort[0].plats, 0); // slot 1 is the file's first record
+        // Slot 1 is the file's first record: the state names it by place, and reads it back as Bo's id.
+        QCOMPARE(Synkning::läge().tillstånd->kort[0].post, bo);
         QVERIFY(QFile::exists(Synk::Synkfil::sökvägFör(fil)));
 
         QFile f(fil);
@@ -182,6 +197,130 @@ private slots:
         QCOMPARE(m.v.AntalPoster(), 1);
         QVERIFY(m_server.lagrade() == kortFöre);
         QVERIFY(m.status.contains(QStringLiteral("borttagen")));
+    }
+
+    // Every record keeps its own identity through the whole path: a record
+    // deleted and another added into the freed slot are one deletion and one
+    // new card, never the new record written over the deleted one's card.
+    // Each case runs in one session and across a save and reopen.
+    void identitet_genom_synken_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<bool>("öppnaIgen");
+        for (const char *fall :
+             {"ta bort + lägg till", "ta bort + importera en", "ta bort flera + importera alla",
+              "ändra + ta bort + lägg till", "synken fyller lediga platser", "ta bort + lägg till, dödad före synken"})
+            for (const bool igen : {false, true})
+                QTest::addRow("%s%s", fall, igen ? ", sparat och öppnat" : "") << QString::fromUtf8(fall) << igen;
+    }
+    void identitet_genom_synken() {
+        QFETCH(QString, fall);
+        QFETCH(bool, öppnaIgen);
+        const QString bok = QStringLiteral("id%1").arg(++m_böcker);
+        QVERIFY(m_server.skapaAdressbok(bok, bok));
+        QCOMPARE(m_server.put(QStringLiteral("eva.vcf"),
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:eva-uid\r\nN:Ek;Eva;;;\r\nFN:Eva Ek\r\nORG:Eks AB\r\n"
+                              "X-EGEN:bara Evas\r\nEND:VCARD\r\n",
+                              bok),
+                 201);
+        Värdmiljö m;
+        const QString fil = m_mapp.filePath(bok + QStringLiteral(".rgr"));
+        m.v.AktuellFil = fil;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        QVERIFY(m.spara());
+        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
+        Synk::Synktillstånd t;
+        t.bindning = bunden(m_server);
+        t.bindning.adressbok = m_server.bok(bok);
+        Synkning::läge().tillstånd = t;
+        QVERIFY(synka(m));
+        QCOMPARE(m.v.AntalPoster(), 2);
+        QCOMPARE(m_server.lagrade(bok).size(), size_t(2));
+
+        RecordTable &tabell = m.v.PostLista;
+        auto platsFör = [&](const QString &efternamn) {
+            for (int i = 0; i < tabell.antalPlatser(); ++i)
+                if (tabell.iBruk(i) && tabell.fält(i, &Post::Efternamn) == efternamn)
+                    return i;
+            return -1;
+        };
+        const int eva = platsFör(QStringLiteral("Ek"));
+        QVERIFY(eva >= 0);
+        QStringList väntade{QStringLiteral("Berg"), QStringLiteral("Dahl")};
+        QStringList borta{QStringLiteral("Ek")};
+        bool dödad = false;
+        if (fall == QStringLiteral("ta bort + lägg till") || fall.endsWith(QStringLiteral("dödad före synken"))) {
+            tabell.taBort(eva);
+            tabell.sättPost(tabell.LedigPlats(), post(QStringLiteral("Dahl"), QStringLiteral("Dan")));
+            QCOMPARE(platsFör(QStringLiteral("Dahl")), eva); // the freed slot is taken again
+            dödad = fall.endsWith(QStringLiteral("dödad före synken"));
+        } else if (fall == QStringLiteral("ta bort + importera en")) {
+            tabell.taBort(eva);
+            QCOMPARE(tabell.läggTillAlla({post(QStringLiteral("Dahl"), QStringLiteral("Dan"))}), 1);
+        } else if (fall == QStringLiteral("ta bort flera + importera alla")) {
+            tabell.taBort(eva);
+            tabell.taBort(platsFör(QStringLiteral("Berg")));
+            QCOMPARE(tabell.läggTillAlla({post(QStringLiteral("Dahl"), QStringLiteral("Dan")),
+                                          post(QStringLiteral("Ceder"), QStringLiteral("Cilla")),
+                                          post(QStringLiteral("Olsson"), QStringLiteral("Olle"))}),
+                     3);
+            väntade = QStringList{QStringLiteral("Dahl"), QStringLiteral("Ceder"), QStringLiteral("Olsson")};
+            borta << QStringLiteral("Berg");
+        } else if (fall == QStringLiteral("ändra + ta bort + lägg till")) {
+            Post bo = tabell.post(platsFör(QStringLiteral("Berg")));
+            bo.Mobil = QStringLiteral("070-222");
+            tabell.sättPost(platsFör(QStringLiteral("Berg")), bo);
+            tabell.taBort(eva);
+            tabell.sättPost(tabell.LedigPlats(), post(QStringLiteral("Dahl"), QStringLiteral("Dan")));
+        } else if (fall == QStringLiteral("synken fyller lediga platser")) {
+            // Another client adds a card; the sync puts it into the slot freed here.
+            tabell.taBort(eva);
+            QCOMPARE(m_server.put(QStringLiteral("dan.vcf"),
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:dan-uid\r\nN:Dahl;Dan;;;\r\nFN:Dan Dahl\r\n"
+                                  "END:VCARD\r\n",
+                                  bok),
+                     201);
+        }
+        auto öppnaFilen = [&] {
+            const QByteArray data = Testmiljo::läs(fil);
+            auto lager = Postlager::frånFil(data, Registerfil::MaxPoster);
+            QVERIFY(lager);
+            tabell.läsInLager(std::move(*lager));
+            SynkRegisterÖppnat(m.v, data);
+        };
+        if (dödad) {
+            // Nothing was saved: the file and the state are those of before.
+            öppnaFilen();
+            väntade = QStringList{QStringLiteral("Berg"), QStringLiteral("Ek")};
+            borta.clear();
+        } else if (öppnaIgen) {
+            QVERIFY(m.spara());
+            öppnaFilen();
+        }
+        QVERIFY(synka(m));
+
+        const auto kort = m_server.lagrade(bok);
+        QCOMPARE(int(kort.size()), väntade.size());
+        QCOMPARE(tabell.AntalPoster(), väntade.size());
+        for (const QString &namn : väntade) {
+            QVERIFY2(platsFör(namn) >= 0, qPrintable(namn));
+            int med = 0;
+            for (const auto &[filnamn, text] : kort)
+                med += text.contains((QStringLiteral("N:") + namn + QLatin1Char(';')).toUtf8()) ? 1 : 0;
+            QVERIFY2(med == 1, qPrintable(namn));
+        }
+        for (const QString &namn : borta)
+            QVERIFY2(platsFör(namn) < 0, qPrintable(namn));
+        for (const auto &[filnamn, text] : kort) {
+            for (const QString &namn : borta)
+                QVERIFY2(!text.contains((QStringLiteral("N:") + namn + QLatin1Char(';')).toUtf8()), text.constData());
+            // Only Eva's own card carries what was Eva's.
+            if (!text.contains("N:Ek;"))
+                for (const QByteArray &evas : {QByteArray("eva-uid"), QByteArray("Eks AB"), QByteArray("X-EGEN")})
+                    QVERIFY2(!text.contains(evas), text.constData());
+        }
+        // And the next sync finds nothing to do.
+        QVERIFY(synka(m));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
     }
 
     // Ctrl+Y on a bound register: the password is asked (no secret store here),
