@@ -1,5 +1,6 @@
 #include "synk/motor.h"
 
+#include "grund/logg.h"
 #include "kontakter/core/vcard.h"
 #include "synk/dav.h"
 #include "synk/kort.h"
@@ -415,12 +416,14 @@ private:
             Kortpost &k = m_kort[href];
             switch (m_lokalt[href]) {
             case Lokalt::Oförändrad:
+                qCDebug(loggSynk) << "borttaget på servern, tas bort här:" << href;
                 frigör(k.post);
                 ++m_r.borttagna;
                 m_kort.erase(href);
                 break;
             case Lokalt::Ändrad:
                 // Changed here, deleted there: the change wins and goes back to the server.
+                qCDebug(loggSynk) << "borttaget på servern men ändrat här, skickas igen:" << href;
                 m_återskapa.insert(href);
                 k.etag.clear();
                 break;
@@ -443,6 +446,7 @@ private:
             switch (m_lokalt[href]) {
             case Lokalt::Oförändrad:
                 if (!Vcard::sammaFält(postFör(k.post), *h.post)) {
+                    qCDebug(loggSynk) << "ändrat på servern, hämtat:" << href;
                     sätt(k.post, *h.post);
                     ++m_r.hämtade;
                 }
@@ -451,6 +455,7 @@ private:
             case Lokalt::Ändrad:
                 if (!Vcard::sammaFält(postFör(k.post), *h.post)) {
                     // Both changed: the record keeps its version (sent as a new card), the server's comes beside it.
+                    qCDebug(loggSynk) << "krock, ändrat på båda sidor, båda behålls:" << href;
                     m_r.konflikter.append(postnamn(postFör(k.post)));
                     k.post = läggTill(*h.post);
                     ++m_r.hämtade;
@@ -460,6 +465,7 @@ private:
                 break;
             case Lokalt::Borttagen:
                 // Deleted here, changed there: the change wins.
+                qCDebug(loggSynk) << "borttaget här men ändrat på servern, hämtas igen:" << href;
                 k.post = läggTill(*h.post);
                 ++m_r.hämtade;
                 uppdatera(k, h);
@@ -482,9 +488,11 @@ private:
             k.href = href;
             const auto par = opararade.find(Vcard::posthash(*h.post).toStdString());
             if (par != opararade.end()) {
+                qCDebug(loggSynk) << "nytt på servern, lika med en post här, paras:" << href;
                 k.post = m_r.ider[size_t(par->second)];
                 opararade.erase(par);
             } else {
+                qCDebug(loggSynk) << "nytt på servern, hämtat:" << href;
                 k.post = läggTill(*h.post);
                 ++m_r.hämtade;
             }
@@ -530,6 +538,22 @@ private:
         return h;
     }
 
+    // The card at href when it is the one with this UID (sent before, its
+    // reply lost); nullopt when the address holds another card or none.
+    std::optional<Hämtat> vårtKort(const QString &href, const QString &uid, const QString &vad) {
+        const HttpSvar svar = m_klient.begär("GET", url(href));
+        if (svar.fel == Nätfel::Inget && (svar.status == 404 || svar.status == 410))
+            return std::nullopt;
+        if (!svar.lyckades())
+            fel(svar, vad);
+        Hämtat h;
+        h.kort = crlf(svar.kropp);
+        h.etag = svar.etag;
+        if (uid.isEmpty() || Kort::uid(h.kort) != uid)
+            return std::nullopt;
+        return h;
+    }
+
     void skapa(PostId id, const QByteArray &grund = {}) {
         const Post &p = postFör(id);
         const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
@@ -539,21 +563,34 @@ private:
                                  (m_bokSökväg.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + uid +
                                  QStringLiteral(".vcf");
             const QByteArray kort = grund.isEmpty() ? Kort::nytt(p, uid) : Kort::uppdatera(grund, p);
-            const HttpSvar svar = put(href, kort, "If-None-Match", "*");
-            if (svar.fel == Nätfel::Inget && svar.status == 412)
-                continue; // the name is taken: another one
-            if (!svar.lyckades())
+            // A new card has the UID it was made with; a server's card keeps its own.
+            const QString kortetsUid = grund.isEmpty() ? uid : Kort::uid(kort);
+            HttpSvar svar = put(href, kort, "If-None-Match", "*");
+            QByteArray lagrat = crlf(kort);
+            if (svar.fel == Nätfel::Inget && svar.status == 412) {
+                // Taken, or our own card: when the reply to a PUT is lost with its
+                // connection, the request goes again and finds the card it made.
+                const auto där = vårtKort(href, kortetsUid, vad);
+                if (!där) {
+                    qCDebug(loggSynk) << "namnet är upptaget, ett annat provas:" << href;
+                    continue;
+                }
+                qCDebug(loggSynk) << "kortet fanns redan på servern, skickat förut:" << href;
+                svar.etag = där->etag;
+                lagrat = där->kort;
+            } else if (!svar.lyckades()) {
                 fel(svar, vad);
+            }
             Kortpost k;
             k.post = id;
             k.href = href;
             k.etag = svar.etag;
-            // A new card has the UID it was made with; a server's card keeps its own.
-            k.uid = grund.isEmpty() ? uid : Kort::uid(kort);
+            k.uid = kortetsUid;
             k.hash = Vcard::posthash(p);
-            k.kort = crlf(kort);
+            k.kort = lagrat;
             m_kort[href] = std::move(k);
             ++m_r.skickade;
+            qCDebug(loggSynk) << "skickat nytt kort" << href;
             return;
         }
         throw SynkFel{QStringLiteral("Kunde inte %1: servern tog inte emot kortet under något namn.").arg(vad), 412,
@@ -594,6 +631,7 @@ private:
             }
             if (!svar.lyckades())
                 fel(svar, vad);
+            qCDebug(loggSynk) << "ändrat här, skickat:" << href;
             k.etag = svar.etag;
             k.kort = crlf(kort);
             k.hash = Vcard::posthash(p);
@@ -612,6 +650,7 @@ private:
             const HttpSvar svar = m_klient.begär("DELETE", url(href), {}, {{"If-Match", k.etag}});
             if (svar.fel == Nätfel::Inget && svar.status == 412) {
                 // Changed there meanwhile: the change wins and comes back into the register.
+                qCDebug(loggSynk) << "ändrat på servern under tiden, tas inte bort:" << href;
                 if (const auto h = hämtaEtt(href, vad)) {
                     k.post = läggTill(*h->post);
                     uppdatera(k, *h);
@@ -623,6 +662,7 @@ private:
             }
             if (!(svar.fel == Nätfel::Inget && (svar.status == 404 || svar.status == 410)) && !svar.lyckades())
                 fel(svar, vad);
+            qCDebug(loggSynk) << "borttaget här, borttaget på servern:" << href;
             m_kort.erase(href);
             ++m_r.borttagna;
         }
@@ -650,6 +690,7 @@ private:
             uppdatera(k, *h);
             return;
         }
+        qCDebug(loggSynk) << "krock vid ändring, båda behålls:" << href;
         m_r.konflikter.append(postnamn(lokal));
         k.post = läggTill(*h->post);
         uppdatera(k, *h);

@@ -1,6 +1,7 @@
 // The two-way sync against a real Radicale: every kind of change on each side,
 // the conflicts, a 412 race, a stale state, failures half-way, and the rule that
 // a sync without changes writes nothing on either side.
+#include "proxy.h"
 #include "synkstod.h"
 
 #include "synk/kort.h"
@@ -636,6 +637,51 @@ private slots:
         QVERIFY(std::none_of(r.tillstånd.kort.begin(), r.tillstånd.kort.end(),
                              [](const Kortpost &k) { return k.post != 0; }));
         QCOMPARE(automat.metoder.contains("PUT"), !put.isEmpty());
+    }
+
+    // A reply lost after the server did the work (the connection dropped
+    // after a PUT, a DELETE or a multiget was forwarded): the request that is
+    // repeated finds its own effect, so after the next sync each contact is on
+    // the server and in the register exactly once, and no sync that did not
+    // finish says it did.
+    void tappat_svar_data() {
+        QTest::addColumn<QByteArray>("metod");
+        QTest::newRow("nytt kort") << QByteArray("PUT");
+        QTest::newRow("borttaget kort") << QByteArray("DELETE");
+        QTest::newRow("multiget") << QByteArray("REPORT");
+    }
+    void tappat_svar() {
+        QFETCH(QByteArray, metod);
+        Provregister r = synkat(); // Andersson and Berg on both sides
+        QVERIFY(m_server.put(QStringLiteral("ny.vcf"),
+                             kort(QStringLiteral("ny-uid"), QStringLiteral("Nyström"), QStringLiteral("Nina")),
+                             m_bok) == 201);
+        r.läggTill(post(QStringLiteral("Ceder"), QStringLiteral("Cilla")));
+        r.taBort(r.plats(QStringLiteral("Berg")));
+        Tappande proxy(m_server.bas());
+        proxy.tappa = [&](const QByteArray &m, const QByteArray &begäran) {
+            if (m != metod || proxy.tappade > 0)
+                return false;
+            return m != "REPORT" || begäran.contains("addressbook-multiget");
+        };
+        r.tillstånd.bindning.adressbok = proxy.genom(r.tillstånd.bindning.adressbok);
+        const auto första = synka(r);
+        QCOMPARE(proxy.tappade, 1);
+        r.sparaOchÖppna();
+        const auto andra = synka(r);
+        QVERIFY2(!andra.fel, andra.fel ? qPrintable(andra.fel->text) : "");
+        if (!första.fel) {
+            // What the first sync said it did, it did: the second finds nothing left.
+            QCOMPARE(andra.hämtade + andra.skickade + andra.borttagna, 0);
+        }
+        const QStringList väntade{QStringLiteral("Andersson"), QStringLiteral("Ceder"), QStringLiteral("Nyström")};
+        QCOMPARE(r.antal(), 3);
+        QCOMPARE(antalKort(), 3);
+        for (const QString &namn : väntade) {
+            QCOMPARE(r.antalMed(namn), 1);
+            QCOMPARE(kortMedAntal((QStringLiteral("N:") + namn + QLatin1Char(';')).toUtf8()), 1);
+        }
+        QCOMPARE(kortMedAntal("N:Berg;"), 0);
     }
 
     // More cards than the register can hold: nothing changes on either side.
