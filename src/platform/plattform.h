@@ -20,7 +20,8 @@ class QWidget;
 class Plattform {
 public:
     enum class Ikon { Information, Fråga };
-    enum class Knappar { Ok, JaNej, JaNejAvbryt };
+    // JaNejFörvalNej: Ja and Nej with Nej the default, for a question where Ja cannot be undone.
+    enum class Knappar { Ok, JaNej, JaNejAvbryt, JaNejFörvalNej };
     enum class Svar { Ok, Ja, Nej, Avbryt };
 
     enum class Filtyp { Öppna, Spara };

@@ -61,6 +61,12 @@ Plattform::Svar QtPlattform::meddelande(QWidget *ägare, const QString &text, co
         box.setDefaultButton(ja);
         box.setEscapeButton(nej);
         break;
+    case Knappar::JaNejFörvalNej:
+        ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        nej = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
+        box.setDefaultButton(nej);
+        box.setEscapeButton(nej);
+        break;
     case Knappar::JaNejAvbryt:
         ja = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
         nej = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
@@ -77,7 +83,7 @@ Plattform::Svar QtPlattform::meddelande(QWidget *ägare, const QString &text, co
         return Svar::Nej;
     if (knappar == Knappar::Ok)
         return Svar::Ok;
-    return knappar == Knappar::JaNej ? Svar::Nej : Svar::Avbryt;
+    return knappar == Knappar::JaNejAvbryt ? Svar::Avbryt : Svar::Nej;
 }
 
 namespace {

@@ -4,10 +4,22 @@
 
 namespace Synk::Kort {
 
-std::optional<Post> tillPost(const QByteArray &kort, QString *uid) {
-    const Vcard::Läsning l = Vcard::läs(kort);
-    if (l.kort.empty() || !l.fel.isEmpty())
+std::optional<Post> tillPost(const QByteArray &kort, QString *uid, QString *varför) {
+    const Vcard::Gränser gränser;
+    const Vcard::Läsning l = Vcard::läs(kort, gränser);
+    if (l.kort.empty() || !l.fel.isEmpty()) {
+        if (varför) {
+            if (kort.size() > gränser.maxFil)
+                *varför = QStringLiteral("kortet är större än %1 MB").arg(gränser.maxFil >> 20);
+            else if (l.fel.contains(QStringLiteral("längre än")))
+                *varför = QStringLiteral("raden är längre än %1 MB").arg(gränser.maxRad >> 20);
+            else if (l.fel.contains(QStringLiteral("egenskaper")))
+                *varför = QStringLiteral("kortet har fler än %1 egenskaper").arg(gränser.maxEgenskaper);
+            else
+                *varför = QStringLiteral("det är inget vCard-kort som programmet kan läsa");
+        }
         return std::nullopt;
+    }
     if (uid)
         *uid = l.kort.front().uid();
     return Vcard::tillPost(l.kort.front(), Vcard::Läge::Synk).post;
@@ -16,6 +28,33 @@ std::optional<Post> tillPost(const QByteArray &kort, QString *uid) {
 QByteArray nytt(const Post &post, const QString &uid) { return Vcard::nyttKort(post, uid); }
 
 QByteArray uppdatera(const QByteArray &kort, const Post &post) { return Vcard::uppdatera(kort, post).value_or(kort); }
+
+QString namn(const QByteArray &kort) {
+    // "FN:" or "FN;params:" at the start of a line, in any case; only the first
+    // physical line of its value.
+    qsizetype i = 0;
+    while (i < kort.size()) {
+        qsizetype slut = kort.indexOf('\n', i);
+        if (slut < 0)
+            slut = kort.size();
+        const QByteArrayView rad = QByteArrayView(kort).sliced(i, slut - i).trimmed();
+        if (rad.size() > 2 && (rad[0] == 'F' || rad[0] == 'f') && (rad[1] == 'N' || rad[1] == 'n') &&
+            (rad[2] == ':' || rad[2] == ';')) {
+            const qsizetype kolon = rad.indexOf(':');
+            if (kolon >= 0) {
+                QString text = QString::fromUtf8(rad.sliced(kolon + 1)).trimmed();
+                text.replace(QStringLiteral("\\,"), QStringLiteral(","));
+                text.replace(QStringLiteral("\\;"), QStringLiteral(";"));
+                if (text.size() > 80)
+                    text = text.left(79) + QChar(0x2026);
+                if (!text.isEmpty())
+                    return text;
+            }
+        }
+        i = slut + 1;
+    }
+    return QStringLiteral("(utan namn)");
+}
 
 QString uid(const QByteArray &kort) {
     const Vcard::Läsning l = Vcard::läs(kort);

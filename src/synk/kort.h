@@ -12,8 +12,13 @@ namespace Synk::Kort {
 // The record a server card shows: only the mapped fields, nothing folded into
 // the notes, letters outside Windows-1252 replaced by their nearest ones.
 // nullopt when the text holds no card. uid, when given, gets the card's UID
-// from the same reading (empty when it has none).
-std::optional<Post> tillPost(const QByteArray &kort, QString *uid = nullptr);
+// from the same reading (empty when it has none); varför, when given and the
+// card cannot be read, a short reason ("raden är längre än 8 MB").
+std::optional<Post> tillPost(const QByteArray &kort, QString *uid = nullptr, QString *varför = nullptr);
+
+// The card's FN, read straight from its lines (so also of a card the reader
+// refuses); "(utan namn)" when it has none.
+QString namn(const QByteArray &kort);
 
 // A new vCard 3.0 card of the record with this UID.
 QByteArray nytt(const Post &post, const QString &uid);

@@ -29,6 +29,22 @@ QString sammanfattning(const Synkresultat &r) {
              antal(r.borttagna, u"borttagen", u"borttagna"));
 }
 
+QString oläsligaText(const Synkresultat &r) {
+    if (r.oläsliga.isEmpty())
+        return {};
+    const int n = int(r.oläsliga.size());
+    return QStringLiteral("%1 på servern kunde inte läsas och visas inte här: %2.")
+        .arg(antal(n, u"kontakt", u"kontakter"), r.oläsliga.join(QStringLiteral(", ")));
+}
+
+QString borttagningsfråga(int antalBorta, int totalt) {
+    const QString vilka = antalBorta >= totalt
+                              ? QStringLiteral("alla %1").arg(antal(antalBorta, u"kontakt", u"kontakter"))
+                              : QStringLiteral("%1 av %2 kontakter").arg(antalBorta).arg(totalt);
+    return QStringLiteral("Servern har tagit bort %1 sedan förra synkroniseringen. Vill du ta bort dem här också?")
+        .arg(vilka);
+}
+
 namespace {
 
 struct Hämtat {
@@ -54,6 +70,7 @@ public:
         : m_in(in),
           m_klient(Inloggning{in.tillstånd.bindning.användare, in.lösenord, in.tillstånd.bindning.okrypteratTillåtet}) {
         m_klient.sättTidsgräns(in.tidsgräns);
+        m_klient.sättMaxStorlek(in.maxSvar);
         m_klient.sättAvbrott(in.avbrott);
         m_bok = in.tillstånd.bindning.adressbok;
         m_bokSökväg = hrefSökväg(m_bok, m_bok.path(QUrl::FullyEncoded));
@@ -95,6 +112,7 @@ public:
             lista();
             hämta();
             bedömLokalt();
+            frågaOmMångaBorttagna();
             tillämpaServern();
             m_r.tillstånd.synkToken = m_nyToken;
             m_r.tillstånd.ctag = m_nyCtag;
@@ -150,6 +168,28 @@ private:
                "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop></d:sync-collection>";
     }
 
+    // Whether an href lies in the bound address book: a card anywhere else
+    // (another collection, a path that climbs out with "..") is never fetched,
+    // written to or deleted with the user's credentials.
+    bool underBoken(const QString &href) const {
+        const QString bok = QUrl::fromPercentEncoding(m_bokSökväg.toLatin1());
+        const QString väg = QUrl::fromPercentEncoding(href.toLatin1());
+        const QString prefix = bok.endsWith(QLatin1Char('/')) ? bok : bok + QLatin1Char('/');
+        if (!väg.startsWith(prefix) || väg.size() == prefix.size())
+            return false;
+        for (const QStringView del : QStringView(väg).split(QLatin1Char('/')))
+            if (del == QLatin1String("..") || del == QLatin1String("."))
+                return false;
+        return true;
+    }
+
+    bool främmande(const QString &href) {
+        if (underBoken(href))
+            return false;
+        qCWarning(loggSynk) << "ett kort utanför adressboken lämnas därhän:" << href;
+        return true;
+    }
+
     bool ärBoken(const QString &href) const {
         QString a = href, b = m_bokSökväg;
         while (a.endsWith(QLatin1Char('/')))
@@ -165,6 +205,7 @@ private:
         const QString vad = QStringLiteral("hämta ändringarna från servern");
         QString aktuell = token;
         std::map<QString, QByteArray> sedda;
+        std::set<QString> nämnda;
         std::set<QString> borta;
         for (int varv = 0; varv < 1000; ++varv) {
             const HttpSvar svar = m_klient.report(m_bok, 0, synkRapport(aktuell));
@@ -186,16 +227,21 @@ private:
                     avkortad = avkortad || d.status == 507;
                     continue;
                 }
+                if (främmande(href))
+                    continue;
                 if (d.status == 404 || d.status == 410) {
                     sedda.erase(href);
+                    nämnda.erase(href);
                     borta.insert(href);
                     continue;
                 }
-                const auto etag = d.egenskaper.find(namn(DavNs, u"getetag"));
-                if (etag == d.egenskaper.end())
-                    continue;
+                // A card named without its ETag (the property in a 403 or 404
+                // propstat) is there; only its ETag was not returned.
                 borta.erase(href);
-                sedda[href] = etag->text.trimmed().toUtf8();
+                nämnda.insert(href);
+                const auto etag = d.egenskaper.find(namn(DavNs, u"getetag"));
+                if (etag != d.egenskaper.end())
+                    sedda[href] = etag->text.trimmed().toUtf8();
             }
             if (m.synkToken.isEmpty() && !avkortad)
                 return false;
@@ -206,14 +252,14 @@ private:
         m_nyToken = aktuell;
         if (helLista) {
             for (const auto &[href, k] : m_kort)
-                if (!sedda.count(href))
+                if (!nämnda.count(href))
                     m_borta.insert(href);
         } else {
             for (const QString &href : borta)
                 if (m_kort.count(href))
                     m_borta.insert(href);
         }
-        m_serverAntal = helLista ? int(sedda.size()) : -1;
+        m_serverAntal = helLista ? int(nämnda.size()) : -1;
         for (const auto &[href, etag] : sedda) {
             const auto k = m_kort.find(href);
             if (k == m_kort.end() || k->second.etag.isEmpty() || k->second.etag != etag)
@@ -236,6 +282,7 @@ private:
         if (!m.ok)
             throw felOläsbart(vad);
         std::map<QString, QByteArray> sedda;
+        std::set<QString> nämnda;
         for (const DavSvarsdel &d : m.delar) {
             const QString href = hrefSökväg(svar.url, d.href);
             if (ärBoken(href)) {
@@ -244,15 +291,18 @@ private:
             }
             if (!d.egenskaper.value(namn(DavNs, u"resourcetype")).barn.isEmpty())
                 continue; // a sub-collection
+            if (främmande(href) || d.status == 404 || d.status == 410)
+                continue;
+            nämnda.insert(href); // there, whether or not its ETag was returned
             const auto etag = d.egenskaper.find(namn(DavNs, u"getetag"));
             if (etag != d.egenskaper.end())
                 sedda[href] = etag->text.trimmed().toUtf8();
         }
         m_nyToken.clear();
         for (const auto &[href, k] : m_kort)
-            if (!sedda.count(href))
+            if (!nämnda.count(href))
                 m_borta.insert(href);
-        m_serverAntal = int(sedda.size());
+        m_serverAntal = int(nämnda.size());
         for (const auto &[href, etag] : sedda) {
             const auto k = m_kort.find(href);
             if (k == m_kort.end() || k->second.etag.isEmpty() || k->second.etag != etag)
@@ -294,43 +344,88 @@ private:
         alla.reserve(m_ändradePåServern.size());
         for (const auto &[href, etag] : m_ändradePåServern)
             alla.push_back(href);
-        const int totalt = int(alla.size());
-        const QString vad = QStringLiteral("hämta kontakterna från servern");
+        m_hämtaTotalt = int(alla.size());
         const size_t per = size_t(std::max(1, m_in.kortPerHämtning));
-        for (size_t i = 0; i < alla.size(); i += per) {
-            förlopp(QStringLiteral("Hämtar kontakter..."), int(i), totalt);
-            const std::vector<QString> del(alla.begin() + qsizetype(i),
-                                           alla.begin() + qsizetype(std::min(alla.size(), i + per)));
-            const HttpSvar svar = m_klient.report(m_bok, 1, multiget(del));
-            if (svar.fel != Nätfel::Inget || svar.status != 207)
-                fel(svar, vad);
-            const Multistatus m = läsMultistatus(svar.kropp);
-            if (!m.ok)
-                throw felOläsbart(vad);
-            for (const DavSvarsdel &d : m.delar) {
-                const QString href = hrefSökväg(svar.url, d.href);
-                if (!m_ändradePåServern.count(href))
-                    continue;
-                if (d.status == 404 || d.status == 410) {
-                    if (m_kort.count(href))
-                        m_borta.insert(href);
-                    continue;
-                }
-                const auto data = d.egenskaper.find(namn(CardDavNs, u"address-data"));
-                if (data == d.egenskaper.end())
-                    continue;
-                Hämtat h;
-                h.kort = crlf(data->text.toUtf8());
-                h.etag = d.egenskaper.value(namn(DavNs, u"getetag")).text.trimmed().toUtf8();
-                if (h.etag.isEmpty())
-                    h.etag = m_ändradePåServern[href];
-                h.post = Kort::tillPost(h.kort, &h.uid);
-                if (h.post)
-                    h.post->Aktiv = -1;
-                m_hämtat[href] = std::move(h);
+        for (size_t i = 0; i < alla.size(); i += per)
+            hämtaDel(std::vector<QString>(alla.begin() + qsizetype(i),
+                                          alla.begin() + qsizetype(std::min(alla.size(), i + per))));
+        förlopp(QStringLiteral("Hämtar kontakter..."), m_hämtaTotalt, m_hämtaTotalt);
+    }
+
+    // One addressbook-multiget. An answer too large to take is asked for again
+    // in halves, down to the single card, which is then a card the register
+    // cannot show.
+    void hämtaDel(const std::vector<QString> &del) {
+        const QString vad = QStringLiteral("hämta kontakterna från servern");
+        förlopp(QStringLiteral("Hämtar kontakter..."), m_hämtadeHittills, m_hämtaTotalt);
+        const HttpSvar svar = m_klient.report(m_bok, 1, multiget(del));
+        if (svar.fel == Nätfel::FörStort) {
+            if (del.size() > 1) {
+                const auto mitt = del.begin() + qsizetype(del.size() / 2);
+                hämtaDel(std::vector<QString>(del.begin(), mitt));
+                hämtaDel(std::vector<QString>(mitt, del.end()));
+                return;
             }
+            QString namn = QUrl::fromPercentEncoding(del.front().section(QLatin1Char('/'), -1).toLatin1());
+            oläsligt(del.front(), m_ändradePåServern[del.front()], namn,
+                     QStringLiteral("kortet är större än %1 MB").arg(std::max<qint64>(m_in.maxSvar >> 20, 1)));
+            ++m_hämtadeHittills;
+            return;
         }
-        förlopp(QStringLiteral("Hämtar kontakter..."), totalt, totalt);
+        if (svar.fel != Nätfel::Inget || svar.status != 207)
+            fel(svar, vad);
+        const Multistatus m = läsMultistatus(svar.kropp);
+        if (!m.ok)
+            throw felOläsbart(vad);
+        for (const DavSvarsdel &d : m.delar) {
+            const QString href = hrefSökväg(svar.url, d.href);
+            if (!m_ändradePåServern.count(href))
+                continue;
+            if (d.status == 404 || d.status == 410) {
+                if (m_kort.count(href))
+                    m_borta.insert(href);
+                continue;
+            }
+            const auto data = d.egenskaper.find(namn(CardDavNs, u"address-data"));
+            if (data == d.egenskaper.end())
+                continue;
+            Hämtat h;
+            h.kort = crlf(data->text.toUtf8());
+            h.etag = d.egenskaper.value(namn(DavNs, u"getetag")).text.trimmed().toUtf8();
+            if (h.etag.isEmpty())
+                h.etag = m_ändradePåServern[href];
+            QString varför;
+            h.post = Kort::tillPost(h.kort, &h.uid, &varför);
+            if (h.post) {
+                h.post->Aktiv = -1;
+            } else {
+                oläsligt(href, h.etag, Kort::namn(h.kort), varför);
+                continue;
+            }
+            m_hämtat[href] = std::move(h);
+        }
+        m_hämtadeHittills += int(del.size());
+    }
+
+    // A server card the register cannot show: kept in the state as such, so
+    // it is neither fetched again while it stays the same nor ever deleted,
+    // and named once in the sync's message.
+    void oläsligt(const QString &href, const QByteArray &etag, const QString &namn, const QString &varför) {
+        qCWarning(loggSynk) << "ett kort på servern kunde inte läsas och lämnas orört:" << href << varför;
+        m_r.oläsliga.append(QStringLiteral("%1 (%2)").arg(namn, varför));
+        m_oläsligaNu.insert(href);
+        auto it = m_kort.find(href);
+        if (it != m_kort.end() && it->second.post != 0) {
+            // The record it was paired with stays as it was; the card is
+            // looked at again once it changes.
+            return;
+        }
+        Kortpost k;
+        k.href = href;
+        k.etag = etag;
+        k.oläslig = true;
+        m_kort[href] = std::move(k);
+        m_borta.erase(href);
     }
 
     // --- The register's side ----------------------------------------------------------------
@@ -350,11 +445,40 @@ private:
 
     void bedömLokalt() {
         for (const auto &[href, k] : m_kort) {
+            if (k.oläslig) {
+                m_lokalt[href] = Lokalt::Oförändrad; // nothing of it is here to change
+                continue;
+            }
             Lokalt l = Lokalt::Borttagen;
             const int plats = platsFör(k.post);
             if (iBruk(plats))
                 l = Vcard::posthash(m_r.platser[size_t(plats)]) == k.hash ? Lokalt::Oförändrad : Lokalt::Ändrad;
             m_lokalt[href] = l;
+        }
+    }
+
+    // A listing that would empty the register, or take most of a large one,
+    // is as likely a wiped account or one glitchy answer as the user's wish:
+    // the user decides. No keeps the records and sends them to the server again.
+    void frågaOmMångaBorttagna() {
+        std::vector<QString> frias;
+        for (const QString &href : m_borta) {
+            const auto k = m_kort.find(href);
+            if (k != m_kort.end() && !k->second.oläslig && m_lokalt[href] == Lokalt::Oförändrad)
+                frias.push_back(href);
+        }
+        const int antal = int(frias.size());
+        const int iBruk = int(m_platsFörId.size());
+        if (antal == 0 || !(antal >= iBruk || (antal * 2 > iBruk && antal > 20)))
+            return;
+        const bool ja = m_in.bekräftaBorttagning && m_in.bekräftaBorttagning(antal, iBruk);
+        qCDebug(loggSynk) << antal << "av" << iBruk << "kontakter borta från servern;"
+                          << (ja ? "tas bort här" : "behålls och skickas igen");
+        if (ja)
+            return;
+        for (const QString &href : frias) {
+            m_borta.erase(href);
+            m_skickaIgen.insert(href);
         }
     }
 
@@ -414,6 +538,10 @@ private:
         // Cards gone from the server.
         for (const QString &href : m_borta) {
             Kortpost &k = m_kort[href];
+            if (k.oläslig) {
+                m_kort.erase(href);
+                continue;
+            }
             switch (m_lokalt[href]) {
             case Lokalt::Oförändrad:
                 qCDebug(loggSynk) << "borttaget på servern, tas bort här:" << href;
@@ -437,7 +565,12 @@ private:
         for (auto &[href, h] : m_hämtat) {
             if (!h.post)
                 continue; // not a card the register can read: left alone on the server
-            const auto it = m_kort.find(href);
+            auto it = m_kort.find(href);
+            if (it != m_kort.end() && it->second.oläslig) {
+                // Readable now: a new card for the register.
+                m_kort.erase(it);
+                it = m_kort.end();
+            }
             if (it == m_kort.end()) {
                 nya.push_back(href);
                 continue;
@@ -599,15 +732,21 @@ private:
 
     void skickaLokalt() {
         std::vector<QString> ändrade, borttagna, återskapade;
+        std::vector<QString> igen;
         for (const auto &[href, k] : m_kort) {
-            if (m_återskapa.count(href))
+            if (k.oläslig)
+                continue;
+            if (m_skickaIgen.count(href))
+                igen.push_back(href);
+            else if (m_återskapa.count(href))
                 återskapade.push_back(href);
             else if (m_lokalt[href] == Lokalt::Ändrad)
                 ändrade.push_back(href);
             else if (m_lokalt[href] == Lokalt::Borttagen)
                 borttagna.push_back(href);
         }
-        const int totalt = int(ändrade.size() + borttagna.size() + återskapade.size() + m_attSkapa.size());
+        const int totalt =
+            int(ändrade.size() + borttagna.size() + återskapade.size() + igen.size() + m_attSkapa.size());
         int klart = 0;
         auto steg = [&] { förlopp(QStringLiteral("Skickar ändringar till servern..."), klart++, totalt); };
 
@@ -636,6 +775,10 @@ private:
             k.kort = crlf(kort);
             k.hash = Vcard::posthash(p);
             ++m_r.skickade;
+        }
+        for (const QString &href : igen) {
+            steg();
+            skickaIgen(href);
         }
         for (const QString &href : återskapade) {
             steg();
@@ -671,6 +814,37 @@ private:
             skapa(id);
         }
         förlopp(QStringLiteral("Skickar ändringar till servern..."), totalt, totalt);
+    }
+
+    // A card the server no longer listed, kept here at the user's word: put
+    // back at its own address with its own UID. When the address holds it
+    // still (the listing was wrong), it is simply kept; when another card is
+    // there, it goes up under a new name.
+    void skickaIgen(const QString &href) {
+        Kortpost &k = m_kort[href];
+        const Post &p = postFör(k.post);
+        const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
+        const QByteArray kort = Kort::uppdatera(k.kort, p);
+        const HttpSvar svar = put(href, kort, "If-None-Match", "*");
+        if (svar.fel == Nätfel::Inget && svar.status == 412) {
+            if (const auto där = vårtKort(href, k.uid.isEmpty() ? Kort::uid(kort) : k.uid, vad)) {
+                qCDebug(loggSynk) << "kortet fanns kvar på servern:" << href;
+                k.etag = där->etag;
+                k.kort = där->kort;
+                return;
+            }
+            const PostId id = k.post;
+            m_kort.erase(href);
+            skapa(id, kort);
+            return;
+        }
+        if (!svar.lyckades())
+            fel(svar, vad);
+        qCDebug(loggSynk) << "skickat igen:" << href;
+        k.etag = svar.etag;
+        k.kort = crlf(kort);
+        k.hash = Vcard::posthash(p);
+        ++m_r.skickade;
     }
 
     // A 412 on an update: someone changed the card meanwhile. Never overwritten:
@@ -709,6 +883,10 @@ private:
     std::map<QString, Hämtat> m_hämtat;
     std::map<QString, Lokalt> m_lokalt;
     std::set<QString> m_återskapa;
+    std::set<QString> m_skickaIgen; // gone from the listing, kept at the user's word
+    std::set<QString> m_oläsligaNu; // cards found unreadable in this sync
+    int m_hämtaTotalt = 0;
+    int m_hämtadeHittills = 0;
     std::vector<PostId> m_attSkapa;
     std::unordered_map<PostId, int> m_platsFörId; // the records in use
     PostId m_nästaId = 1;

@@ -32,9 +32,14 @@ struct Synkindata {
     PostId nästaId = 1;        // the register hands out ids from here; the sync's new records take them
     QString lösenord;
     int maxPlatser = 32768;
-    int tidsgräns = 30000;     // per request, in milliseconds
-    int kortPerHämtning = 100; // cards per addressbook-multiget
+    int tidsgräns = 30000;             // per request, in milliseconds
+    int kortPerHämtning = 100;         // cards per addressbook-multiget
+    qint64 maxSvar = qint64(64) << 20; // the largest answer taken; a multiget over it is split
     const std::atomic<bool> *avbrott = nullptr;
+    // Asked, on the sync's own thread, before the server's deletions take
+    // every record or most of many (antal of the totalt records in use); true
+    // deletes them here. Without it the records are kept.
+    std::function<bool(int antal, int totalt)> bekräftaBorttagning;
     std::function<void(const Förlopp &)> förlopp;
 };
 
@@ -49,6 +54,7 @@ struct Synkresultat {
     int skickade = 0;       // cards created or changed on the server
     int borttagna = 0;      // records and cards deleted, on either side
     QStringList konflikter; // records changed on both sides, kept twice
+    QStringList oläsliga;   // server cards the register cannot show: "Foto Fia (raden är längre än 8 MB)"
     int förfrågningar = 0;
     int skrivande = 0;
 };
@@ -57,6 +63,12 @@ Synkresultat synkronisera(Synkindata indata);
 
 // "Synkroniserad: 3 hämtade, 1 skickad, 0 borttagna"
 QString sammanfattning(const Synkresultat &r);
+
+// The message on the server cards the register cannot show; empty when there are none.
+QString oläsligaText(const Synkresultat &r);
+
+// The question before the server's deletions take most of the register.
+QString borttagningsfråga(int antal, int totalt);
 
 // "Andersson Anna": how a record is named in messages.
 QString postnamn(const Post &p);

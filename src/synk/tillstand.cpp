@@ -62,6 +62,8 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
         o[QStringLiteral("uid")] = k.uid;
         o[QStringLiteral("hash")] = QString::fromLatin1(k.hash);
         o[QStringLiteral("kort")] = QString::fromUtf8(k.kort);
+        if (k.oläslig)
+            o[QStringLiteral("olaslig")] = true;
         kort.append(o);
     }
     rot[QStringLiteral("kort")] = kort;
@@ -100,6 +102,7 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
         k.uid = o.value(QStringLiteral("uid")).toString();
         k.hash = o.value(QStringLiteral("hash")).toString().toLatin1();
         k.kort = o.value(QStringLiteral("kort")).toString().toUtf8();
+        k.oläslig = o.value(QStringLiteral("olaslig")).toBool();
         if (k.href.isEmpty())
             continue;
         // A record claimed by two cards: the pairs cannot be trusted.

@@ -31,6 +31,9 @@ struct Kortpost {
     QString uid;
     QByteArray hash; // the fields of the record at the last sync
     QByteArray kort; // the server's card text, kept for its unmapped properties
+    // A server card the register cannot show (too large, unreadable): left
+    // alone on the server, never deleted; looked at again when its ETag changes.
+    bool oläslig = false;
 };
 
 struct Synktillstånd {

@@ -217,6 +217,23 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
             Qt::QueuedConnection);
     };
 
+    // Asked from the sync's thread; the window answers on the main thread meanwhile.
+    in.bekräftaBorttagning = [fönster, &p, ägare](int antal, int totalt) {
+        bool ja = false;
+        QMetaObject::invokeMethod(
+            fönster.data(),
+            [&] {
+                if (fönster)
+                    fönster->hide();
+                ja = p.meddelande(ägare, Synk::borttagningsfråga(antal, totalt), Texter::Programtitel,
+                                  Plattform::Ikon::Fråga, Plattform::Knappar::JaNejFörvalNej) == Plattform::Svar::Ja;
+                if (fönster)
+                    fönster->show();
+            },
+            Qt::BlockingQueuedConnection);
+        return ja;
+    };
+
     värd.visaStatus(QStringLiteral("Synkroniserar..."));
     Synk::Synkresultat res = körIBakgrund([&in] { return Synk::synkronisera(std::move(in)); }, &förlopp);
     förlopp.reset();
@@ -231,6 +248,8 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
         return;
     }
     värd.visaStatus(Synk::sammanfattning(res));
+    if (const QString oläsliga = Synk::oläsligaText(res); !oläsliga.isEmpty())
+        p.meddelande(ägare, oläsliga, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     if (!res.konflikter.isEmpty())
         p.meddelande(ägare,
                      QStringLiteral("Dessa kontakter hade ändrats både här och på servern sedan förra "

@@ -73,7 +73,7 @@ public:
             return Svar::Ok;
         if (svar.empty()) {
             ++oväntade;
-            return knappar == Knappar::JaNej ? Svar::Nej : Svar::Avbryt;
+            return knappar == Knappar::JaNejAvbryt ? Svar::Avbryt : Svar::Nej;
         }
         const Svar s = svar.front();
         svar.pop_front();

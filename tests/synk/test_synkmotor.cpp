@@ -4,6 +4,7 @@
 #include "proxy.h"
 #include "synkstod.h"
 
+#include "kontakter/core/vcard.h"
 #include "synk/kort.h"
 
 #include <QProcess>
@@ -682,6 +683,163 @@ private slots:
             QCOMPARE(kortMedAntal((QStringLiteral("N:") + namn + QLatin1Char(';')).toUtf8()), 1);
         }
         QCOMPARE(kortMedAntal("N:Berg;"), 0);
+    }
+
+    // The server's deletions that would empty the register, or take most of a
+    // large one, are asked about first; No keeps the records and sends them
+    // back; a single deletion of two is not asked about.
+    void manga_borttagna_fragas_forst_data() {
+        QTest::addColumn<int>("bortaPåServern");
+        QTest::addColumn<bool>("svar");
+        QTest::addColumn<int>("frågor");
+        QTest::addColumn<int>("kvar");
+        QTest::newRow("alla, Nej") << 2 << false << 1 << 2;
+        QTest::newRow("alla, Ja") << 2 << true << 1 << 0;
+        QTest::newRow("en av två") << 1 << false << 0 << 1;
+    }
+    void manga_borttagna_fragas_forst() {
+        QFETCH(int, bortaPåServern);
+        QFETCH(bool, svar);
+        QFETCH(int, frågor);
+        QFETCH(int, kvar);
+        Provregister r = synkat();
+        int i = 0;
+        for (const auto &[namn, data] : lagrade())
+            if (i++ < bortaPåServern)
+                QCOMPARE(m_server.taBort(href(namn)), 200);
+        Synkindata in = r.indata(m_server.lösenord);
+        QList<std::pair<int, int>> ställda;
+        in.bekräftaBorttagning = [&](int antal, int totalt) {
+            ställda.append({antal, totalt});
+            return svar;
+        };
+        const auto res = synkronisera(in);
+        QVERIFY(!res.fel);
+        r.tillämpa(res);
+        QCOMPARE(ställda.size(), frågor);
+        if (frågor)
+            QCOMPARE(ställda.front(), std::make_pair(2, 2));
+        QCOMPARE(r.antal(), kvar);
+        // What the register keeps is on the server again, each card once.
+        QCOMPARE(antalKort(), kvar);
+        r.sparaOchÖppna();
+        const auto igen = synka(r);
+        QCOMPARE(igen.hämtade + igen.skickade + igen.borttagna, 0);
+        QCOMPARE(borttagningsfråga(5, 5), QStringLiteral("Servern har tagit bort alla 5 kontakter sedan förra "
+                                                         "synkroniseringen. Vill du ta bort dem här också?"));
+        QCOMPARE(borttagningsfråga(25, 40), QStringLiteral("Servern har tagit bort 25 av 40 kontakter sedan förra "
+                                                           "synkroniseringen. Vill du ta bort dem här också?"));
+    }
+
+    // Answers a real server does not give on demand: an empty listing, a
+    // listing whose ETags stand in a 404 propstat, members outside the book.
+    // None of them deletes, fetches or writes anything it should not.
+    void trasiga_listningar_data() {
+        QTest::addColumn<QByteArray>("listning");
+        QTest::addColumn<int>("frågor");
+        QTest::addColumn<QList<QByteArray>>("metoder");
+        // Without a token the listing is the whole book: empty, it would delete everything.
+        QTest::newRow("tom 207") << QByteArray("<multistatus xmlns='DAV:'><sync-token>t1</sync-token></multistatus>")
+                                 << 1 << QList<QByteArray>{"REPORT", "PUT", "GET"};
+        QTest::newRow("etag i 404-propstat")
+            << QByteArray("<multistatus xmlns='DAV:'><response><href>/anna/kontakter/a.vcf</href><propstat><prop>"
+                          "<getetag/></prop><status>HTTP/1.1 404 Not Found</status></propstat></response>"
+                          "<sync-token>t1</sync-token></multistatus>")
+            << 0 << QList<QByteArray>{"REPORT"};
+        QTest::newRow("utanför boken")
+            << QByteArray("<multistatus xmlns='DAV:'><response><href>/anna/kontakter/a.vcf</href><propstat><prop>"
+                          "<getetag>\"e1\"</getetag></prop><status>HTTP/1.1 200 OK</status></propstat></response>"
+                          "<response><href>../privat/hemlig.vcf</href><propstat><prop><getetag>\"x\"</getetag>"
+                          "</prop><status>HTTP/1.1 200 OK</status></propstat></response>"
+                          "<response><href>/../../../etc/x.vcf</href><propstat><prop><getetag>\"y\"</getetag>"
+                          "</prop><status>HTTP/1.1 200 OK</status></propstat></response>"
+                          "<response><href>/anna/kontakter/%2e%2e/privat/b.vcf</href><propstat><prop><getetag>"
+                          "\"z\"</getetag></prop><status>HTTP/1.1 200 OK</status></propstat></response>"
+                          "<sync-token>t1</sync-token></multistatus>")
+            << 0 << QList<QByteArray>{"REPORT"};
+    }
+    void trasiga_listningar() {
+        QFETCH(QByteArray, listning);
+        QFETCH(int, frågor);
+        QFETCH(QList<QByteArray>, metoder);
+        Svarsautomat automat;
+        const QByteArray kortet = kort(QStringLiteral("a-uid"), QStringLiteral("Andersson"), QStringLiteral("Anna"));
+        automat.svar["REPORT"] = http("207 Multi-Status", listning);
+        // A card put back is found where it was, with its own UID: the listing was wrong.
+        automat.svar["PUT"] = http("412 Precondition Failed", "");
+        automat.svar["GET"] = "HTTP/1.1 200 OK\r\nETag: \"e1\"\r\nContent-Type: text/vcard\r\nContent-Length: " +
+                              QByteArray::number(kortet.size()) + "\r\n\r\n" + kortet;
+        Provregister r;
+        r.tillstånd.bindning.adressbok = automat.bok();
+        r.tillstånd.bindning.användare = QStringLiteral("anna");
+        r.läggTill(*Kort::tillPost(kortet));
+        r.tillstånd.parad = true;
+        r.tillstånd.kort.push_back({r.id(0), QStringLiteral("/anna/kontakter/a.vcf"), "\"e1\"", QStringLiteral("a-uid"),
+                                    Vcard::posthash(r.platser[0]), kortet});
+        Synkindata in = r.indata(QStringLiteral("lösen"));
+        int ställda = 0;
+        in.bekräftaBorttagning = [&](int, int) {
+            ++ställda;
+            return false;
+        };
+        const auto res = synkronisera(in);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(ställda, frågor);
+        QCOMPARE(automat.metoder, metoder);
+        QCOMPARE(res.borttagna, 0);
+        r.tillämpa(res);
+        QCOMPARE(r.antal(), 1);
+        QCOMPARE(r.tillstånd.kort.size(), size_t(1));
+        QCOMPARE(r.tillstånd.kort[0].post, r.id(0));
+    }
+
+    // A card the register cannot show (a line over 8 MB, or an answer too
+    // large even alone) is named once, kept in the state, never deleted and
+    // not fetched again while it stays the same; a multiget too large is split.
+    void olasliga_kort() {
+        const QByteArray foto = "PHOTO;ENCODING=b;TYPE=JPEG:" + QByteArray(9 << 20, 'A') + "\r\n";
+        QCOMPARE(m_server.put(QStringLiteral("fia.vcf"),
+                              kort(QStringLiteral("fia"), QStringLiteral("Foto"), QStringLiteral("Fia"), foto), m_bok),
+                 201);
+        const QByteArray mellan = "NOTE:" + QByteArray(150 << 10, 'm') + "\r\n";
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(m_server.put(QStringLiteral("m%1.vcf").arg(i),
+                                  kort(QStringLiteral("m%1").arg(i), QStringLiteral("Mellan%1").arg(i),
+                                       QStringLiteral("M"), mellan),
+                                  m_bok),
+                     201);
+        Provregister r = nyttRegister();
+        r.läggTill(post(QStringLiteral("Andersson"), QStringLiteral("Anna")));
+        Synkindata in = r.indata(m_server.lösenord);
+        in.kortPerHämtning = 5;
+        in.maxSvar = qint64(2) << 20; // below the photo card, above two of the others
+        auto res = synkronisera(in);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        r.tillämpa(res);
+        QCOMPARE(res.oläsliga, QStringList{QStringLiteral("fia.vcf (kortet är större än 2 MB)")});
+        QCOMPARE(oläsligaText(res), QStringLiteral("1 kontakt på servern kunde inte läsas och visas inte här: "
+                                                   "fia.vcf (kortet är större än 2 MB)."));
+        QCOMPARE(r.antal(), 5); // Anna and the four that fit
+        // With room for the card, the reader refuses its line, and the card is named by its FN.
+        r.sparaOchÖppna();
+        in = r.indata(m_server.lösenord);
+        in.tillstånd.kort.erase(std::remove_if(in.tillstånd.kort.begin(), in.tillstånd.kort.end(),
+                                               [](const Kortpost &k) { return k.oläslig; }),
+                                in.tillstånd.kort.end());
+        in.tillstånd.synkToken.clear(); // the whole listing, so that the card is looked at again
+        res = synkronisera(in);
+        QVERIFY(!res.fel);
+        QCOMPARE(res.oläsliga, QStringList{QStringLiteral("Fia Foto (raden är längre än 8 MB)")});
+        QCOMPARE(res.hämtade + res.skickade + res.borttagna, 0);
+        r.tillämpa(res);
+        r.sparaOchÖppna();
+        // Next time it is neither fetched nor named again, and it stays on the server.
+        res = synka(r);
+        QVERIFY(!res.fel);
+        QVERIFY(res.oläsliga.isEmpty());
+        QCOMPARE(res.hämtade + res.skickade + res.borttagna, 0);
+        QCOMPARE(antalKort(), 6);
+        QVERIFY(lagrade().count(QStringLiteral("fia.vcf")));
     }
 
     // More cards than the register can hold: nothing changes on either side.

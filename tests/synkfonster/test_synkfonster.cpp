@@ -323,6 +323,46 @@ private slots:
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
     }
 
+    // A server that lost every card: the sync asks, Nej the default, and Nej
+    // keeps the records and puts them back on the server; a card the register
+    // cannot show is named in a message of its own.
+    void tomd_server_fragar_och_olasligt_kort_namns() {
+        const QString bok = QStringLiteral("tomd");
+        QVERIFY(m_server.skapaAdressbok(bok, bok));
+        Värdmiljö m;
+        const QString fil = m_mapp.filePath(QStringLiteral("tomd.rgr"));
+        m.v.AktuellFil = fil;
+        m.v.PostLista.läggTillAlla(
+            {post(QStringLiteral("Berg"), QStringLiteral("Bo")), post(QStringLiteral("Ek"), QStringLiteral("Eva"))});
+        QVERIFY(m.spara());
+        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
+        Synk::Synktillstånd t;
+        t.bindning = bunden(m_server);
+        t.bindning.adressbok = m_server.bok(bok);
+        Synkning::läge().tillstånd = t;
+        QVERIFY(synka(m));
+        QCOMPARE(m_server.lagrade(bok).size(), size_t(2));
+        for (const auto &[namn, text] : m_server.lagrade(bok))
+            QCOMPARE(m_server.taBort(m_server.bok(bok).path() + namn), 200);
+        QCOMPARE(m_server.put(QStringLiteral("fia.vcf"),
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:fia\r\nN:Foto;Fia;;;\r\nFN:Foto Fia\r\nPHOTO:" +
+                                  QByteArray(9 << 20, 'A') + "\r\nEND:VCARD\r\n",
+                              bok),
+                 201);
+        m.p.meddelanden.clear();
+        m.p.svara(Plattform::Svar::Nej);
+        QVERIFY(synka(m));
+        QCOMPARE(m.p.meddelanden.size(), 2);
+        QCOMPARE(m.p.meddelanden[0].text, QStringLiteral("Servern har tagit bort alla 2 kontakter sedan förra "
+                                                         "synkroniseringen. Vill du ta bort dem här också?"));
+        QCOMPARE(m.p.meddelanden[0].knappar, Plattform::Knappar::JaNejFörvalNej);
+        QCOMPARE(m.p.meddelanden[1].text, QStringLiteral("1 kontakt på servern kunde inte läsas och visas inte här: "
+                                                         "Foto Fia (raden är längre än 8 MB)."));
+        QCOMPARE(m.v.AntalPoster(), 2);
+        QCOMPARE(m_server.lagrade(bok).size(), size_t(3));
+        QCOMPARE(m.p.oväntade, 0);
+    }
+
     // Ctrl+Y on a bound register: the password is asked (no secret store here),
     // the sync runs, the server's card comes into the list, the file is saved
     // and the status bar says what happened.
