@@ -113,6 +113,31 @@ void Synkdialog::uppdateraKnappar() {
 }
 
 void Synkdialog::Hämta_Click() {
+    // A user name and password typed in the address go into their own fields
+    // and never stay in the address, which is kept in the sync state and shown.
+    const Synk::SkrivenAdress skriven = Synk::delaSkrivenAdress(Serveradress->text());
+    if (skriven.medInloggning) {
+        const QString användare = Användarnamn->text().trimmed();
+        const bool annanAnvändare =
+            !skriven.användare.isEmpty() && !användare.isEmpty() && användare != skriven.användare;
+        const bool annatLösen =
+            !skriven.lösenord.isEmpty() && !Lösenord->text().isEmpty() && Lösenord->text() != skriven.lösenord;
+        Serveradress->setText(skriven.adress.trimmed());
+        if (annanAnvändare || annatLösen) {
+            Status->setText(Synktexter::AnnanInloggning);
+            Användarnamn->setFocus();
+            return;
+        }
+        if (!skriven.användare.isEmpty())
+            Användarnamn->setText(skriven.användare);
+        if (!skriven.lösenord.isEmpty())
+            Lösenord->setText(skriven.lösenord);
+        if (Användarnamn->text().trimmed().isEmpty()) {
+            uppdateraKnappar();
+            Användarnamn->setFocus();
+            return;
+        }
+    }
     const QUrl server = Synk::serverUrl(Serveradress->text());
     if (!server.isValid()) {
         Status->setText(QStringLiteral("Serveradressen går inte att läsa. Skriv den som https://moln.example.se."));
@@ -129,10 +154,28 @@ void Synkdialog::Hämta_Click() {
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Synk::Inloggning inloggning{Användarnamn->text().trimmed(), Lösenord->text(), m_okrypterat};
+    // Asked from the discovery's thread when the server sends it to another
+    // server: the password goes there only if the user says so.
+    const auto annanServer = [this](const QUrl &dit) {
+        bool ja = false;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                QApplication::restoreOverrideCursor();
+                setEnabled(true);
+                ja = m_p.meddelande(this, Synktexter::AnnanServer.arg(Synk::visadServer(dit)), Synktexter::Titel,
+                                    Plattform::Ikon::Fråga, Plattform::Knappar::JaNej) == Plattform::Svar::Ja;
+                setEnabled(false);
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            },
+            Qt::BlockingQueuedConnection);
+        return ja;
+    };
     const Synk::Upptäckt u = körIBakgrund([&] {
         Synk::DavKlient klient(inloggning);
         klient.sättTidsgräns(15000);
-        return Synk::hittaAdressböcker(klient, server);
+        klient.sättTotalTid(60000);
+        return Synk::hittaAdressböcker(klient, server, annanServer);
     });
     QApplication::restoreOverrideCursor();
     setEnabled(true);
@@ -177,7 +220,7 @@ void Synkdialog::TaBort_Click() {
 
 Synk::Bindning Synkdialog::bindning() const {
     Synk::Bindning b;
-    b.server = Serveradress->text().trimmed();
+    b.server = Synk::utanInloggning(Serveradress->text()).trimmed();
     b.användare = Användarnamn->text().trimmed();
     b.okrypteratTillåtet = m_okrypterat;
     const int rad = Adressböcker->currentRow();

@@ -97,6 +97,7 @@ private slots:
         QVERIFY(stängd.listen(QHostAddress::LocalHost, 0));
         const quint16 port = stängd.serverPort();
         stängd.close();
+        k.bindTill(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
         const HttpSvar vägrad = k.begär("GET", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
         QCOMPARE(vägrad.fel, Nätfel::Nätverk);
     }
@@ -128,11 +129,13 @@ private slots:
 
         k.sättTidsgräns(5000);
         svarstext = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhallo";
+        k.bindTill(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(server.serverPort())));
         const HttpSvar tls = k.begär("GET", QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(server.serverPort())));
         QCOMPARE(tls.fel, Nätfel::Tls);
         QVERIFY(felFrånSvar(tls, QStringLiteral("x")).text.contains(QStringLiteral("certifikat")));
 
         k.sättMaxStorlek(1000);
+        k.bindTill(QUrl(http));
         svarstext = "HTTP/1.1 207 Multi-Status\r\nContent-Length: 5000\r\n\r\n" + QByteArray(5000, 'x');
         const HttpSvar stort = k.propfind(QUrl(http), 0, {});
         QCOMPARE(stort.fel, Nätfel::FörStort);
