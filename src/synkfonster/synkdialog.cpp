@@ -102,41 +102,50 @@ Synkdialog::Synkdialog(Plattform &p, const Synk::Bindning &bindning, const QStri
         });
     for (QLineEdit *r : {Serveradress, Användarnamn, Lösenord})
         connect(r, &QLineEdit::textChanged, this, [this] { uppdateraKnappar(); });
+    // Leaving the address box takes a password typed in it out of sight at once.
+    connect(Serveradress, &QLineEdit::editingFinished, this, [this] { flyttaInloggning(false); });
     uppdateraKnappar();
     (bindning.finns() ? Lösenord : Serveradress)->setFocus(Qt::OtherFocusReason);
 }
 
 void Synkdialog::uppdateraKnappar() {
     const bool ifyllt = !Serveradress->text().trimmed().isEmpty() && !Användarnamn->text().trimmed().isEmpty();
-    Hämta->setEnabled(ifyllt);
+    // A user name still in the address counts: "Hämta adressböcker" moves it to its field.
+    Hämta->setEnabled(ifyllt || !Synk::delaSkrivenAdress(Serveradress->text()).användare.isEmpty());
     Ok->setEnabled(ifyllt && Adressböcker->currentRow() >= 0 && Adressböcker->currentRow() < int(m_böcker.size()));
 }
 
-void Synkdialog::Hämta_Click() {
+bool Synkdialog::flyttaInloggning(bool avgör) {
     // A user name and password typed in the address go into their own fields
     // and never stay in the address, which is kept in the sync state and shown.
     const Synk::SkrivenAdress skriven = Synk::delaSkrivenAdress(Serveradress->text());
-    if (skriven.medInloggning) {
-        const QString användare = Användarnamn->text().trimmed();
-        const bool annanAnvändare =
-            !skriven.användare.isEmpty() && !användare.isEmpty() && användare != skriven.användare;
-        const bool annatLösen =
-            !skriven.lösenord.isEmpty() && !Lösenord->text().isEmpty() && Lösenord->text() != skriven.lösenord;
+    if (!skriven.medInloggning)
+        return true;
+    const QString användare = Användarnamn->text().trimmed();
+    const bool annanAnvändare = !skriven.användare.isEmpty() && !användare.isEmpty() && användare != skriven.användare;
+    const bool annatLösen =
+        !skriven.lösenord.isEmpty() && !Lösenord->text().isEmpty() && Lösenord->text() != skriven.lösenord;
+    if (annanAnvändare || annatLösen) {
+        // Leaving the box decides nothing; "Hämta adressböcker" refuses the address's login.
+        if (!avgör)
+            return false;
         Serveradress->setText(skriven.adress.trimmed());
-        if (annanAnvändare || annatLösen) {
-            Status->setText(Synktexter::AnnanInloggning);
-            Användarnamn->setFocus();
-            return;
-        }
-        if (!skriven.användare.isEmpty())
-            Användarnamn->setText(skriven.användare);
-        if (!skriven.lösenord.isEmpty())
-            Lösenord->setText(skriven.lösenord);
-        if (Användarnamn->text().trimmed().isEmpty()) {
-            uppdateraKnappar();
-            Användarnamn->setFocus();
-            return;
-        }
+        Status->setText(Synktexter::AnnanInloggning);
+        return false;
+    }
+    Serveradress->setText(skriven.adress.trimmed());
+    if (!skriven.användare.isEmpty())
+        Användarnamn->setText(skriven.användare);
+    if (!skriven.lösenord.isEmpty())
+        Lösenord->setText(skriven.lösenord);
+    return true;
+}
+
+void Synkdialog::Hämta_Click() {
+    if (!flyttaInloggning(true) || Användarnamn->text().trimmed().isEmpty()) {
+        uppdateraKnappar();
+        Användarnamn->setFocus();
+        return;
     }
     const QUrl server = Synk::serverUrl(Serveradress->text());
     if (!server.isValid()) {

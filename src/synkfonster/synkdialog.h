@@ -66,6 +66,10 @@ public:
 
 private:
     void uppdateraKnappar();
+    // Moves the user information of the typed address into the fields; false
+    // when the fields hold another user name or password, and then, if avgör,
+    // takes it out of the address with a note.
+    bool flyttaInloggning(bool avgör);
 
     Plattform &m_p;
     Synk::Bindning m_start;
