@@ -34,6 +34,10 @@ QString visadServer(const QUrl &url) {
     return port == standardport(url) ? värd : värd + QLatin1Char(':') + QString::number(port);
 }
 
+bool påSammaServer(const QUrl &bas, const QString &href) {
+    return ursprung(bas.resolved(QUrl(href, QUrl::TolerantMode))) == ursprung(bas);
+}
+
 QString loggbarAdress(const QUrl &url) {
     return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
 }

@@ -66,6 +66,8 @@ QString ursprung(const QUrl &url);
 // The server as the user reads it: the host, with its port when it is not the
 // scheme's own ("annan.server.se", "127.0.0.1:5232").
 QString visadServer(const QUrl &url);
+// Whether an href of an answer from bas names an address on bas's own server.
+bool påSammaServer(const QUrl &bas, const QString &href);
 // The address without its user information, query and fragment: what a log line may show.
 QString loggbarAdress(const QUrl &url);
 

@@ -65,6 +65,20 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
     case Nätfel::Inget:
         break;
     }
+    if (svar.status >= 300 && svar.status < 400 && !svar.platsHuvud.isEmpty()) {
+        // A bound address book is never followed elsewhere: the user binds the new address.
+        const QUrl dit = svar.url.resolved(QUrl::fromEncoded(svar.platsHuvud));
+        if (ursprung(dit) != ursprung(svar.url)) {
+            HttpSvar annan = svar;
+            annan.fel = Nätfel::AnnanServer;
+            annan.url = dit;
+            return felFrånSvar(annan, vad);
+        }
+        f.text = början + QStringLiteral("servern skickar vidare till en annan adress (%1). Har adressboken flyttat, "
+                                         "välj den på nytt i Synkronisering.")
+                              .arg(dit.path());
+        return f;
+    }
     switch (svar.status) {
     case 401:
         f.text = början + QStringLiteral("servern godtog inte användarnamnet eller lösenordet. Kontrollera dem i "

@@ -5,6 +5,7 @@
 #include "skriptserver.h"
 #include "synk/dav.h"
 #include "synk/fel.h"
+#include "synk/motor.h"
 
 #include <QTest>
 
@@ -50,7 +51,8 @@ private slots:
 
         DavKlient k({QStringLiteral("anna"), QStringLiteral("hemligt"), false});
         k.bindTill(bunden.bas());
-        const HttpSvar svar = fall == QLatin1String("adress") ? k.begär("GET", dit) : k.begär("GET", bunden.bas(), {}, {}, true);
+        const HttpSvar svar =
+            fall == QLatin1String("adress") ? k.begär("GET", dit) : k.begär("GET", bunden.bas(), {}, {}, true);
         if (tillAnnan) {
             QCOMPARE(svar.fel, Nätfel::AnnanServer);
             QCOMPARE(svar.url.port(), dit.port());
@@ -67,6 +69,67 @@ private slots:
         }
         for (const auto &f : bunden.förfrågningar)
             QCOMPARE(f.huvuden.value("authorization"), "Basic " + Inloggning64);
+    }
+
+    // A bound address book is never left in the sync itself: a redirect
+    // elsewhere stops it with a message naming the other server, and a card's
+    // href on another server is looked for on the bound one, never there.
+    void synkenLamnarAldrigServern_data() {
+        QTest::addColumn<bool>("omdirigering");
+        QTest::newRow("omdirigering") << true;
+        QTest::newRow("href på annan server") << false;
+    }
+    void synkenLamnarAldrigServern() {
+        QFETCH(bool, omdirigering);
+        Skriptserver bunden;
+        Skriptserver annan;
+        const QUrl där = annan.bas().resolved(QUrl(QStringLiteral("/anna/kontakter/")));
+        bunden.skript = [&](const Skriptserver::Förfrågan &f) {
+            if (omdirigering)
+                return Skriptserver::svar("301 Moved Permanently", {}, "Location: " + där.toEncoded() + "\r\n");
+            if (f.metod == "REPORT" && f.kropp.contains("sync-collection"))
+                return Skriptserver::svar(
+                    "207 Multi-Status",
+                    "<d:multistatus xmlns:d='DAV:'><d:response><d:href>" +
+                        där.resolved(QUrl(QStringLiteral("eva.vcf"))).toEncoded() +
+                        "</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag></d:prop><d:status>HTTP/1.1 200 "
+                        "OK</d:status></d:propstat></d:response><d:sync-token>t1</d:sync-token></d:multistatus>");
+            return Skriptserver::svar("404 Not Found");
+        };
+        Synkindata in;
+        in.tillstånd.bindning.server = bunden.bas().toString();
+        in.tillstånd.bindning.adressbok = bunden.bas().resolved(QUrl(QStringLiteral("/anna/kontakter/")));
+        in.tillstånd.bindning.användare = QStringLiteral("anna");
+        in.lösenord = QStringLiteral("hemligt");
+        const Synkresultat res = synkronisera(std::move(in));
+        QVERIFY(annan.förfrågningar.isEmpty());
+        QVERIFY(!bunden.förfrågningar.isEmpty());
+        for (const auto &f : bunden.förfrågningar)
+            QVERIFY2(!f.sökväg.startsWith("http"), f.sökväg.constData());
+        if (omdirigering) {
+            QVERIFY(res.fel);
+            QVERIFY2(res.fel->text.contains(
+                         QStringLiteral("skickar vidare till 127.0.0.1:%1, en annan server").arg(annan.bas().port())),
+                     qPrintable(res.fel->text));
+        }
+    }
+
+    void paSammaServer_data() {
+        QTest::addColumn<QString>("href");
+        QTest::addColumn<bool>("samma");
+        QTest::newRow("sökväg") << QStringLiteral("/anna/kontakter/1.vcf") << true;
+        QTest::newRow("relativ") << QStringLiteral("1.vcf") << true;
+        QTest::newRow("full, samma") << QStringLiteral("https://moln.se/anna/1.vcf") << true;
+        QTest::newRow("full, port 443") << QStringLiteral("https://moln.se:443/anna/1.vcf") << true;
+        QTest::newRow("annan värd") << QStringLiteral("https://annan.se/anna/1.vcf") << false;
+        QTest::newRow("annan port") << QStringLiteral("https://moln.se:8443/anna/1.vcf") << false;
+        QTest::newRow("http") << QStringLiteral("http://moln.se/anna/1.vcf") << false;
+        QTest::newRow("utan schema") << QStringLiteral("//annan.se/anna/1.vcf") << false;
+    }
+    void paSammaServer() {
+        QFETCH(QString, href);
+        QFETCH(bool, samma);
+        QCOMPARE(påSammaServer(QUrl(QStringLiteral("https://moln.se/anna/kontakter/")), href), samma);
     }
 
     // Asked, the user decides: "no" sends nothing and is not asked again; "yes"

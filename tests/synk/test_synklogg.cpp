@@ -96,10 +96,12 @@ private slots:
         QVERIFY2(förfrågningar.first().startsWith(QStringLiteral("PROPFIND %1 207 ").arg(bas)),
                  qPrintable(förfrågningar.first()));
         const QString kortrad = kortadress.toString();
-        QVERIFY(std::any_of(förfrågningar.begin(), förfrågningar.end(),
-                            [&](const QString &t) { return t.startsWith(QStringLiteral("PUT %1 201 ").arg(kortrad)); }));
-        QVERIFY(std::any_of(förfrågningar.begin(), förfrågningar.end(),
-                            [&](const QString &t) { return t.startsWith(QStringLiteral("GET %1 200 ").arg(kortrad)); }));
+        QVERIFY(std::any_of(förfrågningar.begin(), förfrågningar.end(), [&](const QString &t) {
+            return t.startsWith(QStringLiteral("PUT %1 201 ").arg(kortrad));
+        }));
+        QVERIFY(std::any_of(förfrågningar.begin(), förfrågningar.end(), [&](const QString &t) {
+            return t.startsWith(QStringLiteral("GET %1 200 ").arg(kortrad));
+        }));
         for (const QString &t : förfrågningar)
             QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z]+ http://127\\.0\\.0\\.1:\\d+/\\S* \\d{3} \\d+ ms \\d+ "
                                                        "byte$"))
