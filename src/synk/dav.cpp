@@ -1,5 +1,8 @@
 #include "synk/dav.h"
 
+#include "grund/logg.h"
+
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkReply>
@@ -17,6 +20,28 @@ bool ärLokal(const QUrl &url) {
     return !adress.isNull() && adress.isLoopback();
 }
 
+static int standardport(const QUrl &url) { return url.scheme().toLower() == QLatin1String("https") ? 443 : 80; }
+
+QString ursprung(const QUrl &url) {
+    return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + QLatin1Char(':') +
+           QString::number(url.port(standardport(url)));
+}
+
+QString visadServer(const QUrl &url) {
+    const int port = url.port(standardport(url));
+    const QString värd =
+        url.host().contains(QLatin1Char(':')) ? QLatin1Char('[') + url.host() + QLatin1Char(']') : url.host();
+    return port == standardport(url) ? värd : värd + QLatin1Char(':') + QString::number(port);
+}
+
+bool påSammaServer(const QUrl &bas, const QString &href) {
+    return ursprung(bas.resolved(QUrl(href, QUrl::TolerantMode))) == ursprung(bas);
+}
+
+QString loggbarAdress(const QUrl &url) {
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
 DavKlient::DavKlient(Inloggning inloggning)
     : m_inloggning(std::move(inloggning)), m_nät(std::make_unique<QNetworkAccessManager>()) {
     // Credentials travel only in the header set on each request; nothing is cached.
@@ -24,6 +49,33 @@ DavKlient::DavKlient(Inloggning inloggning)
 }
 
 DavKlient::~DavKlient() = default;
+
+void DavKlient::bindTill(const QUrl &url) {
+    m_tillåtna = {ursprung(url)};
+    m_nekade.clear();
+}
+
+// Whether the credentials may go to this address: the bound server, one the
+// user agreed to, or (asked now) a new one the user agrees to.
+bool DavKlient::tillåten(const QUrl &url) {
+    const QString u = ursprung(url);
+    if (m_tillåtna.isEmpty())
+        m_tillåtna.append(u);
+    if (m_tillåtna.contains(u))
+        return true;
+    if (!m_frågaAnnan || m_nekade.contains(u)) {
+        qCDebug(loggSynk).noquote() << "vägrar" << loggbarAdress(url) << "- en annan server än" << m_tillåtna.first();
+        return false;
+    }
+    if (!m_frågaAnnan(url)) {
+        qCDebug(loggSynk).noquote() << "användaren nekade inloggning på" << u;
+        m_nekade.append(u);
+        return false;
+    }
+    qCDebug(loggSynk).noquote() << "användaren godtog inloggning på" << u;
+    m_tillåtna.append(u);
+    return true;
+}
 
 static bool ärSkrivande(const QByteArray &metod) {
     return metod == "PUT" || metod == "DELETE" || metod == "MKCOL" || metod == "PROPPATCH" || metod == "POST" ||
@@ -39,7 +91,9 @@ HttpSvar DavKlient::begär(const QByteArray &metod, const QUrl &url, const QByte
                                                                 svar.status == 307 || svar.status == 308);
         if (!följ || !omdirigering)
             return svar;
-        const QUrl nästa = adress.resolved(QUrl::fromEncoded(svar.platsHuvud));
+        const QUrl nästa =
+            adress.resolved(QUrl::fromEncoded(svar.platsHuvud)).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+        qCDebug(loggSynk).noquote() << "skickas vidare till" << loggbarAdress(nästa);
         if (steg >= 5 || !nästa.isValid() ||
             (adress.scheme() == QLatin1String("https") && nästa.scheme() != QLatin1String("https"))) {
             svar.fel = Nätfel::Omdirigering;
@@ -49,23 +103,70 @@ HttpSvar DavKlient::begär(const QByteArray &metod, const QUrl &url, const QByte
     }
 }
 
-HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &url, const QByteArray &kropp,
+// What went wrong, for the log line.
+static const char *felord(Nätfel fel) {
+    switch (fel) {
+    case Nätfel::Inget:
+        return "";
+    case Nätfel::Nätverk:
+        return "ingen anslutning";
+    case Nätfel::Namnuppslag:
+        return "namnet hittades inte";
+    case Nätfel::Tls:
+        return "TLS vägrad";
+    case Nätfel::IngetSvar:
+        return "tyst för länge";
+    case Nätfel::FörSent:
+        return "inte klart inom tidsfristen";
+    case Nätfel::Avbruten:
+        return "avbruten";
+    case Nätfel::FörStort:
+        return "för stort svar";
+    case Nätfel::Okrypterat:
+        return "okrypterat, inte skickat";
+    case Nätfel::Omdirigering:
+        return "omdirigering vägrad";
+    case Nätfel::AnnanServer:
+        return "annan server, inte skickat";
+    }
+    return "";
+}
+
+HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &adress, const QByteArray &kropp,
                               const QList<QPair<QByteArray, QByteArray>> &huvuden) {
+    // User information in an address never reaches the network layer, which would log in with it.
+    const QUrl url = adress.adjusted(QUrl::RemoveUserInfo);
     HttpSvar svar;
     svar.url = url;
+    QElapsedTimer klocka;
+    klocka.start();
+    auto loggad = [&](HttpSvar &&s) {
+        if (s.fel == Nätfel::Inget)
+            qCDebug(loggSynk).noquote() << metod << loggbarAdress(url) << s.status << klocka.elapsed() << "ms"
+                                        << s.kropp.size() << "byte";
+        else
+            qCDebug(loggSynk).noquote() << metod << loggbarAdress(url)
+                                        << (s.status ? QString::number(s.status) : QStringLiteral("-")) << felord(s.fel)
+                                        << klocka.elapsed() << "ms";
+        return std::move(s);
+    };
     const QString schema = url.scheme().toLower();
     if (schema != QLatin1String("https") && schema != QLatin1String("http")) {
         svar.fel = Nätfel::Nätverk;
         svar.felText = QStringLiteral("adressen börjar inte med https://");
-        return svar;
+        return loggad(std::move(svar));
     }
     if (schema == QLatin1String("http") && !ärLokal(url) && !m_inloggning.okrypteratTillåtet) {
         svar.fel = Nätfel::Okrypterat;
-        return svar;
+        return loggad(std::move(svar));
     }
     if (m_avbrott && m_avbrott->load()) {
         svar.fel = Nätfel::Avbruten;
-        return svar;
+        return loggad(std::move(svar));
+    }
+    if (!tillåten(url)) {
+        svar.fel = Nätfel::AnnanServer;
+        return loggad(std::move(svar));
     }
 
     QNetworkRequest begäran(url);
@@ -88,6 +189,7 @@ HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &url, const Q
     QEventLoop loop;
     bool förStort = false;
     bool avbruten = false;
+    bool förSent = false;
     auto förMycket = [&] {
         förStort = true;
         svar.kropp.clear();
@@ -115,6 +217,15 @@ HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &url, const Q
         });
         avbrottskoll.start(50);
     }
+    // The idle timeout above stops a silent server; this stops one that drips.
+    QTimer tidsfrist;
+    tidsfrist.setSingleShot(true);
+    QObject::connect(&tidsfrist, &QTimer::timeout, &loop, [&] {
+        förSent = true;
+        svarN->abort();
+    });
+    if (m_totalTid > 0)
+        tidsfrist.start(m_totalTid);
     if (!svarN->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!förStort && svarN->isOpen())
@@ -129,7 +240,13 @@ HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &url, const Q
         svar.fel = Nätfel::FörStort;
     } else if (avbruten) {
         svar.fel = Nätfel::Avbruten;
-    } else if (svar.status == 0) {
+    } else if (förSent) {
+        svar.fel = Nätfel::FörSent;
+        svar.väntadeMs = m_totalTid;
+        svar.kropp.clear();
+    } else if (svar.status == 0 || (fel != QNetworkReply::NoError && fel < QNetworkReply::ContentAccessDenied)) {
+        // No answer, or one the connection broke off (or the idle timeout cut) halfway: never a success.
+        svar.kropp.clear();
         switch (fel) {
         case QNetworkReply::HostNotFoundError:
             svar.fel = Nätfel::Namnuppslag;
@@ -137,6 +254,7 @@ HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &url, const Q
         case QNetworkReply::TimeoutError:
         case QNetworkReply::OperationCanceledError:
             svar.fel = Nätfel::IngetSvar;
+            svar.väntadeMs = m_tidsgräns;
             break; // the transfer timeout aborts
         case QNetworkReply::SslHandshakeFailedError:
             svar.fel = Nätfel::Tls;
@@ -147,7 +265,7 @@ HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &url, const Q
         }
     }
     svarN->deleteLater();
-    return svar;
+    return loggad(std::move(svar));
 }
 
 HttpSvar DavKlient::propfind(const QUrl &url, int djup, const QByteArray &kropp, bool följ) {

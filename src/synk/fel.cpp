@@ -2,6 +2,11 @@
 
 namespace Synk {
 
+static QString sekunder(int ms) {
+    const int s = (ms + 999) / 1000;
+    return s == 1 ? QStringLiteral("1 sekund") : QStringLiteral("%1 sekunder").arg(s);
+}
+
 SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
     SynkFel f;
     f.status = svar.status;
@@ -20,7 +25,20 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
                               .arg(svar.felText);
         return f;
     case Nätfel::IngetSvar:
-        f.text = början + QStringLiteral("servern %1 svarade inte i tid. Försök igen senare.").arg(värd);
+        f.text = början + QStringLiteral("servern %1 svarade inte i tid: den skickade ingenting på %2. Försök igen "
+                                         "senare.")
+                              .arg(värd, sekunder(svar.väntadeMs));
+        return f;
+    case Nätfel::FörSent:
+        f.text = början + QStringLiteral("servern %1 svarade inte i tid: svaret var inte färdigt efter %2. Försök "
+                                         "igen senare.")
+                              .arg(värd, sekunder(svar.väntadeMs));
+        return f;
+    case Nätfel::AnnanServer:
+        f.text = början + QStringLiteral("servern skickar vidare till %1, en annan server än den adressboken hör "
+                                         "till, och dit skickas inte ditt lösenord. Har adressboken flyttat, ange den "
+                                         "nya adressen i Synkronisering.")
+                              .arg(visadServer(svar.url));
         return f;
     case Nätfel::Avbruten:
         f.text = QStringLiteral("Synkroniseringen avbröts. Det som hann bli klart är sparat; nästa synkronisering "
@@ -46,6 +64,20 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
         return f;
     case Nätfel::Inget:
         break;
+    }
+    if (svar.status >= 300 && svar.status < 400 && !svar.platsHuvud.isEmpty()) {
+        // A bound address book is never followed elsewhere: the user binds the new address.
+        const QUrl dit = svar.url.resolved(QUrl::fromEncoded(svar.platsHuvud));
+        if (ursprung(dit) != ursprung(svar.url)) {
+            HttpSvar annan = svar;
+            annan.fel = Nätfel::AnnanServer;
+            annan.url = dit;
+            return felFrånSvar(annan, vad);
+        }
+        f.text = början + QStringLiteral("servern skickar vidare till en annan adress (%1). Har adressboken flyttat, "
+                                         "välj den på nytt i Synkronisering.")
+                              .arg(dit.path());
+        return f;
     }
     switch (svar.status) {
     case 401:

@@ -1,5 +1,7 @@
 #include "synk/hemlighet.h"
 
+#include "synk/upptackt.h"
+
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
 
@@ -7,7 +9,10 @@ namespace Synk::Hemlighet {
 
 static const QString Tjänst = QStringLiteral("Vikanto7 CardDAV");
 
-QString nyckel(const QString &användare, const QString &adressbok) { return användare + QLatin1Char('@') + adressbok; }
+QString nyckel(const QString &användare, const QString &adressbok) {
+    // The key is readable by any program of the session: no password typed in the address goes into it.
+    return användare + QLatin1Char('@') + utanInloggning(adressbok);
+}
 
 static Utfall utfall(QKeychain::Error fel) {
     switch (fel) {

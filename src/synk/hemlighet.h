@@ -16,7 +16,8 @@ struct Läsning {
     QString lösenord;
 };
 
-// The key names the account: user name and address book.
+// The key names the account: user name and address book (without any user
+// information in its address).
 QString nyckel(const QString &användare, const QString &adressbok);
 
 Läsning läs(const QString &nyckel);

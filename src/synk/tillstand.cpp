@@ -1,6 +1,7 @@
 #include "synk/tillstand.h"
 
 #include "grund/atomiskfil.h"
+#include "synk/upptackt.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -81,8 +82,10 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
     if (rot.value(QStringLiteral("version")).toInt() != Version)
         return std::nullopt;
     Synktillstånd t;
-    t.bindning.server = rot.value(QStringLiteral("server")).toString();
-    t.bindning.adressbok = QUrl(rot.value(QStringLiteral("adressbok")).toString(), QUrl::StrictMode);
+    // A state written before addresses lost their user information loses it here.
+    t.bindning.server = utanInloggning(rot.value(QStringLiteral("server")).toString());
+    t.bindning.adressbok =
+        QUrl(rot.value(QStringLiteral("adressbok")).toString(), QUrl::StrictMode).adjusted(QUrl::RemoveUserInfo);
     t.bindning.namn = rot.value(QStringLiteral("namn")).toString();
     t.bindning.användare = rot.value(QStringLiteral("anvandare")).toString();
     t.bindning.okrypteratTillåtet = rot.value(QStringLiteral("okrypterat")).toBool();

@@ -1,12 +1,42 @@
 #include "synk/upptackt.h"
 
+#include "grund/logg.h"
+
 #include <algorithm>
 #include <optional>
 
 namespace Synk {
 
+SkrivenAdress delaSkrivenAdress(const QString &skrivet) {
+    SkrivenAdress s;
+    s.adress = skrivet;
+    // The authority runs from after "scheme://" (or the start) to the first "/", "?" or "#";
+    // its user information ends at its last "@".
+    const qsizetype schema = skrivet.indexOf(QLatin1String("://"));
+    const qsizetype början = schema < 0 ? 0 : schema + 3;
+    qsizetype slut = skrivet.size();
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype i = skrivet.indexOf(c, början);
+        if (i >= 0 && i < slut)
+            slut = i;
+    }
+    const qsizetype snabel = skrivet.lastIndexOf(QLatin1Char('@'), slut - 1);
+    if (snabel < början)
+        return s;
+    const QString info = skrivet.mid(början, snabel - början);
+    const qsizetype kolon = info.indexOf(QLatin1Char(':'));
+    const auto avkoda = [](const QString &t) { return QUrl::fromPercentEncoding(t.toUtf8()); };
+    s.användare = avkoda(kolon < 0 ? info : info.left(kolon));
+    s.lösenord = kolon < 0 ? QString() : avkoda(info.mid(kolon + 1));
+    s.adress = skrivet.left(början) + skrivet.mid(snabel + 1);
+    s.medInloggning = true;
+    return s;
+}
+
+QString utanInloggning(const QString &skrivet) { return delaSkrivenAdress(skrivet).adress; }
+
 QUrl serverUrl(const QString &skrivet) {
-    QString text = skrivet.trimmed();
+    QString text = utanInloggning(skrivet).trimmed();
     if (!text.contains(QLatin1String("://")))
         text.prepend(QLatin1String("https://"));
     QUrl url(text, QUrl::StrictMode);
@@ -25,6 +55,11 @@ static const QByteArray PropfindGrund =
 
 static bool ärAdressbok(const Egenskap &typ) { return typ.barn.contains(namn(CardDavNs, u"addressbook")); }
 
+// An address the server named: never with user information of its own.
+static QUrl adressFrån(const QUrl &bas, const QString &href) {
+    return bas.resolved(QUrl(href)).adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+}
+
 static QUrl mapp(QUrl url) {
     if (!url.path().endsWith(QLatin1Char('/')))
         url.setPath(url.path() + QLatin1Char('/'));
@@ -36,7 +71,11 @@ static QString sistaDel(const QUrl &url) {
     return delar.isEmpty() ? url.host() : delar.last();
 }
 
-Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
+Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &angiven, std::function<bool(const QUrl &)> fråga) {
+    const QUrl server = angiven.adjusted(QUrl::RemoveUserInfo);
+    klient.bindTill(server);
+    klient.sättFrågaOmAnnanServer(std::move(fråga));
+    qCDebug(loggSynk).noquote() << "upptäckt: börjar på" << loggbarAdress(server);
     Upptäckt u;
     const QString vad = QStringLiteral("hämta adressböckerna");
     HttpSvar svar;
@@ -61,7 +100,7 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
     };
     // An address book of the answer, by its display name or else its last path part.
     auto adressbok = [](const HttpSvar &svar, const DavSvarsdel &del) {
-        const QUrl url = mapp(svar.url.resolved(QUrl(del.href)));
+        const QUrl url = mapp(adressFrån(svar.url, del.href));
         const QString visat = del.egenskaper.value(namn(DavNs, u"displayname")).text.trimmed();
         return Adressbok{url, visat.isEmpty() ? sistaDel(url) : visat};
     };
@@ -82,14 +121,15 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
             const auto typ = del.egenskaper.value(namn(DavNs, u"resourcetype"));
             if (ärAdressbok(typ)) {
                 u.adressböcker.push_back(adressbok(svar, del));
+                qCDebug(loggSynk).noquote() << "upptäckt: adressen är en adressbok," << loggbarAdress(svar.url);
                 return u;
             }
             const auto p = del.egenskaper.value(namn(DavNs, u"current-user-principal")).hrefs;
             if (!p.isEmpty())
-                principal = svar.url.resolved(QUrl(p.first()));
+                principal = adressFrån(svar.url, p.first());
             const auto h = del.egenskaper.value(namn(CardDavNs, u"addressbook-home-set")).hrefs;
             if (!h.isEmpty())
-                hem = mapp(svar.url.resolved(QUrl(h.first())));
+                hem = mapp(adressFrån(svar.url, h.first()));
         }
     } else if (svar.status == 401 || svar.status >= 500) {
         return misslyckat(svar);
@@ -97,6 +137,7 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
 
     // RFC 6764: the well-known address leads to the context path.
     if (principal.isEmpty() && hem.isEmpty()) {
+        qCDebug(loggSynk).noquote() << "upptäckt: adressen nämner ingen principal, provar /.well-known/carddav";
         QUrl känd = server;
         känd.setPath(QStringLiteral("/.well-known/carddav"));
         känd.setQuery(QString());
@@ -108,7 +149,7 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
             for (const DavSvarsdel &del : m.delar) {
                 const auto p = del.egenskaper.value(namn(DavNs, u"current-user-principal")).hrefs;
                 if (!p.isEmpty())
-                    principal = svar.url.resolved(QUrl(p.first()));
+                    principal = adressFrån(svar.url, p.first());
             }
         } else if (svar.status == 401) {
             return misslyckat(svar);
@@ -125,13 +166,14 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
     }
 
     if (hem.isEmpty()) {
+        qCDebug(loggSynk).noquote() << "upptäckt: principal" << loggbarAdress(principal);
         const std::optional<Multistatus> m = flerstatus(principal, 0);
         if (!m)
             return u;
         for (const DavSvarsdel &del : m->delar) {
             const auto h = del.egenskaper.value(namn(CardDavNs, u"addressbook-home-set")).hrefs;
             if (!h.isEmpty())
-                hem = mapp(svar.url.resolved(QUrl(h.first())));
+                hem = mapp(adressFrån(svar.url, h.first()));
         }
         if (hem.isEmpty()) {
             u.fel = SynkFel{QStringLiteral("Servern %1 har inga adressböcker för det här kontot (den anger ingen "
@@ -142,6 +184,7 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
         }
     }
 
+    qCDebug(loggSynk).noquote() << "upptäckt: adressboksmapp" << loggbarAdress(hem);
     const std::optional<Multistatus> m = flerstatus(hem, 1);
     if (!m)
         return u;
@@ -151,6 +194,7 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &server) {
     }
     std::sort(u.adressböcker.begin(), u.adressböcker.end(),
               [](const Adressbok &a, const Adressbok &b) { return a.namn.localeAwareCompare(b.namn) < 0; });
+    qCDebug(loggSynk).noquote() << "upptäckt:" << u.adressböcker.size() << "adressböcker";
     if (u.adressböcker.empty())
         u.fel = SynkFel{QStringLiteral("Kontot på %1 har inga adressböcker. Skapa en adressbok på servern och "
                                        "försök igen.")

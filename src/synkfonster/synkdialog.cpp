@@ -102,17 +102,51 @@ Synkdialog::Synkdialog(Plattform &p, const Synk::Bindning &bindning, const QStri
         });
     for (QLineEdit *r : {Serveradress, Användarnamn, Lösenord})
         connect(r, &QLineEdit::textChanged, this, [this] { uppdateraKnappar(); });
+    // Leaving the address box takes a password typed in it out of sight at once.
+    connect(Serveradress, &QLineEdit::editingFinished, this, [this] { flyttaInloggning(false); });
     uppdateraKnappar();
     (bindning.finns() ? Lösenord : Serveradress)->setFocus(Qt::OtherFocusReason);
 }
 
 void Synkdialog::uppdateraKnappar() {
     const bool ifyllt = !Serveradress->text().trimmed().isEmpty() && !Användarnamn->text().trimmed().isEmpty();
-    Hämta->setEnabled(ifyllt);
+    // A user name still in the address counts: "Hämta adressböcker" moves it to its field.
+    Hämta->setEnabled(ifyllt || !Synk::delaSkrivenAdress(Serveradress->text()).användare.isEmpty());
     Ok->setEnabled(ifyllt && Adressböcker->currentRow() >= 0 && Adressböcker->currentRow() < int(m_böcker.size()));
 }
 
+bool Synkdialog::flyttaInloggning(bool avgör) {
+    // A user name and password typed in the address go into their own fields
+    // and never stay in the address, which is kept in the sync state and shown.
+    const Synk::SkrivenAdress skriven = Synk::delaSkrivenAdress(Serveradress->text());
+    if (!skriven.medInloggning)
+        return true;
+    const QString användare = Användarnamn->text().trimmed();
+    const bool annanAnvändare = !skriven.användare.isEmpty() && !användare.isEmpty() && användare != skriven.användare;
+    const bool annatLösen =
+        !skriven.lösenord.isEmpty() && !Lösenord->text().isEmpty() && Lösenord->text() != skriven.lösenord;
+    if (annanAnvändare || annatLösen) {
+        // Leaving the box decides nothing; "Hämta adressböcker" refuses the address's login.
+        if (!avgör)
+            return false;
+        Serveradress->setText(skriven.adress.trimmed());
+        Status->setText(Synktexter::AnnanInloggning);
+        return false;
+    }
+    Serveradress->setText(skriven.adress.trimmed());
+    if (!skriven.användare.isEmpty())
+        Användarnamn->setText(skriven.användare);
+    if (!skriven.lösenord.isEmpty())
+        Lösenord->setText(skriven.lösenord);
+    return true;
+}
+
 void Synkdialog::Hämta_Click() {
+    if (!flyttaInloggning(true) || Användarnamn->text().trimmed().isEmpty()) {
+        uppdateraKnappar();
+        Användarnamn->setFocus();
+        return;
+    }
     const QUrl server = Synk::serverUrl(Serveradress->text());
     if (!server.isValid()) {
         Status->setText(QStringLiteral("Serveradressen går inte att läsa. Skriv den som https://moln.example.se."));
@@ -129,10 +163,28 @@ void Synkdialog::Hämta_Click() {
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Synk::Inloggning inloggning{Användarnamn->text().trimmed(), Lösenord->text(), m_okrypterat};
+    // Asked from the discovery's thread when the server sends it to another
+    // server: the password goes there only if the user says so.
+    const auto annanServer = [this](const QUrl &dit) {
+        bool ja = false;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                QApplication::restoreOverrideCursor();
+                setEnabled(true);
+                ja = m_p.meddelande(this, Synktexter::AnnanServer.arg(Synk::visadServer(dit)), Synktexter::Titel,
+                                    Plattform::Ikon::Fråga, Plattform::Knappar::JaNej) == Plattform::Svar::Ja;
+                setEnabled(false);
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            },
+            Qt::BlockingQueuedConnection);
+        return ja;
+    };
     const Synk::Upptäckt u = körIBakgrund([&] {
         Synk::DavKlient klient(inloggning);
         klient.sättTidsgräns(15000);
-        return Synk::hittaAdressböcker(klient, server);
+        klient.sättTotalTid(60000);
+        return Synk::hittaAdressböcker(klient, server, annanServer);
     });
     QApplication::restoreOverrideCursor();
     setEnabled(true);
@@ -177,7 +229,7 @@ void Synkdialog::TaBort_Click() {
 
 Synk::Bindning Synkdialog::bindning() const {
     Synk::Bindning b;
-    b.server = Serveradress->text().trimmed();
+    b.server = Synk::utanInloggning(Serveradress->text()).trimmed();
     b.användare = Användarnamn->text().trimmed();
     b.okrypteratTillåtet = m_okrypterat;
     const int rad = Adressböcker->currentRow();

@@ -27,6 +27,11 @@ inline const QString Hämtar = QStringLiteral("Hämtar adressböckerna...");
 inline const QString Okrypterat = QStringLiteral(
     "Adressen %1 är okrypterad (http://). Lösenordet och kontakterna skickas då läsbara över nätverket.\n\n"
     "Vill du ändå ansluta?");
+inline const QString AnnanServer =
+    QStringLiteral("Servern skickar vidare till %1. Vill du fortsätta och logga in där?");
+inline const QString AnnanInloggning = QStringLiteral(
+    "Adressen innehöll ett annat användarnamn eller lösenord än fälten nedan. Det är borttaget ur adressen; "
+    "kontrollera Användarnamn och Lösenord och tryck på Hämta adressböcker igen.");
 inline const QString TaBortFråga = QStringLiteral(
     "Vill du ta bort kopplingen till adressboken \"%1\"?\n\nIngenting tas bort, varken i registret eller på "
     "servern; registret synkroniseras bara inte längre.");
@@ -61,6 +66,10 @@ public:
 
 private:
     void uppdateraKnappar();
+    // Moves the user information of the typed address into the fields; false
+    // when the fields hold another user name or password, and then, if avgör,
+    // takes it out of the address with a note.
+    bool flyttaInloggning(bool avgör);
 
     Plattform &m_p;
     Synk::Bindning m_start;

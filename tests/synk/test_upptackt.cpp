@@ -1,7 +1,10 @@
 // The WebDAV side of the sync against a real Radicale: discovery of the user's
 // address books, and the answers that must fail cleanly.
 #include "radicale.h"
+#include "skriptserver.h"
 #include "synk/dav.h"
+#include "synk/hemlighet.h"
+#include "synk/tillstand.h"
 #include "synk/upptackt.h"
 
 #include <QTcpServer>
@@ -59,6 +62,126 @@ private slots:
         QVERIFY(u.adressböcker.empty());
     }
 
+    // A front server of the test's own sends discovery on to Radicale (another
+    // port is another server), by a redirect or by naming the principal there.
+    // Asked, "no" stops discovery with a message; "yes" finds the books there.
+    void annanServerFragasForst_data() {
+        QTest::addColumn<bool>("omdirigering");
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("omdirigering, nej") << true << false;
+        QTest::newRow("omdirigering, ja") << true << true;
+        QTest::newRow("principal där, nej") << false << false;
+        QTest::newRow("principal där, ja") << false << true;
+    }
+    void annanServerFragasForst() {
+        QFETCH(bool, omdirigering);
+        QFETCH(bool, ja);
+        Skriptserver framsida;
+        const QUrl principal = m_server.bas().resolved(QUrl(QStringLiteral("/anna/")));
+        framsida.skript = [&](const Skriptserver::Förfrågan &) {
+            if (omdirigering)
+                return Skriptserver::svar("301 Moved Permanently", {},
+                                          "Location: " + m_server.bas().toEncoded() + "\r\n");
+            return Skriptserver::svar("207 Multi-Status",
+                                      "<d:multistatus xmlns:d='DAV:'><d:response><d:href>/</d:href><d:propstat><d:prop>"
+                                      "<d:current-user-principal><d:href>" +
+                                          principal.toEncoded() +
+                                          "</d:href></d:current-user-principal></d:prop><d:status>HTTP/1.1 200 "
+                                          "OK</d:status></d:propstat></d:response></d:multistatus>",
+                                      "Content-Type: application/xml\r\n");
+        };
+        QList<QUrl> frågor;
+        auto k = m_server.klient();
+        const Upptäckt u = hittaAdressböcker(k, framsida.bas(), [&](const QUrl &dit) {
+            frågor.append(dit);
+            return ja;
+        });
+        QCOMPARE(frågor.size(), 1);
+        QCOMPARE(ursprung(frågor[0]), ursprung(m_server.bas()));
+        QCOMPARE(framsida.förfrågningar.size(), 1);
+        if (!ja) {
+            QVERIFY(u.fel);
+            QCOMPARE(u.fel->nätfel, Nätfel::AnnanServer);
+            QVERIFY2(u.fel->text.startsWith(QStringLiteral("Kunde inte hämta adressböckerna: servern skickar vidare "
+                                                           "till 127.0.0.1:%1,")
+                                                .arg(m_server.bas().port())),
+                     qPrintable(u.fel->text));
+            QVERIFY(u.adressböcker.empty());
+            return;
+        }
+        QVERIFY2(!u.fel, u.fel ? qPrintable(u.fel->text) : "");
+        QCOMPARE(int(u.adressböcker.size()), 2);
+        QCOMPARE(u.adressböcker[0].url, m_server.bok(QStringLiteral("forening")));
+    }
+
+    // Without a question (or a "no" before), discovery never leaves the server typed.
+    void annanServerUtanFraga() {
+        Skriptserver framsida;
+        framsida.skript = [&](const Skriptserver::Förfrågan &) {
+            return Skriptserver::svar("307 Temporary Redirect", {}, "Location: " + m_server.bas().toEncoded() + "\r\n");
+        };
+        auto k = m_server.klient();
+        const Upptäckt u = hittaAdressböcker(k, framsida.bas());
+        QVERIFY(u.fel);
+        QCOMPARE(u.fel->nätfel, Nätfel::AnnanServer);
+    }
+
+    // The user information of a typed address, taken out of it and decoded.
+    void anvandarinformationIAdressen_data() {
+        QTest::addColumn<QString>("skrivet");
+        QTest::addColumn<QString>("adress");
+        QTest::addColumn<QString>("användare");
+        QTest::addColumn<QString>("lösenord");
+        QTest::newRow("http") << QStringLiteral("http://anna:lösen@server/") << QStringLiteral("http://server/")
+                              << QStringLiteral("anna") << QStringLiteral("lösen");
+        QTest::newRow("kodat") << QStringLiteral("https://anna%40moln.se:l%C3%B6sen%2F1@moln.se:8443/dav/")
+                               << QStringLiteral("https://moln.se:8443/dav/") << QStringLiteral("anna@moln.se")
+                               << QStringLiteral("lösen/1");
+        QTest::newRow("utan schema") << QStringLiteral("anna:hemligt@moln.se") << QStringLiteral("moln.se")
+                                     << QStringLiteral("anna") << QStringLiteral("hemligt");
+        QTest::newRow("snabel-a i lösenordet")
+            << QStringLiteral("https://anna:p@ss@moln.se/") << QStringLiteral("https://moln.se/")
+            << QStringLiteral("anna") << QStringLiteral("p@ss");
+        QTest::newRow("bara användare") << QStringLiteral("https://anna@moln.se/") << QStringLiteral("https://moln.se/")
+                                        << QStringLiteral("anna") << QString();
+        QTest::newRow("snabel-a i sökvägen")
+            << QStringLiteral("https://moln.se/anna@moln.se/") << QStringLiteral("https://moln.se/anna@moln.se/")
+            << QString() << QString();
+    }
+    void anvandarinformationIAdressen() {
+        QFETCH(QString, skrivet);
+        QFETCH(QString, adress);
+        QFETCH(QString, användare);
+        QFETCH(QString, lösenord);
+        const SkrivenAdress s = delaSkrivenAdress(skrivet);
+        QCOMPARE(s.adress, adress);
+        QCOMPARE(s.användare, användare);
+        QCOMPARE(s.lösenord, lösenord);
+        QCOMPARE(s.medInloggning, !användare.isEmpty());
+        QCOMPARE(utanInloggning(skrivet), adress);
+        const QUrl url = serverUrl(skrivet);
+        QVERIFY(url.isValid());
+        QVERIFY(url.userInfo().isEmpty());
+    }
+
+    // A state file written while addresses still kept a typed password: read
+    // without it, and the secret store's key never holds one.
+    void gammaltTillstandTapparLosenordet() {
+        Synktillstånd t;
+        t.bindning.server = QStringLiteral("https://anna:l%C3%B6sen@moln.se/");
+        t.bindning.adressbok = QUrl(QStringLiteral("https://anna:l%C3%B6sen@moln.se/anna/kontakter/"));
+        t.bindning.användare = QStringLiteral("anna");
+        const QByteArray json = Synkfil::tillJson(t, QStringLiteral("r.rgr"), "h", {});
+        QVERIFY(json.contains("l%C3%B6sen"));
+        const auto läst = Synkfil::frånJson(json, QStringLiteral("r.rgr"), "h");
+        QVERIFY(läst);
+        QCOMPARE(läst->bindning.server, QStringLiteral("https://moln.se/"));
+        QCOMPARE(läst->bindning.adressbok, QUrl(QStringLiteral("https://moln.se/anna/kontakter/")));
+        QVERIFY(!Synkfil::tillJson(*läst, QStringLiteral("r.rgr"), "h", {}).contains("sen@"));
+        QCOMPARE(Hemlighet::nyckel(QStringLiteral("anna"), t.bindning.adressbok.toString()),
+                 QStringLiteral("anna@https://moln.se/anna/kontakter/"));
+    }
+
     void serverUrlAvSkrivetNamn_data() {
         QTest::addColumn<QString>("skrivet");
         QTest::addColumn<QString>("url");
@@ -97,6 +220,7 @@ private slots:
         QVERIFY(stängd.listen(QHostAddress::LocalHost, 0));
         const quint16 port = stängd.serverPort();
         stängd.close();
+        k.bindTill(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
         const HttpSvar vägrad = k.begär("GET", QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
         QCOMPARE(vägrad.fel, Nätfel::Nätverk);
     }
@@ -128,11 +252,13 @@ private slots:
 
         k.sättTidsgräns(5000);
         svarstext = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhallo";
+        k.bindTill(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(server.serverPort())));
         const HttpSvar tls = k.begär("GET", QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(server.serverPort())));
         QCOMPARE(tls.fel, Nätfel::Tls);
         QVERIFY(felFrånSvar(tls, QStringLiteral("x")).text.contains(QStringLiteral("certifikat")));
 
         k.sättMaxStorlek(1000);
+        k.bindTill(QUrl(http));
         svarstext = "HTTP/1.1 207 Multi-Status\r\nContent-Length: 5000\r\n\r\n" + QByteArray(5000, 'x');
         const HttpSvar stort = k.propfind(QUrl(http), 0, {});
         QCOMPARE(stort.fel, Nätfel::FörStort);
