@@ -96,8 +96,7 @@ private slots:
         }
         QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::RegistretFullt});
         QCOMPARE(m.antal(), PosterText(32768));
-        QCOMPARE(m.sparatSom(QStringLiteral("efter.rgr")),
-                 rymsEnTill ? data + Testmiljo::postrader({"Sist"}) : data);
+        QCOMPARE(m.sparatSom(QStringLiteral("efter.rgr")), rymsEnTill ? data + Testmiljo::postrader({"Sist"}) : data);
         QCOMPARE(m.p.oväntade, 0);
     }
 
