@@ -311,9 +311,14 @@ private slots:
         p.Efternamn = QStringLiteral("Öberg, d.y.");
         p.Förnamn = QStringLiteral("Åsa");
         p.Mobil = QStringLiteral("070-1");
+        p.Telhem = QStringLiteral("08-1");
+        p.Telarbete = QStringLiteral("08-2");
+        p.Fax = QStringLiteral("08-3");
         p.Personnummer = QStringLiteral("19800101-0000");
         p.Notering1 = QString(300, u'ä');
         const QByteArray text = Vcard::nyttKort(p, QStringLiteral("uid-1"));
+        QVERIFY(text.contains("\r\nTEL;TYPE=HOME,VOICE:08-1\r\nTEL;TYPE=WORK,VOICE:08-2\r\n"
+                              "TEL;TYPE=CELL,VOICE:070-1\r\nTEL;TYPE=FAX:08-3\r\n"));
         QVERIFY(text.startsWith("BEGIN:VCARD\r\nVERSION:3.0\r\n"));
         QVERIFY(text.endsWith("END:VCARD\r\n"));
         QVERIFY(text.contains("\r\nUID:uid-1\r\n"));
