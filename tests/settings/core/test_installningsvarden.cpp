@@ -60,6 +60,8 @@ private slots:
         QTest::newRow("en bråk") << "en_US" << 8.25 << "8.25";
         QTest::newRow("de bråk") << "de_DE" << 12.75 << "12,75";
         QTest::newRow("C bråk") << "C" << 7.5 << "7.5";
+        QTest::newRow("sv största") << "sv_SE" << 1638.0 << "1638";
+        QTest::newRow("sv minsta") << "sv_SE" << 0.0001 << "0,0001";
     }
     void storlek() {
         QFETCH(QString, locale);
@@ -88,6 +90,8 @@ private slots:
         QTest::newRow("noll") << "0";
         QTest::newRow("negativ") << "-3";
         QTest::newRow("för stor") << "100000";
+        QTest::newRow("just över största") << "1638,0001";
+        QTest::newRow("avrundas till noll") << "0,00004";
         QTest::newRow("två kommatecken") << "8,2,5";
     }
     void olasbar_storlek() {
@@ -111,6 +115,7 @@ private slots:
         QTest::newRow("knappyta (system)") << quint32(0x8000000F) << "8000000F";
         QTest::newRow("fönstertext (system)") << quint32(0x80000008) << "80000008";
         QTest::newRow("systemindex 0") << quint32(0x80000000) << "80000000";
+        QTest::newRow("sista systemfärgen") << quint32(0x8000001E) << "8000001E";
     }
     void farg() {
         QFETCH(quint32, färg);
@@ -130,6 +135,7 @@ private slots:
         QTest::newRow("ej hex") << "röd" << qint64(-1);
         QTest::newRow("för stor") << "1FFFFFFFF" << qint64(-1);
         QTest::newRow("okänd systemfärg") << "800000FF" << qint64(-1);
+        QTest::newRow("efter sista systemfärgen") << "8000001F" << qint64(-1);
         QTest::newRow("systemfärg med skräp") << "80FF000F" << qint64(-1);
         QTest::newRow("minus") << "-1" << qint64(-1);
     }
