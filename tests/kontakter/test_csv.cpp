@@ -169,18 +169,30 @@ private slots:
         a.Notering1 = QStringLiteral("a,b");
         Post b = tom();
         b.Email = QStringLiteral("x@y.se");
-        const QByteArray ut = Csv::skriv({a, b});
+        // Line breaks of every kind inside a value: quoted, so that each stays in its field.
+        Post c = tom();
+        c.Efternamn = QStringLiteral("ensam\rCR");
+        c.Notering1 = QStringLiteral("ensam\nLF");
+        c.Notering2 = QStringLiteral("CR\r\nLF");
+        const QByteArray ut = Csv::skriv({a, b, c});
+        QVERIFY(ut.endsWith("\r\n\"ensam\rCR\";;;;;;;;;;;;;;;\"ensam\nLF\";\"CR\r\nLF\"\r\n"));
         QVERIFY(ut.startsWith("\xEF\xBB\xBF"
                               "Efternamn;Förnamn;Smeknamn;Telhem;Telarbete;Mobil;Fax;Email;Hemsida;"
                               "Personnummer;PostAdress;Postnummer;Ort;Land;Box;Notering1;Notering2\r\n"));
         QVERIFY(ut.contains("\r\n\"Öberg; d.y.\";\"Lo \"\"Lolo\"\"\";;;;;;;;;;;;;;a,b;\r\n"));
-        QVERIFY(ut.endsWith("\r\n;;;;;;;x@y.se;;;;;;;;;\r\n"));
+        QVERIFY(ut.contains("\r\n;;;;;;;x@y.se;;;;;;;;;\r\n"));
 
-        // Read back, every field is the same.
+        // Read back: three records, the first two field for field.
         const Csv::Läsning l = Csv::läs(ut);
-        QCOMPARE(int(l.poster.size()), 2);
+        QCOMPARE(int(l.poster.size()), 3);
         QCOMPARE(l.poster[0], a);
         QCOMPARE(l.poster[1], b);
+        // The third whole, each break read as the import shows a line break in a field.
+        Post cLäst = c;
+        cLäst.Efternamn = QStringLiteral("ensam / CR");
+        cLäst.Notering1 = QStringLiteral("ensam / LF");
+        cLäst.Notering2 = QStringLiteral("CR / LF");
+        QCOMPARE(l.poster[2], cLäst);
     }
 };
 

@@ -311,9 +311,14 @@ private slots:
         p.Efternamn = QStringLiteral("Öberg, d.y.");
         p.Förnamn = QStringLiteral("Åsa");
         p.Mobil = QStringLiteral("070-1");
+        p.Telhem = QStringLiteral("08-1");
+        p.Telarbete = QStringLiteral("08-2");
+        p.Fax = QStringLiteral("08-3");
         p.Personnummer = QStringLiteral("19800101-0000");
         p.Notering1 = QString(300, u'ä');
         const QByteArray text = Vcard::nyttKort(p, QStringLiteral("uid-1"));
+        QVERIFY(text.contains("\r\nTEL;TYPE=HOME,VOICE:08-1\r\nTEL;TYPE=WORK,VOICE:08-2\r\n"
+                              "TEL;TYPE=CELL,VOICE:070-1\r\nTEL;TYPE=FAX:08-3\r\n"));
         QVERIFY(text.startsWith("BEGIN:VCARD\r\nVERSION:3.0\r\n"));
         QVERIFY(text.endsWith("END:VCARD\r\n"));
         QVERIFY(text.contains("\r\nUID:uid-1\r\n"));
@@ -332,6 +337,54 @@ private slots:
             QVERIFY((static_cast<unsigned char>(rad.at(rad.startsWith(' ') ? 1 : 0)) & 0xC0) != 0x80);
         }
         QCOMPARE(ettKort(text).uid(), QStringLiteral("uid-1"));
+    }
+
+    // Every physical line at most 75 octets, each fold as late as that
+    // allows, never inside a letter, and the unfolded line the value again.
+    void vikning_data() {
+        QTest::addColumn<QString>("värde");
+        const QString ascii = QStringLiteral("abcdefghij").repeated(30);
+        QTest::newRow("ASCII, precis 75") << ascii.left(70); // "NOTE:" and 70
+        QTest::newRow("ASCII, 76") << ascii.left(71);
+        QTest::newRow("ASCII, långt") << ascii;
+        QTest::newRow("två byte") << QString(200, u'ö');
+        QTest::newRow("tre byte") << QString(120, u'€');
+        for (int före = 0; före < 3; ++före)
+            QTest::addRow("blandat, %d före", före) << QString(före, u'a') + QStringLiteral("aö€").repeated(60);
+    }
+    void vikning() {
+        QFETCH(QString, värde);
+        Post p = tom();
+        p.Notering1 = värde;
+        const QByteArray text = Vcard::nyttKort(p, QStringLiteral("uid-1"));
+        const QList<QByteArray> rader = text.split('\n');
+        QVERIFY(rader.last().isEmpty());
+        QByteArray note;
+        int noteRader = 0;
+        bool iNote = false;
+        for (qsizetype i = 0; i + 1 < rader.size(); ++i) {
+            const QByteArray &rad = rader[i];
+            QVERIFY(rad.endsWith('\r'));
+            const QByteArray innehåll = rad.chopped(1);
+            QVERIFY2(innehåll.size() <= 75, innehåll.constData());
+            const QByteArray &nästa = rader[i + 1];
+            if (nästa.startsWith(' ')) {
+                // The next line's first letter would not have fitted on this one.
+                qsizetype bokstav = 2;
+                while (bokstav < nästa.size() && (static_cast<unsigned char>(nästa[bokstav]) & 0xC0) == 0x80)
+                    ++bokstav;
+                QVERIFY2(innehåll.size() + bokstav - 1 > 75, innehåll.constData());
+                QVERIFY((static_cast<unsigned char>(nästa[1]) & 0xC0) != 0x80);
+            }
+            iNote = innehåll.startsWith("NOTE:") || (iNote && innehåll.startsWith(' '));
+            if (iNote) {
+                note += noteRader > 0 ? innehåll.mid(1) : innehåll;
+                ++noteRader;
+            }
+        }
+        QCOMPARE(note, "NOTE:" + värde.toUtf8());
+        QCOMPARE(noteRader > 1, note.size() > 75);
+        QCOMPARE(Vcard::tillPost(ettKort(text), Vcard::Läge::Synk).post.Notering1, värde);
     }
 
     void rundtur() {

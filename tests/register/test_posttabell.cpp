@@ -179,12 +179,13 @@ private slots:
         QCOMPARE(t.AntalPoster(), 6);
 
         RecordTable full;
-        full.läsIn(poster(RecordTable::MaxPlatser - 2));
+        full.läsIn(poster(32766));
+        QVERIFY(!full.ärFull());
         QCOMPARE(full.läggTillAlla(poster(5)), 2);
-        QCOMPARE(full.AntalPoster(), RecordTable::MaxPlatser);
+        QCOMPARE(full.AntalPoster(), 32768);
         QVERIFY(full.ärFull());
         QCOMPARE(full.LedigPlats(), -1);
-        QCOMPARE(full.antalPlatser(), RecordTable::MaxPlatser);
+        QCOMPARE(full.antalPlatser(), 32768);
         full.taBort(100);
         QCOMPARE(full.LedigPlats(), 100);
     }

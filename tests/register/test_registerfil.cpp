@@ -2,6 +2,7 @@
 // and that a well-formed register reads and writes back to the same bytes.
 #include "grund/atomiskfil.h"
 #include "register/cp1252.h"
+#include "register/postlager.h"
 #include "register/registerfil.h"
 #include "testmiljo.h"
 
@@ -103,9 +104,20 @@ private slots:
     }
 
     void gransen_ar_32768_poster() {
-        const QByteArray en = enPost("A", "B");
-        QVERIFY(Registerfil::läs(en.repeated(Registerfil::MaxPoster)).ok);
-        QVERIFY(!Registerfil::läs(en.repeated(Registerfil::MaxPoster + 1)).ok);
+        QByteArray data;
+        for (int i = 0; i < 32768; ++i)
+            data += enPost("E" + QByteArray::number(i), "F");
+        const auto l = Registerfil::läs(data);
+        QVERIFY(l.ok);
+        QCOMPARE(int(l.poster.size()), 32768);
+        QCOMPARE(l.poster.back().Efternamn, QStringLiteral("E32767"));
+        const auto lager = Postlager::frånFil(data, Registerfil::MaxPoster);
+        QVERIFY(lager);
+        QCOMPARE(lager->antal(), 32768);
+
+        data += enPost("En", "till");
+        QVERIFY(!Registerfil::läs(data).ok);
+        QVERIFY(!Postlager::frånFil(data, Registerfil::MaxPoster));
     }
 
     void ater_och_fram_ger_samma_bytes_data() {

@@ -1,8 +1,12 @@
 // The real settings store: an INI file under the user's config folder, with
 // the national letters of our keys and section, and values as plain text.
 #include "platform/qtplattform.h"
+#include "register/variabler.h"
+#include "settings/installningar.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -72,6 +76,48 @@ private slots:
         QVERIFY(ini.contains("\nFontbak=FFFFFF\n"));
         QVERIFY(ini.contains("\nFontbold=False\n"));
         QVERIFY(!ini.contains("@Variant"));
+    }
+    // The file a user already has, as the program wrote it at the last end:
+    // read at start and written at the end, it stays byte for byte, with the
+    // window's section and a key of someone else's kept beside ours.
+    void anvandarens_fil_skrivs_tillbaka_oforandrad() {
+        const QByteArray fil =
+            "[F%F6nster]\nBredd=9000\nV%E4nster=120\n\n"
+            "[Inst%E4llningar]\nBrevprogram=/usr/bin/kate\nEgen=beh\xc3\xa5ll\n"
+            "Favorit=/hem/\xc3\xa5sa/v\xc3\xa4nner.rgr\nFontbak=8000000F\nFontbold=True\nFontf%E4rg=FF\n"
+            "Fontgenom=False\nFontitalic=True\nFontnamn=DejaVu Sans Mono\nFontsize=\"11,25\"\n"
+            "Fontunder=True\nHTMLMapp=/hem/webb\nTextbakgrund=C0C0C0\nTextfet=True\n"
+            "Textf%E4rg=80000012\n";
+        QVERIFY(QDir().mkpath(QFileInfo(inifil()).absolutePath()));
+        QFile::remove(inifil());
+        QFile ny(inifil());
+        QVERIFY(ny.open(QIODevice::WriteOnly));
+        QCOMPARE(ny.write(fil), fil.size());
+        ny.close();
+
+        const QLocale före;
+        QLocale::setDefault(QLocale(QLocale::Swedish, QLocale::Sweden));
+        QtPlattform p;
+        Variabler v;
+        LasInstallningar(p, v);
+        QCOMPARE(v.ListaTypsnitt.namn, QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(v.ListaTypsnitt.storlek, 11.25);
+        QVERIFY(v.ListaTypsnitt.fet && v.ListaTypsnitt.kursiv && v.ListaTypsnitt.understruken);
+        QVERIFY(!v.ListaTypsnitt.genomstruken);
+        QCOMPARE(v.ListaTextfärg, quint32(0xFF));
+        QCOMPARE(v.ListaBakgrund, quint32(0x8000000F));
+        QVERIFY(v.TextRightFet);
+        QCOMPARE(v.TextRightTextfärg, quint32(0x80000012));
+        QCOMPARE(v.TextRightBakgrund, quint32(0xC0C0C0));
+        QCOMPARE(v.Favorit, QStringLiteral("/hem/åsa/vänner.rgr"));
+        QCOMPARE(v.Brevprogram, QStringLiteral("/usr/bin/kate"));
+        QCOMPARE(v.HTMLMapp, QStringLiteral("/hem/webb"));
+        SparaInstallningar(p, v, nullptr);
+        QLocale::setDefault(före);
+
+        QFile f(inifil());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), fil);
     }
 };
 

@@ -1161,17 +1161,12 @@ bool adressTom(const Post &p) {
     return true;
 }
 
+// The type is the mapping table's; every number but the fax is also a voice line.
 QByteArray telHuvud(int rad) {
-    switch (rad) {
-    case Telhem:
-        return QByteArrayLiteral("TEL;TYPE=HOME,VOICE");
-    case Telarbete:
-        return QByteArrayLiteral("TEL;TYPE=WORK,VOICE");
-    case Mobil:
-        return QByteArrayLiteral("TEL;TYPE=CELL,VOICE");
-    default:
-        return QByteArrayLiteral("TEL;TYPE=FAX");
-    }
+    QByteArray huvud = QByteArrayLiteral("TEL;TYPE=") + Tabell[size_t(rad)].typ;
+    if (rad != Fax)
+        huvud += ",VOICE";
+    return huvud;
 }
 
 // The head of a new property for a Tabell row.

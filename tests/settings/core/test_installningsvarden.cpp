@@ -60,6 +60,8 @@ private slots:
         QTest::newRow("en bråk") << "en_US" << 8.25 << "8.25";
         QTest::newRow("de bråk") << "de_DE" << 12.75 << "12,75";
         QTest::newRow("C bråk") << "C" << 7.5 << "7.5";
+        QTest::newRow("sv största") << "sv_SE" << 1638.0 << "1638";
+        QTest::newRow("sv minsta") << "sv_SE" << 0.0001 << "0,0001";
     }
     void storlek() {
         QFETCH(QString, locale);
@@ -88,6 +90,8 @@ private slots:
         QTest::newRow("noll") << "0";
         QTest::newRow("negativ") << "-3";
         QTest::newRow("för stor") << "100000";
+        QTest::newRow("just över största") << "1638,0001";
+        QTest::newRow("avrundas till noll") << "0,00004";
         QTest::newRow("två kommatecken") << "8,2,5";
     }
     void olasbar_storlek() {
@@ -111,6 +115,7 @@ private slots:
         QTest::newRow("knappyta (system)") << quint32(0x8000000F) << "8000000F";
         QTest::newRow("fönstertext (system)") << quint32(0x80000008) << "80000008";
         QTest::newRow("systemindex 0") << quint32(0x80000000) << "80000000";
+        QTest::newRow("sista systemfärgen") << quint32(0x8000001E) << "8000001E";
     }
     void farg() {
         QFETCH(quint32, färg);
@@ -130,6 +135,7 @@ private slots:
         QTest::newRow("ej hex") << "röd" << qint64(-1);
         QTest::newRow("för stor") << "1FFFFFFFF" << qint64(-1);
         QTest::newRow("okänd systemfärg") << "800000FF" << qint64(-1);
+        QTest::newRow("efter sista systemfärgen") << "8000001F" << qint64(-1);
         QTest::newRow("systemfärg med skräp") << "80FF000F" << qint64(-1);
         QTest::newRow("minus") << "-1" << qint64(-1);
     }
@@ -142,13 +148,47 @@ private slots:
             QCOMPARE(qint64(*f), färg);
     }
 
-    void nycklarnas_ordning() {
-        QCOMPARE(namn(läsordning()),
-                 sl({"Fontbold", "Fontitalic", "Fontnamn", "Fontsize", "Fontgenom", "Fontunder", "Fontfärg", "Fontbak",
-                     "Textfet", "Textfärg", "Textbakgrund", "Favorit", "Brevprogram", "HTMLMapp"}));
-        QCOMPARE(namn(skrivordning()),
-                 sl({"Fontbold", "Fontitalic", "Fontnamn", "Fontsize", "Fontgenom", "Fontunder", "Fontfärg", "Fontbak",
-                     "Textfärg", "Textbakgrund", "Textfet", "Favorit", "Brevprogram", "HTMLMapp"}));
+    // What a user has stored, no value its default, is read and written back
+    // as it was: every key once each way, each text to its own key. The five
+    // booleans take a pattern of their own over the rows, so that no two of
+    // them can trade places unseen.
+    void lagrade_varden_skrivs_tillbaka_data() {
+        QTest::addColumn<int>("bit");
+        QTest::newRow("bit 0") << 0;
+        QTest::newRow("bit 1") << 1;
+        QTest::newRow("bit 2") << 2;
+    }
+    void lagrade_varden_skrivs_tillbaka() {
+        QFETCH(int, bit);
+        const QStringList par = sl({"Fontnamn", "DejaVu Sans Mono", "Fontsize", "11,25", "Fontfärg", "FF", "Fontbak",
+                                    "8000000F", "Textfärg", "80000012", "Textbakgrund", "C0C0C0", "Favorit",
+                                    "/hem/åsa/vänner.rgr", "Brevprogram", "/usr/bin/kate", "HTMLMapp", "/hem/webb"});
+        QMap<QString, QString> lagrat;
+        for (qsizetype i = 0; i + 1 < par.size(); i += 2)
+            lagrat.insert(par[i], par[i + 1]);
+        const QStringList booleska = sl({"Fontbold", "Fontitalic", "Fontgenom", "Fontunder", "Textfet"});
+        for (qsizetype i = 0; i < booleska.size(); ++i)
+            lagrat.insert(booleska[i], boolText((((i + 1) >> bit) & 1) != 0));
+        const QLocale sv(QStringLiteral("sv_SE"));
+        QStringList lästa, skrivna;
+        const Värden v = läsAlla(
+            [&](const QString &n, const QString &s) {
+                lästa << n;
+                return lagrat.value(n, s);
+            },
+            sv);
+        QMap<QString, QString> skrivet;
+        skrivAlla(
+            [&](const QString &n, const QString &t) {
+                skrivna << n;
+                skrivet.insert(n, t);
+            },
+            v, sv);
+        QCOMPARE(skrivet, lagrat);
+        lästa.sort();
+        skrivna.sort();
+        QCOMPARE(lästa, QStringList(lagrat.keys()));
+        QCOMPARE(skrivna, lästa);
     }
 
     void tom_lagring_ger_standard() {
