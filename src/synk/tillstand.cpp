@@ -55,7 +55,7 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
     for (const Kortpost &k : t.kort) {
         QJsonObject o;
         int position = -1;
-        if (t.parad && k.post != 0)
+        if (t.parad && k.post != 0 && positionFör)
             position = positionFör(k.post);
         o[QStringLiteral("post")] = position;
         o[QStringLiteral("href")] = k.href;
@@ -116,7 +116,7 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
     }
     if (t.parad)
         for (size_t i = 0; i < t.kort.size(); ++i)
-            t.kort[i].post = positioner[i] >= 0 ? idFör(positioner[i]) : 0;
+            t.kort[i].post = positioner[i] >= 0 && idFör ? idFör(positioner[i]) : 0;
     return t;
 }
 

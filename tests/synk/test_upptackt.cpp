@@ -173,7 +173,7 @@ private slots:
         t.bindning.användare = QStringLiteral("anna");
         const QByteArray json = Synkfil::tillJson(t, QStringLiteral("r.rgr"), "h", {});
         QVERIFY(json.contains("l%C3%B6sen"));
-        const auto läst = Synkfil::frånJson(json, QStringLiteral("r.rgr"), "h");
+        const auto läst = Synkfil::frånJson(json, QStringLiteral("r.rgr"), "h", [](int) { return PostId(0); });
         QVERIFY(läst);
         QCOMPARE(läst->bindning.server, QStringLiteral("https://moln.se/"));
         QCOMPARE(läst->bindning.adressbok, QUrl(QStringLiteral("https://moln.se/anna/kontakter/")));

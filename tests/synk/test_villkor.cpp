@@ -176,16 +176,12 @@ class TestVillkor : public QObject {
     }
 
     Synkresultat synka(Provregister &r, std::function<void(const Förlopp &)> förlopp = {}) {
-        Synkindata in;
-        in.tillstånd = r.tillstånd;
-        in.platser = r.platser;
-        in.lösenord = m_server.lösenord;
+        Synkindata in = r.indata(m_server.lösenord);
         in.tidsgräns = 10000;
         in.kortPerHämtning = 3;
         in.förlopp = std::move(förlopp);
         Synkresultat res = synkronisera(in);
-        r.platser = res.platser;
-        r.tillstånd = res.tillstånd;
+        r.tillämpa(res);
         return res;
     }
 
@@ -371,8 +367,9 @@ private slots:
                  201);
         r.sparaOchÖppna();
         r.platser[size_t(r.plats(QStringLiteral("Andersson")))].Mobil = QStringLiteral("070-999");
-        r.läggTill(post(QStringLiteral("Fors"), QStringLiteral("Frida")));
+        // Deleted first, so that the new record takes the deleted one's slot: still one deletion and one new card.
         r.taBort(r.plats(QStringLiteral("Citron")));
+        r.läggTill(post(QStringLiteral("Fors"), QStringLiteral("Frida")));
         r.sparaOchÖppna();
 
         const auto res = synka(r);
