@@ -441,6 +441,49 @@ private slots:
         QCOMPARE(Testhjalp::detaljer(m.fönster)->font().pointSizeF(), 8.25);
     }
 
+    // A right click on an item selects it and shows it in the pane before the
+    // "Register" menu opens, so the menu's commands act on the record shown; a
+    // right click below the items leaves the pane as it was.
+    void hogerklick_visar_posten_i_rutan() {
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("a.rgr"));
+        Testmiljo::skriv(fil, post("Berg", "Anna") + post("Andersson", "Bertil"));
+        QVERIFY(m.öppna(fil));
+        m.fönster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.fönster));
+        QTreeView *lista = Testhjalp::lista(m.fönster);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualRect(lista->model()->index(0, 0)).center());
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().startsWith(QStringLiteral("Efternamn: Andersson\n")));
+
+        // The menu is closed as soon as it shows; what showed is kept.
+        QStringList öppnadeMenyer, rutanNärMenynVisades;
+        QTimer stängare;
+        stängare.setInterval(5);
+        connect(&stängare, &QTimer::timeout, [&] {
+            if (QWidget *meny = QApplication::activePopupWidget()) {
+                öppnadeMenyer << meny->objectName();
+                rutanNärMenynVisades << Testhjalp::detaljer(m.fönster)->toPlainText().section(u'\n', 0, 0);
+                meny->close();
+            }
+        });
+        stängare.start();
+        // Through the window, as the desktop delivers it: the press then opens the menu.
+        const auto högerklick = [&](QPoint punkt) {
+            const QPoint iFönstret = lista->viewport()->mapTo(&m.fönster, punkt);
+            QTest::mousePress(m.fönster.windowHandle(), Qt::RightButton, {}, iFönstret);
+            QTest::mouseRelease(m.fönster.windowHandle(), Qt::RightButton, {}, iFönstret);
+        };
+        högerklick(lista->visualRect(lista->model()->index(1, 0)).center());
+        QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
+        QCOMPARE(öppnadeMenyer, QStringList{QStringLiteral("MnuRegister")});
+        QCOMPARE(rutanNärMenynVisades, QStringList{QStringLiteral("Efternamn: Berg")});
+
+        högerklick(QPoint(5, lista->viewport()->height() - 5));
+        QCOMPARE(öppnadeMenyer.size(), 2);
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().startsWith(QStringLiteral("Efternamn: Berg\n")));
+    }
+
     void menyer_och_kortkommandon() {
         Miljö m;
         struct Rad {
