@@ -60,6 +60,7 @@ huvud=$(vanta_fonster '^Vikanto7 - ')
 tangenter "$huvud" ctrl+h
 html=$(vanta_fonster '^Skapa HTMLdokument$')
 [ "$(xdotool getwindowname "$html")" = "Skapa HTMLdokument" ] || fel "export dialog title"
+utan_fonsterknappar "$html" || fel "the export dialog asks for window buttons"
 # The focus starts in the file name; then the folder, "&Bläddra...", the title.
 skriv_text "$html" "sida"
 tangenter "$html" Tab
@@ -121,6 +122,7 @@ jamfor "$SIDA" "$vantad_sida" "the HTML page"
 tangenter "$huvud" ctrl+b
 brev=$(vanta_fonster '^Skriv brev till: ')
 vanta_titel "$brev" "Skriv brev till: Märta Åberg"
+utan_fonsterknappar "$brev" || fel "the letter dialog asks for window buttons"
 # Efterna&mn, Posta&dress and Pos&tnummer are the sender's own keys; the
 # first name lies before the surname and the town after the address.
 tangenter "$brev" alt+m

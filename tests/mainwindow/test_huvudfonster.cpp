@@ -1,5 +1,6 @@
 // The main window: the file commands and their questions, start-up opening,
 // the close question, the list, the detail pane, the menus and the toolbar.
+#include "editing/redigering.h"
 #include "falskplattform.h"
 #include "help/about.h"
 #include "mainwindow/interface.h"
@@ -21,9 +22,11 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest>
 
 using Svar = Plattform::Svar;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -482,6 +485,60 @@ private slots:
         högerklick(QPoint(5, lista->viewport()->height() - 5));
         QCOMPARE(öppnadeMenyer.size(), 2);
         QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().startsWith(QStringLiteral("Efternamn: Berg\n")));
+    }
+
+    // The windows that the user leaves only by their own buttons ask the
+    // window manager for no close, minimise or maximise box; a window manager
+    // that draws a close box anyway, and Alt+F4, do what Esc does there.
+    void fonster_utan_stangruta() {
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("a.rgr"));
+        Testmiljo::skriv(fil, post("Berg", "Anna"));
+        QVERIFY(m.öppna(fil));
+        m.fönster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.fönster));
+        struct Rad {
+            const char *titel;
+            std::function<void()> öppna;
+            bool stängsAvEsc;
+        };
+        const Post anna = m.v.PostLista.post(0);
+        const std::vector<Rad> fönster = {
+            {"Lägg till...", [&] { Testhjalp::kommando(m.fönster, "MnuAdd"); }, true},
+            {"Ändra post...", [&] { Testhjalp::kommando(m.fönster, "MnuÄndra"); }, true},
+            {"Uppgifter för Anna Berg", [&] { VisaUppgifter(m.p, &m.fönster, anna); }, true},
+            {"Skapa HTMLdokument", [&] { Testhjalp::kommando(m.fönster, "MnuSkapaHTML"); }, true},
+            {"Skriv brev till: Anna Berg", [&] { Testhjalp::kommando(m.fönster, "MnuBrevmall"); }, true},
+            {"Inställningar", [&] { Testhjalp::kommando(m.fönster, "MnuInställningar"); }, false},
+            {"Importera post", [&] { Testhjalp::kommando(m.fönster, "MnuImportera"); }, false},
+        };
+        const Qt::WindowFlags knappar = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint;
+        for (const Rad &r : fönster) {
+            for (const bool medEsc : {true, false}) {
+                const QString namn = QString::fromUtf8(r.titel) + (medEsc ? u" Esc"_s : u" Alt+F4"_s);
+                QString titel;
+                Qt::WindowFlags flaggor;
+                bool öppenEfteråt = false;
+                QVERIFY2(Testhjalp::iDialog<QDialog>(r.öppna,
+                                                     [&](QDialog &d) {
+                                                         titel = d.windowTitle();
+                                                         flaggor = d.windowFlags();
+                                                         if (medEsc)
+                                                             QTest::keyClick(&d, Qt::Key_Escape);
+                                                         else
+                                                             d.windowHandle()->close();
+                                                         öppenEfteråt = d.isVisible();
+                                                     }),
+                         qPrintable(namn));
+                QCOMPARE(titel, QString::fromUtf8(r.titel));
+                QVERIFY2(flaggor.testFlag(Qt::CustomizeWindowHint) && flaggor.testFlag(Qt::WindowTitleHint),
+                         qPrintable(namn));
+                QVERIFY2(!(flaggor & knappar), qPrintable(namn));
+                QVERIFY2(öppenEfteråt == !r.stängsAvEsc, qPrintable(namn));
+            }
+        }
+        QCOMPARE(m.p.oväntade, 0);
     }
 
     void menyer_och_kortkommandon() {
