@@ -178,6 +178,7 @@ void Interface::byggStatusrad() {
     StatusBar = statusBar();
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(true);
+    StatusBar->setFixedHeight(tw(375));
     m_tid = new QLabel;
     m_datum = new QLabel;
     m_antal = new QLabel(PosterText(0));

@@ -6,6 +6,7 @@
 #include "mainwindow/interface.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
+#include "register/twips.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
 
@@ -656,6 +657,19 @@ private slots:
         for (QAction *a : Testhjalp::verktygsfält(m.fönster)->actions())
             if (!a->isSeparator())
                 QVERIFY2(!a->icon().isNull(), qPrintable(a->toolTip()));
+        // The toolbar is 420 twips high and the status bar 375, and every
+        // button shows whole in its bar.
+        m.fönster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.fönster));
+        QToolBar *fält = Testhjalp::verktygsfält(m.fönster);
+        QCOMPARE(fält->height(), tw(420));
+        QCOMPARE(m.fönster.statusBar()->height(), tw(375));
+        for (QAction *a : fält->actions())
+            if (QWidget *knapp = fält->widgetForAction(a); knapp && !a->isSeparator())
+                QVERIFY2(fält->rect().contains(knapp->geometry()) && knapp->height() >= 16 + 4,
+                         qPrintable(a->toolTip()));
+        for (QLabel *panel : m.fönster.statusBar()->findChildren<QLabel *>())
+            QVERIFY2(panel->height() >= panel->fontMetrics().height(), qPrintable(panel->objectName()));
         // Keys are compared exactly: an unknown or differently cased key does nothing.
         m.fönster.Toolbar_ButtonClick(QStringLiteral("spara"));
         m.fönster.Toolbar_ButtonClick(QStringLiteral("OKÄND"));
