@@ -133,12 +133,16 @@ private slots:
         QCOMPARE(m.p.oväntade, 0);
     }
 
-    void befintlig_fil_ersatts() {
+    // An existing file is replaced only after the save dialog asked: a
+    // dialog that replaced it in silence would lose that file.
+    void befintlig_fil_ersatts_efter_fragan() {
         Miljö m;
         const QString fil = m.fil(QStringLiteral("brev.txt"));
         QVERIFY(Testmiljo::skriv(fil, QByteArray(5000, 'x')));
         m.p.väljFil(fil);
         m.mall.Skapamall_Click();
+        QCOMPARE(m.p.filfrågor.size(), 1);
+        QVERIFY(m.p.filfrågor[0].frågaFöreErsätt);
         QCOMPARE(Testmiljo::läs(fil), m.väntadeBytes());
     }
 

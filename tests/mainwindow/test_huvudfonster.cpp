@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +27,9 @@
 #include <QTreeView>
 #include <QWindow>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Svar = Plattform::Svar;
 using namespace Qt::StringLiterals;
@@ -268,21 +273,56 @@ private slots:
         QCOMPARE(m.v.AktuellFil, a);
     }
 
+    // A cancelled "Öppna..." changes nothing; one that fails, for whatever
+    // reason, shows the open message and keeps the register that was open,
+    // its name and its records (a register emptied here after a failed save
+    // would be lost).
+    void oppna_avbrutet_eller_misslyckat_behaller_registret_data() {
+        QTest::addColumn<QString>("slag");
+        QTest::newRow("avbrutet") << "avbrutet";
+        QTest::newRow("saknas") << "saknas";
+        QTest::newRow("slutar mitt i en post") << "trasig";
+        QTest::newRow("tom sista rad") << "tomrad";
+        QTest::newRow("mapp") << "mapp";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("över 256 MB") << "stor";
+        QTest::newRow("oläslig") << "oläslig";
+    }
     void oppna_avbrutet_eller_misslyckat_behaller_registret() {
+        QFETCH(QString, slag);
         Miljö m;
         const QString a = m.fil(QStringLiteral("a.rgr"));
         Testmiljo::skriv(a, post("A", "a"));
         QVERIFY(m.öppna(a));
-        m.p.avbrytFil();
+        const QString b = m.fil(QStringLiteral("b.rgr"));
+        if (slag == u"trasig") {
+            Testmiljo::skriv(b, post("B", "b").left(40));
+        } else if (slag == u"tomrad") {
+            Testmiljo::skriv(b, post("B", "b") + "\r\n");
+        } else if (slag == u"mapp") {
+            QVERIFY(QDir().mkdir(b));
+        } else if (slag == u"fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(b).constData(), 0600) == 0);
+        } else if (slag == u"stor") {
+            QFile f(b);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize((qint64(256) << 20) + 1));
+        } else if (slag == u"oläslig") {
+            if (::geteuid() == 0)
+                QSKIP("root reads a file without read permission");
+            Testmiljo::skriv(b, post("B", "b"));
+            QVERIFY(QFile::setPermissions(b, QFileDevice::WriteOwner));
+        }
+        if (slag == u"avbrutet")
+            m.p.avbrytFil();
+        else
+            m.p.väljFil(b);
         Testhjalp::kommando(m.fönster, "MnuÖppna");
-        QCOMPARE(m.v.AktuellFil, a);
-        QCOMPARE(m.antal(), QStringLiteral("Poster: 1"));
-        m.p.väljFil(m.fil(QStringLiteral("saknas.rgr")));
-        Testhjalp::kommando(m.fönster, "MnuÖppna");
-        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel});
+        QCOMPARE(m.p.meddelandetexter(), slag == u"avbrutet" ? QStringList() : QStringList{Texter::OppnaFel});
         QCOMPARE(m.v.AktuellFil, a);
         QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - ") + a);
         QCOMPARE(m.efternamn(), QStringList{QStringLiteral("A")});
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 1"));
+        QCOMPARE(m.p.oväntade, 0);
     }
 
     void oppna_namnlost_med_poster_fragar_och_sparar_som() {
