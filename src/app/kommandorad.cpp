@@ -14,10 +14,41 @@ namespace {
 const QString Dubbelstreck = QStringLiteral("--");
 
 // Words that are given to the option parser: everything before the first word
-// that is neither an option nor "--". A single dash followed by anything but
-// our own short options is a name, as it always was.
-bool ärFlagga(const QString &ord) {
-    return ord.startsWith(Dubbelstreck) || ord == QLatin1String("-h") || ord == QLatin1String("-v");
+// that is neither an option nor "--". A word that begins with a dash is an
+// option, known or not (a name that begins with one goes after "--"); a dash
+// alone is a name.
+bool ärFlagga(const QString &ord) { return ord.size() > 1 && ord.startsWith(QLatin1Char('-')); }
+
+// Qt's own options (-platform offscreen, -style fusion, the -session a session
+// manager restarts the program with): QApplication takes them off the command
+// line itself, so they are passed over here, with their value, rather than
+// refused. The number of words each takes: 2 with its value, 1 alone, 0 when
+// the word is none of them.
+int qtFlagga(const QString &ord) {
+    static const QStringList medVärde = {QStringLiteral("-platform"),
+                                         QStringLiteral("-platformpluginpath"),
+                                         QStringLiteral("-platformtheme"),
+                                         QStringLiteral("-plugin"),
+                                         QStringLiteral("-qwindowgeometry"),
+                                         QStringLiteral("-qwindowicon"),
+                                         QStringLiteral("-qwindowtitle"),
+                                         QStringLiteral("-session"),
+                                         QStringLiteral("-display"),
+                                         QStringLiteral("-geometry"),
+                                         QStringLiteral("-style"),
+                                         QStringLiteral("-stylesheet"),
+                                         QStringLiteral("-name"),
+                                         QStringLiteral("-title"),
+                                         QStringLiteral("-visual")};
+    static const QStringList ensam = {QStringLiteral("-reverse"), QStringLiteral("-widgetcount"),
+                                      QStringLiteral("-nograb"),  QStringLiteral("-dograb"),
+                                      QStringLiteral("-sync"),    QStringLiteral("-testability")};
+    if (medVärde.contains(ord))
+        return 2;
+    if (ensam.contains(ord) || ord.startsWith(QLatin1String("-style=")) ||
+        ord.startsWith(QLatin1String("-stylesheet=")) || ord.startsWith(QLatin1String("-qmljsdebugger=")))
+        return 1;
+    return 0;
 }
 
 QString trimmaBlanksteg(const QString &text) {
@@ -38,7 +69,8 @@ QString hjälptext() {
                           "\n"
                           "Vikanto7 är en adressbok: ett register med kontakter i en .rgr-fil.\n"
                           "Programmet öppnar REGISTER, eller favoritregistret när inget register anges.\n"
-                          "Ett namn med blanksteg kan skrivas utan citattecken.\n"
+                          "Ett namn med blanksteg kan skrivas utan citattecken; ett namn som börjar med\n"
+                          "ett streck skrivs efter --.\n"
                           "\n"
                           "Flaggor:\n"
                           "  -h, --help     visa den här hjälpen och avsluta\n"
@@ -57,6 +89,10 @@ Tolkning tolka(const QStringList &argument) {
         if (argument.at(i) == Dubbelstreck) {
             ++i;
             break;
+        }
+        if (const int qt = qtFlagga(argument.at(i))) {
+            i += qt - 1;
+            continue;
         }
         if (!ärFlagga(argument.at(i)))
             break;
@@ -78,7 +114,10 @@ Tolkning tolka(const QStringList &argument) {
         const QStringList okända = tolk.unknownOptionNames();
         QString fel;
         if (!okända.isEmpty()) {
-            fel = QStringLiteral("vikanto7: okänd flagga \"--%1\"\n").arg(okända.first());
+            // A one-letter name came from a single dash ("-x", or one letter of "-hx").
+            const QString namn = okända.first();
+            fel = QStringLiteral("vikanto7: okänd flagga \"%1%2\"\n")
+                      .arg(namn.size() == 1 ? QStringLiteral("-") : Dubbelstreck, namn);
         } else {
             // The only other fault: a value given to one of our options ("--version=2").
             QString flagga;

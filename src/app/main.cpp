@@ -89,7 +89,14 @@ int main(int argc, char *argv[]) {
             argument << QString::fromLocal8Bit(argv[i]);
         const Kommandorad::Tolkning svar = Kommandorad::tolka(argument);
         if (svar.åtgärd != Kommandorad::Åtgärd::Starta) {
-            std::fputs(svar.text.toLocal8Bit().constData(), svar.åtgärd == Kommandorad::Åtgärd::Fel ? stderr : stdout);
+            FILE *ut = svar.åtgärd == Kommandorad::Åtgärd::Fel ? stderr : stdout;
+            const bool skrivet = std::fputs(svar.text.toLocal8Bit().constData(), ut) >= 0;
+            // The help or the version that did not reach a full disk or a
+            // closed pipe is a failure, as in every command-line tool.
+            if ((!skrivet || std::fflush(ut) != 0 || std::ferror(ut)) && ut == stdout) {
+                std::fputs("vikanto7: kunde inte skriva till standard ut\n", stderr);
+                return 1;
+            }
             return svar.slutkod;
         }
     }

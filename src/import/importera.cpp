@@ -11,9 +11,11 @@
 #include "register/variabler.h"
 #include "search/core/traffmodell.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -264,6 +266,16 @@ void Importera::Avbryt_Click() {
 }
 
 void Importera::reject() { Avbryt_Click(); }
+
+void Importera::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Importera::closeEvent(QCloseEvent *e) { e->ignore(); }
 
 void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare) {
     Importera dialog(plattform, v, ägare);

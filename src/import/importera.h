@@ -77,8 +77,14 @@ public:
     // The ImportPoster index of the selected line, or -1.
     int valdPost() const;
 
-    // Esc is "&Avbryt".
+    // Closes the dialog as "&Avbryt" does.
     void reject() override;
+
+protected:
+    // Only "&Avbryt" closes the dialog: Esc does nothing, and neither does the
+    // window manager's close (Alt+F4, or a close box it draws anyway).
+    void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void ingenPostVald();

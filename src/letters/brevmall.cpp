@@ -142,17 +142,30 @@ void Brevmall::Skapamall_Click() {
         return;
     }
 
-    const QString program = m_v.Brevprogram;
-    if (program.isEmpty())
+    if (m_v.Brevprogram.isEmpty())
         return;
+    // The setting is a program with its options, split as a desktop entry's
+    // Exec line, and the letter's path is one more argument, blanks and all.
+    // A setting that names an existing file as it stands is that program
+    // alone, so a path with blanks that was set before options were read
+    // still starts.
+    QStringList ord;
+    if (QFileInfo(m_v.Brevprogram).isFile())
+        ord = QStringList{m_v.Brevprogram};
+    else
+        ord = Brevprogramord(m_v.Brevprogram).value_or(QStringList());
     bool startat = false;
+    if (!ord.isEmpty()) {
+        const QString program = ord.takeFirst();
+        ord << visadSökväg;
 #if defined(Q_OS_WIN)
-    // A batch file would pass the path through the command interpreter.
-    if (!ärKommandofil(program))
-        startat = m_plattform.startaProgram(program, {visadSökväg});
+        // A batch file would pass the path through the command interpreter.
+        if (!ärKommandofil(program))
+            startat = m_plattform.startaProgram(program, ord);
 #else
-    startat = m_plattform.startaProgram(program, {visadSökväg});
+        startat = m_plattform.startaProgram(program, ord);
 #endif
+    }
     if (startat)
         return;
     if (m_plattform.meddelande(this, Brevtexter::ProgramStartarInte, Texter::Programtitel, Plattform::Ikon::Fråga,

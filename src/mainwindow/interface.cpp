@@ -23,10 +23,13 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -59,18 +62,28 @@ private:
 };
 
 // The record list. Moving to another item with the keyboard shows it in the
-// detail pane like a click does; the current item moving because rows came or
-// went, or because code selected one, does not.
+// detail pane like a click does, and so does a right click that selects an
+// item (its menu then acts on the record the pane shows); the current item
+// moving because rows came or went, or because code selected one, does not.
 class Postlista : public QTreeView {
 public:
     using QTreeView::QTreeView;
     bool tangenttryck = false;
+    std::function<void(const QModelIndex &)> högerval;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override {
         tangenttryck = true;
         QTreeView::keyPressEvent(e);
         tangenttryck = false;
+    }
+    void mousePressEvent(QMouseEvent *e) override {
+        QTreeView::mousePressEvent(e);
+        if (e->button() != Qt::RightButton || !högerval)
+            return;
+        const QModelIndex i = indexAt(e->position().toPoint());
+        if (i.isValid() && selectionModel()->isRowSelected(i.row(), i.parent()))
+            högerval(i);
     }
 };
 
@@ -128,6 +141,7 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     byggStatusrad();
 
     connect(Lista, &QTreeView::clicked, this, [this](const QModelIndex &i) { Lista_ItemClick(i); });
+    lista->högerval = [this](const QModelIndex &i) { Lista_ItemClick(i); };
     connect(Lista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, lista](const QModelIndex &i) {
                 if (lista->tangenttryck && !m_kodVäljer && i.isValid())
@@ -164,6 +178,7 @@ void Interface::byggStatusrad() {
     StatusBar = statusBar();
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(true);
+    StatusBar->setFixedHeight(tw(375));
     m_tid = new QLabel;
     m_datum = new QLabel;
     m_antal = new QLabel(PosterText(0));

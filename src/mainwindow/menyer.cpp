@@ -8,6 +8,7 @@
 #include "kontakter/exportera.h"
 #include "letters/brevmall.h"
 #include "mainwindow/ikoner.h"
+#include "register/twips.h"
 #include "search/sok.h"
 #include "settings/installningar.h"
 #include "synkfonster/synkfonster.h"
@@ -200,6 +201,9 @@ void Interface::byggVerktygsfält() {
     Toolbar->setIconSize(QSize(16, 16));
     Toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    // 420 twips high, as every other measure of the window in twips; Qt scales
+    // the window's pixels to the screen's resolution.
+    Toolbar->setFixedHeight(tw(420));
     addToolBar(Qt::TopToolBarArea, Toolbar);
 
     std::vector<const Menypunkt::Knapp *> knappar;

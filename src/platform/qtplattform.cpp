@@ -18,9 +18,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "grund/atomiskfil.h"
+#include "grund/logg.h"
 
 QString QtFilter(const QString &filter) {
     const QStringList delar = filter.split(QLatin1Char('|'));
@@ -192,11 +194,57 @@ void QtPlattform::sparaInställning(const QString &app, const QString &sektion, 
     sparaInställningar(app, sektion, {{nyckel, värde}}, nullptr);
 }
 
+namespace {
+
+// The store holds a few hundred bytes; a file far larger is no store of ours.
+constexpr qint64 MaxInställningsfil = qint64(1) << 20;
+
+// The user's files that QSettings reads for app (IniFormat, UserScope): the
+// application's own and the organisation's (both named app here), found
+// without opening them.
+QStringList användarensInställningsfiler(const QString &app) {
+#ifdef Q_OS_WIN
+    const QString bas = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+#else
+    const QString bas = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+#endif
+    if (bas.isEmpty())
+        return {};
+    return {bas + QLatin1Char('/') + app + QLatin1Char('/') + app + QStringLiteral(".ini"),
+            bas + QLatin1Char('/') + app + QStringLiteral(".ini")};
+}
+
+// Why the file cannot be read as a settings store: a FIFO, a device or a
+// folder would block or fail the reading, and a huge file would be read whole
+// at every start. Empty when it can be read, or is not there.
+QString inteInställningsfil(const QString &sökväg) {
+    const QFileInfo info(sökväg);
+    if (!info.exists())
+        return {};
+    if (!info.isFile())
+        return QStringLiteral("Inställningsfilen %1 är ingen vanlig fil.").arg(QDir::toNativeSeparators(sökväg));
+    if (info.size() > MaxInställningsfil)
+        return QStringLiteral("Inställningsfilen %1 är större än 1 MB.").arg(QDir::toNativeSeparators(sökväg));
+    return {};
+}
+
+} // namespace
+
 QStringList QtPlattform::läsInställningar(const QString &app, const QString &sektion, const Inställningar &nycklar) {
+    QStringList ut;
+    // A store that is no regular file of sane size is left alone: every key
+    // has its standard value.
+    for (const QString &fil : användarensInställningsfiler(app)) {
+        if (const QString varför = inteInställningsfil(fil); !varför.isEmpty()) {
+            qCWarning(loggPlattform).noquote() << varför << "The settings start from their standard values.";
+            for (const auto &[nyckel, standard] : nycklar)
+                ut << standard;
+            return ut;
+        }
+    }
     // One reading of the file for every key.
     const QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
     m_inställningsfil.insert(app, s.fileName());
-    QStringList ut;
     for (const auto &[nyckel, standard] : nycklar)
         ut << s.value(inställningsnyckel(sektion, nyckel), standard).toString();
     return ut;
@@ -211,6 +259,11 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
     };
     // The path as the last reading found it: finding it again would read a
     // large store once more.
+    // A store that could not be read is not written over either (and
+    // opening a FIFO would block).
+    for (const QString &fil : användarensInställningsfiler(app))
+        if (const QString varför = inteInställningsfil(fil); !varför.isEmpty())
+            return misslyckas(varför);
     const QString mål = m_inställningsfil.value(app).isEmpty()
                             ? QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName()
                             : m_inställningsfil.value(app);

@@ -27,14 +27,19 @@
 #ifndef Q_OS_WIN
 namespace {
 
+// Every file read here (a mimeapps.list, a desktop entry, an icon) is small;
+// one over 1 MB is not read at every start, and is then left alone.
+constexpr qint64 MaxFil = qint64(1) << 20;
+
 // The whole file; empty when there is none, nothing when it exists but could
-// not be read whole (then it must not be written from what little was read).
+// not be read whole (then it must not be written from what little was read),
+// or is no regular file or larger than MaxFil.
 std::optional<QByteArray> läsHel(const QString &sökväg) {
     const QFileInfo info(sökväg);
     if (!info.exists() && !info.isSymLink())
         return QByteArray();
     QFile f(sökväg);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+    if (!info.isFile() || info.size() > MaxFil || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray data = f.readAll();
     if (f.error() != QFileDevice::NoError || data.size() != f.size())

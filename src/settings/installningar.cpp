@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -255,6 +256,8 @@ void Inställningar::KnappOk_Click() {
 }
 
 void Inställningar::KnappAvbryt_Click() { reject(); }
+
+void Inställningar::closeEvent(QCloseEvent *e) { e->ignore(); }
 
 void Inställningar::keyPressEvent(QKeyEvent *e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {

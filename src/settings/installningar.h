@@ -72,8 +72,11 @@ public:
     void KnappAvbryt_Click();
 
 protected:
-    // Neither button is the cancel button, so Esc closes nothing.
+    // Neither button is the cancel button, so Esc closes nothing; and the
+    // window manager's close (Alt+F4, a close box it draws anyway) does what
+    // Esc does: nothing. Only Ok and Avbryt close the dialog.
     void keyPressEvent(QKeyEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void bläddra(QLineEdit *ruta, const QString &titel, const QString &filter);

@@ -50,9 +50,23 @@ private slots:
             {QStringLiteral("--"), QStringLiteral("a"), QStringLiteral("--"), QStringLiteral("b")}, Åtgärd::Starta,
             QStringLiteral("a -- b"), 0);
         rad("bara --", {QStringLiteral("--")}, Åtgärd::Starta, QString(), 0);
-        // A single dash with anything but h or v was always a name.
-        rad("ett streck", {QStringLiteral("-x.rgr")}, Åtgärd::Starta, QStringLiteral("-x.rgr"), 0);
+        // An unknown short option is refused like a long one; a name that
+        // begins with a dash goes after "--". A dash alone is a name.
+        rad("okänd kort flagga", {QStringLiteral("-x")}, Åtgärd::Fel, QString(), 2);
+        rad("okänd bokstav bland kända", {QStringLiteral("-hx")}, Åtgärd::Fel, QString(), 2);
+        rad("kända bokstäver tillsammans", {QStringLiteral("-vh")}, Åtgärd::Hjälp, QString(), 0);
+        rad("namn med ett streck", {QStringLiteral("-x.rgr")}, Åtgärd::Fel, QString(), 2);
+        rad("namn med ett streck efter --", {QStringLiteral("--"), QStringLiteral("-x.rgr")}, Åtgärd::Starta,
+            QStringLiteral("-x.rgr"), 0);
         rad("bara ett streck", {QStringLiteral("-")}, Åtgärd::Starta, QStringLiteral("-"), 0);
+        // Qt's own options are Qt's: passed over with their value, never the name.
+        rad("Qt:s flagga med värde",
+            {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("a.rgr")}, Åtgärd::Starta,
+            QStringLiteral("a.rgr"), 0);
+        rad("Qt:s flagga med =", {QStringLiteral("-style=fusion"), QStringLiteral("-reverse")}, Åtgärd::Starta,
+            QString(), 0);
+        rad("sessionen", {QStringLiteral("-session"), QStringLiteral("10abc_123"), QStringLiteral("-v")},
+            Åtgärd::Version, QString(), 0);
     }
     void tabell() {
         QFETCH(QStringList, argument);
@@ -78,6 +92,8 @@ private slots:
         // The error names the option, then the usage follows.
         const QString fel = Kommandorad::tolka({QStringLiteral("vikanto7"), QStringLiteral("--färg=röd")}).text;
         QVERIFY2(fel.startsWith(QStringLiteral("vikanto7: okänd flagga \"--färg\"\n\nAnvändning: ")), qPrintable(fel));
+        const QString kort = Kommandorad::tolka({QStringLiteral("vikanto7"), QStringLiteral("-x")}).text;
+        QVERIFY2(kort.startsWith(QStringLiteral("vikanto7: okänd flagga \"-x\"\n\nAnvändning: ")), qPrintable(kort));
         const QString värde = Kommandorad::tolka({QStringLiteral("vikanto7"), QStringLiteral("--help=ja")}).text;
         QVERIFY2(värde.startsWith(QStringLiteral("vikanto7: flaggan \"--help\" tar inget värde\n")), qPrintable(värde));
     }

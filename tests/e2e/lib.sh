@@ -98,6 +98,18 @@ menyn_visas() {
   return 1
 }
 
+# Whether the window asks the window manager for no close, minimise or
+# maximise box: its Motif hints list the functions it allows (flag 1), and
+# neither "all" (1) nor minimise (8), maximise (16) or close (32) is among them.
+utan_fonsterknappar() {
+  local varden flaggor funktioner
+  varden=$(xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/^_MOTIF_WM_HINTS([^)]*) = //p')
+  [ -n "$varden" ] || return 1
+  flaggor=$(echo "$varden" | cut -d, -f1 | tr -d ' ')
+  funktioner=$(echo "$varden" | cut -d, -f2 | tr -d ' ')
+  (( (flaggor & 1) != 0 && (funktioner & 57) == 0 ))
+}
+
 # Waits until no window whose title matches the pattern is shown.
 # A window that must not come cannot be waited for: this watches for one
 # second and fails when a window whose title matches shows in that time.

@@ -25,9 +25,14 @@ mkdir -p "$UT"
   printf 'Stockholm\r\nSverige\r\n-\r\nA <b> & C\r\n\r\n'
 } | iconv -f UTF-8 -t CP1252 > "$REG"
 
-# The settings store before the start: the letter program does nothing.
-mkdir -p "$XDG_CONFIG_HOME/Vikanto7"
-printf '[Inst%%E4llningar]\nBrevprogram=/bin/true\n' > "$XDG_CONFIG_HOME/Vikanto7/Vikanto7.ini"
+# The settings store before the start: the letter program lies in a folder
+# with a blank, is quoted and takes an option; it writes down the arguments it
+# was given, one a line. (The store's own quoting wants \" for a quote.)
+mkdir -p "$XDG_CONFIG_HOME/Vikanto7" "$HOME/mina program"
+BREVPROG="$HOME/mina program/brevprog"
+printf '#!/bin/sh\nfor a; do printf "%%s\\n" "$a"; done > "$HOME/brevprog.tmp" && mv "$HOME/brevprog.tmp" "$HOME/brevprog.txt"\n' > "$BREVPROG"
+chmod +x "$BREVPROG"
+printf '[Inst%%E4llningar]\nBrevprogram=\\"%s\\" --ny\n' "$BREVPROG" > "$XDG_CONFIG_HOME/Vikanto7/Vikanto7.ini"
 
 # Waits until the file exists and is not empty.
 vanta_skriven() {
@@ -60,6 +65,7 @@ huvud=$(vanta_fonster '^Vikanto7 - ')
 tangenter "$huvud" ctrl+h
 html=$(vanta_fonster '^Skapa HTMLdokument$')
 [ "$(xdotool getwindowname "$html")" = "Skapa HTMLdokument" ] || fel "export dialog title"
+utan_fonsterknappar "$html" || fel "the export dialog asks for window buttons"
 # The focus starts in the file name; then the folder, "&Bläddra...", the title.
 skriv_text "$html" "sida"
 tangenter "$html" Tab
@@ -121,6 +127,7 @@ jamfor "$SIDA" "$vantad_sida" "the HTML page"
 tangenter "$huvud" ctrl+b
 brev=$(vanta_fonster '^Skriv brev till: ')
 vanta_titel "$brev" "Skriv brev till: Märta Åberg"
+utan_fonsterknappar "$brev" || fel "the letter dialog asks for window buttons"
 # Efterna&mn, Posta&dress and Pos&tnummer are the sender's own keys; the
 # first name lies before the surname and the town after the address.
 tangenter "$brev" alt+m
@@ -161,6 +168,9 @@ if ! cmp -s "$MALL" "$HOME/vantad.txt"; then
 fi
 jamfor "$MALL" "$HOME/vantad.txt" "the letter template"
 [ "$(wc -l < "$MALL")" -eq 22 ] || fel "the template does not have 22 lines"
+# The letter program got its option and the template's path as one argument.
+printf '%s\n' --ny "$MALL" > "$HOME/brevprog-vantad.txt"
+vanta_fil "$HOME/brevprog.txt" "$HOME/brevprog-vantad.txt"
 
 # The dialog stays open after the template; Esc closes it.
 brev=$(vanta_fonster '^Skriv brev till: ')

@@ -97,6 +97,7 @@ svar=$(xdg query default "$TYP" || true)
 # button to the letter-program box, whose text Tab selects.
 tangenter "$HUVUD" F1
 inst=$(vanta_fonster '^Inställningar$')
+utan_fonsterknappar "$inst" || fel "the settings dialog asks for window buttons"
 tangenter "$inst" alt+f Tab
 skriv_text "$inst" "$FAV"
 tangenter "$inst" Tab Tab
@@ -152,6 +153,7 @@ cmp -s "$INI" "$HOME/efter_forsta.ini" || { diff "$HOME/efter_forsta.ini" "$INI"
 starta
 tangenter "$HUVUD" F1
 inst=$(vanta_fonster '^Inställningar$')
+utan_fonsterknappar "$inst" || fel "the settings dialog asks for window buttons"
 tangenter "$inst" alt+f Tab
 skriv_text "$inst" "$ANNAN"
 tangenter "$inst" alt+o

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program's command line: --help, -h, --version and -v answer with no
-# display at all and end with 0; an unknown option ends with 2 and a Swedish
+# display at all and end with 0 (1 when they cannot be written); an unknown
+# option, long or short, ends with 2 and a Swedish
 # message and the usage on standard error; after "--" a name that looks like
 # an option opens, and so does a path with blanks split into words.
 source "$(dirname "$0")/lib.sh"
@@ -22,6 +23,20 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$VIKANTO7" --okänd >"$HOME/ut.txt" 2>"$HOME/
 [ ! -s "$HOME/ut.txt" ] || fel "an unknown option wrote to standard output"
 [ "$(head -n 1 "$HOME/fel.txt")" = 'vikanto7: okänd flagga "--okänd"' ] || fel "the error was: $(cat "$HOME/fel.txt")"
 grep -q '^Användning: vikanto7' "$HOME/fel.txt" || fel "no usage after the error"
+
+# An unknown short option is refused like a long one.
+kod=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$VIKANTO7" -x >"$HOME/ut.txt" 2>"$HOME/fel.txt" || kod=$?
+[ "$kod" -eq 2 ] || fel "-x ended with $kod"
+[ "$(head -n 1 "$HOME/fel.txt")" = 'vikanto7: okänd flagga "-x"' ] || fel "the error was: $(cat "$HOME/fel.txt")"
+
+# The help and the version that cannot be written (a full disk) end with 1.
+for flagga in --help --version; do
+  kod=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "$VIKANTO7" "$flagga" >/dev/full 2>"$HOME/fel.txt" || kod=$?
+  [ "$kod" -eq 1 ] || fel "$flagga into /dev/full ended with $kod"
+  [ "$(cat "$HOME/fel.txt")" = "vikanto7: kunde inte skriva till standard ut" ] || fel "$flagga: $(cat "$HOME/fel.txt")"
+done
 
 post() { # surname, first name; the other 15 fields "-"
   printf '%s\r\n%s\r\n' "$1" "$2"

@@ -19,6 +19,7 @@ tangenter "$om" Return
 huvud=$(vanta_fonster '^Vikanto7 - ')
 tangenter "$huvud" ctrl+a
 dialog=$(vanta_fonster '^Lägg till\.\.\.$')
+utan_fonsterknappar "$dialog" || fel "the add dialog asks for window buttons"
 
 # The focus starts in the first-name box; the surname box is the next one.
 skriv_text "$dialog" "anna"

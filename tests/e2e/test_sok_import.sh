@@ -59,6 +59,8 @@ vanta_titel "$huvud" "Vikanto7 - $REG"
 # Berg's note; notes are not searched, so there are two hits.
 tangenter "$huvud" ctrl+f
 sok=$(vanta_fonster '^Sök\.\.\.$')
+# The search dialog has a close box; the windows below have none.
+utan_fonsterknappar "$sok" && fel "the search dialog asks for no close box"
 skriv_text "$sok" "111"
 fore=$(fonsterbild "$sok")
 # Enter does not search; the focus goes on to the "&Sök" button.
@@ -68,6 +70,7 @@ vanta_ny_bild "$sok" "$fore"
 # The second hit, Carlsson, opens in the edit dialog over the search.
 dubbelklick "$sok" 60 "$(rad_y 2)"
 andra=$(vanta_fonster '^Ändra post\.\.\.$')
+utan_fonsterknappar "$andra" || fel "the edit dialog asks for window buttons"
 # The first-name box has the focus with its text selected: typing replaces it.
 skriv_text "$andra" "cissi"
 klicka_ok "$andra"
@@ -104,6 +107,7 @@ vanta_stangt '^Ta bort post\?$'
 # --- Import: open the other register by typing its path.
 tangenter "$huvud" ctrl+i
 imp=$(vanta_fonster '^Importera post$')
+utan_fonsterknappar "$imp" || fel "the import dialog asks for window buttons"
 tom=$(fonsterbild "$imp")
 tangenter "$imp" alt+odiaeresis
 oppna=$(vanta_fonster '^Öppna$')
@@ -117,10 +121,13 @@ vanta_ny_bild "$imp" "$tom"
 dubbelklick "$imp" 60 8
 upp=$(vanta_fonster '^Uppgifter för ')
 vanta_titel "$upp" "Uppgifter för Kalle Bergström"
+utan_fonsterknappar "$upp" || fel "the details window asks for window buttons"
 tangenter "$upp" Escape
 vanta_stangt '^Uppgifter för '
 
-# "I&mportera alla" fills the main list and leaves the dialog open.
+# Esc does not close the import dialog: "I&mportera alla" still reaches it,
+# fills the main list and leaves the dialog open.
+tangenter "$imp" Escape
 fore=$(fonsterbild "$huvud")
 tangenter "$imp" alt+m
 vanta_ny_bild "$huvud" "$fore"

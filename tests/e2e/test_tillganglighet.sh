@@ -55,7 +55,8 @@ vanta_stangt '^Synkronisering$'
 tangenter "$huvud" ctrl+i
 fonster=$(vanta_fonster '^Importera post$')
 las "Importera post" "list=Poster i filen" "push button=Importera alla"
-tangenter "$fonster" Escape
+# Only "&Avbryt" closes the import dialog.
+tangenter "$fonster" alt+a
 vanta_stangt '^Importera post$'
 
 tangenter "$huvud" ctrl+h

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTextDocumentFragment>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -343,7 +344,9 @@ private slots:
         QVERIFY(m.p.startadeProgram.isEmpty());
     }
 
-    void avbryt_och_esc_stanger() {
+    // Only "&Avbryt" closes the dialog and drops what it read; Esc and the
+    // window manager's close leave it open with its list.
+    void bara_avbryt_stanger() {
         Miljö m;
         const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
         {
@@ -359,8 +362,13 @@ private slots:
             Importera d(m.p, m.v, &m.huvud);
             d.show();
             QVERIFY(QTest::qWaitForWindowExposed(&d));
+            öppna(d, m.p, tre);
             QTest::keyClick(d.Öppna, Qt::Key_Escape);
-            QVERIFY(!d.isVisible());
+            QVERIFY(d.isVisible());
+            d.windowHandle()->close();
+            QVERIFY(d.isVisible());
+            QCOMPARE(rader(d.Lista).size(), 3);
+            QCOMPARE(d.ImportPoster.size(), size_t(3));
         }
         // Each showing from the menu starts empty.
         int rader = -1;

@@ -47,6 +47,8 @@ struct Miljö {
 
 } // namespace
 
+using namespace Qt::StringLiterals;
+
 class TestBrevmall : public QObject {
     Q_OBJECT
 
@@ -131,28 +133,69 @@ private slots:
         QCOMPARE(m.p.oväntade, 0);
     }
 
-    void befintlig_fil_ersatts() {
+    // An existing file is replaced only after the save dialog asked: a
+    // dialog that replaced it in silence would lose that file.
+    void befintlig_fil_ersatts_efter_fragan() {
         Miljö m;
         const QString fil = m.fil(QStringLiteral("brev.txt"));
         QVERIFY(Testmiljo::skriv(fil, QByteArray(5000, 'x')));
         m.p.väljFil(fil);
         m.mall.Skapamall_Click();
+        QCOMPARE(m.p.filfrågor.size(), 1);
+        QVERIFY(m.p.filfrågor[0].frågaFöreErsätt);
         QCOMPARE(Testmiljo::läs(fil), m.väntadeBytes());
     }
 
-    void program_och_sokvag_med_blanka_ar_program_och_ett_argument() {
+    // The setting is split into the program and its options; the letter's
+    // path, blanks and all, is one more argument. A setting that names an
+    // existing file as it stands is that program alone.
+    void brevprogrammet_och_dess_argument_data() {
+        QTest::addColumn<QString>("installning");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("flaggor");
+        const QString bef = QStringLiteral("%BEF%");
+        QTest::newRow("program") << u"/usr/bin/skriv"_s << u"/usr/bin/skriv"_s << QStringList();
+        QTest::newRow("med flaggor") << u"brevprog -x --ny"_s << u"brevprog"_s << QStringList{u"-x"_s, u"--ny"_s};
+        QTest::newRow("citerad sökväg och flagga")
+            << u"\"/opt/mitt program/skriv\" -n"_s << u"/opt/mitt program/skriv"_s << QStringList{u"-n"_s};
+        QTest::newRow("befintlig fil med blanka") << bef << bef << QStringList();
+    }
+
+    void brevprogrammet_och_dess_argument() {
+        QFETCH(QString, installning);
+        QFETCH(QString, program);
+        QFETCH(QStringList, flaggor);
         Miljö m;
-        m.v.Brevprogram = QStringLiteral("/opt/mitt program/skriv brev");
+        QVERIFY(QDir(m.tmp.path()).mkpath(QStringLiteral("mitt program")));
+        const QString befintlig = m.fil(QStringLiteral("mitt program/skriv brev"));
+        QVERIFY(Testmiljo::skriv(befintlig, "#!/bin/sh\n"));
+        installning.replace(u"%BEF%"_s, befintlig);
+        program.replace(u"%BEF%"_s, befintlig);
+        m.v.Brevprogram = installning;
         QVERIFY(QDir(m.tmp.path()).mkdir(QStringLiteral("mina brev")));
         const QString fil = m.fil(QStringLiteral("mina brev/brev till Åsa.txt"));
         m.p.väljFil(fil);
         m.mall.Skapamall_Click();
         QCOMPARE(Testmiljo::läs(fil), m.väntadeBytes());
         QCOMPARE(m.p.startadeProgram.size(), 1);
-        QCOMPARE(m.p.startadeProgram[0].first, QStringLiteral("/opt/mitt program/skriv brev"));
-        QCOMPARE(m.p.startadeProgram[0].second, QStringList{fil});
+        QCOMPARE(m.p.startadeProgram[0].first, program);
+        QCOMPARE(m.p.startadeProgram[0].second, flaggor + QStringList{fil});
         QVERIFY(m.p.meddelanden.isEmpty());
         QVERIFY(m.p.öppnadeUrl.isEmpty());
+    }
+
+    // A setting that cannot be split is a program that cannot start.
+    void oppet_citat_ger_fragan() {
+        Miljö m;
+        m.v.Brevprogram = QStringLiteral("\"/opt/mitt program/skriv -n");
+        m.p.väljFil(m.fil(QStringLiteral("brev.txt")));
+        m.p.svara(Svar::Nej);
+        m.mall.Skapamall_Click();
+        QVERIFY(m.p.startadeProgram.isEmpty());
+        QCOMPARE(m.p.meddelanden.size(), 1);
+        QCOMPARE(m.p.meddelanden[0].text.section(u'\r', 0, 0),
+                 QStringLiteral("Det gick inte att öppna brevmallen med det angivna programmet"));
+        QCOMPARE(m.p.oväntade, 0);
     }
 
     void program_som_inte_startar_ger_fragan_data() {

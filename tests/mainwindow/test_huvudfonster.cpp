@@ -1,15 +1,19 @@
 // The main window: the file commands and their questions, start-up opening,
 // the close question, the list, the detail pane, the menus and the toolbar.
+#include "editing/redigering.h"
 #include "falskplattform.h"
 #include "help/about.h"
 #include "mainwindow/interface.h"
 #include "register/registerfil.h"
 #include "register/texter.h"
+#include "register/twips.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -21,9 +25,14 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Svar = Plattform::Svar;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -264,21 +273,56 @@ private slots:
         QCOMPARE(m.v.AktuellFil, a);
     }
 
+    // A cancelled "Öppna..." changes nothing; one that fails, for whatever
+    // reason, shows the open message and keeps the register that was open,
+    // its name and its records (a register emptied here after a failed save
+    // would be lost).
+    void oppna_avbrutet_eller_misslyckat_behaller_registret_data() {
+        QTest::addColumn<QString>("slag");
+        QTest::newRow("avbrutet") << "avbrutet";
+        QTest::newRow("saknas") << "saknas";
+        QTest::newRow("slutar mitt i en post") << "trasig";
+        QTest::newRow("tom sista rad") << "tomrad";
+        QTest::newRow("mapp") << "mapp";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("över 256 MB") << "stor";
+        QTest::newRow("oläslig") << "oläslig";
+    }
     void oppna_avbrutet_eller_misslyckat_behaller_registret() {
+        QFETCH(QString, slag);
         Miljö m;
         const QString a = m.fil(QStringLiteral("a.rgr"));
         Testmiljo::skriv(a, post("A", "a"));
         QVERIFY(m.öppna(a));
-        m.p.avbrytFil();
+        const QString b = m.fil(QStringLiteral("b.rgr"));
+        if (slag == u"trasig") {
+            Testmiljo::skriv(b, post("B", "b").left(40));
+        } else if (slag == u"tomrad") {
+            Testmiljo::skriv(b, post("B", "b") + "\r\n");
+        } else if (slag == u"mapp") {
+            QVERIFY(QDir().mkdir(b));
+        } else if (slag == u"fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(b).constData(), 0600) == 0);
+        } else if (slag == u"stor") {
+            QFile f(b);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize((qint64(256) << 20) + 1));
+        } else if (slag == u"oläslig") {
+            if (::geteuid() == 0)
+                QSKIP("root reads a file without read permission");
+            Testmiljo::skriv(b, post("B", "b"));
+            QVERIFY(QFile::setPermissions(b, QFileDevice::WriteOwner));
+        }
+        if (slag == u"avbrutet")
+            m.p.avbrytFil();
+        else
+            m.p.väljFil(b);
         Testhjalp::kommando(m.fönster, "MnuÖppna");
-        QCOMPARE(m.v.AktuellFil, a);
-        QCOMPARE(m.antal(), QStringLiteral("Poster: 1"));
-        m.p.väljFil(m.fil(QStringLiteral("saknas.rgr")));
-        Testhjalp::kommando(m.fönster, "MnuÖppna");
-        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel});
+        QCOMPARE(m.p.meddelandetexter(), slag == u"avbrutet" ? QStringList() : QStringList{Texter::OppnaFel});
         QCOMPARE(m.v.AktuellFil, a);
         QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - ") + a);
         QCOMPARE(m.efternamn(), QStringList{QStringLiteral("A")});
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 1"));
+        QCOMPARE(m.p.oväntade, 0);
     }
 
     void oppna_namnlost_med_poster_fragar_och_sparar_som() {
@@ -441,6 +485,103 @@ private slots:
         QCOMPARE(Testhjalp::detaljer(m.fönster)->font().pointSizeF(), 8.25);
     }
 
+    // A right click on an item selects it and shows it in the pane before the
+    // "Register" menu opens, so the menu's commands act on the record shown; a
+    // right click below the items leaves the pane as it was.
+    void hogerklick_visar_posten_i_rutan() {
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("a.rgr"));
+        Testmiljo::skriv(fil, post("Berg", "Anna") + post("Andersson", "Bertil"));
+        QVERIFY(m.öppna(fil));
+        m.fönster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.fönster));
+        QTreeView *lista = Testhjalp::lista(m.fönster);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualRect(lista->model()->index(0, 0)).center());
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().startsWith(QStringLiteral("Efternamn: Andersson\n")));
+
+        // The menu is closed as soon as it shows; what showed is kept.
+        QStringList öppnadeMenyer, rutanNärMenynVisades;
+        QTimer stängare;
+        stängare.setInterval(5);
+        connect(&stängare, &QTimer::timeout, [&] {
+            if (QWidget *meny = QApplication::activePopupWidget()) {
+                öppnadeMenyer << meny->objectName();
+                rutanNärMenynVisades << Testhjalp::detaljer(m.fönster)->toPlainText().section(u'\n', 0, 0);
+                meny->close();
+            }
+        });
+        stängare.start();
+        // Through the window, as the desktop delivers it: the press then opens the menu.
+        const auto högerklick = [&](QPoint punkt) {
+            const QPoint iFönstret = lista->viewport()->mapTo(&m.fönster, punkt);
+            QTest::mousePress(m.fönster.windowHandle(), Qt::RightButton, {}, iFönstret);
+            QTest::mouseRelease(m.fönster.windowHandle(), Qt::RightButton, {}, iFönstret);
+        };
+        högerklick(lista->visualRect(lista->model()->index(1, 0)).center());
+        QCOMPARE(*m.fönster.valdNyckel(), QStringLiteral("A0"));
+        QCOMPARE(öppnadeMenyer, QStringList{QStringLiteral("MnuRegister")});
+        QCOMPARE(rutanNärMenynVisades, QStringList{QStringLiteral("Efternamn: Berg")});
+
+        högerklick(QPoint(5, lista->viewport()->height() - 5));
+        QCOMPARE(öppnadeMenyer.size(), 2);
+        QVERIFY(Testhjalp::detaljer(m.fönster)->toPlainText().startsWith(QStringLiteral("Efternamn: Berg\n")));
+    }
+
+    // The windows that the user leaves only by their own buttons ask the
+    // window manager for no close, minimise or maximise box; a window manager
+    // that draws a close box anyway, and Alt+F4, do what Esc does there.
+    void fonster_utan_stangruta() {
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("a.rgr"));
+        Testmiljo::skriv(fil, post("Berg", "Anna"));
+        QVERIFY(m.öppna(fil));
+        m.fönster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.fönster));
+        struct Rad {
+            const char *titel;
+            std::function<void()> öppna;
+            bool stängsAvEsc;
+        };
+        const Post anna = m.v.PostLista.post(0);
+        const std::vector<Rad> fönster = {
+            {"Lägg till...", [&] { Testhjalp::kommando(m.fönster, "MnuAdd"); }, true},
+            {"Ändra post...", [&] { Testhjalp::kommando(m.fönster, "MnuÄndra"); }, true},
+            {"Uppgifter för Anna Berg", [&] { VisaUppgifter(m.p, &m.fönster, anna); }, true},
+            {"Skapa HTMLdokument", [&] { Testhjalp::kommando(m.fönster, "MnuSkapaHTML"); }, true},
+            {"Skriv brev till: Anna Berg", [&] { Testhjalp::kommando(m.fönster, "MnuBrevmall"); }, true},
+            {"Inställningar", [&] { Testhjalp::kommando(m.fönster, "MnuInställningar"); }, false},
+            {"Importera post", [&] { Testhjalp::kommando(m.fönster, "MnuImportera"); }, false},
+        };
+        const Qt::WindowFlags knappar = Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint;
+        for (const Rad &r : fönster) {
+            for (const bool medEsc : {true, false}) {
+                const QString namn = QString::fromUtf8(r.titel) + (medEsc ? u" Esc"_s : u" Alt+F4"_s);
+                QString titel;
+                Qt::WindowFlags flaggor;
+                bool öppenEfteråt = false;
+                QVERIFY2(Testhjalp::iDialog<QDialog>(r.öppna,
+                                                     [&](QDialog &d) {
+                                                         titel = d.windowTitle();
+                                                         flaggor = d.windowFlags();
+                                                         if (medEsc)
+                                                             QTest::keyClick(&d, Qt::Key_Escape);
+                                                         else
+                                                             d.windowHandle()->close();
+                                                         öppenEfteråt = d.isVisible();
+                                                     }),
+                         qPrintable(namn));
+                QCOMPARE(titel, QString::fromUtf8(r.titel));
+                QVERIFY2(flaggor.testFlag(Qt::CustomizeWindowHint) && flaggor.testFlag(Qt::WindowTitleHint),
+                         qPrintable(namn));
+                QVERIFY2(!(flaggor & knappar), qPrintable(namn));
+                QVERIFY2(öppenEfteråt == !r.stängsAvEsc, qPrintable(namn));
+            }
+        }
+        QCOMPARE(m.p.oväntade, 0);
+    }
+
     void menyer_och_kortkommandon() {
         Miljö m;
         struct Rad {
@@ -556,6 +697,19 @@ private slots:
         for (QAction *a : Testhjalp::verktygsfält(m.fönster)->actions())
             if (!a->isSeparator())
                 QVERIFY2(!a->icon().isNull(), qPrintable(a->toolTip()));
+        // The toolbar is 420 twips high and the status bar 375, and every
+        // button shows whole in its bar.
+        m.fönster.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m.fönster));
+        QToolBar *fält = Testhjalp::verktygsfält(m.fönster);
+        QCOMPARE(fält->height(), tw(420));
+        QCOMPARE(m.fönster.statusBar()->height(), tw(375));
+        for (QAction *a : fält->actions())
+            if (QWidget *knapp = fält->widgetForAction(a); knapp && !a->isSeparator())
+                QVERIFY2(fält->rect().contains(knapp->geometry()) && knapp->height() >= 16 + 4,
+                         qPrintable(a->toolTip()));
+        for (QLabel *panel : m.fönster.statusBar()->findChildren<QLabel *>())
+            QVERIFY2(panel->height() >= panel->fontMetrics().height(), qPrintable(panel->objectName()));
         // Keys are compared exactly: an unknown or differently cased key does nothing.
         m.fönster.Toolbar_ButtonClick(QStringLiteral("spara"));
         m.fönster.Toolbar_ButtonClick(QStringLiteral("OKÄND"));

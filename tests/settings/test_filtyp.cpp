@@ -370,6 +370,31 @@ private slots:
                      QStringLiteral("vikanto7.desktop"));
     }
 
+    // A mimeapps.list over 1 MB is neither read whole nor rewritten at every
+    // start; one of exactly 1 MB still gets our default.
+    void stor_mimeapps_lamnas_i_fred_data() {
+        QTest::addColumn<qint64>("storlek");
+        QTest::addColumn<bool>("skrivs");
+        QTest::newRow("1 MB och en byte") << (qint64(1) << 20) + 1 << false;
+        QTest::newRow("precis 1 MB") << (qint64(1) << 20) << true;
+    }
+    void stor_mimeapps_lamnas_i_fred() {
+        QFETCH(qint64, storlek);
+        QFETCH(bool, skrivs);
+        Hem hem;
+        QByteArray lista = "[Default Applications]\ntext/html=firefox.desktop\n";
+        while (lista.size() < storlek)
+            lista += '#' + QByteArray(std::min<qint64>(98, storlek - lista.size() - 2), 'x') + '\n';
+        QCOMPARE(lista.size(), storlek);
+        QVERIFY(skriv(hem.mimeapps(), lista));
+        hem.registrera();
+        QCOMPARE(läs(hem.mimeapps()).contains("application/x-vikanto7-register=vikanto7.desktop;"), skrivs);
+        if (!skrivs)
+            QCOMPARE(läs(hem.mimeapps()), lista);
+        // The rest of the registration is done all the same.
+        QVERIFY(QFileInfo::exists(hem.desktop()));
+    }
+
     void oskrivbar_mapp_ger_ingen_krasch() {
         Hem hem;
         QVERIFY(skriv(hem.data(), "en fil där mappen skulle ligga"));

@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 const QString App = QStringLiteral("Vikanto7");
@@ -118,6 +121,72 @@ private slots:
         QFile f(inifil());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), fil);
+    }
+
+    // A store that is no regular file of sane size (a FIFO would block the
+    // start, a huge file be read whole) is neither read nor written: every key
+    // has its standard value, the save says why, and the file stays as it was.
+    // A file of exactly 1 MB is still a store.
+    void ovanlig_fil_lamnas_i_fred_data() {
+        QTest::addColumn<QString>("slag");
+        QTest::addColumn<bool>("organisationens"); // ~/.config/Vikanto7.ini rather than Vikanto7/Vikanto7.ini
+        QTest::addColumn<bool>("läses");
+        QTest::newRow("FIFO") << "fifo" << false << false;
+        QTest::newRow("FIFO som organisationens fil") << "fifo" << true << false;
+        QTest::newRow("mapp") << "mapp" << false << false;
+        QTest::newRow("1 MB och en byte") << "stor" << false << false;
+        QTest::newRow("precis 1 MB") << "1mb" << false << true;
+    }
+    void ovanlig_fil_lamnas_i_fred() {
+        QFETCH(QString, slag);
+        QFETCH(bool, organisationens);
+        QFETCH(bool, läses);
+        const QString konfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        const QString fil = organisationens ? konfig + QStringLiteral("/Vikanto7.ini") : inifil();
+        QFile::remove(inifil());
+        QVERIFY(QDir().mkpath(QFileInfo(fil).absolutePath()));
+        QByteArray innehåll;
+        if (slag == u"fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(fil).constData(), 0600) == 0);
+        } else if (slag == u"mapp") {
+            QVERIFY(QDir().mkdir(fil));
+        } else {
+            innehåll = "[Inst%E4llningar]\nFavorit=/hem/a.rgr\n";
+            const qint64 storlek = (qint64(1) << 20) + (slag == u"stor" ? 1 : 0);
+            while (innehåll.size() < storlek)
+                innehåll += QByteArray(std::min<qint64>(99, storlek - innehåll.size() - 1), ';') + '\n';
+            QCOMPARE(innehåll.size(), storlek);
+            QFile f(fil);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(innehåll) == innehåll.size());
+        }
+        const auto städa = qScopeGuard([&] {
+            if (slag == u"mapp")
+                QDir(fil).removeRecursively();
+            else
+                QFile::remove(fil);
+        });
+
+        QtPlattform p;
+        QCOMPARE(p.läsInställning(App, Sektion, QStringLiteral("Favorit"), QStringLiteral("standard")),
+                 läses ? QStringLiteral("/hem/a.rgr") : QStringLiteral("standard"));
+        QString fel;
+        const bool sparad =
+            p.sparaInställningar(App, Sektion, {{QStringLiteral("Fontbak"), QStringLiteral("FF")}}, &fel);
+        QCOMPARE(sparad, läses);
+        if (!läses)
+            QVERIFY2(fel.startsWith(QStringLiteral("Inställningsfilen ")) &&
+                         fel.contains(QDir::toNativeSeparators(fil)),
+                     qPrintable(fel));
+        const QFileInfo efter(fil);
+        if (slag == u"fifo") {
+            QVERIFY(!efter.isFile() && efter.exists());
+        } else if (slag == u"mapp") {
+            QVERIFY(efter.isDir());
+        } else if (!läses) {
+            QFile f(fil);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), innehåll);
+        }
     }
 };
 

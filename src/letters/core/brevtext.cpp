@@ -36,3 +36,39 @@ bool ärKommandofil(const QString &program) {
     return program.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive) ||
            program.endsWith(QStringLiteral(".cmd"), Qt::CaseInsensitive);
 }
+
+std::optional<QStringList> Brevprogramord(const QString &inställning) {
+    QStringList ord;
+    QString nu;
+    bool iOrd = false, iCitat = false;
+    for (qsizetype i = 0; i < inställning.size(); ++i) {
+        const QChar c = inställning.at(i);
+        if (iCitat) {
+            if (c == u'"') {
+                iCitat = false;
+            } else if (c == u'\\' && i + 1 < inställning.size() &&
+                       QStringView(u"\"`$\\").contains(inställning.at(i + 1))) {
+                nu += inställning.at(++i);
+            } else {
+                nu += c;
+            }
+        } else if (c == u' ' || c == u'\t') {
+            if (iOrd)
+                ord << nu;
+            nu.clear();
+            iOrd = false;
+        } else if (c == u'"') {
+            iCitat = iOrd = true;
+        } else {
+            nu += c;
+            iOrd = true;
+        }
+    }
+    if (iCitat)
+        return std::nullopt;
+    if (iOrd)
+        ord << nu;
+    if (ord.isEmpty())
+        return std::nullopt;
+    return ord;
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The texts of the ten boxes of the letter dialog, receiver first.
@@ -22,3 +23,11 @@ std::optional<QByteArray> Brevmallbytes(const Brevfält &fält, const QString &d
 // passes the arguments of such a file through the command interpreter, so it
 // is not used as the letter program there.
 bool ärKommandofil(const QString &program);
+
+// The letter program's setting split into the program and its arguments as a
+// desktop entry's Exec line is split, with no shell: blanks and tabs separate
+// the words; double quotes keep blanks in one word, and inside them a
+// backslash makes the next ", `, $ or \ plain text. Outside quotes a
+// backslash is plain text, so a Windows path needs no quoting. Nothing when a
+// quote is left open or there is no word at all.
+std::optional<QStringList> Brevprogramord(const QString &inställning);

@@ -247,6 +247,7 @@ private slots:
         QTest::newRow("värd med tecken att koda")
             << s("example.se/?a=1&b=\"2\"") << true << s("https://example.se/?a=1&b=\"2\"");
         QTest::newRow("relativ") << s("/sidor/a.html") << true << QString();
+        QTest::newRow("text utan schema blir relativ länk") << s("Storgatan 5") << true << QString();
         QTest::newRow("protokollrelativ") << s("//example.se") << true << QString();
         QTest::newRow("tom") << QString() << true << QString();
         QTest::newRow("kolon först") << s(":x") << true << QString();

@@ -19,6 +19,8 @@ const QByteArray femton(15, ' ');
 
 } // namespace
 
+using namespace Qt::StringLiterals;
+
 class TestBrevtext : public QObject {
     Q_OBJECT
 
@@ -120,6 +122,41 @@ private slots:
         QVERIFY(ärKommandofil(QStringLiteral("C:\\x\\SKRIV.CMD")));
         QVERIFY(!ärKommandofil(QStringLiteral("C:\\Windows\\Notepad.exe")));
         QVERIFY(!ärKommandofil(QStringLiteral("/usr/bin/batman")));
+    }
+
+    void brevprogramord_data() {
+        QTest::addColumn<QString>("installning");
+        QTest::addColumn<QStringList>("ord"); // {"!"}: cannot be split
+        const auto l = [](std::initializer_list<const char *> ord) {
+            QStringList ut;
+            for (const char *o : ord)
+                ut << QString::fromUtf8(o);
+            return ut;
+        };
+        QTest::newRow("program") << u"/usr/bin/gedit"_s << l({"/usr/bin/gedit"});
+        QTest::newRow("med flaggor") << u"brevprog -x --ny"_s << l({"brevprog", "-x", "--ny"});
+        QTest::newRow("flera blanka och tabb") << u"  a \t  b  "_s << l({"a", "b"});
+        QTest::newRow("citerad sökväg med blanka")
+            << u"\"/opt/mitt program/skriv\" -n"_s << l({"/opt/mitt program/skriv", "-n"});
+        QTest::newRow("citat mitt i ordet") << u"--titel=\"Mitt brev\""_s << l({"--titel=Mitt brev"});
+        QTest::newRow("tomt citat är ett ord") << u"prog \"\""_s << l({"prog", ""});
+        QTest::newRow("escape i citat") << u"prog \"a\\\"b\\\\c\\$d\\`e\\x\""_s << l({"prog", "a\"b\\c$d`e\\x"});
+        QTest::newRow("Windows-sökväg utan citat") << u"C:\\Windows\\Notepad.exe"_s << l({"C:\\Windows\\Notepad.exe"});
+        QTest::newRow("skal-tecken är text")
+            << u"prog ; rm -rf ~ $(x) | y"_s << l({"prog", ";", "rm", "-rf", "~", "$(x)", "|", "y"});
+        QTest::newRow("öppet citat") << u"\"/opt/prog -x"_s << l({"!"});
+        QTest::newRow("tomt") << QString() << l({"!"});
+        QTest::newRow("bara blanka") << u"   "_s << l({"!"});
+    }
+
+    void brevprogramord() {
+        QFETCH(QString, installning);
+        QFETCH(QStringList, ord);
+        const std::optional<QStringList> svar = Brevprogramord(installning);
+        if (ord == QStringList{QStringLiteral("!")})
+            QVERIFY(!svar.has_value());
+        else
+            QCOMPARE(svar.value_or(QStringList{QStringLiteral("(inget)")}), ord);
     }
 
     void mailadress_data() {
