@@ -149,7 +149,9 @@ private slots:
             QVERIFY(m.v.PostLista.ändrad());
             m.v.AktuellFil = mål;
             QCOMPARE(m.huvud.spara(), Interface::Sparning::Misslyckad);
-            QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel});
+            // The message's own lines, a blank line and the reason.
+            QCOMPARE(m.p.meddelandetexter(),
+                     QStringList{Texter::SparaFel + s("\r\n\r\nDet finns inte plats på disken.")});
             QVERIFY(m.v.PostLista.ändrad());
         } else if (skrivare == s("html")) {
             Testhjalp::Huvudmiljö m;
@@ -159,8 +161,8 @@ private slots:
             d.Mapp->setText(m_disk->mapp());
             d.Skapa_Click();
             QCOMPARE(m.p.meddelanden.size(), 1);
-            QVERIFY2(m.p.meddelanden[0].text.startsWith(HTMLTexter::KundeInteSkapas),
-                     qPrintable(m.p.meddelanden[0].text));
+            QCOMPARE(m.p.meddelanden[0].text, HTMLTexter::KundeInteSkapas + s("\n\n") + QDir::toNativeSeparators(mål) +
+                                                  s("\n\nDet finns inte plats på disken. ") + HTMLTexter::FörsökIgen);
         } else if (skrivare == s("brev")) {
             FalskPlattform p;
             Variabler v;
@@ -175,12 +177,13 @@ private slots:
             p.väljFil(mål);
             mall.Skapamall_Click();
             QCOMPARE(p.meddelanden.size(), 1);
-            QVERIFY(p.meddelanden[0].text.startsWith(Brevtexter::KundeInteSpara));
+            QCOMPARE(p.meddelanden[0].text, Brevtexter::KundeInteSpara + s("\r\n") + QDir::toNativeSeparators(mål) +
+                                                s("\r\n\r\nDet finns inte plats på disken."));
             QVERIFY(p.startadeProgram.isEmpty()); // no letter program on an empty letter
         } else {
             QString fel;
             QVERIFY(!sparaAtomiskt(mål, QByteArray(storlek, 'n'), &fel));
-            QVERIFY(!fel.isEmpty());
+            QCOMPARE(fel, s("Det finns inte plats på disken."));
         }
         QCOMPARE(Testmiljo::läs(mål), GammaltInnehåll);
         QCOMPARE(m_disk->namn(), QStringList{namn}); // no temporary file left
@@ -225,6 +228,7 @@ private slots:
         SparaInstallningar(p, v, &huvud);
         QCOMPARE(p.texter.size(), 1);
         QVERIFY(p.texter[0].startsWith(s("Inställningarna kunde inte sparas.")));
+        QVERIFY2(p.texter[0].endsWith(s("\r\n\r\nOrsak: Det finns inte plats på disken.")), qPrintable(p.texter[0]));
         QCOMPARE(Testmiljo::läs(ini), gammal);
         QCOMPARE(QDir(m_disk->fil(s("Vikanto7"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{s("Vikanto7.ini")});
