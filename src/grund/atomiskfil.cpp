@@ -64,8 +64,8 @@ bool AtomiskFil::misslyckas(const char *steg, const QString &systemetsOrd, int f
     if (!m_felat) {
         m_systemfel = systemetsOrd;
         m_fel = m_främmandeLänk ? FrämmandeLänkText : Filfel::skrivorsak(m_sökväg, felkod, systemetsOrd);
-        qCWarning(loggRegister).nospace() << "could not write " << m_sökväg << " (" << steg
-                                          << "): " << (systemetsOrd.isEmpty() ? m_fel : systemetsOrd);
+        qCWarning(loggRegister).noquote().nospace() << "could not write " << m_sökväg << " (" << steg
+                                                    << "): " << (systemetsOrd.isEmpty() ? m_fel : systemetsOrd);
     }
     m_felat = true;
     return false;
@@ -152,7 +152,7 @@ bool AtomiskFil::slutför() {
         const int felkod = errno;
         return misslyckas("rename", m_fil.errorString(), felkod);
     }
-    qCDebug(loggRegister).nospace() << "wrote " << m_sökväg << " (" << m_skrivet << " bytes)";
+    qCDebug(loggRegister).noquote().nospace() << "wrote " << m_sökväg << " (" << m_skrivet << " bytes)";
     return true;
 }
 
@@ -199,7 +199,7 @@ bool skapaPrivatMapp(const QString &mapp, QString *fel) {
     const QString ren = QDir::cleanPath(QFileInfo(mapp).absoluteFilePath());
     // väg is the folder that could not be made or narrowed.
     auto misslyckas = [&](const QString &väg, int felkod, const QString &ord) {
-        qCWarning(loggRegister).nospace() << "could not make the folder " << väg << ": " << ord;
+        qCWarning(loggRegister).noquote().nospace() << "could not make the folder " << väg << ": " << ord;
         if (fel)
             *fel = felkod == ENOTDIR ? Filfel::FilMedSammaNamn : Filfel::skrivorsak(väg, felkod, ord);
         return false;
@@ -212,7 +212,7 @@ bool skapaPrivatMapp(const QString &mapp, QString *fel) {
         väg += QLatin1Char('/') + del;
         const QByteArray namn = QFile::encodeName(väg);
         if (::mkdir(namn.constData(), 0700) == 0) {
-            qCDebug(loggRegister) << "made the private folder" << väg;
+            qCDebug(loggRegister).noquote() << "made the private folder" << väg;
             continue;
         }
         const int felkod = errno;

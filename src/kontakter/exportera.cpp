@@ -72,14 +72,14 @@ std::optional<QString> exporteraPoster(Plattform &p, QWidget *ägare, const std:
     QGuiApplication::restoreOverrideCursor();
     const char *format = mål.format == Format::Csv ? "CSV" : "vCard";
     if (!ok) {
-        qCWarning(loggImport).nospace() << "could not export " << poster.size() << " records as " << format << " to "
-                                        << mål.sökväg << ": " << fel;
+        qCWarning(loggImport).noquote().nospace()
+            << "could not export " << poster.size() << " records as " << format << " to " << mål.sökväg << ": " << fel;
         p.meddelande(ägare, Exporttexter::KundeInteSkriva(mål.sökväg, fel), Texter::Programtitel,
                      Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return std::nullopt;
     }
-    qCDebug(loggImport).nospace() << "exported " << poster.size() << " records as " << format << " to " << mål.sökväg
-                                  << " (" << bytes.size() << " bytes)";
+    qCDebug(loggImport).noquote().nospace() << "exported " << poster.size() << " records as " << format << " to "
+                                            << mål.sökväg << " (" << bytes.size() << " bytes)";
     return Exporttexter::Exporterade(int(poster.size()), mål.sökväg);
 }
 

@@ -277,21 +277,21 @@ bool Interface::läsRegister(const QString &sökväg, QString &orsak) {
     const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg);
     if (!data) {
         orsak = Registerfil::läsorsak(sökväg);
-        qCWarning(loggRegister).nospace() << "could not open " << sökväg << ": " << orsak;
+        qCWarning(loggRegister).noquote().nospace() << "could not open " << sökväg << ": " << orsak;
         return false;
     }
     std::optional<Postlager> lager = Postlager::frånFil(*data, Registerfil::MaxPoster);
     if (!lager) {
         orsak = Registerfil::innehållsorsak(*data);
-        qCWarning(loggRegister).nospace() << "could not open " << sökväg << ": " << orsak;
+        qCWarning(loggRegister).noquote().nospace() << "could not open " << sökväg << ": " << orsak;
         return false;
     }
     v.AktuellFil = sökväg;
     v.Stämpel = stämpel;
     TextRight->clear();
     v.PostLista.läsInLager(std::move(*lager));
-    qCDebug(loggRegister).nospace() << "opened " << sökväg << " (" << v.AntalPoster() << " records, " << data->size()
-                                    << " bytes)";
+    qCDebug(loggRegister).noquote().nospace()
+        << "opened " << sökväg << " (" << v.AntalPoster() << " records, " << data->size() << " bytes)";
     SynkRegisterÖppnat(v, *data);
     uppdateraTitel();
     uppdateraAntal();
@@ -342,12 +342,13 @@ bool Interface::SparaRegister() {
     if (!kodat || !sparaAtomiskt(v.AktuellFil, data, &orsak)) {
         // The message's own lines, then why (the writer has logged the system's words).
         if (!kodat)
-            qCWarning(loggRegister).nospace() << "could not save " << v.AktuellFil << ": a character has no byte";
+            qCWarning(loggRegister).noquote().nospace()
+                << "could not save " << v.AktuellFil << ": a character has no byte";
         p.meddelande(this, Texter::SparaFel + QStringLiteral("\r\n\r\n") + orsak, Texter::Programtitel,
                      Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return false;
     }
-    qCDebug(loggRegister).nospace() << "saved " << v.AktuellFil << " (" << v.AntalPoster() << " records)";
+    qCDebug(loggRegister).noquote().nospace() << "saved " << v.AktuellFil << " (" << v.AntalPoster() << " records)";
     v.PostLista.sättOändrad();
     v.Stämpel = Filstämpel::av(v.AktuellFil);
     SynkRegisterSparat(p, v, data, this);

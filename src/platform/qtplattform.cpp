@@ -172,9 +172,9 @@ bool QtPlattform::öppnaUrl(const QUrl &adress) {
     // Only the kind of address: the rest is a contact's e-mail address or home page.
     const bool ok = QDesktopServices::openUrl(adress);
     if (ok)
-        qCDebug(loggPlattform) << "opened a" << adress.scheme() << "address in the desktop's program";
+        qCDebug(loggPlattform).noquote() << "opened a" << adress.scheme() << "address in the desktop's program";
     else
-        qCWarning(loggPlattform) << "the desktop could not open a" << adress.scheme() << "address";
+        qCWarning(loggPlattform).noquote() << "the desktop could not open a" << adress.scheme() << "address";
     return ok;
 }
 
@@ -182,10 +182,10 @@ bool QtPlattform::startaProgram(const QString &program, const QStringList &argum
     qint64 pid = 0;
     const bool ok = QProcess::startDetached(program, argument, QString(), &pid);
     if (ok)
-        qCDebug(loggPlattform).nospace() << "started " << program << " (" << argument.size() << " arguments, pid "
-                                         << pid << ")";
+        qCDebug(loggPlattform).noquote().nospace()
+            << "started " << program << " (" << argument.size() << " arguments, pid " << pid << ")";
     else
-        qCWarning(loggPlattform) << "could not start" << program;
+        qCWarning(loggPlattform).noquote() << "could not start" << program;
     return ok;
 }
 
@@ -210,10 +210,10 @@ QStringList QtPlattform::läsInställningar(const QString &app, const QString &s
     const QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
     m_inställningsfil.insert(app, s.fileName());
     if (s.status() != QSettings::NoError)
-        qCWarning(loggPlattform) << "could not read the settings" << s.fileName() << "(status" << s.status()
-                                 << "): the defaults are used";
+        qCWarning(loggPlattform).noquote()
+            << "could not read the settings" << s.fileName() << "(status" << s.status() << "): the defaults are used";
     else
-        qCDebug(loggPlattform) << "read" << nycklar.size() << "settings from" << s.fileName();
+        qCDebug(loggPlattform).noquote() << "read" << nycklar.size() << "settings from" << s.fileName();
     QStringList ut;
     for (const auto &[nyckel, standard] : nycklar)
         ut << s.value(inställningsnyckel(sektion, nyckel), standard).toString();
@@ -223,7 +223,7 @@ QStringList QtPlattform::läsInställningar(const QString &app, const QString &s
 bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion, const Inställningar &värden,
                                      QString *fel) {
     auto misslyckas = [fel](const QString &varför) {
-        qCWarning(loggPlattform) << "could not write the settings:" << varför;
+        qCWarning(loggPlattform).noquote() << "could not write the settings:" << varför;
         if (fel)
             *fel = varför;
         return false;
@@ -288,7 +288,7 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
     QString skrivfel;
     if (!sparaAtomiskt(mål, bytes, &skrivfel))
         return misslyckas(skrivfel);
-    qCDebug(loggPlattform) << "wrote" << värden.size() << "settings to" << mål;
+    qCDebug(loggPlattform).noquote() << "wrote" << värden.size() << "settings to" << mål;
     return true;
 }
 

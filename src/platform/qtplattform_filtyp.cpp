@@ -66,11 +66,11 @@ bool inaktuell(const QString &cache, const QString &källa) {
 void uppdatera(const QString &verktyg, const QStringList &argument) {
     const QString program = QStandardPaths::findExecutable(verktyg);
     if (program.isEmpty())
-        qCDebug(loggPlattform) << verktyg << "is not installed; the desktop's cache is left as it is";
+        qCDebug(loggPlattform).noquote() << verktyg << "is not installed; the desktop's cache is left as it is";
     else if (QProcess::startDetached(program, argument))
-        qCDebug(loggPlattform) << "started" << program << argument;
+        qCDebug(loggPlattform).noquote() << "started" << program << argument;
     else
-        qCWarning(loggPlattform) << "could not start" << program;
+        qCWarning(loggPlattform).noquote() << "could not start" << program;
 }
 
 // The icon theme's cache, so that looking up an icon reads one file instead of

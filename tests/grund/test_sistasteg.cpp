@@ -135,8 +135,8 @@ private slots:
         QTest::addColumn<int>("felkod");
         QTest::addColumn<bool>("finnsFörut"); // an old file is replaced
         QTest::addColumn<QString>("orsak");
-        const QString io = s("Filen kunde inte skrivas (systemet svarade: ") +
-                           QString::fromLocal8Bit(std::strerror(EIO)) + s(").");
+        const QString io =
+            s("Filen kunde inte skrivas (systemet svarade: ") + QString::fromLocal8Bit(std::strerror(EIO)) + s(").");
         QTest::newRow("fsync, in- och utmatningsfel") << s("fsync") << EIO << true << io;
         QTest::newRow("fsync, full disk") << s("fsync") << ENOSPC << true << s("Det finns inte plats på disken.");
         QTest::newRow("fsync, ny fil") << s("fsync") << EIO << false << io;
