@@ -127,6 +127,19 @@ private slots:
         QCOMPARE(QDir(mapp).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
+    // A register the user may not read: the open message names it and says why.
+    void olasbart_register() {
+        QTemporaryDir tmp;
+        const QString fil = tmp.filePath(s("hemligt.rgr"));
+        QVERIFY(Testmiljo::skriv(fil, Testmiljo::postrader({"Dahl", "Eva"})));
+        QVERIFY(QFile::setPermissions(fil, QFileDevice::WriteOwner));
+        Testhjalp::Huvudmiljö m;
+        m.v.AktuellFil = fil;
+        QVERIFY(!m.huvud.OppnaRegister());
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel + s("\r\n\r\n") + QDir::toNativeSeparators(fil) +
+                                                     s("\r\nDu har inte behörighet att läsa filen.")});
+    }
+
     // A store that cannot be read whole is not written over, and one in a
     // folder the user may not write to is reported once; both stay as they were.
     void installningarna_data() {

@@ -1,5 +1,5 @@
 // Every writer of the program on a really full file system: a tiny tmpfs
-// mounted by the test, filled to the last page. Whatever the size of what is
+// mounted by the test, filled to the last page (and once mounted read-only). Whatever the size of what is
 // written, the writer says it failed, the old file is left byte for byte, no
 // temporary file is left behind, and nothing in memory is marked as saved.
 #include "falskplattform.h"
@@ -74,6 +74,12 @@ public:
         return full;
     }
     void töm() { QFile::remove(fil(s(".fyllnad"))); }
+    // Mounts the disk read-only, or writable again.
+    bool skrivskydda(bool på) {
+        const unsigned long flaggor = MS_REMOUNT | (på ? MS_RDONLY : 0);
+        return ::mount("tmpfs", QFile::encodeName(m_mapp.path()).constData(), "tmpfs", flaggor,
+                       "size=256k,mode=0755") == 0;
+    }
 
     // The names in the folder, apart from the filler.
     QStringList namn() const {
@@ -119,6 +125,7 @@ private slots:
     void cleanup() {
         if (!m_disk || !m_disk->monterad())
             return;
+        m_disk->skrivskydda(false);
         m_disk->töm();
         for (const QString &n : m_disk->namn())
             QFile::remove(m_disk->fil(n));
@@ -187,6 +194,25 @@ private slots:
         }
         QCOMPARE(Testmiljo::läs(mål), GammaltInnehåll);
         QCOMPARE(m_disk->namn(), QStringList{namn}); // no temporary file left
+    }
+
+    // A file system that turned read-only (as after a disk error): the reason
+    // says so, for the writer and for the register's save.
+    void skrivskyddat_filsystem() {
+        const QString mål = m_disk->fil(s("register.rgr"));
+        QVERIFY(Testmiljo::skriv(mål, GammaltInnehåll));
+        QVERIFY(m_disk->skrivskydda(true));
+        QString fel;
+        QVERIFY(!sparaAtomiskt(mål, "nytt\r\n", &fel));
+        QCOMPARE(fel, s("Filsystemet är skrivskyddat."));
+        Testhjalp::Huvudmiljö m;
+        m.v.PostLista.läsIn(poster(3, 100));
+        m.v.AktuellFil = mål;
+        QCOMPARE(m.huvud.spara(), Interface::Sparning::Misslyckad);
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel + s("\r\n\r\nFilsystemet är skrivskyddat.")});
+        QVERIFY(m_disk->skrivskydda(false));
+        QCOMPARE(Testmiljo::läs(mål), GammaltInnehåll);
+        QCOMPARE(m_disk->namn(), QStringList{s("register.rgr")});
     }
 
     // The settings: fourteen keys in one write, and a full disk leaves all

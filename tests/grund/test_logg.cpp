@@ -39,9 +39,20 @@ qsizetype rader(const char *kategori, QtMsgType typ, const QString &innehåller)
 }
 
 // A record whose every field the log must never show.
-const QList<QByteArray> Hemlig = {"Hemligsson", "Lösenordia", "Gömd väg 1", "12345", "Dolda",
-                                  "Sverige",    "070-1234",   "08-5678",    "08-9999", "hemlig@example.se",
-                                  "www.hemlig.example.se", "19700101-1234", "Notering om hälsa", "Privat rad"};
+const QList<QByteArray> Hemlig = {"Hemligsson",
+                                  "Lösenordia",
+                                  "Gömd väg 1",
+                                  "12345",
+                                  "Dolda",
+                                  "Sverige",
+                                  "070-1234",
+                                  "08-5678",
+                                  "08-9999",
+                                  "hemlig@example.se",
+                                  "www.hemlig.example.se",
+                                  "19700101-1234",
+                                  "Notering om hälsa",
+                                  "Privat rad"};
 
 } // namespace
 
@@ -91,8 +102,8 @@ private slots:
 
         m.p.väljFil(tmp.filePath(s("saknas.rgr")));
         Testhjalp::kommando(m.huvud, "MnuÖppna");
-        QCOMPARE(rader("vikanto.register", QtWarningMsg, s("could not open ") + tmp.filePath(s("saknas.rgr")) +
-                                                             s(": Filen finns inte.")),
+        QCOMPARE(rader("vikanto.register", QtWarningMsg,
+                       s("could not open ") + tmp.filePath(s("saknas.rgr")) + s(": Filen finns inte.")),
                  1);
 
         const QString vcf = tmp.filePath(s("alla.vcf"));
