@@ -1,12 +1,16 @@
 #include "grund/atomiskfil.h"
 
+#include "grund/filfel.h"
+#include "grund/logg.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -52,28 +56,46 @@ bool ärFrämmandeLänk(const QString &sökväg) {
 #endif
 }
 
-AtomiskFil::AtomiskFil(const QString &sökväg) : m_sökväg(sökväg), m_fil(sökväg) {}
+AtomiskFil::AtomiskFil(const QString &sökväg, Åtkomst åtkomst) : m_sökväg(sökväg), m_åtkomst(åtkomst), m_fil(sökväg) {}
 
 AtomiskFil::~AtomiskFil() { avbryt(); }
 
-bool AtomiskFil::misslyckas(const QString &fel) {
-    if (!m_felat)
-        m_fel = fel;
+bool AtomiskFil::misslyckas(const char *steg, const QString &systemetsOrd, int felkod) {
+    if (!m_felat) {
+        m_systemfel = systemetsOrd;
+        m_fel = m_främmandeLänk ? FrämmandeLänkText : Filfel::skrivorsak(m_sökväg, felkod, systemetsOrd);
+        qCWarning(loggRegister).noquote().nospace() << "could not write " << m_sökväg << " (" << steg
+                                                    << "): " << (systemetsOrd.isEmpty() ? m_fel : systemetsOrd);
+    }
     m_felat = true;
     return false;
 }
 
+bool AtomiskFil::främmande() {
+    m_främmandeLänk = true;
+    return misslyckas("open", QStringLiteral("a link another user owns in a shared folder"), 0);
+}
+
 bool AtomiskFil::öppna() {
     if (m_sökväg.isEmpty())
-        return misslyckas(QStringLiteral("Inget filnamn"));
-    if (ärFrämmandeLänk(m_sökväg)) {
-        m_främmandeLänk = true;
-        return misslyckas(FrämmandeLänkText);
-    }
+        return misslyckas("open", QStringLiteral("no file name"), 0);
+    if (ärFrämmandeLänk(m_sökväg))
+        return främmande();
     // Unbuffered: a write that fails fails here, not in a flush nobody checks.
-    if (!m_fil.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return misslyckas(m_fil.errorString());
+    errno = 0;
+    if (!m_fil.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int felkod = errno;
+        return misslyckas("open", m_fil.errorString(), felkod);
+    }
     m_öppen = true;
+#ifdef Q_OS_UNIX
+    // Narrowed before the first byte is in it.
+    if (m_åtkomst == Åtkomst::BaraÄgaren && ::fchmod(m_fil.handle(), 0600) != 0) {
+        const int felkod = errno;
+        avbryt();
+        return misslyckas("chmod", QString::fromLocal8Bit(std::strerror(felkod)), felkod);
+    }
+#endif
     return true;
 }
 
@@ -82,9 +104,12 @@ bool AtomiskFil::skriv(QByteArrayView data) {
         return false;
     qsizetype skrivet = 0;
     while (skrivet < data.size()) {
+        errno = 0;
         const qint64 n = m_fil.write(data.data() + skrivet, data.size() - skrivet);
-        if (n <= 0)
-            return misslyckas(m_fil.errorString());
+        if (n <= 0) {
+            const int felkod = errno;
+            return misslyckas("write", m_fil.errorString(), felkod);
+        }
         skrivet += n;
     }
     m_skrivet += skrivet;
@@ -105,23 +130,29 @@ bool AtomiskFil::slutför() {
         avbryt();
         return false;
     }
+    errno = 0;
     if (!m_fil.flush() || m_fil.error() != QFileDevice::NoError) {
+        const int felkod = errno;
         const QString fel = m_fil.errorString();
         avbryt();
-        return misslyckas(fel);
+        return misslyckas("flush", fel, felkod);
     }
 #ifdef Q_OS_UNIX
     // A full disk on a file system that allocates late shows up only here.
     if (::fsync(m_fil.handle()) != 0 && errno != EINVAL) {
-        const QString fel = QString::fromLocal8Bit(std::strerror(errno));
+        const int felkod = errno;
         avbryt();
-        return misslyckas(fel);
+        return misslyckas("fsync", QString::fromLocal8Bit(std::strerror(felkod)), felkod);
     }
     behållÄgare();
 #endif
     m_öppen = false;
-    if (!m_fil.commit())
-        return misslyckas(m_fil.errorString());
+    errno = 0;
+    if (!m_fil.commit()) {
+        const int felkod = errno;
+        return misslyckas("rename", m_fil.errorString(), felkod);
+    }
+    qCDebug(loggRegister).noquote().nospace() << "wrote " << m_sökväg << " (" << m_skrivet << " bytes)";
     return true;
 }
 
@@ -137,8 +168,10 @@ void AtomiskFil::behållÄgare() {
     if (::fchown(fd, gammal.st_uid, gammal.st_gid) != 0 && ::fchown(fd, uid_t(-1), gammal.st_gid) != 0) {
         // nothing more can be kept
     }
-    // A change of owner clears the set-id bits; the old mode is put back as it was.
-    if (::fchmod(fd, gammal.st_mode & 07777) != 0) {
+    // A change of owner clears the set-id bits; the old mode is put back as
+    // it was, and a private file stays private whatever the old one allowed.
+    const mode_t läge = m_åtkomst == Åtkomst::BaraÄgaren ? mode_t(0600) : mode_t(gammal.st_mode & 07777);
+    if (::fchmod(fd, läge) != 0) {
         // the mode the temporary file was given stays
     }
 #endif
@@ -151,12 +184,57 @@ void AtomiskFil::avbryt() {
     m_öppen = false;
 }
 
-bool sparaAtomiskt(const QString &sökväg, QByteArrayView data, QString *fel, bool *främmandeLänk) {
-    AtomiskFil fil(sökväg);
+bool sparaAtomiskt(const QString &sökväg, QByteArrayView data, QString *fel, bool *främmandeLänk,
+                   AtomiskFil::Åtkomst åtkomst) {
+    AtomiskFil fil(sökväg, åtkomst);
     const bool ok = fil.öppna() && fil.skriv(data) && fil.slutför();
     if (!ok && fel)
         *fel = fil.fel();
     if (främmandeLänk)
         *främmandeLänk = fil.främmandeLänk();
     return ok;
+}
+
+bool skapaPrivatMapp(const QString &mapp, QString *fel) {
+    const QString ren = QDir::cleanPath(QFileInfo(mapp).absoluteFilePath());
+    // väg is the folder that could not be made or narrowed.
+    auto misslyckas = [&](const QString &väg, int felkod, const QString &ord) {
+        qCWarning(loggRegister).noquote().nospace() << "could not make the folder " << väg << ": " << ord;
+        if (fel)
+            *fel = felkod == ENOTDIR ? Filfel::FilMedSammaNamn : Filfel::skrivorsak(väg, felkod, ord);
+        return false;
+    };
+#ifdef Q_OS_UNIX
+    // Folder by folder from the root: each one made here is the user's alone.
+    const QStringList delar = ren.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString väg;
+    for (const QString &del : delar) {
+        väg += QLatin1Char('/') + del;
+        const QByteArray namn = QFile::encodeName(väg);
+        if (::mkdir(namn.constData(), 0700) == 0) {
+            qCDebug(loggRegister).noquote() << "made the private folder" << väg;
+            continue;
+        }
+        const int felkod = errno;
+        struct stat st {};
+        if (felkod != EEXIST || ::stat(namn.constData(), &st) != 0)
+            return misslyckas(väg, felkod, QString::fromLocal8Bit(std::strerror(felkod)));
+        if (!S_ISDIR(st.st_mode))
+            return misslyckas(väg, ENOTDIR, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    }
+    // A folder an older version made open to all is narrowed; one of another
+    // user's is left as it is.
+    struct stat st {};
+    const QByteArray namn = QFile::encodeName(ren);
+    if (::stat(namn.constData(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0 &&
+        ::chmod(namn.constData(), 0700) != 0) {
+        const int felkod = errno;
+        return misslyckas(ren, felkod, QString::fromLocal8Bit(std::strerror(felkod)));
+    }
+    return true;
+#else
+    if (!QDir().mkpath(ren))
+        return misslyckas(ren, 0, QStringLiteral("mkpath failed"));
+    return true;
+#endif
 }

@@ -15,10 +15,19 @@
 // user's own; a link that another user planted in a shared folder (sticky and
 // writable by all, such as /tmp) is refused, as the kernel's protected-symlinks
 // rule does. The replaced file's permissions are kept, and its owner and group
-// too where the user may set them (as root).
+// too where the user may set them (as root); a private file is readable and
+// writable by its owner only, whatever the old file allowed.
+//
+// Every step is logged in vikanto.register: a failure as a warning with the
+// system's words, a finished file at debug level. Only the path is logged.
 class AtomiskFil {
 public:
-    explicit AtomiskFil(const QString &sökväg);
+    enum class Åtkomst {
+        SomFörut,   // the replaced file's permissions, or the usual ones for a new file
+        BaraÄgaren, // 0600: the file holds what only its owner may read
+    };
+
+    explicit AtomiskFil(const QString &sökväg, Åtkomst åtkomst = Åtkomst::SomFörut);
     ~AtomiskFil(); // a file that was not finished is thrown away
     AtomiskFil(const AtomiskFil &) = delete;
     AtomiskFil &operator=(const AtomiskFil &) = delete;
@@ -31,18 +40,23 @@ public:
     void avbryt();
 
     const QString &sökväg() const { return m_sökväg; }
-    // The reason of the first failure, in the system's words.
+    // The reason of the first failure, in Swedish for the user (Filfel).
     const QString &fel() const { return m_fel; }
+    // The same failure in the system's words, for the log.
+    const QString &systemfel() const { return m_systemfel; }
     // True when the path was refused because of a link another user owns.
     bool främmandeLänk() const { return m_främmandeLänk; }
 
 private:
-    bool misslyckas(const QString &fel);
+    bool misslyckas(const char *steg, const QString &systemetsOrd, int felkod);
+    bool främmande();
     void behållÄgare();
 
     QString m_sökväg;
+    Åtkomst m_åtkomst;
     QSaveFile m_fil;
     QString m_fel;
+    QString m_systemfel;
     bool m_öppen = false;
     bool m_felat = false;
     bool m_främmandeLänk = false;
@@ -60,5 +74,12 @@ inline const QString FrämmandeLänkText =
 bool ärFrämmandeLänk(const QString &sökväg);
 
 // The whole file at once.
-// fel gets the reason; främmandeLänk, when given, whether a foreign link was refused.
-bool sparaAtomiskt(const QString &sökväg, QByteArrayView data, QString *fel = nullptr, bool *främmandeLänk = nullptr);
+// fel gets the reason for the user; främmandeLänk, when given, whether a
+// foreign link was refused.
+bool sparaAtomiskt(const QString &sökväg, QByteArrayView data, QString *fel = nullptr, bool *främmandeLänk = nullptr,
+                   AtomiskFil::Åtkomst åtkomst = AtomiskFil::Åtkomst::SomFörut);
+
+// Makes the folder and any folder missing on the way to it, each readable by
+// the user only (0700), and narrows the folder itself to 0700 when it is the
+// user's own and already there. fel gets the reason for the user.
+bool skapaPrivatMapp(const QString &mapp, QString *fel = nullptr);

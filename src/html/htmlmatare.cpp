@@ -93,18 +93,16 @@ void HTMLMätare::SkapaDokument() {
     });
     Progress->setValue(n);
     QString fel;
-    bool främmandeLänk = false;
-    m_skapat = sida.slutför(&fel, &främmandeLänk);
+    m_skapat = sida.slutför(&fel);
     QApplication::restoreOverrideCursor();
 
     if (m_skapat) {
         m_plattform.meddelande(this, HTMLTexter::Skapat, Texter::Programtitel, Plattform::Ikon::Information,
                                Plattform::Knappar::Ok);
     } else {
+        // fel is the writer's reason for the user, the foreign link's included.
         const QString text = HTMLTexter::KundeInteSkapas + QStringLiteral("\n\n") + QDir::toNativeSeparators(sökväg) +
-                             QStringLiteral("\n\n") +
-                             (främmandeLänk ? FrämmandeLänkText : HTMLSida::skrivfelorsak(sökväg)) + QLatin1Char(' ') +
-                             HTMLTexter::FörsökIgen;
+                             QStringLiteral("\n\n") + fel + QLatin1Char(' ') + HTMLTexter::FörsökIgen;
         m_plattform.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     }
     m_klar = true;

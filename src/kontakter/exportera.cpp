@@ -1,6 +1,7 @@
 #include "kontakter/exportera.h"
 
 #include "grund/atomiskfil.h"
+#include "grund/logg.h"
 #include "kontakter/core/csv.h"
 #include "kontakter/core/kontaktfil.h"
 #include "platform/plattform.h"
@@ -16,8 +17,9 @@ QString Exporttexter::FinnsRedan(const QString &sökväg) {
 }
 
 QString Exporttexter::KundeInteSkriva(const QString &sökväg, const QString &orsak) {
-    return QStringLiteral("Det gick inte att skriva filen %1.\n%2\n"
-                          "Kontrollera att mappen finns och att du får skriva i den, och försök igen.")
+    // The message's own lines, then a blank line and why, as every failed write says it.
+    return QStringLiteral("Det gick inte att skriva filen %1.\n"
+                          "Kontrollera att mappen finns och att du får skriva i den, och försök igen.\n\n%2")
         .arg(QDir::toNativeSeparators(sökväg), orsak);
 }
 
@@ -68,11 +70,16 @@ std::optional<QString> exporteraPoster(Plattform &p, QWidget *ägare, const std:
     QString fel;
     const bool ok = sparaAtomiskt(mål.sökväg, bytes, &fel);
     QGuiApplication::restoreOverrideCursor();
+    const char *format = mål.format == Format::Csv ? "CSV" : "vCard";
     if (!ok) {
+        qCWarning(loggImport).noquote().nospace()
+            << "could not export " << poster.size() << " records as " << format << " to " << mål.sökväg << ": " << fel;
         p.meddelande(ägare, Exporttexter::KundeInteSkriva(mål.sökväg, fel), Texter::Programtitel,
                      Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return std::nullopt;
     }
+    qCDebug(loggImport).noquote().nospace() << "exported " << poster.size() << " records as " << format << " to "
+                                            << mål.sökväg << " (" << bytes.size() << " bytes)";
     return Exporttexter::Exporterade(int(poster.size()), mål.sökväg);
 }
 

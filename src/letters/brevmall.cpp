@@ -133,11 +133,11 @@ void Brevmall::Skapamall_Click() {
                                Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
     }
-    bool främmandeLänk = false;
-    if (!sparaAtomiskt(sökväg, *bytes, nullptr, &främmandeLänk)) {
-        QString text = Brevtexter::KundeInteSpara + QStringLiteral("\r\n") + visadSökväg;
-        if (främmandeLänk)
-            text += QStringLiteral("\r\n") + FrämmandeLänkText;
+    QString orsak;
+    if (!sparaAtomiskt(sökväg, *bytes, &orsak)) {
+        // The message's own lines, then why (a foreign link's reason included).
+        const QString text =
+            Brevtexter::KundeInteSpara + QStringLiteral("\r\n") + visadSökväg + QStringLiteral("\r\n\r\n") + orsak;
         m_plattform.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
     }

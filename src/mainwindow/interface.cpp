@@ -1,6 +1,7 @@
 #include "mainwindow/interface.h"
 
 #include "grund/atomiskfil.h"
+#include "grund/logg.h"
 #include "mainwindow/fonsterlage.h"
 #include "mainwindow/panelyta.h"
 #include "platform/kontroller.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -285,30 +287,46 @@ void Interface::tillämpaUtseende() {
     TextRight->setFont(f);
 }
 
-bool Interface::läsRegister(const QString &sökväg) {
+bool Interface::läsRegister(const QString &sökväg, QString &orsak) {
     const Filstämpel stämpel = Filstämpel::av(sökväg);
     const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg);
-    if (!data)
+    if (!data) {
+        orsak = Registerfil::läsorsak(sökväg);
+        qCWarning(loggRegister).noquote().nospace() << "could not open " << sökväg << ": " << orsak;
         return false;
+    }
     std::optional<Postlager> lager = Postlager::frånFil(*data, Registerfil::MaxPoster);
-    if (!lager)
+    if (!lager) {
+        orsak = Registerfil::innehållsorsak(*data);
+        qCWarning(loggRegister).noquote().nospace() << "could not open " << sökväg << ": " << orsak;
         return false;
+    }
     v.AktuellFil = sökväg;
     v.Stämpel = stämpel;
     TextRight->clear();
     v.PostLista.läsInLager(std::move(*lager));
+    qCDebug(loggRegister).noquote().nospace()
+        << "opened " << sökväg << " (" << v.AntalPoster() << " records, " << data->size() << " bytes)";
     SynkRegisterÖppnat(v, *data);
     uppdateraTitel();
     uppdateraAntal();
     return true;
 }
 
+void Interface::öppningsfel(const QString &sökväg, const QString &orsak) {
+    // The message's own lines, then the file and why it did not open.
+    const QString text = Texter::OppnaFel + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(sökväg) +
+                         QStringLiteral("\r\n") + orsak;
+    p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+}
+
 bool Interface::OppnaRegister() {
-    if (läsRegister(v.AktuellFil))
+    QString orsak;
+    if (läsRegister(v.AktuellFil, orsak))
         return true;
     TextRight->clear();
     v.PostLista.återställ();
-    p.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    öppningsfel(v.AktuellFil, orsak);
     v.Sparad = -1;
     MnuNytt_Click();
     return false;
@@ -335,13 +353,17 @@ bool Interface::SparaRegister() {
     bool kodat = true;
     for (int i = 0; i <= v.PostLista.övreGräns() && kodat; ++i)
         kodat = v.PostLista.kodaPost(i, data);
-    bool främmandeLänk = false;
-    if (!kodat || !sparaAtomiskt(v.AktuellFil, data, nullptr, &främmandeLänk)) {
-        const QString text =
-            främmandeLänk ? Texter::SparaFel + QStringLiteral("\r\n\r\n") + FrämmandeLänkText : Texter::SparaFel;
-        p.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    QString orsak = Registerfil::Okodbart;
+    if (!kodat || !sparaAtomiskt(v.AktuellFil, data, &orsak)) {
+        // The message's own lines, then why (the writer has logged the system's words).
+        if (!kodat)
+            qCWarning(loggRegister).noquote().nospace()
+                << "could not save " << v.AktuellFil << ": a character has no byte";
+        p.meddelande(this, Texter::SparaFel + QStringLiteral("\r\n\r\n") + orsak, Texter::Programtitel,
+                     Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return false;
     }
+    qCDebug(loggRegister).noquote().nospace() << "saved " << v.AktuellFil << " (" << v.AntalPoster() << " records)";
     v.PostLista.markeraSparad();
     v.Stämpel = Filstämpel::av(v.AktuellFil);
     SynkRegisterSparat(p, v, data, this);
@@ -387,9 +409,9 @@ void Interface::MnuÖppna_Click() {
         return;
     // The new file is read whole before anything changes: when it cannot be
     // read, the register that was open stays open.
-    if (!läsRegister(dialog.FileName))
-        p.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
-                     Plattform::Knappar::Ok);
+    QString orsak;
+    if (!läsRegister(dialog.FileName, orsak))
+        öppningsfel(dialog.FileName, orsak);
 }
 
 void Interface::MnuSpara_Click() { spara(); }

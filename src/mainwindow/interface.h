@@ -81,8 +81,10 @@ private:
     void MnuÖppna_Click();
     // Reads the register at the path and makes it the open one (file, stamp,
     // table, sync state, title, count); false, with nothing changed, when it
-    // cannot be read. The caller says why.
-    bool läsRegister(const QString &sökväg);
+    // cannot be read. The caller shows öppningsfel, the message with the
+    // file's name and orsak.
+    bool läsRegister(const QString &sökväg, QString &orsak);
+    void öppningsfel(const QString &sökväg, const QString &orsak);
     void MnuSpara_Click();
     void MnuSparasom_Click();
     void MnuAvsluta_Click();

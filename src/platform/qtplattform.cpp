@@ -21,7 +21,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include "grund/atomiskfil.h"
+#include "grund/filfel.h"
 #include "grund/logg.h"
 
 QString QtFilter(const QString &filter) {
@@ -172,10 +175,25 @@ QString QtPlattform::mappDialog(QWidget *ägare, const QString &titel) {
     return QFileDialog::getExistingDirectory(ägare, titel);
 }
 
-bool QtPlattform::öppnaUrl(const QUrl &adress) { return QDesktopServices::openUrl(adress); }
+bool QtPlattform::öppnaUrl(const QUrl &adress) {
+    // Only the kind of address: the rest is a contact's e-mail address or home page.
+    const bool ok = QDesktopServices::openUrl(adress);
+    if (ok)
+        qCDebug(loggPlattform).noquote() << "opened a" << adress.scheme() << "address in the desktop's program";
+    else
+        qCWarning(loggPlattform).noquote() << "the desktop could not open a" << adress.scheme() << "address";
+    return ok;
+}
 
 bool QtPlattform::startaProgram(const QString &program, const QStringList &argument) {
-    return QProcess::startDetached(program, argument);
+    qint64 pid = 0;
+    const bool ok = QProcess::startDetached(program, argument, QString(), &pid);
+    if (ok)
+        qCDebug(loggPlattform).noquote().nospace()
+            << "started " << program << " (" << argument.size() << " arguments, pid " << pid << ")";
+    else
+        qCWarning(loggPlattform).noquote() << "could not start" << program;
+    return ok;
 }
 
 namespace {
@@ -245,6 +263,11 @@ QStringList QtPlattform::läsInställningar(const QString &app, const QString &s
     // One reading of the file for every key.
     const QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
     m_inställningsfil.insert(app, s.fileName());
+    if (s.status() != QSettings::NoError)
+        qCWarning(loggPlattform).noquote()
+            << "could not read the settings" << s.fileName() << "(status" << s.status() << "): the defaults are used";
+    else
+        qCDebug(loggPlattform).noquote() << "read" << nycklar.size() << "settings from" << s.fileName();
     for (const auto &[nyckel, standard] : nycklar)
         ut << s.value(inställningsnyckel(sektion, nyckel), standard).toString();
     return ut;
@@ -253,6 +276,7 @@ QStringList QtPlattform::läsInställningar(const QString &app, const QString &s
 bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion, const Inställningar &värden,
                                      QString *fel) {
     auto misslyckas = [fel](const QString &varför) {
+        qCWarning(loggPlattform).noquote() << "could not write the settings:" << varför;
         if (fel)
             *fel = varför;
         return false;
@@ -274,17 +298,20 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
     // as it was.
     QTemporaryDir arbete;
     if (!arbete.isValid())
-        return misslyckas(arbete.errorString());
+        return misslyckas(Filfel::okäntSkrivfel(arbete.errorString()));
     const QString kopia = arbete.filePath(QStringLiteral("installningar.ini"));
     QFile gammal(mål);
     if (gammal.exists()) {
         // Every other key in the store is kept; a store that cannot be read
         // whole is not written over.
-        if (!gammal.open(QIODevice::ReadOnly))
-            return misslyckas(gammal.errorString());
+        errno = 0;
+        if (!gammal.open(QIODevice::ReadOnly)) {
+            const int felkod = errno;
+            return misslyckas(Filfel::läsorsak(mål, felkod, gammal.errorString()));
+        }
         const QByteArray innehåll = gammal.readAll();
         if (gammal.error() != QFileDevice::NoError)
-            return misslyckas(gammal.errorString());
+            return misslyckas(Filfel::läsorsak(mål, 0, gammal.errorString()));
         QString kopiefel;
         if (!sparaAtomiskt(kopia, innehåll, &kopiefel))
             return misslyckas(kopiefel);
@@ -308,15 +335,18 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
     }
     QFile kopiefil(kopia);
     if (!kopiefil.open(QIODevice::ReadOnly))
-        return misslyckas(kopiefil.errorString());
+        return misslyckas(Filfel::läsorsak(kopia, 0, kopiefil.errorString()));
     const QByteArray bytes = kopiefil.readAll();
     if (kopiefil.error() != QFileDevice::NoError)
-        return misslyckas(kopiefil.errorString());
-    if (!QDir().mkpath(QFileInfo(mål).absolutePath()))
-        return misslyckas(QStringLiteral("Mappen för inställningarna kunde inte skapas"));
+        return misslyckas(Filfel::läsorsak(kopia, 0, kopiefil.errorString()));
+    const QString mapp = QFileInfo(mål).absolutePath();
+    if (!QDir().mkpath(mapp))
+        return misslyckas(QStringLiteral("Mappen för inställningarna kunde inte skapas. ") +
+                          Filfel::skrivorsak(mapp, 0, QString()));
     QString skrivfel;
     if (!sparaAtomiskt(mål, bytes, &skrivfel))
         return misslyckas(skrivfel);
+    qCDebug(loggPlattform).noquote() << "wrote" << värden.size() << "settings to" << mål;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/qtplattform.h"
 
 #include "grund/atomiskfil.h"
+#include "grund/logg.h"
 #include "settings/core/filtypstexter.h"
 
 #include <QBuffer>
@@ -69,8 +70,12 @@ bool inaktuell(const QString &cache, const QString &källa) {
 // The desktop's cache tools run on their own; start-up never waits for them.
 void uppdatera(const QString &verktyg, const QStringList &argument) {
     const QString program = QStandardPaths::findExecutable(verktyg);
-    if (!program.isEmpty())
-        QProcess::startDetached(program, argument);
+    if (program.isEmpty())
+        qCDebug(loggPlattform).noquote() << verktyg << "is not installed; the desktop's cache is left as it is";
+    else if (QProcess::startDetached(program, argument))
+        qCDebug(loggPlattform).noquote() << "started" << program << argument;
+    else
+        qCWarning(loggPlattform).noquote() << "could not start" << program;
 }
 
 // The icon theme's cache, so that looking up an icon reads one file instead of

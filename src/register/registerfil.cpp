@@ -1,5 +1,6 @@
 #include "register/registerfil.h"
 
+#include "grund/filfel.h"
 #include "register/cp1252.h"
 #include "register/filstampel.h"
 #include "register/raddelning.h"
@@ -177,6 +178,34 @@ std::optional<QByteArray> läsBytes(const QString &sökväg, qint64 maxStorlek) 
 bool ärFelSlags(const QString &sökväg, qint64 maxStorlek) {
     const Filstämpel s = Filstämpel::av(sökväg);
     return !s.sökväg.isEmpty() && (!s.vanlig || s.storlek > maxStorlek);
+}
+
+QString läsorsak(const QString &sökväg, qint64 maxStorlek) {
+    const QFileInfo info(sökväg);
+    if (!sökväg.isEmpty() && info.isFile() && info.size() > maxStorlek)
+        return QStringLiteral("Filen är större än %1 MB.").arg(maxStorlek / (1024 * 1024));
+    int felkod = 0;
+#ifdef Q_OS_UNIX
+    // The open once more, for the system's reason; only a regular file, which never blocks.
+    if (info.isFile()) {
+        const int fd = ::open(QFile::encodeName(sökväg).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            felkod = errno;
+        else
+            ::close(fd);
+    }
+#endif
+    return Filfel::läsorsak(sökväg, felkod, {});
+}
+
+QString innehållsorsak(QByteArrayView data, int maxPoster) {
+    qsizetype rader = 0;
+    if (Raddelning::dela(
+            data.data(), data.size(), maxPoster, [](int) {}, [&rader](int, qsizetype, qsizetype) { ++rader; }))
+        return {};
+    if (rader % AntalFält != 0)
+        return QStringLiteral("Rad %1 slutar mitt i en post.").arg(rader);
+    return QStringLiteral("Filen har fler än %1 poster, fler än ett register rymmer.").arg(maxPoster);
 }
 
 Läsning läsFil(const QString &sökväg, int maxPoster) {

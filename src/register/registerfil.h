@@ -39,6 +39,17 @@ std::optional<QByteArray> läsBytes(const QString &sökväg, qint64 maxStorlek =
 // regular file (after links), or larger than maxStorlek.
 bool ärFelSlags(const QString &sökväg, qint64 maxStorlek = MaxFilstorlek);
 
+// Why the file at sökväg could not be read (after läsBytes gave nothing), for
+// the user: it is missing, a folder, larger than maxStorlek, not readable.
+QString läsorsak(const QString &sökväg, qint64 maxStorlek = MaxFilstorlek);
+
+// Why data that was read is not a register: the line where it ends inside a
+// record, or more records than maxPoster. Empty when it is one.
+QString innehållsorsak(QByteArrayView data, int maxPoster = MaxPoster);
+
+// Why a register could not be saved when a character has no Windows-1252 byte.
+inline const QString Okodbart = QStringLiteral("Registret innehåller ett tecken som inte kan lagras i en registerfil.");
+
 // Reads a whole file through läsBytes; a file that cannot be read gives ok == false.
 Läsning läsFil(const QString &sökväg, int maxPoster = MaxPoster);
 

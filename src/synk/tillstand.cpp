@@ -130,13 +130,14 @@ std::optional<Synktillstånd> läs(const QString &registerSökväg, const QByteA
 
 bool skriv(const QString &registerSökväg, const QByteArray &registerHash, const Synktillstånd &tillstånd,
            const PositionFörId &positionFör, QString *fel) {
-    if (!QDir().mkpath(mapp())) {
+    // The state holds every contact's full card: the folder and the file are the user's alone.
+    if (!skapaPrivatMapp(mapp())) {
         if (fel)
             *fel = QStringLiteral("Kunde inte skapa mappen %1").arg(QDir::toNativeSeparators(mapp()));
         return false;
     }
-    return sparaAtomiskt(sökvägFör(registerSökväg), tillJson(tillstånd, registerSökväg, registerHash, positionFör),
-                         fel);
+    return sparaAtomiskt(sökvägFör(registerSökväg), tillJson(tillstånd, registerSökväg, registerHash, positionFör), fel,
+                         nullptr, AtomiskFil::Åtkomst::BaraÄgaren);
 }
 
 bool taBort(const QString &registerSökväg) {

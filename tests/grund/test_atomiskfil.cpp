@@ -145,6 +145,30 @@ private slots:
         QCOMPARE(efter.st_gid, AnnanGrupp);
     }
 
+    // Why a write failed, for what needs no special disk: one reason each,
+    // the same whichever step of the writer met it.
+    void orsaker_data() {
+        QTest::addColumn<QString>("namn"); // under the temporary folder
+        QTest::addColumn<QString>("orsak");
+        QTest::newRow("för långt namn") << QString(256, QLatin1Char('a')) + s(".rgr") << s("Filnamnet är för långt.");
+        QTest::newRow("mapp med samma namn") << s("mapp") << s("Det finns en mapp med samma namn.");
+        QTest::newRow("mappen finns inte") << s("saknas/a.rgr") << s("Mappen finns inte.");
+        QTest::newRow("en fil i mappens ställe") << s("fil/a.rgr") << s("Mappen finns inte.");
+        QTest::newRow("inget namn") << QString() << s("Inget filnamn har angetts.");
+    }
+    void orsaker() {
+        QFETCH(QString, namn);
+        QFETCH(QString, orsak);
+        QTemporaryDir tmp;
+        QVERIFY(QDir(tmp.path()).mkdir(s("mapp")));
+        QVERIFY(Testmiljo::skriv(tmp.filePath(s("fil")), "x"));
+        QString fel;
+        QVERIFY(!sparaAtomiskt(namn.isEmpty() ? QString() : tmp.filePath(namn), "nytt\r\n", &fel));
+        QCOMPARE(fel, orsak);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{s("fil"), s("mapp")}));
+    }
+
     // A save replaces the file: another hard link keeps the old content.
     void hard_lank_delas() {
         QTemporaryDir tmp;

@@ -1,5 +1,5 @@
 // Writers where the user may not write: a read-only folder or file for the
-// register, the HTML page and the letter, and a settings store that cannot be
+// register, the HTML page, the letter and the export, each with its reason, and a settings store that cannot be
 // read or written. Each says it failed and leaves the old file as it was.
 // Root ignores permissions; run as root, the program runs itself again
 // through setpriv without any capability, so the checks apply as they do to
@@ -59,7 +59,7 @@ private slots:
     void skrivarna_data() {
         QTest::addColumn<QString>("skrivare");
         QTest::addColumn<QString>("hinder");
-        for (const char *skrivare : {"register", "html", "brev"})
+        for (const char *skrivare : {"register", "html", "brev", "export"})
             for (const char *hinder : {"skrivskyddad mapp", "skrivskyddad fil"})
                 QTest::addRow("%s, %s", skrivare, hinder) << s(skrivare) << s(hinder);
     }
@@ -77,13 +77,28 @@ private slots:
         else
             QVERIFY(QFile::setPermissions(mål, QFileDevice::ReadOwner));
 
-        QStringList texter;
+        // Every writer gives the same reason, after its own lines and a blank one.
+        const QString orsak = hinder == s("skrivskyddad mapp") ? s("Du har inte behörighet att skriva i mappen.")
+                                                               : s("Filen är skrivskyddad.");
         if (skrivare == s("register")) {
             Testhjalp::Huvudmiljö m;
             m.v.PostLista.läsIn({Testhjalp::post(s("Dahl"), s("Eva"))});
             m.v.AktuellFil = mål;
             QCOMPARE(m.huvud.spara(), Interface::Sparning::Misslyckad);
-            QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel});
+            QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel + s("\r\n\r\n") + orsak});
+        } else if (skrivare == s("export")) {
+            // Qt's own refusal of a read-only file is said in Swedish too.
+            Testhjalp::Huvudmiljö m;
+            m.v.PostLista.läsIn({Testhjalp::post(s("Dahl"), s("Eva"))});
+            m.p.väljFil(mål + s(".vcf"), 0);
+            QVERIFY(QFile::rename(mål, mål + s(".vcf")) || hinder == s("skrivskyddad mapp"));
+            if (QFileInfo::exists(mål + s(".vcf")))
+                m.p.svar.push_back(Plattform::Svar::Ja); // "Vill du ersätta den?"
+            Testhjalp::kommando(m.huvud, "MnuExportera");
+            QCOMPARE(m.p.meddelandetexter().last(),
+                     s("Det gick inte att skriva filen ") + QDir::toNativeSeparators(mål + s(".vcf")) +
+                         s(".\nKontrollera att mappen finns och att du får skriva i den, och försök igen.\n\n") +
+                         orsak);
         } else if (skrivare == s("html")) {
             Testhjalp::Huvudmiljö m;
             m.v.PostLista.läsIn({Testhjalp::post(s("Dahl"), s("Eva"))});
@@ -92,10 +107,8 @@ private slots:
             d.Mapp->setText(mapp);
             d.Skapa_Click();
             QCOMPARE(m.p.meddelanden.size(), 1);
-            QVERIFY(m.p.meddelanden[0].text.startsWith(HTMLTexter::KundeInteSkapas));
-            const QString orsak =
-                hinder == s("skrivskyddad mapp") ? HTMLTexter::IngenBehörighet : HTMLTexter::Skrivskyddad;
-            QVERIFY2(m.p.meddelanden[0].text.contains(orsak), qPrintable(m.p.meddelanden[0].text));
+            QCOMPARE(m.p.meddelanden[0].text, HTMLTexter::KundeInteSkapas + s("\n\n") + QDir::toNativeSeparators(mål) +
+                                                  s("\n\n") + orsak + s(" ") + HTMLTexter::FörsökIgen);
         } else {
             FalskPlattform p;
             Variabler v;
@@ -104,11 +117,27 @@ private slots:
             p.väljFil(mål);
             mall.Skapamall_Click();
             QCOMPARE(p.meddelanden.size(), 1);
-            QVERIFY(p.meddelanden[0].text.startsWith(Brevtexter::KundeInteSpara));
+            QCOMPARE(p.meddelanden[0].text,
+                     Brevtexter::KundeInteSpara + s("\r\n") + QDir::toNativeSeparators(mål) + s("\r\n\r\n") + orsak);
         }
         QFile::setPermissions(mapp, läsbar | QFileDevice::WriteOwner);
+        if (skrivare == s("export") && hinder == s("skrivskyddad fil"))
+            QVERIFY(QFile::rename(mål + s(".vcf"), mål));
         QCOMPARE(Testmiljo::läs(mål), Gammalt);
         QCOMPARE(QDir(mapp).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    // A register the user may not read: the open message names it and says why.
+    void olasbart_register() {
+        QTemporaryDir tmp;
+        const QString fil = tmp.filePath(s("hemligt.rgr"));
+        QVERIFY(Testmiljo::skriv(fil, Testmiljo::postrader({"Dahl", "Eva"})));
+        QVERIFY(QFile::setPermissions(fil, QFileDevice::WriteOwner));
+        Testhjalp::Huvudmiljö m;
+        m.v.AktuellFil = fil;
+        QVERIFY(!m.huvud.OppnaRegister());
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel + s("\r\n\r\n") + QDir::toNativeSeparators(fil) +
+                                                     s("\r\nDu har inte behörighet att läsa filen.")});
     }
 
     // A store that cannot be read whole is not written over, and one in a

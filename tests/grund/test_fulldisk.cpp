@@ -1,5 +1,5 @@
 // Every writer of the program on a really full file system: a tiny tmpfs
-// mounted by the test, filled to the last page. Whatever the size of what is
+// mounted by the test, filled to the last page (and once mounted read-only). Whatever the size of what is
 // written, the writer says it failed, the old file is left byte for byte, no
 // temporary file is left behind, and nothing in memory is marked as saved.
 #include "falskplattform.h"
@@ -74,6 +74,12 @@ public:
         return full;
     }
     void töm() { QFile::remove(fil(s(".fyllnad"))); }
+    // Mounts the disk read-only, or writable again.
+    bool skrivskydda(bool på) {
+        const unsigned long flaggor = MS_REMOUNT | (på ? MS_RDONLY : 0);
+        return ::mount("tmpfs", QFile::encodeName(m_mapp.path()).constData(), "tmpfs", flaggor,
+                       "size=256k,mode=0755") == 0;
+    }
 
     // The names in the folder, apart from the filler.
     QStringList namn() const {
@@ -119,6 +125,7 @@ private slots:
     void cleanup() {
         if (!m_disk || !m_disk->monterad())
             return;
+        m_disk->skrivskydda(false);
         m_disk->töm();
         for (const QString &n : m_disk->namn())
             QFile::remove(m_disk->fil(n));
@@ -149,7 +156,9 @@ private slots:
             QVERIFY(m.v.PostLista.ändrad());
             m.v.AktuellFil = mål;
             QCOMPARE(m.huvud.spara(), Interface::Sparning::Misslyckad);
-            QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel});
+            // The message's own lines, a blank line and the reason.
+            QCOMPARE(m.p.meddelandetexter(),
+                     QStringList{Texter::SparaFel + s("\r\n\r\nDet finns inte plats på disken.")});
             QVERIFY(m.v.PostLista.ändrad());
         } else if (skrivare == s("html")) {
             Testhjalp::Huvudmiljö m;
@@ -159,8 +168,8 @@ private slots:
             d.Mapp->setText(m_disk->mapp());
             d.Skapa_Click();
             QCOMPARE(m.p.meddelanden.size(), 1);
-            QVERIFY2(m.p.meddelanden[0].text.startsWith(HTMLTexter::KundeInteSkapas),
-                     qPrintable(m.p.meddelanden[0].text));
+            QCOMPARE(m.p.meddelanden[0].text, HTMLTexter::KundeInteSkapas + s("\n\n") + QDir::toNativeSeparators(mål) +
+                                                  s("\n\nDet finns inte plats på disken. ") + HTMLTexter::FörsökIgen);
         } else if (skrivare == s("brev")) {
             FalskPlattform p;
             Variabler v;
@@ -175,15 +184,35 @@ private slots:
             p.väljFil(mål);
             mall.Skapamall_Click();
             QCOMPARE(p.meddelanden.size(), 1);
-            QVERIFY(p.meddelanden[0].text.startsWith(Brevtexter::KundeInteSpara));
+            QCOMPARE(p.meddelanden[0].text, Brevtexter::KundeInteSpara + s("\r\n") + QDir::toNativeSeparators(mål) +
+                                                s("\r\n\r\nDet finns inte plats på disken."));
             QVERIFY(p.startadeProgram.isEmpty()); // no letter program on an empty letter
         } else {
             QString fel;
             QVERIFY(!sparaAtomiskt(mål, QByteArray(storlek, 'n'), &fel));
-            QVERIFY(!fel.isEmpty());
+            QCOMPARE(fel, s("Det finns inte plats på disken."));
         }
         QCOMPARE(Testmiljo::läs(mål), GammaltInnehåll);
         QCOMPARE(m_disk->namn(), QStringList{namn}); // no temporary file left
+    }
+
+    // A file system that turned read-only (as after a disk error): the reason
+    // says so, for the writer and for the register's save.
+    void skrivskyddat_filsystem() {
+        const QString mål = m_disk->fil(s("register.rgr"));
+        QVERIFY(Testmiljo::skriv(mål, GammaltInnehåll));
+        QVERIFY(m_disk->skrivskydda(true));
+        QString fel;
+        QVERIFY(!sparaAtomiskt(mål, "nytt\r\n", &fel));
+        QCOMPARE(fel, s("Filsystemet är skrivskyddat."));
+        Testhjalp::Huvudmiljö m;
+        m.v.PostLista.läsIn(poster(3, 100));
+        m.v.AktuellFil = mål;
+        QCOMPARE(m.huvud.spara(), Interface::Sparning::Misslyckad);
+        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel + s("\r\n\r\nFilsystemet är skrivskyddat.")});
+        QVERIFY(m_disk->skrivskydda(false));
+        QCOMPARE(Testmiljo::läs(mål), GammaltInnehåll);
+        QCOMPARE(m_disk->namn(), QStringList{s("register.rgr")});
     }
 
     // The settings: fourteen keys in one write, and a full disk leaves all
@@ -225,6 +254,7 @@ private slots:
         SparaInstallningar(p, v, &huvud);
         QCOMPARE(p.texter.size(), 1);
         QVERIFY(p.texter[0].startsWith(s("Inställningarna kunde inte sparas.")));
+        QVERIFY2(p.texter[0].endsWith(s("\r\n\r\nOrsak: Det finns inte plats på disken.")), qPrintable(p.texter[0]));
         QCOMPARE(Testmiljo::läs(ini), gammal);
         QCOMPARE(QDir(m_disk->fil(s("Vikanto7"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{s("Vikanto7.ini")});

@@ -368,9 +368,9 @@ private slots:
     void skrivfel_data() {
         QTest::addColumn<QString>("fall");
         QTest::addColumn<QString>("orsak");
-        QTest::newRow("mappen finns inte") << s("saknas") << HTMLTexter::MappenSaknas;
-        QTest::newRow("en mapp med sidans namn") << s("mapp") << HTMLTexter::ÄrEnMapp;
-        QTest::newRow("skrivskyddad fil") << s("skrivskyddad") << HTMLTexter::Skrivskyddad;
+        QTest::newRow("mappen finns inte") << s("saknas") << s("Mappen finns inte.");
+        QTest::newRow("en mapp med sidans namn") << s("mapp") << s("Det finns en mapp med samma namn.");
+        QTest::newRow("skrivskyddad fil") << s("skrivskyddad") << s("Filen är skrivskyddad.");
     }
     void skrivfel() {
         QFETCH(QString, fall);

@@ -176,13 +176,17 @@ private slots:
         m.p.svar.push_back(Plattform::Svar::Ja);
         Testhjalp::kommando(m.huvud, "MnuExportera");
         QVERIFY(QFileInfo(mappen).isDir());
-        QVERIFY2(m.p.meddelanden.back().text.startsWith(QStringLiteral("Det gick inte att skriva filen ") +
-                                                        QDir::toNativeSeparators(mappen) + QStringLiteral(".\n")),
-                 qPrintable(m.p.meddelanden.back().text));
+        const QString kontrollera =
+            QStringLiteral(".\nKontrollera att mappen finns och att du får skriva i den, och försök igen.\n\n");
+        QCOMPARE(m.p.meddelanden.back().text, QStringLiteral("Det gick inte att skriva filen ") +
+                                                  QDir::toNativeSeparators(mappen) + kontrollera +
+                                                  QStringLiteral("Det finns en mapp med samma namn."));
         const QString utanMapp = m.mapp.filePath(QStringLiteral("saknas/x.csv"));
         m.p.väljFil(utanMapp, 1);
         Testhjalp::kommando(m.huvud, "MnuExportera");
-        QVERIFY(m.p.meddelanden.back().text.contains(QDir::toNativeSeparators(utanMapp)));
+        QCOMPARE(m.p.meddelanden.back().text, QStringLiteral("Det gick inte att skriva filen ") +
+                                                  QDir::toNativeSeparators(utanMapp) + kontrollera +
+                                                  QStringLiteral("Mappen finns inte."));
         QVERIFY(!QFileInfo::exists(utanMapp));
         QCOMPARE(status(m.huvud)->currentMessage(), QString());
 

@@ -258,7 +258,8 @@ private slots:
         const QString fil = m.fil(QStringLiteral("saknad mapp/brev.txt"));
         m.p.väljFil(fil);
         m.mall.Skapamall_Click();
-        QCOMPARE(m.p.meddelandetexter(), QStringList{QStringLiteral("Brevmallen kunde inte sparas\r\n") + fil});
+        QCOMPARE(m.p.meddelandetexter(), QStringList{QStringLiteral("Brevmallen kunde inte sparas\r\n") + fil +
+                                                     QStringLiteral("\r\n\r\nMappen finns inte.")});
         QCOMPARE(m.p.meddelanden[0].ikon, Plattform::Ikon::Information);
         QVERIFY(!QFile::exists(fil));
         QVERIFY(m.p.startadeProgram.isEmpty());

@@ -12,6 +12,7 @@
 #include "testhjalp.h"
 #include "testmiljo.h"
 
+#include <QDir>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -56,13 +57,17 @@ class TestFilslag : public QObject {
 private slots:
     void slagen_data() {
         QTest::addColumn<QString>("slag");
-        for (const char *slag :
-             {"fifo", "/dev/zero", "/dev/urandom", "/dev/null", "mapp", "för stor", "länk till fifo"})
-            QTest::newRow(slag) << s(slag);
+        QTest::addColumn<QString>("orsak"); // the open message's last line
+        const QString inteVanlig = s("Det är inte en vanlig fil.");
+        for (const char *slag : {"fifo", "/dev/zero", "/dev/urandom", "/dev/null", "länk till fifo"})
+            QTest::newRow(slag) << s(slag) << inteVanlig;
+        QTest::newRow("mapp") << s("mapp") << s("Det är en mapp.");
+        QTest::newRow("för stor") << s("för stor") << s("Filen är större än 256 MB.");
     }
 
     void slagen() {
         QFETCH(QString, slag);
+        QFETCH(QString, orsak);
         QTemporaryDir tmp;
         const QString fil = gör(slag, tmp);
         if (fil.isEmpty())
@@ -70,13 +75,16 @@ private slots:
 
         QVERIFY(!Registerfil::läsBytes(fil));
         QVERIFY(!Registerfil::läsFil(fil).ok);
+        // The main window's message ends with the file and why.
+        const QString öppningsfel =
+            Texter::OppnaFel + s("\r\n\r\n") + QDir::toNativeSeparators(fil) + s("\r\n") + orsak;
 
         // At start: the command line and the favourite both open through here.
         {
             Testhjalp::Huvudmiljö m;
             m.v.AktuellFil = fil;
             QVERIFY(!m.huvud.OppnaRegister());
-            QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel});
+            QCOMPARE(m.p.meddelandetexter(), QStringList{öppningsfel});
             QCOMPARE(m.v.AktuellFil, QString());
         }
         // Öppna: the open register stays.
@@ -88,7 +96,7 @@ private slots:
             QVERIFY(m.huvud.OppnaRegister());
             m.p.väljFil(fil);
             Testhjalp::kommando(m.huvud, "MnuÖppna");
-            QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel});
+            QCOMPARE(m.p.meddelandetexter(), QStringList{öppningsfel});
             QCOMPARE(m.v.AktuellFil, gammal);
             QCOMPARE(m.v.AntalPoster(), 1);
         }

@@ -60,6 +60,17 @@ struct Miljö {
     }
 };
 
+// The open message: its own lines, a blank line, the file and why.
+QString öppningsfel(const QString &fil, const char *orsak) {
+    return Texter::OppnaFel + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(fil) + QStringLiteral("\r\n") +
+           QString::fromUtf8(orsak);
+}
+
+// The save message: its own lines, a blank line and why.
+QString sparfel(const char *orsak) { return Texter::SparaFel + QStringLiteral("\r\n\r\n") + QString::fromUtf8(orsak); }
+
+const char *const Okodbart = "Registret innehåller ett tecken som inte kan lagras i en registerfil.";
+
 } // namespace
 
 class TestHuvudfonster : public QObject {
@@ -94,19 +105,25 @@ private slots:
     void misslyckad_oppning_vid_start_ger_tomt_register_data() {
         QTest::addColumn<QByteArray>("innehåll");
         QTest::addColumn<bool>("skapa");
-        QTest::newRow("saknas") << QByteArray() << false;
-        QTest::newRow("tom rad sist") << post("A", "B") + post("C", "D") + "\r\n" << true;
-        QTest::newRow("bara LF") << QByteArray(post("A", "B")).replace("\r\n", "\n") << true;
+        QTest::addColumn<QString>("orsak");
+        QTest::newRow("saknas") << QByteArray() << false << QStringLiteral("Filen finns inte.");
+        QTest::newRow("tom rad sist") << post("A", "B") + post("C", "D") + "\r\n"
+                                      << true << QStringLiteral("Rad 35 slutar mitt i en post.");
+        QTest::newRow("sista posten kort") << post("A", "B") + "C\r\n"
+                                           << true << QStringLiteral("Rad 18 slutar mitt i en post.");
+        QTest::newRow("bara LF") << QByteArray(post("A", "B")).replace("\r\n", "\n") << true
+                                 << QStringLiteral("Rad 1 slutar mitt i en post.");
     }
     void misslyckad_oppning_vid_start_ger_tomt_register() {
         QFETCH(QByteArray, innehåll);
         QFETCH(bool, skapa);
+        QFETCH(QString, orsak);
         Miljö m;
         const QString fil = m.fil(QStringLiteral("trasig.rgr"));
         if (skapa)
             Testmiljo::skriv(fil, innehåll);
         QVERIFY(!m.öppna(fil));
-        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel});
+        QCOMPARE(m.p.meddelandetexter(), QStringList{öppningsfel(fil, orsak.toUtf8().constData())});
         QCOMPARE(m.p.meddelanden[0].ikon, Plattform::Ikon::Information);
         QCOMPARE(m.p.meddelanden[0].titel, QStringLiteral("Vikanto7"));
         QVERIFY(m.v.AktuellFil.isEmpty());
@@ -202,7 +219,7 @@ private slots:
         p.Förnamn = QStringLiteral("Łucja");
         m.v.PostLista.sättPost(0, p);
         Testhjalp::kommando(m.fönster, "MnuSpara");
-        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel});
+        QCOMPARE(m.p.meddelandetexter(), QStringList{sparfel(Okodbart)});
         QCOMPARE(sparade.size(), 1);
     }
 
@@ -215,7 +232,7 @@ private slots:
         p.Förnamn = QStringLiteral("Łucja");
         m.v.PostLista.sättPost(0, p);
         Testhjalp::kommando(m.fönster, "MnuSpara");
-        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::SparaFel});
+        QCOMPARE(m.p.meddelandetexter(), QStringList{sparfel(Okodbart)});
         QCOMPARE(Testmiljo::läs(fil), post("Gammal", "Post"));
     }
 
@@ -279,17 +296,27 @@ private slots:
     // would be lost).
     void oppna_avbrutet_eller_misslyckat_behaller_registret_data() {
         QTest::addColumn<QString>("slag");
-        QTest::newRow("avbrutet") << "avbrutet";
-        QTest::newRow("saknas") << "saknas";
-        QTest::newRow("slutar mitt i en post") << "trasig";
-        QTest::newRow("tom sista rad") << "tomrad";
-        QTest::newRow("mapp") << "mapp";
-        QTest::newRow("FIFO") << "fifo";
-        QTest::newRow("över 256 MB") << "stor";
-        QTest::newRow("oläslig") << "oläslig";
+        QTest::addColumn<QString>("orsak"); // the reason the message ends with
+        QTest::newRow("avbrutet") << "avbrutet"
+                                  << "";
+        QTest::newRow("saknas") << "saknas"
+                                << "Filen finns inte.";
+        QTest::newRow("slutar mitt i en post") << "trasig"
+                                               << "Rad 14 slutar mitt i en post.";
+        QTest::newRow("tom sista rad") << "tomrad"
+                                       << "Rad 18 slutar mitt i en post.";
+        QTest::newRow("mapp") << "mapp"
+                              << "Det är en mapp.";
+        QTest::newRow("FIFO") << "fifo"
+                              << "Det är inte en vanlig fil.";
+        QTest::newRow("över 256 MB") << "stor"
+                                     << "Filen är större än 256 MB.";
+        QTest::newRow("oläslig") << "oläslig"
+                                 << "Du har inte behörighet att läsa filen.";
     }
     void oppna_avbrutet_eller_misslyckat_behaller_registret() {
         QFETCH(QString, slag);
+        QFETCH(QString, orsak);
         Miljö m;
         const QString a = m.fil(QStringLiteral("a.rgr"));
         Testmiljo::skriv(a, post("A", "a"));
@@ -317,7 +344,8 @@ private slots:
         else
             m.p.väljFil(b);
         Testhjalp::kommando(m.fönster, "MnuÖppna");
-        QCOMPARE(m.p.meddelandetexter(), slag == u"avbrutet" ? QStringList() : QStringList{Texter::OppnaFel});
+        QCOMPARE(m.p.meddelandetexter(),
+                 slag == u"avbrutet" ? QStringList() : QStringList{öppningsfel(b, orsak.toUtf8().constData())});
         QCOMPARE(m.v.AktuellFil, a);
         QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - ") + a);
         QCOMPARE(m.efternamn(), QStringList{QStringLiteral("A")});
@@ -395,7 +423,7 @@ private slots:
         }
         QCOMPARE(m.p.meddelandetexter(),
                  (QStringList{kommando == QStringLiteral("stäng") ? Texter::SparaInnanAvslut : Texter::SparaFörst,
-                              Texter::SparaFel}));
+                              sparfel("Mappen finns inte.")}));
         QCOMPARE(m.p.avslut, 0);
         QVERIFY(m.p.filfrågor.isEmpty()); // Open never showed its dialog
         QVERIFY(m.p.inställningsskrivningar.isEmpty());

@@ -8,6 +8,7 @@
 #include "testhjalp.h"
 #include "testmiljo.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,7 +104,11 @@ private slots:
     void en_post_for_mycket() {
         Miljö m;
         QVERIFY(!m.öppna(registerfil(32769)));
-        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::OppnaFel});
+        const QString fil = m.tmp.filePath(QStringLiteral("stort.rgr"));
+        // The open message, then the file and why.
+        QCOMPARE(m.p.meddelandetexter(),
+                 QStringList{Texter::OppnaFel + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(fil) +
+                             QStringLiteral("\r\nFilen har fler än 32768 poster, fler än ett register rymmer.")});
         QCOMPARE(m.antal(), PosterText(0));
         QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - Namnlös"));
     }

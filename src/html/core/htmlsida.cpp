@@ -567,18 +567,4 @@ QString sökväg(const QString &mapp, const QString &namn) {
     return mapp + QDir::separator() + namn + QStringLiteral(".html");
 }
 
-QString skrivfelorsak(const QString &sökväg) {
-    const QFileInfo fil(sökväg);
-    const QFileInfo mapp(fil.absolutePath());
-    if (!mapp.exists() || !mapp.isDir())
-        return HTMLTexter::MappenSaknas;
-    if (fil.isDir())
-        return HTMLTexter::ÄrEnMapp;
-    if (fil.exists() && !fil.isWritable())
-        return HTMLTexter::Skrivskyddad;
-    if (!mapp.isWritable())
-        return HTMLTexter::IngenBehörighet;
-    return HTMLTexter::Skrivfel;
-}
-
 } // namespace HTMLSida

@@ -99,7 +99,7 @@ public:
     // one per processor, at most 8.
     static int trådarFör(int n);
     // The tail, then the file synced and put in place; false (with the
-    // system's reason in fel) when anything failed on the way. främmandeLänk
+    // reason for the user in fel) when anything failed on the way. främmandeLänk
     // tells whether the path was refused for a link another user owns.
     bool slutför(QString *fel = nullptr, bool *främmandeLänk = nullptr);
 
@@ -114,9 +114,5 @@ private:
 // The page's path: the folder, the platform's separator, the name and
 // ".html", nothing trimmed or tested.
 QString sökväg(const QString &mapp, const QString &namn);
-
-// Why the page could not be written to this path, in Swedish, judged from
-// the file system after the failed write.
-QString skrivfelorsak(const QString &sökväg);
 
 } // namespace HTMLSida

@@ -14,13 +14,9 @@ inline const QString IngetNamn = QStringLiteral("Du måste ange ett namn för di
 inline const QString IngenMapp = QStringLiteral("Du måste ange i vilken mapp ditt HTMLdokument ska sparas");
 inline const QString Skapat = QStringLiteral("Dokumentet har skapats");
 
-// The page could not be written: the first line, then the path, then why.
+// The page could not be written: the first line, then the path, then why
+// (the writer's reason, grund/filfel.h), then what to do.
 inline const QString KundeInteSkapas = QStringLiteral("Dokumentet kunde inte skapas.");
 inline const QString FörsökIgen = QStringLiteral("Kontrollera mappen och filnamnet och försök igen.");
-inline const QString MappenSaknas = QStringLiteral("Mappen finns inte.");
-inline const QString ÄrEnMapp = QStringLiteral("Det finns redan en mapp med det namnet.");
-inline const QString Skrivskyddad = QStringLiteral("Filen är skrivskyddad.");
-inline const QString IngenBehörighet = QStringLiteral("Du har inte behörighet att skriva i mappen.");
-inline const QString Skrivfel = QStringLiteral("Filen kunde inte skrivas.");
 
 } // namespace HTMLTexter

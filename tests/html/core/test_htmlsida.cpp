@@ -482,12 +482,18 @@ private slots:
         QCOMPARE(HTMLSida::sökväg(mapp, namn), väntad);
     }
 
+    // The page writer hands on the writer's reason for the user.
     void skrivfelorsak() {
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
-        QCOMPARE(HTMLSida::skrivfelorsak(tmp.filePath(s("saknas/a.html"))), HTMLTexter::MappenSaknas);
+        QString fel;
+        HTMLSida::Sidskrivare saknas(tmp.filePath(s("saknas/a.html")), HTMLSida::Format{});
+        QVERIFY(!saknas.slutför(&fel));
+        QCOMPARE(fel, s("Mappen finns inte."));
         QVERIFY(QDir(tmp.path()).mkdir(s("a.html")));
-        QCOMPARE(HTMLSida::skrivfelorsak(tmp.filePath(s("a.html"))), HTMLTexter::ÄrEnMapp);
+        HTMLSida::Sidskrivare mapp(tmp.filePath(s("a.html")), HTMLSida::Format{});
+        QVERIFY(!mapp.slutför(&fel));
+        QCOMPARE(fel, s("Det finns en mapp med samma namn."));
     }
 };
 
