@@ -122,7 +122,7 @@ Tolkning tolka(QStringView text, QDate idag) {
 QString anmärkning(Status status) {
     switch (status) {
     case Status::FelForm:
-        return QStringLiteral("Inte ett personnummer (ÅÅMMDD-NNNN)");
+        return QStringLiteral("Skrivs ÅÅMMDD-NNNN");
     case Status::FelDatum:
         return QStringLiteral("Datumet finns inte");
     case Status::FelKontrollsiffra:
