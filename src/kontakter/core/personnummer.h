@@ -23,9 +23,9 @@ namespace Personnummer {
 
 enum class Status {
     Giltigt,
-    Tomt,           // nothing typed, or the empty-field marker "-"
+    Tomt,     // nothing typed, or the empty-field marker "-"
     FelForm,  // not written as an identity number
-    FelDatum,       // the date part names no day
+    FelDatum, // the date part names no day
     FelKontrollsiffra,
 };
 
