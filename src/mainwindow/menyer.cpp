@@ -1,6 +1,7 @@
 #include "mainwindow/interface.h"
 
 #include "editing/redigering.h"
+#include "fodelsedagar/fodelsedagar.h"
 #include "help/about.h"
 #include "help/hjalpform.h"
 #include "html/skapahtml.h"
@@ -89,6 +90,8 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { TaBortValdPost(h.p, h.v, h, &h); }},
         {M::Register, u"MnuSök", u"&Sök...", Qt::CTRL | Qt::Key_F, {}, {8, u"SÖK", u"Sök", {u"edit-find", u"SOK"}},
          [](Interface &h) { SökPoster(h.p, h.v, &h); }},
+        {M::Register, u"MnuFödelsedagar", u"&Födelsedagar...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { VisaFödelsedagar(h.p, h.v, h, &h); }},
         {M::Register, u"MnuSkrivut", u"S&kriv ut post", Qt::CTRL | Qt::Key_F2, {},
          {9, u"SKRIVUT", u"Skriv ut vald post", {u"document-print", u"SKRIVUT"}},
          [](Interface &h) { SkrivUtValdPost(h.p, h.v, h, &h); }},
