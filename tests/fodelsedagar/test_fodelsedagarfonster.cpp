@@ -127,7 +127,8 @@ private slots:
         m.p.svara(Plattform::Svar::Ok);
         f.Exportera->click();
         QCOMPARE(m.p.meddelanden.size(), 1);
-        QVERIFY(m.p.meddelanden[0].text.startsWith(s(u"Det gick inte att skriva filen ") + QDir::toNativeSeparators(fil)));
+        QVERIFY(
+            m.p.meddelanden[0].text.startsWith(s(u"Det gick inte att skriva filen ") + QDir::toNativeSeparators(fil)));
         QVERIFY(m.p.meddelanden[0].text.endsWith(s(u"och försök igen.")));
         QVERIFY(!QFile::exists(fil));
         QCOMPARE(m.p.oväntade, 0);

@@ -184,8 +184,8 @@ std::vector<Rad> kommande(const std::vector<Postplats> &poster, QDate idag, int 
 }
 
 int antalMedFödelsedag(const std::vector<Post> &poster, QDate idag) {
-    return int(std::count_if(poster.begin(), poster.end(),
-                             [idag](const Post &p) { return födelsedag(p, idag).has_value(); }));
+    return int(
+        std::count_if(poster.begin(), poster.end(), [idag](const Post &p) { return födelsedag(p, idag).has_value(); }));
 }
 
 QByteArray kalender(const std::vector<Post> &poster, const QDateTime &nu, QDate idag) {
@@ -230,8 +230,7 @@ QByteArray kalender(const std::vector<Post> &poster, const QDateTime &nu, QDate 
                               : QStringLiteral("RRULE:FREQ=YEARLY"));
         rad(ut, QStringLiteral("SUMMARY:") + fly(QStringLiteral("Födelsedag: ") + fulltNamn(p)));
         if (f->årKänt)
-            rad(ut, QStringLiteral("DESCRIPTION:") +
-                        fly(QStringLiteral("Född ") + f->datum.toString(Qt::ISODate)));
+            rad(ut, QStringLiteral("DESCRIPTION:") + fly(QStringLiteral("Född ") + f->datum.toString(Qt::ISODate)));
         rad(ut, QStringLiteral("TRANSP:TRANSPARENT"));
         rad(ut, QStringLiteral("END:VEVENT"));
     }

@@ -29,8 +29,8 @@ std::optional<Datum> födelsedag(const Post &post, QDate idag);
 QDate iÅr(const Datum &f, int år);
 
 struct Rad {
-    int plats = -1;   // the record's slot
-    QDate dag;        // the day the birthday falls on
+    int plats = -1; // the record's slot
+    QDate dag;      // the day the birthday falls on
     int dagarKvar = 0;
     std::optional<int> fyller; // the age the person turns, when the year is known
     QString text;              // "12 jan  Svensson Anna  fyller 40"

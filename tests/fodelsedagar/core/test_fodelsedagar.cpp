@@ -39,8 +39,8 @@ private slots:
         QTest::newRow("fel kontrollsiffra, ingen rad") << med(u"A", u"B", u"811218-9875") << QDate() << true;
         QTest::newRow("importerad rad") << med(u"A", u"B", u"-", u"E-post 2: a@b.se; Födelsedag: 1990-03-04")
                                         << QDate(1990, 3, 4) << true;
-        QTest::newRow("rad utan streck, med tid") << med(u"A", u"B", u"-", u"Födelsedag: 19900304T000000Z")
-                                                  << QDate(1990, 3, 4) << true;
+        QTest::newRow("rad utan streck, med tid")
+            << med(u"A", u"B", u"-", u"Födelsedag: 19900304T000000Z") << QDate(1990, 3, 4) << true;
         QTest::newRow("rad utan år") << med(u"A", u"B", u"-", u"Födelsedag: --03-04") << QDate(2000, 3, 4) << false;
         QTest::newRow("personnumret går före raden")
             << med(u"A", u"B", u"811218-9876", u"Födelsedag: 1990-03-04") << QDate(1981, 12, 18) << true;
@@ -149,8 +149,7 @@ private slots:
         QCOMPARE(uid.size(), 3);
 
         // The same register exported again gives the events the same UIDs.
-        const QByteArray igen =
-            Födelsedag::kalender(poster, QDateTime(QDate(2027, 1, 2), QTime(8, 0), Qt::UTC), Idag);
+        const QByteArray igen = Födelsedag::kalender(poster, QDateTime(QDate(2027, 1, 2), QTime(8, 0), Qt::UTC), Idag);
         const auto uider = [](const QByteArray &b) {
             QList<QByteArray> ut;
             for (const QByteArray &r : b.split('\n'))
