@@ -102,6 +102,8 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         {M::Register, u"MnuSkickaEmail", u"&Skicka e-mail...", Qt::CTRL | Qt::Key_M, {u"mail-message-new", u"IkonMail"},
          {11, u"EMAIL", u"Skicka e-mail", {u"mail-message-new", u"EMAIL"}},
          [](Interface &h) { SkickaEmailTillVald(h.p, h.v, h, &h); }},
+        {M::Register, u"MnuRingUpp", u"&Ring upp", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { RingUppVald(h.p, h.v, h, &h); }},
         {M::Register, u"MnuBrevmall", u"&Brevmall...", Qt::CTRL | Qt::Key_B, {}, {},
          [](Interface &h) { BrevTillVald(h.p, h.v, h, &h); }},
         streck(M::Register, u"MnuRegisterStreck3"),

@@ -463,6 +463,7 @@ private slots:
             {"MnuSkrivut", "S&kriv ut post", QKeySequence(QStringLiteral("Ctrl+F2"))},
             {"MnuVisaHemsida", "&Visa hemsida...", QKeySequence(QStringLiteral("Ctrl+V"))},
             {"MnuSkickaEmail", "&Skicka e-mail...", QKeySequence(QStringLiteral("Ctrl+M"))},
+            {"MnuRingUpp", "&Ring upp", QKeySequence()},
             {"MnuBrevmall", "&Brevmall...", QKeySequence(QStringLiteral("Ctrl+B"))},
             {"MnuSkapaHTML", "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
             {"MnuImportera", "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
@@ -480,7 +481,7 @@ private slots:
             toppar << a->text();
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 14);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 15);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5),
