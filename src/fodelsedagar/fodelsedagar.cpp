@@ -105,10 +105,10 @@ Födelsedagar::Födelsedagar(Plattform &plattform, Variabler &v, Listval &lista,
 
 void Födelsedagar::fyll() {
     const int förra = valdPlats();
-    std::vector<Födelsedag::Postplats> poster;
+    std::vector<Fodelsedag::Postplats> poster;
     for (int plats : m_lista.platserIListordning())
         poster.push_back({plats, m_v.PostLista.post(plats)});
-    const auto rader = Födelsedag::kommande(poster, m_idag, Dagar->value());
+    const auto rader = Fodelsedag::kommande(poster, m_idag, Dagar->value());
     Lista->clear();
     for (const auto &r : rader) {
         auto *rad = new QListWidgetItem(r.text, Lista);
@@ -147,7 +147,7 @@ void Födelsedagar::Exportera_Click() {
     std::vector<Post> poster;
     for (int plats : m_lista.platserIListordning())
         poster.push_back(m_v.PostLista.post(plats));
-    if (Födelsedag::antalMedFödelsedag(poster, m_idag) == 0) {
+    if (Fodelsedag::antalMedFödelsedag(poster, m_idag) == 0) {
         m_plattform.meddelande(this, Fodelsedagstexter::IngaAttExportera, Texter::Programtitel,
                                Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
@@ -170,7 +170,7 @@ void Födelsedagar::Exportera_Click() {
                                Plattform::Ikon::Fråga, Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QByteArray ics = Födelsedag::kalender(poster, QDateTime::currentDateTimeUtc(), m_idag);
+    const QByteArray ics = Fodelsedag::kalender(poster, QDateTime::currentDateTimeUtc(), m_idag);
     QString fel;
     bool främmande = false;
     const bool ok = sparaAtomiskt(sökväg, ics, &fel, &främmande);
@@ -180,7 +180,7 @@ void Födelsedagar::Exportera_Click() {
                                Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
     }
-    Antal->setText(Fodelsedagstexter::Exporterade(Födelsedag::antalMedFödelsedag(poster, m_idag), sökväg));
+    Antal->setText(Fodelsedagstexter::Exporterade(Fodelsedag::antalMedFödelsedag(poster, m_idag), sökväg));
 }
 
 void VisaFödelsedagar(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare) {

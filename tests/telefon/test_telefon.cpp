@@ -11,7 +11,8 @@ private slots:
     void e164_data() {
         QTest::addColumn<QString>("nummer");
         QTest::addColumn<QString>("väntat"); // empty: no number
-        QTest::newRow("mobil med streck och blanka") << QStringLiteral("070-123 45 67") << QStringLiteral("+46701234567");
+        QTest::newRow("mobil med streck och blanka")
+            << QStringLiteral("070-123 45 67") << QStringLiteral("+46701234567");
         QTest::newRow("Stockholm") << QStringLiteral("08-123 456 78") << QStringLiteral("+46812345678");
         QTest::newRow("blanka runt om") << QStringLiteral("  0701234567 ") << QStringLiteral("+46701234567");
         QTest::newRow("plus och landsnummer") << QStringLiteral("+46 70 123 45 67") << QStringLiteral("+46701234567");

@@ -7,7 +7,7 @@
 #include <QHash>
 #include <algorithm>
 
-namespace Födelsedag {
+namespace Fodelsedag {
 
 namespace {
 
@@ -238,4 +238,4 @@ QByteArray kalender(const std::vector<Post> &poster, const QDateTime &nu, QDate 
     return ut;
 }
 
-} // namespace Födelsedag
+} // namespace Fodelsedag

@@ -13,7 +13,7 @@
 // or else from a "Födelsedag: ..." line that an import of a vCard wrote into
 // the notes. From them, the lines of the birthday window and an iCalendar
 // file with one yearly event per person.
-namespace Födelsedag {
+namespace Fodelsedag {
 
 struct Datum {
     // The birthday; when the year is not known its year is a stand-in.
@@ -59,4 +59,4 @@ QByteArray kalender(const std::vector<Post> &poster, const QDateTime &nu, QDate 
 // How many of the records have a birthday.
 int antalMedFödelsedag(const std::vector<Post> &poster, QDate idag);
 
-} // namespace Födelsedag
+} // namespace Fodelsedag

@@ -55,7 +55,7 @@ private slots:
         QFETCH(Post, post);
         QFETCH(QDate, datum);
         QFETCH(bool, årKänt);
-        const auto f = Födelsedag::födelsedag(post, Idag);
+        const auto f = Fodelsedag::födelsedag(post, Idag);
         QCOMPARE(f.has_value(), datum.isValid());
         if (f) {
             QCOMPARE(f->datum, datum);
@@ -66,7 +66,7 @@ private slots:
     // Today first and marked, tomorrow next, 29 February on the 28th in a
     // year without it, and nothing past the window.
     void kommandeDagar() {
-        const std::vector<Födelsedag::Postplats> p = {
+        const std::vector<Fodelsedag::Postplats> p = {
             {0, med(u"Senare", u"Sara", u"850103-1234")},     // 9 days on
             {1, med(u"Svensson", u"Anna", u"19861225-1234")}, // today
             {2, med(u"Utan", u"Datum", u"-")},
@@ -74,7 +74,7 @@ private slots:
             {4, med(u"Skott", u"Sixten", u"000229-1235")},
         };
 
-        auto rader = Födelsedag::kommande(p, Idag, 30);
+        auto rader = Fodelsedag::kommande(p, Idag, 30);
         QStringList texter;
         for (const auto &r : rader)
             texter << r.text;
@@ -86,15 +86,15 @@ private slots:
         QCOMPARE(rader[1].plats, 3);
 
         // 28 February 2027: Sixten turns 27 on the day his birthday falls on.
-        rader = Födelsedag::kommande(p, QDate(2027, 2, 20), 10);
+        rader = Fodelsedag::kommande(p, QDate(2027, 2, 20), 10);
         QCOMPARE(rader.size(), size_t(1));
         QCOMPARE(rader[0].text, s(u"28 feb  Skott Sixten  fyller 27"));
-        rader = Födelsedag::kommande(p, QDate(2028, 2, 28), 2);
+        rader = Fodelsedag::kommande(p, QDate(2028, 2, 28), 2);
         QCOMPARE(rader.size(), size_t(1));
         QCOMPARE(rader[0].text, s(u"29 feb  Skott Sixten  fyller 28"));
 
         // A window of one day is today alone.
-        rader = Födelsedag::kommande(p, Idag, 1);
+        rader = Fodelsedag::kommande(p, Idag, 1);
         QCOMPARE(rader.size(), size_t(1));
         QCOMPARE(rader[0].plats, 1);
     }
@@ -109,7 +109,7 @@ private slots:
             med(u"Åkesson-Öhrström, Ärlig; Långnamn Långnamn Långnamn", u"Åsa", u"-", u"Födelsedag: --03-04"),
         };
         const QByteArray ics =
-            Födelsedag::kalender(poster, QDateTime(QDate(2026, 12, 25), QTime(23, 17, 44), Qt::UTC), Idag);
+            Fodelsedag::kalender(poster, QDateTime(QDate(2026, 12, 25), QTime(23, 17, 44), Qt::UTC), Idag);
         QVERIFY(ics.startsWith("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"));
         QVERIFY(ics.contains("\r\nDTSTART;VALUE=DATE:19861225\r\nDTEND;VALUE=DATE:19861226\r\nRRULE:FREQ=YEARLY\r\n"));
         QVERIFY(ics.contains("\r\nDTSTART;VALUE=DATE:20000229\r\nDTEND;VALUE=DATE:20000301\r\n"
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(uid.size(), 3);
 
         // The same register exported again gives the events the same UIDs.
-        const QByteArray igen = Födelsedag::kalender(poster, QDateTime(QDate(2027, 1, 2), QTime(8, 0), Qt::UTC), Idag);
+        const QByteArray igen = Fodelsedag::kalender(poster, QDateTime(QDate(2027, 1, 2), QTime(8, 0), Qt::UTC), Idag);
         const auto uider = [](const QByteArray &b) {
             QList<QByteArray> ut;
             for (const QByteArray &r : b.split('\n'))
