@@ -165,7 +165,8 @@ std::vector<Rad> kommande(const std::vector<Postplats> &poster, QDate idag, int 
         if (!f)
             continue;
         QDate dag = iÅr(*f, idag.year());
-        if (dag < idag)
+        // The day of birth itself is no birthday yet.
+        if (dag < idag || (f->årKänt && dag.year() == f->datum.year()))
             dag = iÅr(*f, idag.year() + 1);
         const int kvar = int(idag.daysTo(dag));
         if (kvar >= dagar)

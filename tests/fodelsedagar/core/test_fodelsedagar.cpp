@@ -72,6 +72,7 @@ private slots:
             {2, med(u"Utan", u"Datum", u"-")},
             {3, med(u"Imorgon", u"Ivar", u"-", u"Födelsedag: --12-26")},
             {4, med(u"Skott", u"Sixten", u"000229-1235")},
+            {5, med(u"Nyfödd", u"Nils", u"261225-1237")}, // born today: the first birthday is next year
         };
 
         auto rader = Fodelsedag::kommande(p, Idag, 30);
