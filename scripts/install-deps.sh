@@ -31,6 +31,10 @@ PACKAGES=(
   # vCard interop: other address books' own readers and writers read what we
   # export and write what we import
   abook python3-vobject
+  # telephone numbers read and written in E.164 by the library Debian ships for it
+  libphonenumber-dev
+  # a real calendar reader for the exported birthdays (.ics)
+  python3-icalendar
   # reading the controls' accessible names over the accessibility bus
   at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
 )

@@ -2,6 +2,7 @@
 
 #include "editing/redigering.h"
 #include "editing/redigeringstexter.h"
+#include "kontakter/core/personnummer.h"
 #include "platform/kontroller.h"
 #include "platform/procedurer.h"
 #include "platform/typsnitt.h"
@@ -10,6 +11,7 @@
 #include "register/visning.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +23,14 @@
 namespace {
 
 constexpr int Rutehöjd = 285;
+
+// The box of the identity number.
+int personnummerruta() {
+    for (int i = 0; i < Infotabell::Antal; ++i)
+        if (Infotabell::Rutor[size_t(i)].fält == &Post::Personnummer)
+            return i;
+    return -1;
+}
 
 // What the user may type into a box: the notes hold 1000 characters, the
 // other boxes as much as a line box takes.
@@ -124,6 +134,22 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
         connect(ruta, &QLineEdit::inputRejected, this, [this, i] { visaAvvisat(i); });
     }
 
+    // The note under the identity number, from its label's left edge to the
+    // box's right one, in the frame's space below the box.
+    {
+        const Infotabell::Ruta &r = Infotabell::Rutor[size_t(personnummerruta())];
+        PersonnummerNot = new QLabel(Ram[r.ram]);
+        PersonnummerNot->setObjectName(QStringLiteral("PersonnummerNot"));
+        placera(PersonnummerNot, r.etikettVänster, r.topp + Rutehöjd, r.vänster + r.bredd - r.etikettVänster, 195);
+        PersonnummerNot->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        QPalette röd = PersonnummerNot->palette();
+        röd.setColor(QPalette::WindowText, QColor(176, 0, 0));
+        PersonnummerNot->setPalette(röd);
+        PersonnummerNot->hide();
+        QLineEdit *ruta = Info[personnummerruta()];
+        connect(ruta, &QLineEdit::textChanged, this, [this] { prövaPersonnummer(); });
+    }
+
     // No default button: Enter presses nothing.
     Skrivut = knapp(this, QStringLiteral("Skrivut"), Redigeringstexter::SkrivUt, 120, 5520, 1215);
     KnappOk = knapp(this, QStringLiteral("KnappOk"), Redigeringstexter::Ok, 3000, 5520, 1095);
@@ -165,6 +191,23 @@ void Läggtill::fyll(const Post &post) {
         ruta->setCursorPosition(0);
         m_visat[i] = ruta->text();
     }
+    prövaPersonnummer();
+}
+
+void Läggtill::prövaPersonnummer() {
+    QLineEdit *ruta = Info[personnummerruta()];
+    // A display copy is no number to judge, and its box already has a description.
+    if (ruta->isReadOnly())
+        return;
+    const Personnummer::Status status = Personnummer::tolka(ruta->text(), QDate::currentDate()).status;
+    // While the number is still being typed, a form not yet complete gets no note.
+    const bool skrivs = ruta->hasFocus() && status == Personnummer::Status::FelForm;
+    const QString anm = skrivs ? QString() : Personnummer::anmärkning(status);
+    PersonnummerNot->setText(anm);
+    PersonnummerNot->setAccessibleName(anm);
+    PersonnummerNot->setVisible(!anm.isEmpty());
+    // A screen reader reads the note with the box.
+    ruta->setAccessibleDescription(anm);
 }
 
 QStringList Läggtill::värden() const {
@@ -203,6 +246,8 @@ bool Läggtill::eventFilter(QObject *objekt, QEvent *e) {
 void Läggtill::Info_LostFocus(int index) {
     if (Info[index]->text().isEmpty())
         Info[index]->setText(Tomt());
+    if (index == personnummerruta())
+        prövaPersonnummer();
 }
 
 void Läggtill::visaAvvisat(int index) {

@@ -24,6 +24,9 @@ public:
     QPushButton *Skrivut = nullptr;
     QPushButton *KnappOk = nullptr;
     QPushButton *KnappAvbryt = nullptr;
+    // Below the identity number's box: a red note while the number is not a
+    // valid one. It only informs; Ok stores what was typed.
+    QLabel *PersonnummerNot = nullptr;
 
     // Fills the boxes from a record, before the dialog is shown. A box never
     // shortens what it is given: the limit is on what the user types. A text
@@ -49,6 +52,7 @@ protected:
 
 private:
     void visaAvvisat(int index);
+    void prövaPersonnummer();
 
     Plattform &m_plattform;
     Variabler &m_v;

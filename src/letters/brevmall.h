@@ -61,6 +61,10 @@ void BrevTillVald(Plattform &plattform, Variabler &v, const Listval &lista, QWid
 void SkickaEmailTillVald(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare);
 // "Visa hemsida...": the home page in the browser.
 void VisaHemsidaFörVald(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare);
+// "Ring upp": the record's telephone number to the desktop as a tel: link in
+// E.164, for a softphone or a connected phone to dial; with several numbers
+// a small menu names them ("Mobil: 070-123 45 67").
+void RingUppVald(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare);
 
 // Texts of the letter and address commands.
 namespace Brevtexter {
@@ -78,6 +82,13 @@ inline const QString ProgramStartarInte =
 inline const QString IngenEmail = QStringLiteral("Ingen e-mailadress angiven\r\nÖppna e-mailprogram iallafall?");
 inline const QString Platshållare = QStringLiteral("Adress");
 inline const QString IngenHemsida = QStringLiteral("Ingen hemsida angiven");
+inline const QString IngetTelefonnummer = QStringLiteral("Posten har inget telefonnummer att ringa upp.");
+inline QString KanInteRingas(const QString &nummer) {
+    return QStringLiteral("Telefonnumret \"%1\" kan inte ringas upp: det går inte att läsa som ett telefonnummer.\r\n"
+                          "Skriv det med riktnummer, till exempel 070-123 45 67 eller +46 70 123 45 67.")
+        .arg(nummer);
+}
+inline const QString RingUppMeny = QStringLiteral("Ring upp");
 inline const QString InteWebbadress =
     QStringLiteral("Hemsidan öppnas inte, eftersom bara webbadresser (http och https) öppnas:\r\n");
 } // namespace Brevtexter

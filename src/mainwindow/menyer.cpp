@@ -1,6 +1,7 @@
 #include "mainwindow/interface.h"
 
 #include "editing/redigering.h"
+#include "fodelsedagar/fodelsedagar.h"
 #include "help/about.h"
 #include "help/hjalpform.h"
 #include "html/skapahtml.h"
@@ -90,6 +91,8 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { TaBortValdPost(h.p, h.v, h, &h); }},
         {M::Register, u"MnuSök", u"&Sök...", Qt::CTRL | Qt::Key_F, {}, {8, u"SÖK", u"Sök", {u"edit-find", u"SOK"}},
          [](Interface &h) { SökPoster(h.p, h.v, &h); }},
+        {M::Register, u"MnuFödelsedagar", u"&Födelsedagar...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { VisaFödelsedagar(h.p, h.v, h, &h); }},
         {M::Register, u"MnuSkrivut", u"S&kriv ut post", Qt::CTRL | Qt::Key_F2, {},
          {9, u"SKRIVUT", u"Skriv ut vald post", {u"document-print", u"SKRIVUT"}},
          [](Interface &h) { SkrivUtValdPost(h.p, h.v, h, &h); }},
@@ -100,6 +103,8 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         {M::Register, u"MnuSkickaEmail", u"&Skicka e-mail...", Qt::CTRL | Qt::Key_M, {u"mail-message-new", u"IkonMail"},
          {11, u"EMAIL", u"Skicka e-mail", {u"mail-message-new", u"EMAIL"}},
          [](Interface &h) { SkickaEmailTillVald(h.p, h.v, h, &h); }},
+        {M::Register, u"MnuRingUpp", u"&Ring upp", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { RingUppVald(h.p, h.v, h, &h); }},
         {M::Register, u"MnuBrevmall", u"&Brevmall...", Qt::CTRL | Qt::Key_B, {}, {},
          [](Interface &h) { BrevTillVald(h.p, h.v, h, &h); }},
         streck(M::Register, u"MnuRegisterStreck3"),

@@ -356,6 +356,49 @@ private slots:
         QCOMPARE(v->PostLista.post(0).Efternamn, QStringLiteral("-"));
     }
 
+    // The note under the identity number says what is wrong, is read with the
+    // box by a screen reader, waits while a number is being typed, and never
+    // stops Ok: the field is stored as typed.
+    void identityNumberNoteInformsAndNeverStopsOk() {
+        Post fel = post(QStringLiteral("Ek"), QStringLiteral("Per"));
+        fel.Personnummer = QStringLiteral("811232-9876"); // 32 December
+        v->PostLista.läsIn({fel});
+        huvud->väljPlats(0);
+        QVERIFY(ändra([](Läggtill &d) {
+            QLineEdit *pnr = d.Info[3];
+            QVERIFY(d.PersonnummerNot->isVisible());
+            QCOMPARE(d.PersonnummerNot->text(), QStringLiteral("Datumet finns inte"));
+            QCOMPARE(d.PersonnummerNot->accessibleName(), QStringLiteral("Datumet finns inte"));
+            QCOMPARE(pnr->accessibleDescription(), QStringLiteral("Datumet finns inte"));
+            // Red, and within the frame below the box, not over it.
+            QCOMPARE(d.PersonnummerNot->palette().color(QPalette::WindowText), QColor(176, 0, 0));
+            QCOMPARE(d.PersonnummerNot->parentWidget(), pnr->parentWidget());
+            QVERIFY(d.PersonnummerNot->geometry().top() >= pnr->geometry().bottom());
+            QVERIFY(d.PersonnummerNot->geometry().bottom() < d.Ram[0]->rect().bottom());
+            const auto fårPlats = [&d] { return d.PersonnummerNot->sizeHint().width() <= d.PersonnummerNot->width(); };
+            QVERIFY(fårPlats());
+
+            pnr->setFocus();
+            pnr->selectAll();
+            skriv(pnr, QStringLiteral("811218-9875"));
+            QCOMPARE(d.PersonnummerNot->text(), QStringLiteral("Kontrollsiffran stämmer inte"));
+            QVERIFY(fårPlats());
+            skriv(pnr, QStringLiteral("\b6"));
+            QVERIFY(!d.PersonnummerNot->isVisible());
+            QCOMPARE(pnr->accessibleDescription(), QString());
+            // Half typed: no note until the box is left.
+            skriv(pnr, QStringLiteral("\b\b\b"));
+            QVERIFY(!d.PersonnummerNot->isVisible());
+            QTest::keyClick(pnr, Qt::Key_Tab);
+            QCOMPARE(d.PersonnummerNot->text(), QStringLiteral("Skrivs ÅÅMMDD-NNNN"));
+            QVERIFY(d.PersonnummerNot->isVisible());
+            QVERIFY(fårPlats());
+            d.KnappOk->click();
+        }));
+        QCOMPARE(v->PostLista.post(0).Personnummer, QStringLiteral("811218-9"));
+        QCOMPARE(p->meddelanden.size(), 0);
+    }
+
     void deletedSlotIsReusedByTheNextAdd() {
         v->PostLista.läsIn({post(QStringLiteral("Ahl"), QStringLiteral("Ada")),
                             post(QStringLiteral("Berg"), QStringLiteral("Bo")),

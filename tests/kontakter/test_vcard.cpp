@@ -401,6 +401,31 @@ private slots:
         }
     }
 
+    // The export has BDAY from a valid identity number, the date only; the
+    // sync's card has none, and importing the export gives the record back
+    // without a birthday line in the notes.
+    void bdayFranPersonnummer() {
+        Post p = tom();
+        p.Efternamn = QStringLiteral("Ek");
+        p.Personnummer = QStringLiteral("811218-9876");
+        Post fel = p;
+        fel.Personnummer = QStringLiteral("811218-9875");
+        const QByteArray export_ = Kontaktfil::somVcard({p, fel});
+        QCOMPARE(export_.count("\r\nBDAY:"), 1);
+        QVERIFY(export_.contains("\r\nBDAY:1981-12-18\r\nEND:VCARD\r\n"));
+        QVERIFY(!Vcard::nyttKort(p, QStringLiteral("u")).contains("BDAY"));
+
+        const Vcard::Läsning l = Vcard::läs(export_);
+        QCOMPARE(l.kort.size(), size_t(2));
+        const Vcard::Tolkning t = Vcard::tillPost(l.kort[0], Vcard::Läge::Import);
+        QVERIFY(Vcard::sammaFält(t.post, p));
+        // Another program's BDAY that differs from the number is kept as a line.
+        QByteArray annan = Vcard::nyttKort(p, QStringLiteral("u"));
+        annan.replace("END:VCARD", "BDAY:1982-01-01\r\nEND:VCARD");
+        QCOMPARE(Vcard::tillPost(ettKort(annan), Vcard::Läge::Import).post.Notering2,
+                 QStringLiteral("Födelsedag: 1982-01-01"));
+    }
+
     void uppdateraBehallerOkant() {
         const QByteArray server = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:abc\r\nN:Berg;Anna;Maria;;\r\nFN:Anna Berg\r\n"
                                   "X-OKAND;X-P=1:behåll\\, mig\r\nitem1.EMAIL;TYPE=INTERNET:a@x.se\r\n"

@@ -7,7 +7,9 @@
 #include "testmiljo.h"
 
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -162,6 +164,101 @@ private slots:
         Testhjalp::kommando(n.huvud, "MnuVisaHemsida");
         QCOMPARE(n.p.meddelandetexter(), QStringList{QStringLiteral("Ingen hemsida angiven")});
         QVERIFY(n.p.öppnadeUrl.isEmpty());
+    }
+
+    // "Ring upp" hands the number to the desktop as tel: in E.164, a Swedish
+    // number without country code taken as +46; what cannot be dialled is said.
+    void ringUpp_data() {
+        QTest::addColumn<QString>("hem");
+        QTest::addColumn<QString>("mobil");
+        QTest::addColumn<QStringList>("urler");
+        QTest::addColumn<QString>("meddelande");
+        QTest::newRow("mobil") << QStringLiteral("-") << QStringLiteral("070-123 45 67")
+                               << QStringList{QStringLiteral("tel:+46701234567")} << QString();
+        QTest::newRow("landsnummer") << QStringLiteral("+47 22 22 22 22") << QStringLiteral("-")
+                                     << QStringList{QStringLiteral("tel:+4722222222")} << QString();
+        QTest::newRow("00 före landsnumret") << QStringLiteral("0046 8 123 456 78") << QString()
+                                             << QStringList{QStringLiteral("tel:+46812345678")} << QString();
+        QTest::newRow("inget nummer") << QStringLiteral("-") << QStringLiteral("-") << QStringList()
+                                      << QStringLiteral("Posten har inget telefonnummer att ringa upp.");
+        QTest::newRow("oläsligt") << QStringLiteral("-") << QStringLiteral("ring Eva") << QStringList()
+                                  << QStringLiteral("Telefonnumret \"ring Eva\" kan inte ringas upp: det går inte att "
+                                                    "läsa som ett telefonnummer.\r\nSkriv det med riktnummer, till "
+                                                    "exempel 070-123 45 67 eller +46 70 123 45 67.");
+        QTest::newRow("oläsligt och ett läsbart") << QStringLiteral("12") << QStringLiteral("070-123 45 67")
+                                                  << QStringList{QStringLiteral("tel:+46701234567")} << QString();
+    }
+
+    void ringUpp() {
+        QFETCH(QString, hem);
+        QFETCH(QString, mobil);
+        QFETCH(QStringList, urler);
+        QFETCH(QString, meddelande);
+        Miljö m;
+        m.ladda(QStringLiteral("-"), QStringLiteral("-"));
+        Post b = m.v.PostLista.post(1);
+        b.Telhem = hem;
+        b.Telarbete = QStringLiteral("-");
+        b.Mobil = mobil;
+        b.Fax = QStringLiteral("08-99 99 99"); // a fax is never called
+        m.v.PostLista.sättPost(1, b);
+        if (!meddelande.isEmpty())
+            m.p.svara(Svar::Ok);
+        Testhjalp::kommando(m.huvud, "MnuRingUpp");
+        QCOMPARE(m.urler(), urler);
+        QCOMPARE(m.p.meddelanden.size(), meddelande.isEmpty() ? 0 : 1);
+        if (!meddelande.isEmpty())
+            QCOMPARE(m.p.meddelanden[0].text, meddelande);
+        QCOMPARE(m.p.oväntade, 0);
+    }
+
+    // With several numbers a small menu names them; the chosen one is called,
+    // and closing the menu calls none.
+    void ringUppFleraNummer() {
+        for (const bool välj : {true, false}) {
+            Miljö m;
+            m.ladda(QStringLiteral("-"), QStringLiteral("-"));
+            Post b = m.v.PostLista.post(1);
+            b.Telhem = QStringLiteral("08-123 456 78");
+            b.Telarbete = QStringLiteral("-");
+            b.Mobil = QStringLiteral("070-123 45 67");
+            m.v.PostLista.sättPost(1, b);
+            m.huvud.show();
+            QStringList texter;
+            QTimer vakt;
+            vakt.setInterval(5);
+            QObject::connect(&vakt, &QTimer::timeout, [&] {
+                auto *meny = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!meny || meny->objectName() != u"RingUppMeny")
+                    return;
+                vakt.stop();
+                for (QAction *a : meny->actions())
+                    texter << a->text();
+                // As a user does: the line made current, then Enter; or Esc.
+                if (välj) {
+                    meny->setActiveAction(meny->actions().last());
+                    QTest::keyClick(meny, Qt::Key_Return);
+                } else {
+                    QTest::keyClick(meny, Qt::Key_Escape);
+                }
+            });
+            vakt.start();
+            Testhjalp::kommando(m.huvud, "MnuRingUpp");
+            QCOMPARE(texter,
+                     (QStringList{QStringLiteral("Hem: 08-123 456 78"), QStringLiteral("Mobil: 070-123 45 67")}));
+            QCOMPARE(m.urler(), välj ? QStringList{QStringLiteral("tel:+46701234567")} : QStringList());
+        }
+    }
+
+    // The command is in the list's right-click menu too, and needs a record.
+    void ringUppUtanPost() {
+        Miljö m;
+        QVERIFY(Testhjalp::meny(m.huvud, "MnuRegister")->actions().contains(Testhjalp::åtgärd(m.huvud, "MnuRingUpp")));
+        m.p.svara(Svar::Ok);
+        Testhjalp::kommando(m.huvud, "MnuRingUpp");
+        QCOMPARE(m.p.meddelanden.size(), 1);
+        QCOMPARE(m.p.meddelanden[0].text, QStringLiteral("Du måste markera en post först"));
+        QVERIFY(m.urler().isEmpty());
     }
 };
 

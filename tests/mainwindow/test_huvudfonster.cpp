@@ -628,9 +628,11 @@ private slots:
             {"MnuÄndra", "&Redigera post...", QKeySequence(QStringLiteral("Ctrl+R"))},
             {"MnuTabort", "&Ta bort post", QKeySequence(QStringLiteral("Ctrl+T"))},
             {"MnuSök", "&Sök...", QKeySequence(QStringLiteral("Ctrl+F"))},
+            {"MnuFödelsedagar", "&Födelsedagar...", QKeySequence()},
             {"MnuSkrivut", "S&kriv ut post", QKeySequence(QStringLiteral("Ctrl+F2"))},
             {"MnuVisaHemsida", "&Visa hemsida...", QKeySequence(QStringLiteral("Ctrl+V"))},
             {"MnuSkickaEmail", "&Skicka e-mail...", QKeySequence(QStringLiteral("Ctrl+M"))},
+            {"MnuRingUpp", "&Ring upp", QKeySequence()},
             {"MnuBrevmall", "&Brevmall...", QKeySequence(QStringLiteral("Ctrl+B"))},
             {"MnuSkapaHTML", "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
             {"MnuImportera", "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
@@ -648,7 +650,7 @@ private slots:
             toppar << a->text();
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 15);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5),

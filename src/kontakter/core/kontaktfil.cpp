@@ -173,12 +173,14 @@ QByteArray somVcard(const std::vector<Post> &poster) {
     // A large register is written in parts on several threads, joined in order.
     const size_t trådar = poster.size() < 2000 ? 1 : size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
     std::vector<QByteArray> delar(trådar);
-    auto skriv = [&poster, &delar, trådar](size_t del) {
+    // The birthdays from the identity numbers are those of today's reading.
+    const QDate idag = QDate::currentDate();
+    auto skriv = [&poster, &delar, trådar, idag](size_t del) {
         const size_t från = poster.size() * del / trådar, till = poster.size() * (del + 1) / trådar;
         QByteArray &ut = delar[del];
         ut.reserve(qsizetype(till - från) * 400);
         for (size_t i = från; i < till; ++i)
-            Vcard::läggTillKort(ut, poster[i], Vcard::nyttUid());
+            Vcard::läggTillKort(ut, poster[i], Vcard::nyttUid(), idag);
     };
     if (trådar == 1) {
         skriv(0);

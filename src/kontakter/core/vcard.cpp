@@ -1,6 +1,7 @@
 #include "kontakter/core/vcard.h"
 
 #include "kontakter/core/noteringar.h"
+#include "kontakter/core/personnummer.h"
 #include "register/cp1252.h"
 
 #include <QCryptographicHash>
@@ -902,6 +903,13 @@ Karta kartlägg(const Kort &kort, Läge läge) {
             if (slag[i] == namnslag(kp.egenskap) && !använd[i] && f == &Post::Personnummer)
                 använd[i] = true;
     }
+    // A birthday that only repeats the identity number's (as the export writes
+    // it) is no line of its own in the notes.
+    if (const Personnummer::Tolkning pnr = Personnummer::tolka(k.post.Personnummer, QDate::currentDate());
+        import && pnr.giltigt())
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i].namn == "BDAY" && QString(t[i]).remove(u'-').trimmed() == pnr.födelsedag.toString(u"yyyyMMdd"))
+                använd[i] = true;
 
     // The address: the home one, else the first.
     {
@@ -1195,7 +1203,7 @@ QByteArray nyttKort(const Post &p, const QString &uid) {
     return ut;
 }
 
-void läggTillKort(QByteArray &ut, const Post &p, const QString &uid) {
+void läggTillKort(QByteArray &ut, const Post &p, const QString &uid, QDate idag) {
     ut += "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vikanto7//Vikanto7//SV\r\n";
     skrivRad(ut, "UID", fly(uid));
     skrivRad(ut, "N", nVärde(p));
@@ -1215,6 +1223,9 @@ void läggTillKort(QByteArray &ut, const Post &p, const QString &uid) {
         if (harVärde(v))
             skrivRad(ut, nyttHuvud(int(rad)), fly(v));
     }
+    if (idag.isValid())
+        if (const Personnummer::Tolkning pnr = Personnummer::tolka(p.Personnummer, idag); pnr.giltigt())
+            skrivRad(ut, "BDAY", pnr.födelsedag.toString(Qt::ISODate));
     ut += "END:VCARD\r\n";
 }
 

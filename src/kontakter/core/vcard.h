@@ -5,6 +5,7 @@
 #include "register/post.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -130,8 +131,11 @@ Tolkning tillPost(const Kort &kort, Läge läge);
 
 // A new vCard 3.0 card for the record, with the given UID.
 QByteArray nyttKort(const Post &post, const QString &uid);
-// The same card, appended to ut (for writing many cards into one file).
-void läggTillKort(QByteArray &ut, const Post &post, const QString &uid);
+// The same card, appended to ut (for writing many cards into one file). With
+// a valid idag (the export) the card also has BDAY, the date only, from a
+// valid identity number, idag fixing the century of one written without it;
+// a sync card has none, since a later change of the number would not reach it.
+void läggTillKort(QByteArray &ut, const Post &post, const QString &uid, QDate idag = {});
 
 // The card text with only the mapped properties changed to the record's
 // fields; nothing when the text holds no card.

@@ -1,0 +1,242 @@
+#include "fodelsedagar/core/fodelsedagar.h"
+
+#include "kontakter/core/personnummer.h"
+#include "register/visning.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <algorithm>
+
+namespace Fodelsedag {
+
+namespace {
+
+bool harVärde(const QString &v) { return !ärTomt(v) && !v.trimmed().isEmpty(); }
+
+bool siffror(QStringView s) {
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The date of a vCard BDAY as the import copied it: 1985-01-12, 19850112, a
+// time after a "T", or --01-12 and --0112 without a year.
+std::optional<Datum> läsDatum(QStringView v) {
+    v = v.trimmed();
+    if (const qsizetype t = v.indexOf(u'T'); t >= 0)
+        v = v.left(t);
+    bool årKänt = true;
+    if (v.startsWith(u"--")) {
+        årKänt = false;
+        v = v.mid(2);
+    }
+    QString s = v.toString();
+    s.remove(u'-');
+    if (!siffror(s) || s.size() != (årKänt ? 8 : 4) || v.size() > (årKänt ? 10 : 5))
+        return std::nullopt;
+    // A leap year stands in for an unknown year, so 29 February is a date.
+    const int år = årKänt ? s.left(4).toInt() : 2000;
+    const QString md = årKänt ? s.mid(4) : s;
+    const QDate d(år, md.left(2).toInt(), md.mid(2).toInt());
+    if (!d.isValid())
+        return std::nullopt;
+    return Datum{d, årKänt};
+}
+
+// "Födelsedag: ..." among the "; "-separated lines of a note.
+std::optional<Datum> frånNotering(const QString &notering) {
+    static const QString etikett = QStringLiteral("Födelsedag: ");
+    for (qsizetype från = 0; (från = notering.indexOf(etikett, från)) >= 0; från += etikett.size()) {
+        // Only at the start of a line of the note.
+        if (från > 0 && !QStringView(notering).left(från).endsWith(u"; "))
+            continue;
+        const qsizetype början = från + etikett.size();
+        qsizetype slut = notering.indexOf(QStringLiteral("; "), början);
+        if (slut < 0)
+            slut = notering.size();
+        if (auto f = läsDatum(QStringView(notering).mid(början, slut - början)))
+            return f;
+    }
+    return std::nullopt;
+}
+
+const char16_t *const Månader[12] = {u"jan", u"feb", u"mar", u"apr", u"maj", u"jun",
+                                     u"jul", u"aug", u"sep", u"okt", u"nov", u"dec"};
+
+QString radtext(const Rad &r, const QString &namn) {
+    QString text = QString::number(r.dag.day()) + u' ' + QString::fromUtf16(Månader[r.dag.month() - 1]) +
+                   QStringLiteral("  ") + namn;
+    if (r.fyller)
+        text += QStringLiteral("  fyller %1").arg(*r.fyller);
+    if (r.iDag())
+        text += r.fyller ? QStringLiteral(" i dag") : QStringLiteral("  i dag");
+    return text;
+}
+
+// ---- iCalendar
+
+QString fly(const QString &v) {
+    QString ut;
+    ut.reserve(v.size());
+    for (QChar c : v) {
+        switch (c.unicode()) {
+        case u'\\':
+            ut += u"\\\\";
+            break;
+        case u';':
+            ut += u"\\;";
+            break;
+        case u',':
+            ut += u"\\,";
+            break;
+        case u'\n':
+            ut += u"\\n";
+            break;
+        case u'\r':
+            break;
+        default:
+            ut += c;
+        }
+    }
+    return ut;
+}
+
+// One content line, folded before any octet that would pass 75 on its line,
+// never inside a UTF-8 letter, ended by CR LF.
+void rad(QByteArray &ut, const QString &text) {
+    const QByteArray b = text.toUtf8();
+    qsizetype pos = 0;
+    qsizetype gräns = 75;
+    while (b.size() - pos > gräns) {
+        qsizetype slut = pos + gräns;
+        while (slut > pos + 1 && (static_cast<unsigned char>(b[slut]) & 0xC0) == 0x80)
+            --slut;
+        ut.append(b.constData() + pos, slut - pos);
+        ut += "\r\n ";
+        pos = slut;
+        gräns = 74; // the blank that starts the next line counts
+    }
+    ut.append(b.constData() + pos, b.size() - pos);
+    ut += "\r\n";
+}
+
+QString datum(QDate d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+
+QString fulltNamn(const Post &p) {
+    QStringList delar;
+    for (const QString *v : {&p.Förnamn, &p.Efternamn})
+        if (harVärde(*v))
+            delar << v->simplified();
+    return delar.isEmpty() ? QStringLiteral("utan namn") : delar.join(u' ');
+}
+
+} // namespace
+
+std::optional<Datum> födelsedag(const Post &post, QDate idag) {
+    const Personnummer::Tolkning pnr = Personnummer::tolka(post.Personnummer, idag);
+    if (pnr.giltigt())
+        return Datum{pnr.födelsedag, true};
+    for (const QString *n : {&post.Notering2, &post.Notering1})
+        if (auto f = frånNotering(*n))
+            return f;
+    return std::nullopt;
+}
+
+QDate iÅr(const Datum &f, int år) {
+    const QDate d(år, f.datum.month(), f.datum.day());
+    return d.isValid() ? d : QDate(år, 2, 28);
+}
+
+QString namn(const Post &post) {
+    QStringList delar;
+    for (const QString *v : {&post.Efternamn, &post.Förnamn})
+        if (harVärde(*v))
+            delar << Visning::kopia(*v, 200);
+    return delar.isEmpty() ? QStringLiteral("(utan namn)") : delar.join(u' ');
+}
+
+std::vector<Rad> kommande(const std::vector<Postplats> &poster, QDate idag, int dagar) {
+    std::vector<Rad> ut;
+    for (const Postplats &pp : poster) {
+        const auto f = födelsedag(pp.post, idag);
+        if (!f)
+            continue;
+        QDate dag = iÅr(*f, idag.year());
+        // The day of birth itself is no birthday yet.
+        if (dag < idag || (f->årKänt && dag.year() == f->datum.year()))
+            dag = iÅr(*f, idag.year() + 1);
+        const int kvar = int(idag.daysTo(dag));
+        if (kvar >= dagar)
+            continue;
+        Rad r;
+        r.plats = pp.plats;
+        r.dag = dag;
+        r.dagarKvar = kvar;
+        if (f->årKänt)
+            r.fyller = dag.year() - f->datum.year();
+        r.text = radtext(r, namn(pp.post));
+        ut.push_back(std::move(r));
+    }
+    std::stable_sort(ut.begin(), ut.end(), [](const Rad &a, const Rad &b) { return a.dagarKvar < b.dagarKvar; });
+    return ut;
+}
+
+int antalMedFödelsedag(const std::vector<Post> &poster, QDate idag) {
+    return int(
+        std::count_if(poster.begin(), poster.end(), [idag](const Post &p) { return födelsedag(p, idag).has_value(); }));
+}
+
+QByteArray kalender(const std::vector<Post> &poster, const QDateTime &nu, QDate idag) {
+    QByteArray ut;
+    rad(ut, QStringLiteral("BEGIN:VCALENDAR"));
+    rad(ut, QStringLiteral("VERSION:2.0"));
+    rad(ut, QStringLiteral("PRODID:-//Vikanto7//Födelsedagar//SV"));
+    rad(ut, QStringLiteral("CALSCALE:GREGORIAN"));
+    rad(ut, QStringLiteral("X-WR-CALNAME:Födelsedagar"));
+    const QString stämpel = nu.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QHash<QByteArray, int> sedda;
+    for (const Post &p : poster) {
+        const auto f = födelsedag(p, idag);
+        if (!f)
+            continue;
+        // Without the year, the series starts this year (on 29 February in the
+        // last leap year, so the first day of the series is the birthday itself).
+        QDate start = f->datum;
+        if (!f->årKänt) {
+            int år = idag.year();
+            while (!QDate(år, start.month(), start.day()).isValid())
+                --år;
+            start = QDate(år, start.month(), start.day());
+        }
+        // The same person exported again keeps the same UID, so a calendar
+        // updates the event instead of adding a second; the identity number
+        // itself is not part of it.
+        const QString nyckel = p.Efternamn + u'\n' + p.Förnamn + u'\n' + f->datum.toString(Qt::ISODate);
+        QByteArray uid = QCryptographicHash::hash(nyckel.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+        if (const int n = sedda[uid]++; n > 0)
+            uid += '-' + QByteArray::number(n);
+        const bool sistaFebruari = f->datum.month() == 2 && f->datum.day() == 29;
+
+        rad(ut, QStringLiteral("BEGIN:VEVENT"));
+        rad(ut, QStringLiteral("UID:") + QString::fromLatin1(uid) + QStringLiteral("@vikanto7"));
+        rad(ut, QStringLiteral("DTSTAMP:") + stämpel);
+        rad(ut, QStringLiteral("DTSTART;VALUE=DATE:") + datum(start));
+        rad(ut, QStringLiteral("DTEND;VALUE=DATE:") + datum(start.addDays(1)));
+        // A plain yearly rule would skip the years without 29 February; the
+        // last day of February is the 29th in a leap year and the 28th otherwise.
+        rad(ut, sistaFebruari ? QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1")
+                              : QStringLiteral("RRULE:FREQ=YEARLY"));
+        rad(ut, QStringLiteral("SUMMARY:") + fly(QStringLiteral("Födelsedag: ") + fulltNamn(p)));
+        if (f->årKänt)
+            rad(ut, QStringLiteral("DESCRIPTION:") + fly(QStringLiteral("Född ") + f->datum.toString(Qt::ISODate)));
+        rad(ut, QStringLiteral("TRANSP:TRANSPARENT"));
+        rad(ut, QStringLiteral("END:VEVENT"));
+    }
+    rad(ut, QStringLiteral("END:VCALENDAR"));
+    return ut;
+}
+
+} // namespace Fodelsedag

@@ -1,0 +1,40 @@
+#include "telefon/telefon.h"
+
+#include <phonenumbers/phonenumberutil.h>
+
+#include <string>
+
+namespace Telefon {
+
+std::optional<QString> e164(const QString &nummer) {
+    using i18n::phonenumbers::PhoneNumber;
+    using i18n::phonenumbers::PhoneNumberUtil;
+    const PhoneNumberUtil *util = PhoneNumberUtil::GetInstance();
+    PhoneNumber tolkat;
+    if (util->Parse(nummer.trimmed().toStdString(), "SE", &tolkat) != PhoneNumberUtil::NO_PARSING_ERROR)
+        return std::nullopt;
+    if (!util->IsPossibleNumber(tolkat))
+        return std::nullopt;
+    std::string ut;
+    util->Format(tolkat, PhoneNumberUtil::E164, &ut);
+    const QString text = QString::fromStdString(ut);
+    // E.164 is "+" and at most 15 digits; anything else is not handed on.
+    if (text.size() < 2 || text.size() > 16 || text[0] != u'+')
+        return std::nullopt;
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return std::nullopt;
+    return text;
+}
+
+std::optional<QUrl> telLänk(const QString &nummer) {
+    const auto e = e164(nummer);
+    if (!e)
+        return std::nullopt;
+    QUrl url;
+    url.setScheme(QStringLiteral("tel"));
+    url.setPath(*e);
+    return url;
+}
+
+} // namespace Telefon
