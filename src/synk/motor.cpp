@@ -71,6 +71,8 @@ public:
           m_klient(Inloggning{in.tillstånd.bindning.användare, in.lösenord, in.tillstånd.bindning.okrypteratTillåtet}) {
         m_klient.sättTidsgräns(in.tidsgräns);
         m_klient.sättMaxStorlek(in.maxSvar);
+        // The credentials go to the bound address book's server and nowhere else.
+        m_klient.bindTill(in.tillstånd.bindning.adressbok);
         m_klient.sättAvbrott(in.avbrott);
         m_bok = in.tillstånd.bindning.adressbok;
         m_bokSökväg = hrefSökväg(m_bok, m_bok.path(QUrl::FullyEncoded));
@@ -183,6 +185,14 @@ private:
         return true;
     }
 
+    // An href that names another server is never taken for a path on this one.
+    bool annanServer(const QUrl &bas, const QString &href) {
+        if (påSammaServer(bas, href))
+            return false;
+        qCWarning(loggSynk) << "ett kort på en annan server lämnas därhän:" << loggbarAdress(bas.resolved(QUrl(href)));
+        return true;
+    }
+
     bool främmande(const QString &href) {
         if (underBoken(href))
             return false;
@@ -227,7 +237,7 @@ private:
                     avkortad = avkortad || d.status == 507;
                     continue;
                 }
-                if (främmande(href))
+                if (annanServer(svar.url, d.href) || främmande(href))
                     continue;
                 if (d.status == 404 || d.status == 410) {
                     sedda.erase(href);
@@ -291,7 +301,7 @@ private:
             }
             if (!d.egenskaper.value(namn(DavNs, u"resourcetype")).barn.isEmpty())
                 continue; // a sub-collection
-            if (främmande(href) || d.status == 404 || d.status == 410)
+            if (annanServer(svar.url, d.href) || främmande(href) || d.status == 404 || d.status == 410)
                 continue;
             nämnda.insert(href); // there, whether or not its ETag was returned
             const auto etag = d.egenskaper.find(namn(DavNs, u"getetag"));
@@ -358,7 +368,11 @@ private:
     void hämtaDel(const std::vector<QString> &del) {
         const QString vad = QStringLiteral("hämta kontakterna från servern");
         förlopp(QStringLiteral("Hämtar kontakter..."), m_hämtadeHittills, m_hämtaTotalt);
+        // A large multiget may take longer than one request's usual deadline.
+        const int vanlig = m_klient.totalTid();
+        m_klient.sättTotalTid(std::max(vanlig, int(std::min<size_t>(del.size(), 100000)) * 3000));
         const HttpSvar svar = m_klient.report(m_bok, 1, multiget(del));
+        m_klient.sättTotalTid(vanlig);
         if (svar.fel == Nätfel::FörStort) {
             if (del.size() > 1) {
                 const auto mitt = del.begin() + qsizetype(del.size() / 2);
@@ -378,6 +392,8 @@ private:
         if (!m.ok)
             throw felOläsbart(vad);
         for (const DavSvarsdel &d : m.delar) {
+            if (annanServer(svar.url, d.href))
+                continue;
             const QString href = hrefSökväg(svar.url, d.href);
             if (!m_ändradePåServern.count(href))
                 continue;

@@ -755,6 +755,8 @@ private slots:
                           "</prop><status>HTTP/1.1 200 OK</status></propstat></response>"
                           "<response><href>/anna/kontakter/%2e%2e/privat/b.vcf</href><propstat><prop><getetag>"
                           "\"z\"</getetag></prop><status>HTTP/1.1 200 OK</status></propstat></response>"
+                          "<response><href>http://annan.example/anna/kontakter/c.vcf</href><propstat><prop>"
+                          "<getetag>\"w\"</getetag></prop><status>HTTP/1.1 200 OK</status></propstat></response>"
                           "<sync-token>t1</sync-token></multistatus>")
             << 0 << QList<QByteArray>{"REPORT"};
     }
