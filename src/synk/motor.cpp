@@ -446,6 +446,25 @@ private:
 
     // --- The register's side ----------------------------------------------------------------
 
+    // The record as it goes to the server: without its identity number unless
+    // the user lets the number go there. Hashes and comparisons are of this
+    // form, so a number kept here alone is never a change on either side.
+    Post utåt(const Post &p) const {
+        if (m_in.tillstånd.bindning.skickaPersonnummer)
+            return p;
+        Post q = p;
+        q.Personnummer = Tomt();
+        return q;
+    }
+    QByteArray hashUt(const Post &p) const { return Vcard::posthash(utåt(p)); }
+    bool sammaUt(const Post &a, const Post &b) const { return Vcard::sammaFält(utåt(a), utåt(b)); }
+    // The server's version of a record, keeping the number the server is not given.
+    Post medEgetPersonnummer(Post server, const Post &här) const {
+        if (!m_in.tillstånd.bindning.skickaPersonnummer)
+            server.Personnummer = här.Personnummer;
+        return server;
+    }
+
     bool iBruk(int plats) const {
         return plats >= 0 && plats < int(m_r.platser.size()) && m_r.platser[size_t(plats)].Aktiv != 0;
     }
@@ -468,7 +487,7 @@ private:
             Lokalt l = Lokalt::Borttagen;
             const int plats = platsFör(k.post);
             if (iBruk(plats))
-                l = Vcard::posthash(m_r.platser[size_t(plats)]) == k.hash ? Lokalt::Oförändrad : Lokalt::Ändrad;
+                l = hashUt(m_r.platser[size_t(plats)]) == k.hash ? Lokalt::Oförändrad : Lokalt::Ändrad;
             m_lokalt[href] = l;
         }
     }
@@ -542,11 +561,11 @@ private:
         return id;
     }
 
-    static void uppdatera(Kortpost &k, const Hämtat &h) {
+    void uppdatera(Kortpost &k, const Hämtat &h) const {
         k.etag = h.etag;
         k.kort = h.kort;
         k.uid = h.uid;
-        k.hash = Vcard::posthash(*h.post);
+        k.hash = hashUt(*h.post);
     }
 
     void tillämpaServern() {
@@ -594,15 +613,15 @@ private:
             Kortpost &k = it->second;
             switch (m_lokalt[href]) {
             case Lokalt::Oförändrad:
-                if (!Vcard::sammaFält(postFör(k.post), *h.post)) {
+                if (!sammaUt(postFör(k.post), *h.post)) {
                     qCDebug(loggSynk) << "ändrat på servern, hämtat:" << href;
-                    sätt(k.post, *h.post);
+                    sätt(k.post, medEgetPersonnummer(*h.post, postFör(k.post)));
                     ++m_r.hämtade;
                 }
                 uppdatera(k, h);
                 break;
             case Lokalt::Ändrad:
-                if (!Vcard::sammaFält(postFör(k.post), *h.post)) {
+                if (!sammaUt(postFör(k.post), *h.post)) {
                     // Both changed: the record keeps its version (sent as a new card), the server's comes beside it.
                     qCDebug(loggSynk) << "krock, ändrat på båda sidor, båda behålls:" << href;
                     m_r.konflikter.append(postnamn(postFör(k.post)));
@@ -630,12 +649,12 @@ private:
         std::unordered_multimap<std::string, int> opararade;
         for (int p = 0; p < int(m_r.platser.size()); ++p)
             if (iBruk(p) && !parade.count(p))
-                opararade.emplace(Vcard::posthash(m_r.platser[size_t(p)]).toStdString(), p);
+                opararade.emplace(hashUt(m_r.platser[size_t(p)]).toStdString(), p);
         for (const QString &href : nya) {
             const Hämtat &h = m_hämtat[href];
             Kortpost k;
             k.href = href;
-            const auto par = opararade.find(Vcard::posthash(*h.post).toStdString());
+            const auto par = opararade.find(hashUt(*h.post).toStdString());
             if (par != opararade.end()) {
                 qCDebug(loggSynk) << "nytt på servern, lika med en post här, paras:" << href;
                 k.post = m_r.ider[size_t(par->second)];
@@ -711,7 +730,7 @@ private:
             const QString href = m_bokSökväg +
                                  (m_bokSökväg.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + uid +
                                  QStringLiteral(".vcf");
-            const QByteArray kort = grund.isEmpty() ? Kort::nytt(p, uid) : Kort::uppdatera(grund, p);
+            const QByteArray kort = grund.isEmpty() ? Kort::nytt(utåt(p), uid) : Kort::uppdatera(grund, utåt(p));
             // A new card has the UID it was made with; a server's card keeps its own.
             const QString kortetsUid = grund.isEmpty() ? uid : Kort::uid(kort);
             HttpSvar svar = put(href, kort, "If-None-Match", "*");
@@ -735,7 +754,7 @@ private:
             k.href = href;
             k.etag = svar.etag;
             k.uid = kortetsUid;
-            k.hash = Vcard::posthash(p);
+            k.hash = hashUt(p);
             k.kort = lagrat;
             m_kort[href] = std::move(k);
             ++m_r.skickade;
@@ -771,7 +790,7 @@ private:
             Kortpost &k = m_kort[href];
             const Post &p = postFör(k.post);
             const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
-            const QByteArray kort = Kort::uppdatera(k.kort, p);
+            const QByteArray kort = Kort::uppdatera(k.kort, utåt(p));
             const HttpSvar svar = put(href, kort, "If-Match", k.etag);
             if (svar.fel == Nätfel::Inget && svar.status == 412) {
                 krockVidÄndring(href, vad);
@@ -789,7 +808,7 @@ private:
             qCDebug(loggSynk) << "ändrat här, skickat:" << href;
             k.etag = svar.etag;
             k.kort = crlf(kort);
-            k.hash = Vcard::posthash(p);
+            k.hash = hashUt(p);
             ++m_r.skickade;
         }
         for (const QString &href : igen) {
@@ -840,7 +859,7 @@ private:
         Kortpost &k = m_kort[href];
         const Post &p = postFör(k.post);
         const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
-        const QByteArray kort = Kort::uppdatera(k.kort, p);
+        const QByteArray kort = Kort::uppdatera(k.kort, utåt(p));
         const HttpSvar svar = put(href, kort, "If-None-Match", "*");
         if (svar.fel == Nätfel::Inget && svar.status == 412) {
             if (const auto där = vårtKort(href, k.uid.isEmpty() ? Kort::uid(kort) : k.uid, vad)) {
@@ -859,7 +878,7 @@ private:
         qCDebug(loggSynk) << "skickat igen:" << href;
         k.etag = svar.etag;
         k.kort = crlf(kort);
-        k.hash = Vcard::posthash(p);
+        k.hash = hashUt(p);
         ++m_r.skickade;
     }
 
@@ -876,7 +895,7 @@ private:
             skapa(id, grund);
             return;
         }
-        if (Vcard::sammaFält(lokal, *h->post)) {
+        if (sammaUt(lokal, *h->post)) {
             uppdatera(k, *h);
             return;
         }

@@ -49,6 +49,7 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
     rot[QStringLiteral("namn")] = t.bindning.namn;
     rot[QStringLiteral("anvandare")] = t.bindning.användare;
     rot[QStringLiteral("okrypterat")] = t.bindning.okrypteratTillåtet;
+    rot[QStringLiteral("personnummer")] = t.bindning.skickaPersonnummer;
     rot[QStringLiteral("synktoken")] = t.synkToken;
     rot[QStringLiteral("ctag")] = t.ctag;
     QJsonArray kort;
@@ -89,6 +90,8 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
     t.bindning.namn = rot.value(QStringLiteral("namn")).toString();
     t.bindning.användare = rot.value(QStringLiteral("anvandare")).toString();
     t.bindning.okrypteratTillåtet = rot.value(QStringLiteral("okrypterat")).toBool();
+    // A state from before the choice existed: its cards already hold the number.
+    t.bindning.skickaPersonnummer = rot.value(QStringLiteral("personnummer")).toBool(true);
     t.synkToken = rot.value(QStringLiteral("synktoken")).toString();
     t.ctag = rot.value(QStringLiteral("ctag")).toString();
     t.parad = rot.value(QStringLiteral("parad")).toBool() &&

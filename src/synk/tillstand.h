@@ -19,6 +19,9 @@ struct Bindning {
     QString namn;   // its display name
     QString användare;
     bool okrypteratTillåtet = false; // the user agreed to plain http:// to another machine
+    // Whether the identity number goes to the server. Off for a new binding;
+    // a binding made before the choice existed keeps sending it (its cards hold it).
+    bool skickaPersonnummer = false;
 
     bool finns() const { return adressbok.isValid() && !adressbok.isEmpty(); }
 };

@@ -6,6 +6,7 @@
 #include "synkfonster/bakgrund.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -52,6 +53,14 @@ Synkdialog::Synkdialog(Plattform &p, const Synk::Bindning &bindning, const QStri
     auto *bokEtikett = new QLabel(Synktexter::Adressböcker, this);
     bokEtikett->setBuddy(Adressböcker);
     form->addRow(bokEtikett, Adressböcker);
+
+    // The identity number stays here unless the user sends it; a binding made
+    // before the choice existed keeps what it did.
+    SkickaPersonnummer = new QCheckBox(QStringLiteral("Skicka &personnummer till servern"), this);
+    SkickaPersonnummer->setObjectName(QStringLiteral("SkickaPersonnummer"));
+    SkickaPersonnummer->setAccessibleName(QStringLiteral("Skicka personnummer till servern"));
+    SkickaPersonnummer->setChecked(bindning.finns() && bindning.skickaPersonnummer);
+    form->addRow(SkickaPersonnummer);
 
     Status = new QLabel(this);
     Status->setObjectName(QStringLiteral("Status"));
@@ -232,6 +241,7 @@ Synk::Bindning Synkdialog::bindning() const {
     b.server = Synk::utanInloggning(Serveradress->text()).trimmed();
     b.användare = Användarnamn->text().trimmed();
     b.okrypteratTillåtet = m_okrypterat;
+    b.skickaPersonnummer = SkickaPersonnummer->isChecked();
     const int rad = Adressböcker->currentRow();
     if (rad >= 0 && rad < int(m_böcker.size())) {
         b.adressbok = m_böcker[size_t(rad)].url;

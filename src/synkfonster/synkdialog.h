@@ -40,6 +40,8 @@ inline const QString TaBortFråga = QStringLiteral(
 // "Synkronisering": the server, the account and the address book a register
 // is bound to. "Hämta adressböcker" asks the server for the account's books
 // and lists them by name; the chosen one binds the register.
+class QCheckBox;
+
 class Synkdialog : public QDialog {
 public:
     Synkdialog(Plattform &p, const Synk::Bindning &bindning, const QString &lösenord, QWidget *ägare);
@@ -49,6 +51,7 @@ public:
     QLineEdit *Lösenord = nullptr;
     QPushButton *Hämta = nullptr;
     QListWidget *Adressböcker = nullptr;
+    QCheckBox *SkickaPersonnummer = nullptr;
     QLabel *Status = nullptr;
     QPushButton *Ok = nullptr;
     QPushButton *Avbryt = nullptr;

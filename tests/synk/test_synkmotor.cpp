@@ -844,6 +844,52 @@ private slots:
         QVERIFY(lagrade().count(QStringLiteral("fia.vcf")));
     }
 
+    // The identity number goes to the server only when the user says so; with
+    // the box off no card holds it, and a card without it never empties it here.
+    void personnummer_bara_med_lov() {
+        Provregister r = nyttRegister();
+        Post anna = post(QStringLiteral("Andersson"), QStringLiteral("Anna"), QStringLiteral("070-111"));
+        anna.Personnummer = QStringLiteral("811218-9876");
+        r.läggTill(anna);
+        QVERIFY(!r.tillstånd.bindning.skickaPersonnummer); // a new binding
+        QVERIFY(!synka(r).fel);
+        QCOMPARE(antalKort(), 1);
+        QCOMPARE(kortMedAntal("811218"), 0);
+        // An edit of another field goes up, still without the number, which stays here.
+        r.sparaOchÖppna();
+        r.platser[size_t(r.plats(QStringLiteral("Andersson")))].Mobil = QStringLiteral("070-222");
+        auto res = synka(r);
+        QCOMPARE(res.skickade, 1);
+        QCOMPARE(kortMedAntal("070-222"), 1);
+        QCOMPARE(kortMedAntal("811218"), 0);
+        // Changed on the server by another client: fetched, the number kept here.
+        r.sparaOchÖppna();
+        const auto [fil, text] = *lagrade().begin();
+        QByteArray ändrad = text;
+        ändrad.replace("070-222", "070-333");
+        QVERIFY(m_server.put(fil, ändrad, m_bok) < 300);
+        res = synka(r);
+        QCOMPARE(res.hämtade, 1);
+        const Post &här = r.platser[size_t(r.plats(QStringLiteral("Andersson")))];
+        QCOMPARE(här.Mobil, QStringLiteral("070-333"));
+        QCOMPARE(här.Personnummer, QStringLiteral("811218-9876"));
+        r.sparaOchÖppna();
+        res = synka(r);
+        QCOMPARE(res.hämtade + res.skickade + res.borttagna, 0);
+        // With the box ticked the number goes up with the next sync.
+        r.tillstånd.bindning.skickaPersonnummer = true;
+        res = synka(r);
+        QCOMPARE(res.skickade, 1);
+        QCOMPARE(kortMedAntal("811218-9876"), 1);
+        // Cleared again: the number is taken off the server's card.
+        r.sparaOchÖppna();
+        r.tillstånd.bindning.skickaPersonnummer = false;
+        res = synka(r);
+        QCOMPARE(res.skickade, 1);
+        QCOMPARE(kortMedAntal("811218"), 0);
+        QCOMPARE(r.platser[size_t(r.plats(QStringLiteral("Andersson")))].Personnummer, QStringLiteral("811218-9876"));
+    }
+
     // More cards than the register can hold: nothing changes on either side.
     void for_manga_kort() {
         for (int i = 0; i < 4; ++i)

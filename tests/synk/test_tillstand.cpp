@@ -66,6 +66,12 @@ private slots:
         QCOMPARE(t->kort[2].post, PostId(101));
         QCOMPARE(t->kort[2].kort, exempel().kort[2].kort);
         QCOMPARE(t->kort[1].etag, exempel().kort[1].etag);
+        QVERIFY(!t->bindning.skickaPersonnummer);
+        // A state written before the identity number's choice existed keeps sending it.
+        QByteArray gammal = Synkfil::tillJson(exempel(), reg, hash, sparadPosition);
+        QVERIFY(gammal.contains(",\"personnummer\":false"));
+        gammal.replace(",\"personnummer\":false", "");
+        QVERIFY(Synkfil::frånJson(gammal, reg, hash, nyttId)->bindning.skickaPersonnummer);
     }
 
     // The state belongs to the file it was written with: another file (edited

@@ -10,6 +10,7 @@
 
 #include "synkfonster/synkdialog.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,6 +91,38 @@ private slots:
 
     // The front server sends the client on to Radicale: asked by name and
     // port, Yes lists the books there, No leaves the list empty and says why.
+    // The identity number's box: off for a new binding, as stored for one
+    // that exists, and the binding carries what the user chose.
+    void personnummerrutan_data() {
+        QTest::addColumn<bool>("bunden");
+        QTest::addColumn<bool>("skickar");
+        QTest::newRow("ny koppling") << false << false;
+        QTest::newRow("skickar redan") << true << true;
+        QTest::newRow("skickar inte") << true << false;
+    }
+    void personnummerrutan() {
+        QFETCH(bool, bunden);
+        QFETCH(bool, skickar);
+        FalskPlattform p;
+        Synk::Bindning b;
+        if (bunden) {
+            b.server = QStringLiteral("https://moln.example.se/");
+            b.adressbok = QUrl(QStringLiteral("https://moln.example.se/anna/kontakter/"));
+            b.användare = QStringLiteral("anna");
+            b.skickaPersonnummer = skickar;
+        } else {
+            b.skickaPersonnummer = true; // never shown for a binding that does not exist
+        }
+        Synkdialog d(p, b, {}, nullptr);
+        QVERIFY(d.SkickaPersonnummer);
+        QCOMPARE(d.SkickaPersonnummer->text(), QStringLiteral("Skicka &personnummer till servern"));
+        QVERIFY(!d.SkickaPersonnummer->accessibleName().isEmpty());
+        QCOMPARE(d.SkickaPersonnummer->isChecked(), skickar);
+        QCOMPARE(d.bindning().skickaPersonnummer, skickar);
+        d.SkickaPersonnummer->click();
+        QCOMPARE(d.bindning().skickaPersonnummer, !skickar);
+    }
+
     void annanServerFragas_data() {
         QTest::addColumn<bool>("ja");
         QTest::newRow("ja") << true;
