@@ -143,6 +143,83 @@ private slots:
         QVERIFY(Csv::läs("Last Name\r\nA\r\n", g).fel.contains(u"för stor"));
     }
 
+    void oavslutat_citat_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("efternamn");
+        QTest::addColumn<int>("rad");
+        QTest::newRow("mitt i filen") << u8("First Name,Last Name\r\nAnna,Berg\r\nPer,\"Ek\r\nLo,Ek\r\nIda,Ros\r\n")
+                                      << QStringList{QStringLiteral("Berg")} << 3;
+        QTest::newRow("efter en citerad radbrytning") << u8("Last Name;Notes\r\nA;\"rad 1\nrad 2\"\r\nB;x\r\n\"C;y\r\n")
+                                                      << QStringList{QStringLiteral("A"), QStringLiteral("B")} << 5;
+        QTest::newRow("i rubriken") << u8("Last Name,\"Notes\r\nA,B\r\n") << QStringList{} << 1;
+    }
+    void oavslutat_citat() {
+        // A quote that is never closed would swallow the rest of the file into
+        // one value: what came before it is read, and the message says where.
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, efternamn);
+        QFETCH(int, rad);
+        const Csv::Läsning l = Csv::läs(data);
+        QStringList lästa;
+        for (const Post &p : l.poster)
+            lästa << p.Efternamn;
+        QCOMPARE(lästa, efternamn);
+        QCOMPARE(l.fel, QStringLiteral("Filen tar slut inne i ett fält inom citattecken, som börjar på rad %1: "
+                                       "citattecknet som avslutar fältet saknas. Posterna före den posten lästes.")
+                            .arg(rad));
+    }
+
+    void importerade_varden_data() {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<QString>("lagrat");
+        QTest::newRow("blanka runt") << u8("  anna@example.se ") << "anna@example.se";
+        QTest::newRow("bara blanka") << u8("   ") << "-";
+        QTest::newRow("hårt mellanslag") << u8("\xC2\xA0Umeå\xC2\xA0") << "Umeå";
+        QTest::newRow("NUL, ESC och BEL") << QByteArray("A\0n\x1B[1mn\x07"
+                                                        "a",
+                                                        11)
+                                          << "An[1mna";
+        QTest::newRow("tab blir blank") << u8("Anna\tBerg\t") << "Anna Berg";
+        QTest::newRow("DEL och C1") << u8("x\x7Fy\xC2\x85"
+                                          "z")
+                                    << "xyz";
+        QTest::newRow("bara styrtecken") << u8("\x07\x1B") << "-";
+        QTest::newRow("emoji med sammanfogning") << u8("Lo \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                                                       "\xF0\x9F\x91\xA7 Ek")
+                                                 << "Lo ? Ek";
+        QTest::newRow("flagga och hudton")
+            << u8("\xF0\x9F\x87\xB8\xF0\x9F\x87\xAA\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD") << "??";
+        QTest::newRow("två emoji") << u8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80") << "??";
+        QTest::newRow("bokstav med accent kvar") << u8("Dvo\xC5\x99"
+                                                       "a\xCC\x8A")
+                                                 << "Dvorå";
+    }
+    void importerade_varden() {
+        // Values from a file are stored trimmed, without control characters,
+        // and with one "?" for each character a reader sees that the register
+        // cannot hold.
+        QFETCH(QByteArray, cell);
+        const Csv::Läsning l = Csv::läs("Last Name;First Name\r\n\"" + cell + "\";x\r\n");
+        QCOMPARE(int(l.poster.size()), 1);
+        QTEST(l.poster.front().Efternamn, "lagrat");
+    }
+
+    void tomma_poster() {
+        // A row of blanks is a record, and so is a record with no value at
+        // all from our own file; only a row of nothing is skipped.
+        const Csv::Läsning l = Csv::läs("Last Name;First Name\r\n  ;\t\r\n;\r\n\r\nB;\r\n");
+        QCOMPARE(int(l.poster.size()), 2);
+        QCOMPARE(l.poster[0], tom());
+        QCOMPARE(l.poster[1].Efternamn, QStringLiteral("B"));
+
+        Post b = tom();
+        b.Förnamn = QStringLiteral("Bo");
+        const std::vector<Post> poster = {tom(), b, tom()};
+        const QByteArray ut = Csv::skriv(poster);
+        QVERIFY(ut.contains("\r\n\"\";;;;;;;;;;;;;;;;\r\n"));
+        QCOMPARE(Csv::läs(ut).poster, poster);
+    }
+
     void radindelning_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("rader");

@@ -76,6 +76,16 @@ std::vector<Post> allaFormer() {
     return ut;
 }
 
+// A record as an import gives it back: every value trimmed of blanks at
+// either end (a value of only blanks empty); the sync keeps it as it is.
+Post importerad(Post p) {
+    for (Fält f : FilOrdning) {
+        const QString v = (p.*f).trimmed();
+        p.*f = v.isEmpty() ? Tomt() : v;
+    }
+    return p;
+}
+
 } // namespace
 
 class TestVcard : public QObject {
@@ -339,8 +349,9 @@ private slots:
             const QByteArray text = Vcard::nyttKort(p, Vcard::nyttUid());
             for (Vcard::Läge läge : {Vcard::Läge::Import, Vcard::Läge::Synk}) {
                 const Vcard::Tolkning t = Vcard::tillPost(ettKort(text), läge);
+                const Post väntad = läge == Vcard::Läge::Import ? importerad(p) : p;
                 for (int i = 0; i < AntalFält; ++i)
-                    QCOMPARE(t.post.*FilOrdning[size_t(i)], p.*FilOrdning[size_t(i)]);
+                    QCOMPARE(t.post.*FilOrdning[size_t(i)], väntad.*FilOrdning[size_t(i)]);
                 QVERIFY(!t.ersatt);
                 QVERIFY(t.utanPlats.isEmpty());
             }
@@ -464,7 +475,8 @@ private slots:
             QVERIFY(delvis.poster == enLäsning);
             QCOMPARE(delvis.ersatt.size(), enLäsning.size());
             if (!trasig)
-                QVERIFY(delvis.poster == poster);
+                for (size_t i = 0; i < poster.size(); ++i)
+                    QCOMPARE(delvis.poster[i], importerad(poster[i]));
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -172,19 +173,29 @@ QChar separatorFör(const QString &text) {
     return u',';
 }
 
-// Reads one row from pos; false at the end of the text. A row longer than
-// maxRad stops the reading (felFör gets set).
-bool nästaRad(const QString &t, qsizetype &pos, QChar sep, QStringList &rad, qsizetype maxRad, bool &förLång) {
+// What one row held beyond its fields.
+struct Radinfo {
+    bool citerat = false;      // some cell was quoted (a quoted empty cell makes the row a record)
+    bool förLång = false;      // the row passed maxRad; the reading stops
+    qsizetype öppetCitat = -1; // where a quote opened that the text never closed
+};
+
+// Reads one row from pos; false at the end of the text, or when the row is
+// longer than maxRad (info.förLång). A row whose quote is never closed is
+// read to the end of the text and marked in info.öppetCitat.
+bool nästaRad(const QString &t, qsizetype &pos, QChar sep, QStringList &rad, qsizetype maxRad, Radinfo &info) {
     rad.clear();
+    info.citerat = false;
     if (pos >= t.size())
         return false;
     const qsizetype start = pos;
     QString fält;
     bool citat = false;
     bool varCiterat = false;
+    qsizetype citatStart = -1;
     while (pos < t.size()) {
         if (pos - start > maxRad) {
-            förLång = true;
+            info.förLång = true;
             return false;
         }
         const QChar c = t[pos];
@@ -208,6 +219,8 @@ bool nästaRad(const QString &t, qsizetype &pos, QChar sep, QStringList &rad, qs
             fält.clear();
             citat = true;
             varCiterat = true;
+            info.citerat = true;
+            citatStart = pos;
             ++pos;
             continue;
         }
@@ -226,8 +239,19 @@ bool nästaRad(const QString &t, qsizetype &pos, QChar sep, QStringList &rad, qs
         fält += c;
         ++pos;
     }
+    if (citat)
+        info.öppetCitat = citatStart;
     rad << fält;
     return true;
+}
+
+// The line of the text that pos lies on, from 1 (CR LF, LF and CR each end a line).
+qsizetype radnummer(const QString &t, qsizetype pos) {
+    qsizetype nr = 1;
+    for (qsizetype i = 0; i < pos && i < t.size(); ++i)
+        if (t[i] == u'\n' || (t[i] == u'\r' && !(i + 1 < t.size() && t[i + 1] == u'\n')))
+            ++nr;
+    return nr;
 }
 
 bool tomRad(const QStringList &rad) {
@@ -235,6 +259,12 @@ bool tomRad(const QStringList &rad) {
         if (!f.trimmed().isEmpty())
             return false;
     return true;
+}
+
+QString oavslutatCitat(const QString &text, qsizetype citat) {
+    return QStringLiteral("Filen tar slut inne i ett fält inom citattecken, som börjar på rad %1: citattecknet "
+                          "som avslutar fältet saknas. Posterna före den posten lästes.")
+        .arg(radnummer(text, citat));
 }
 
 struct Telefonpar {
@@ -248,8 +278,8 @@ std::vector<QStringList> rader(const QString &text, QChar separator) {
     std::vector<QStringList> ut;
     qsizetype pos = 0;
     QStringList rad;
-    bool förLång = false;
-    while (nästaRad(text, pos, separator, rad, text.size() + 1, förLång))
+    Radinfo info;
+    while (nästaRad(text, pos, separator, rad, text.size() + 1, info))
         ut.push_back(rad);
     return ut;
 }
@@ -273,11 +303,15 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
     const QChar sep = separatorFör(text);
     qsizetype pos = 0;
     QStringList rubrik;
-    bool förLång = false;
+    Radinfo info;
     // The header is the first row that is not blank.
-    while (nästaRad(text, pos, sep, rubrik, g.maxRad, förLång) && tomRad(rubrik)) {
+    while (nästaRad(text, pos, sep, rubrik, g.maxRad, info) && tomRad(rubrik) && info.öppetCitat < 0) {
     }
-    if (förLång) {
+    if (info.öppetCitat >= 0) {
+        r.fel = oavslutatCitat(text, info.öppetCitat);
+        return r;
+    }
+    if (info.förLång) {
         r.fel = QStringLiteral("Rubrikraden är längre än %1 MB. Filen kunde inte läsas.").arg(g.maxRad >> 20);
         return r;
     }
@@ -313,8 +347,16 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
     }
 
     QStringList rad;
-    while (nästaRad(text, pos, sep, rad, g.maxRad, förLång)) {
-        if (tomRad(rad))
+    while (nästaRad(text, pos, sep, rad, g.maxRad, info)) {
+        // What came before a quote the file never closes is read; the rest of
+        // the file, which the open quote swallowed, is not a value.
+        if (info.öppetCitat >= 0) {
+            r.fel = oavslutatCitat(text, info.öppetCitat);
+            break;
+        }
+        // Only a row of nothing at all is skipped (the empty rows spreadsheets
+        // leave at the end); a row of blanks, or with a quoted empty cell, is a record.
+        if (!info.citerat && std::all_of(rad.cbegin(), rad.cend(), [](const QString &f) { return f.isEmpty(); }))
             continue;
         if (int(r.poster.size()) >= g.maxPoster) {
             r.fel = QStringLiteral("Filen har fler än %1 poster. De första %1 lästes.").arg(g.maxPoster);
@@ -326,7 +368,7 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
         bool ersatt = false;
         QStringList extra, utanPlats;
         auto lagra = [&](const QString &v) {
-            Teckenbyte::Resultat t = Teckenbyte::tillCp1252(Noteringar::enRad(v));
+            Teckenbyte::Resultat t = Teckenbyte::importvärde(Noteringar::enRad(v));
             ersatt = ersatt || t.ersatt;
             return t.text;
         };
@@ -349,7 +391,7 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
         std::vector<bool> använd(size_t(n), false);
         for (int i = 0; i < n && i < rad.size(); ++i) {
             const int fi = fältIndex[size_t(i)];
-            if (fi < 0 || rad[i].isEmpty())
+            if (fi < 0 || rad[i].trimmed().isEmpty())
                 continue;
             if (!fylld[size_t(fi)]) {
                 sätt(fi, rad[i]);
@@ -426,7 +468,7 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
         r.ersatt.push_back(ersatt);
         r.utanPlats.push_back(std::move(utanPlats));
     }
-    if (förLång)
+    if (info.förLång)
         r.fel = QStringLiteral("En rad efter post %1 är längre än %2 MB. Filen lästes bara fram till den raden.")
                     .arg(r.poster.size())
                     .arg(g.maxRad >> 20);
@@ -451,6 +493,10 @@ void skrivFält(QString &ut, const QString &v) {
     }
 }
 
+bool allaTomma(const Post &p) {
+    return std::all_of(FilOrdning.cbegin(), FilOrdning.cend(), [&p](Fält f) { return ärTomt(p.*f); });
+}
+
 } // namespace
 
 QByteArray skriv(const std::vector<Post> &poster) {
@@ -459,6 +505,10 @@ QByteArray skriv(const std::vector<Post> &poster) {
     ut += rubriker().join(u';');
     ut += QStringLiteral("\r\n");
     for (const Post &p : poster) {
+        // A record without any value is written with a quoted empty first
+        // cell, so that it reads back as a record and not as an empty row.
+        if (allaTomma(p))
+            ut += QStringLiteral("\"\"");
         for (size_t i = 0; i < FilOrdning.size(); ++i) {
             if (i > 0)
                 ut += u';';

@@ -8,7 +8,9 @@
 // Unicode decomposition (ř → r, ğ → g), a small table covers the letters
 // without a decomposition (Ł → L, đ → d, ı → i), invisible format characters
 // (zero-width joiners, variation selectors) are dropped, and anything with no
-// near letter (emoji, other scripts) becomes "?".
+// near letter (emoji, other scripts) becomes "?", one for each character as a
+// reader sees it (an emoji sequence joined by zero-width joiners, a flag), not
+// one per code point.
 namespace Teckenbyte {
 
 struct Resultat {
@@ -17,5 +19,12 @@ struct Resultat {
 };
 
 Resultat tillCp1252(const QString &text);
+
+// A value from an imported file, as a field stores it: control characters
+// (NUL, ESC, BEL, DEL and the like) dropped, a tab or a line break left over
+// made a blank, the text brought into Windows-1252 and trimmed of blanks at
+// either end, so a value of only blanks is empty. Typed values never come
+// here; they are stored exactly as typed.
+Resultat importvärde(const QString &text);
 
 } // namespace Teckenbyte

@@ -699,6 +699,9 @@ struct Karta {
     bool ersatt = false;
     QStringList extra;
     QStringList utanPlats;
+    // An import cleans what it stores (control characters, blanks at either
+    // end); the sync keeps a server's text as the card has it.
+    bool import = false;
 
     Karta() {
         källa.fill(-1);
@@ -708,7 +711,8 @@ struct Karta {
 
     QString lagra(const QString &v, QStringView radbyte = u" / ") {
         // Line breaks have no place in a field.
-        Teckenbyte::Resultat t = Teckenbyte::tillCp1252(Noteringar::enRad(v, radbyte));
+        const QString rad = Noteringar::enRad(v, radbyte);
+        Teckenbyte::Resultat t = import ? Teckenbyte::importvärde(rad) : Teckenbyte::tillCp1252(rad);
         ersatt = ersatt || t.ersatt;
         return t.text;
     }
@@ -762,6 +766,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     Karta k;
     const auto &e = kort.egenskaper;
     const bool import = läge == Läge::Import;
+    k.import = import;
     std::vector<bool> använd(e.size(), false);
     // Each property's kind and value without its escapes, once.
     std::vector<Namnslag> slag(e.size());
