@@ -131,12 +131,21 @@ void Importera::Öppna_Click() {
         m_plattform.meddelande(this, Importeratexter::KundeInteLäsa(dialog.FileTitle), Texter::Programtitel,
                                Plattform::Ikon::Information, Plattform::Knappar::Ok);
     else if (!läsning.fel.isEmpty())
-        m_plattform.meddelande(this, Importeratexter::LästesDelvis(dialog.FileTitle, läsning.fel), Texter::Programtitel,
-                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        m_plattform.meddelande(
+            this, Importeratexter::LästesDelvis(dialog.FileTitle, QStringList(läsning.fel) + läsning.varningar),
+            Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    else if (!läsning.varningar.isEmpty())
+        m_plattform.meddelande(this, Importeratexter::LästesMedAnmärkningar(dialog.FileTitle, läsning.varningar),
+                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
-QString Importeratexter::LästesDelvis(const QString &fil, const QString &orsak) {
-    return QStringLiteral("Filen %1 kunde inte läsas helt.\n%2").arg(fil, orsak);
+QString Importeratexter::LästesDelvis(const QString &fil, const QStringList &orsaker) {
+    return QStringLiteral("Filen %1 kunde inte läsas helt.\n%2").arg(fil, orsaker.join(u'\n'));
+}
+
+QString Importeratexter::LästesMedAnmärkningar(const QString &fil, const QStringList &anmärkningar) {
+    return QStringLiteral("Filen %1 lästes, men inte allt i den var som det skulle:\n%2")
+        .arg(fil, anmärkningar.join(u'\n'));
 }
 
 QString Importeratexter::KundeInteLäsa(const QString &fil) {

@@ -29,7 +29,10 @@ inline const QString IngaPoster = QStringLiteral("Inga poster i listan");
 inline const QString Filter = QStringLiteral("Registerfiler  (*.rgr)|*.rgr|vCard (*.vcf *.vcard)|*.vcf;*.vcard|"
                                              "Kommaseparerad text (*.csv)|*.csv|"
                                              "Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)|*.rgr;*.vcf;*.vcard;*.csv");
-QString LästesDelvis(const QString &fil, const QString &orsak);
+// Why the reading stopped, then what it passed over, one line each.
+QString LästesDelvis(const QString &fil, const QStringList &orsaker);
+// What a reading that reached the end passed over, one line each.
+QString LästesMedAnmärkningar(const QString &fil, const QStringList &anmärkningar);
 QString KundeInteLäsa(const QString &fil);
 QString TeckenErsatta(int antal);
 QString FickIntePlats(const QStringList &namn);

@@ -114,6 +114,32 @@ private slots:
         QCOMPARE(m.p.meddelanden.size(), 2);
     }
 
+    void lasanmarkningar() {
+        // What the reading passed over is named in the one message the file gives.
+        Miljö m;
+        Importera d(m.p, m.v, &m.huvud);
+        const QByteArray data = "skräp\r\nBEGIN:VCARD\r\nN:Agent;Anna\r\nAGENT:BEGIN:VCARD\r\nN:Inne;Ida\r\n"
+                                "END:VCARD\r\nEND:VCARD\r\nmer skräp\r\nBEGIN:VCARD\r\nN:Öppen;Olle\r\n";
+        öppna(d, m.p, m.fil(QStringLiteral("anm.vcf"), data));
+        QCOMPARE(rader(d.Lista),
+                 (QStringList{QStringLiteral("Agent          Anna"), QStringLiteral("Öppen          Olle")}));
+        QCOMPARE(m.p.meddelanden.size(), 1);
+        QCOMPARE(m.p.meddelanden.back().text,
+                 QStringLiteral("Filen anm.vcf lästes, men inte allt i den var som det skulle:\n"
+                                "Kortet på rad 2 har ett kort inuti sig (rad 4); det inre kortet lästes förbi.\n"
+                                "Kortet på rad 9 avslutades inte med END:VCARD; det lästes ändå.\n"
+                                "2 rader utanför BEGIN:VCARD och END:VCARD lästes förbi."));
+
+        // A CSV file with a quote it never closes lists the records before it.
+        öppna(d, m.p, m.fil(QStringLiteral("citat.csv"), "First Name;Last Name\r\nAnna;Berg\r\nBo;\"Ek\r\nCe;Ros\r\n"));
+        QCOMPARE(rader(d.Lista), QStringList{QStringLiteral("Berg           Anna")});
+        QCOMPARE(m.p.meddelanden.size(), 2);
+        QCOMPARE(m.p.meddelanden.back().text,
+                 QStringLiteral("Filen citat.csv kunde inte läsas helt.\nFilen tar slut inne i ett fält inom "
+                                "citattecken, som börjar på rad 3: citattecknet som avslutar fältet saknas. "
+                                "Posterna före den posten lästes."));
+    }
+
     void exportera() {
         Miljö m;
         m.v.PostLista.läggTillAlla({post(QStringLiteral("Öberg"), QStringLiteral("Åsa")),

@@ -102,6 +102,8 @@ void läsVcard(QByteArrayView data, Import &r) {
     }
     r.fel = delar.front().fel;
     r.ok = r.fel.isEmpty();
+    // Parts read apart have no warnings: any one sends the file back to one reading.
+    r.varningar = std::move(delar.front().varningar);
 }
 
 Format formatFör(QByteArrayView början, const QString &sökväg) {

@@ -30,6 +30,9 @@ struct Import {
     // reason the reading stopped early, or the file could not be read at all.
     bool ok = true;
     QString fel;
+    // vCard: what the reading passed over without stopping, in Swedish (a card
+    // not closed, lines outside cards, a card inside a card).
+    QStringList varningar;
     // The file itself could not be read (missing, no permission, too large).
     bool oläslig = false;
 };

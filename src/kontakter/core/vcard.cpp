@@ -495,6 +495,11 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
         // A card inside a card (an AGENT of version 2.1) is kept as lines.
         const bool agent = lika(namn, "AGENT") && värde.size() >= 11 && qstrnicmp(värde.data(), "BEGIN:VCARD", 11) == 0;
         if (inbäddat > 0 || begin || agent) {
+            if (inbäddat == 0 && varningar)
+                *varningar << QStringLiteral("Kortet på rad %1 har ett kort inuti sig (rad %2); det inre kortet "
+                                             "lästes förbi.")
+                                  .arg(kort.rad)
+                                  .arg(förstaRad);
             inbäddat += (begin || agent) ? 1 : (end ? -1 : 0);
             Egenskap e;
             if (g.behållRader)

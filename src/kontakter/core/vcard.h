@@ -101,7 +101,7 @@ struct Läsning {
     // Swedish (kort then holds the cards completed before that point).
     QString fel;
     // Things read past without stopping, in Swedish: a card that was not closed,
-    // lines outside any card.
+    // lines outside any card, a card inside a card (a 2.1 AGENT).
     QStringList varningar;
 };
 
