@@ -114,6 +114,31 @@ private slots:
         QCOMPARE(m.p.meddelanden.size(), 2);
     }
 
+    void innehalletAvgor() {
+        // A register saved under a contact file's name is read as a register;
+        // a CSV file of exactly 17 lines stays a CSV file, by its header.
+        Miljö m;
+        Importera d(m.p, m.v, &m.huvud);
+        QByteArray registret;
+        for (const Post &p : {post(QStringLiteral("Öberg"), QStringLiteral("Åsa")),
+                              post(QStringLiteral("Berg"), QStringLiteral("Anna"))})
+            QVERIFY(Registerfil::kodaPost(p, registret));
+        for (const char *namn : {"register.vcf", "register.csv", "register.vcard"}) {
+            öppna(d, m.p, m.fil(QString::fromUtf8(namn), registret));
+            QCOMPARE(rader(d.Lista),
+                     (QStringList{QStringLiteral("Berg           Anna"), QStringLiteral("Öberg          Åsa")}));
+            QCOMPARE(d.ImportPoster[0], post(QStringLiteral("Öberg"), QStringLiteral("Åsa")));
+        }
+        QByteArray csv = "Last Name;First Name\r\n";
+        for (int i = 0; i < 16; ++i)
+            csv += "Ek;Bo" + QByteArray::number(i) + "\r\n";
+        QCOMPARE(csv.count("\r\n"), 17);
+        öppna(d, m.p, m.fil(QStringLiteral("sjutton.csv"), csv));
+        QCOMPARE(d.ImportPoster.size(), size_t(16));
+        QCOMPARE(d.ImportPoster[15].Förnamn, QStringLiteral("Bo15"));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+    }
+
     void lasanmarkningar() {
         // What the reading passed over is named in the one message the file gives.
         Miljö m;

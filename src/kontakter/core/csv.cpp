@@ -272,7 +272,71 @@ struct Telefonpar {
     int typ = -1;
 };
 
+// What each column of a header holds.
+struct Kolumner {
+    std::vector<int> fältIndex;          // per column: the field it fills, or -1
+    std::vector<bool> helt;              // per column: a whole name
+    std::vector<bool> typkolumn;         // per column: the type of a numbered telephone
+    std::map<int, Telefonpar> telefoner; // "Phone 1 - Value" and its "Phone 1 - Type"
+
+    int antal() const { return int(fältIndex.size()); }
+    // Whether any column is one the reading knows: else the first row is no header.
+    bool känd() const {
+        return std::any_of(fältIndex.cbegin(), fältIndex.cend(), [](int i) { return i >= 0; }) ||
+               std::find(helt.cbegin(), helt.cend(), true) != helt.cend() || !telefoner.empty();
+    }
+};
+
+Kolumner kolumner(const QStringList &rubrik) {
+    Kolumner k;
+    const int n = int(rubrik.size());
+    k.fältIndex.assign(size_t(n), -1);
+    k.helt.assign(size_t(n), false);
+    k.typkolumn.assign(size_t(n), false);
+    static const QRegularExpression telefon(QStringLiteral("^phone (\\d+) - (value|type|label)$"));
+    for (int i = 0; i < n; ++i) {
+        if (const auto f = fältFör(rubrik[i]))
+            k.fältIndex[size_t(i)] = fältnummer(*f);
+        const QString nn = normalt(rubrik[i]);
+        for (const char16_t *h : HelaNamn)
+            if (nn == QStringView(h))
+                k.helt[size_t(i)] = true;
+        const QRegularExpressionMatch m = telefon.match(nn);
+        if (m.hasMatch()) {
+            Telefonpar &par = k.telefoner[m.captured(1).toInt()];
+            if (m.captured(2) == u"value")
+                par.värde = i;
+            else {
+                par.typ = i;
+                k.typkolumn[size_t(i)] = true;
+            }
+        }
+    }
+    return k;
+}
+
+// The text of the first part of a file, cut after its last line break that
+// lies within the part, so that no letter is cut in two.
+QString början(QByteArrayView data, qsizetype högst) {
+    if (data.size() > högst) {
+        const qsizetype radbrytning = data.first(högst).lastIndexOf('\n');
+        data = data.first(radbrytning > 0 ? radbrytning + 1 : högst);
+    }
+    return avkoda(data);
+}
+
 } // namespace
+
+bool harRubrik(QByteArrayView data) {
+    const QString text = början(data, 64 * 1024);
+    const QChar sep = separatorFör(text);
+    qsizetype pos = 0;
+    QStringList rubrik;
+    Radinfo info;
+    while (nästaRad(text, pos, sep, rubrik, text.size() + 1, info) && tomRad(rubrik)) {
+    }
+    return kolumner(rubrik).känd();
+}
 
 std::vector<QStringList> rader(const QString &text, QChar separator) {
     std::vector<QStringList> ut;
@@ -321,30 +385,12 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
     }
 
     // What each column holds.
-    const int n = int(rubrik.size());
-    std::vector<int> fältIndex(size_t(n), -1);
-    std::vector<bool> helt(size_t(n), false);
-    std::vector<bool> typkolumn(size_t(n), false);
-    std::map<int, Telefonpar> telefoner; // "Phone 1 - Value" and its "Phone 1 - Type"
-    static const QRegularExpression telefon(QStringLiteral("^phone (\\d+) - (value|type|label)$"));
-    for (int i = 0; i < n; ++i) {
-        if (const auto f = fältFör(rubrik[i]))
-            fältIndex[size_t(i)] = fältnummer(*f);
-        const QString nn = normalt(rubrik[i]);
-        for (const char16_t *h : HelaNamn)
-            if (nn == QStringView(h))
-                helt[size_t(i)] = true;
-        const QRegularExpressionMatch m = telefon.match(nn);
-        if (m.hasMatch()) {
-            Telefonpar &par = telefoner[m.captured(1).toInt()];
-            if (m.captured(2) == u"value")
-                par.värde = i;
-            else {
-                par.typ = i;
-                typkolumn[size_t(i)] = true;
-            }
-        }
-    }
+    const Kolumner kol = kolumner(rubrik);
+    const int n = kol.antal();
+    const std::vector<int> &fältIndex = kol.fältIndex;
+    const std::vector<bool> &helt = kol.helt;
+    const std::vector<bool> &typkolumn = kol.typkolumn;
+    const std::map<int, Telefonpar> &telefoner = kol.telefoner;
 
     QStringList rad;
     while (nästaRad(text, pos, sep, rad, g.maxRad, info)) {

@@ -40,6 +40,11 @@ struct Läsning {
 
 Läsning läs(QByteArrayView data, const Gränser &gränser = {});
 
+// Whether the first row that is not blank names a column the reading knows
+// (a field, a whole name, a numbered telephone): a file without one has no
+// header and is not read. Looks only at the beginning of the data.
+bool harRubrik(QByteArrayView data);
+
 // Splits the text into rows of fields (RFC 4180); used by läs and the tests.
 std::vector<QStringList> rader(const QString &text, QChar separator);
 

@@ -106,20 +106,34 @@ void läsVcard(QByteArrayView data, Import &r) {
     r.varningar = std::move(delar.front().varningar);
 }
 
-Format formatFör(QByteArrayView början, const QString &sökväg) {
-    if (Vcard::ärVcard(början))
+namespace {
+
+// Whether the data is a register file of at least one record: 17 lines per
+// record, read by the register's own rules.
+bool ärRegister(QByteArrayView data) {
+    if (data.isEmpty())
+        return false;
+    const Registerfil::Läsning l = Registerfil::läs(data);
+    return l.ok && !l.poster.empty();
+}
+
+} // namespace
+
+Format formatFör(QByteArrayView data, const QString &sökväg) {
+    if (Vcard::ärVcard(data))
         return Format::Vcard;
     const QString ändelse = QFileInfo(sökväg).suffix().toLower();
+    // A register saved under a contact file's name is read as the register it is.
     if (ändelse == u"vcf" || ändelse == u"vcard")
-        return Format::Vcard;
+        return ärRegister(data) ? Format::Register : Format::Vcard;
     if (ändelse == u"csv")
-        return Format::Csv;
+        return !Csv::harRubrik(data) && ärRegister(data) ? Format::Register : Format::Csv;
     return Format::Register;
 }
 
 Import läs(QByteArrayView data, const QString &sökväg) {
     Import r;
-    r.format = formatFör(data.first(std::min<qsizetype>(data.size(), 4096)), sökväg);
+    r.format = formatFör(data, sökväg);
     switch (r.format) {
     case Format::Register: {
         Registerfil::Läsning l = Registerfil::läs(data);

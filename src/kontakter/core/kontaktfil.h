@@ -10,13 +10,16 @@
 
 // The contact files the import dialog opens and the export writes: our own
 // register file, vCard and comma-separated text. The format is decided by the
-// content (vCard begins with BEGIN:VCARD after an optional BOM and blanks),
-// else by the extension; a register file is read exactly as the register is.
+// content where it tells: vCard begins with BEGIN:VCARD after an optional BOM
+// and blanks, whatever the file's name; a file named .vcf, .vcard or .csv that
+// is a whole register file (and, for .csv, has no header the CSV reading
+// knows) is a register. Else the extension decides, and anything else is a
+// register file, read exactly as the register is.
 namespace Kontaktfil {
 
 enum class Format { Register, Vcard, Csv };
 
-Format formatFör(QByteArrayView början, const QString &sökväg);
+Format formatFör(QByteArrayView data, const QString &sökväg);
 
 // The largest file that is read, the same as for a register file.
 inline constexpr qint64 MaxFil = Registerfil::MaxFilstorlek;
