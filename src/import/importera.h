@@ -1,7 +1,9 @@
 #pragma once
 
+#include "kontakter/core/kontaktfil.h"
 #include "platform/dialog.h"
 #include "register/post.h"
+#include "search/core/traffrad.h"
 
 #include <QDialog>
 #include <QString>
@@ -34,6 +36,9 @@ QString LästesDelvis(const QString &fil, const QStringList &orsaker);
 // What a reading that reached the end passed over, one line each.
 QString LästesMedAnmärkningar(const QString &fil, const QStringList &anmärkningar);
 QString KundeInteLäsa(const QString &fil);
+QString Läser(const QString &fil);
+// "Registret är fullt..." with how many of the listed records were left out.
+QString FulltRegister(int utelämnade, int listade);
 QString TeckenErsatta(int antal);
 QString FickIntePlats(const QStringList &namn);
 } // namespace Importeratexter
@@ -84,9 +89,13 @@ public:
     void reject() override;
 
 private:
+    // Reads the file and makes its sorted lines off the window's thread,
+    // showing that it works, until both are done.
+    void läsMedFörlopp(const QString &sökväg, Kontaktfil::Import &läsning, std::vector<Träff> &rader);
     void ingenPostVald();
-    // After an import: one message about replaced characters and what did not fit.
-    void berättaOmÄndringar(const std::vector<int> &importerade);
+    // After an import: one message about replaced characters and what did not
+    // fit, with först (a full register) as its first paragraph.
+    void berättaOmÄndringar(const std::vector<int> &importerade, const QString &först = {});
 
     Plattform &m_plattform;
     Variabler &m_v;

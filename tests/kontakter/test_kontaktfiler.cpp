@@ -8,12 +8,15 @@
 #include "kontakter/exportera.h"
 #include "mainwindow/interface.h"
 #include "register/registerfil.h"
+#include "register/texter.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QtTest>
@@ -137,6 +140,49 @@ private slots:
         QCOMPARE(d.ImportPoster.size(), size_t(16));
         QCOMPARE(d.ImportPoster[15].Förnamn, QStringLiteral("Bo15"));
         QCOMPARE(m.p.meddelanden.size(), 0);
+    }
+
+    void enMiljonKort() {
+        // A million cards: the window keeps running its events while the file
+        // is read, with the busy pointer and a progress window; the list holds
+        // every card, and "Importera alla" fills the register and says how
+        // many were left out.
+        Miljö m;
+        Importera d(m.p, m.v, &m.huvud);
+        QByteArray data;
+        data.reserve(40 << 20);
+        for (int i = 0; i < 1000000; ++i)
+            data += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ek" + QByteArray::number(i) + ";Bo\r\nEND:VCARD\r\n";
+        const QString sökväg = m.fil(QStringLiteral("miljon.vcf"), data);
+        data.clear();
+        bool iGång = false, upptagen = false;
+        QString förloppstext;
+        QTimer klocka;
+        klocka.setInterval(5);
+        connect(&klocka, &QTimer::timeout, &d, [&] {
+            if (!iGång)
+                return;
+            const QCursor *markör = QGuiApplication::overrideCursor();
+            upptagen = upptagen || (markör && markör->shape() == Qt::WaitCursor);
+            if (auto *f = d.findChild<QProgressDialog *>(QStringLiteral("Läser")))
+                förloppstext = f->labelText();
+        });
+        klocka.start();
+        iGång = true;
+        öppna(d, m.p, sökväg);
+        iGång = false;
+        QVERIFY(upptagen);
+        QCOMPARE(förloppstext, QStringLiteral("Läser miljon.vcf..."));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(d.Lista->model()->rowCount(), 1000000);
+        QCOMPARE(d.Panel2->text(), PosterText(1000000));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), Registerfil::MaxPoster);
+        QCOMPARE(m.p.meddelandetexter(),
+                 QStringList{Texter::RegistretFullt + QStringLiteral(" 967232 av de 1000000 posterna i listan fick "
+                                                                     "inte plats och importerades inte.")});
     }
 
     void lasanmarkningar() {

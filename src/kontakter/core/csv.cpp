@@ -355,7 +355,7 @@ QStringList rubriker() {
     return ut;
 }
 
-Läsning läs(QByteArrayView data, const Gränser &g) {
+Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förlopp) {
     Läsning r;
     if (data.size() > g.maxFil) {
         r.fel = QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser kommaseparerade filer på högst %2 MB.")
@@ -392,8 +392,20 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
     const std::vector<bool> &typkolumn = kol.typkolumn;
     const std::map<int, Telefonpar> &telefoner = kol.telefoner;
 
+    // The progress is told in bytes of the data, in steps of about 64 KB.
+    qint64 rapporterat = 0;
+    auto rapportera = [&](qsizetype nu) {
+        if (!förlopp || text.isEmpty())
+            return;
+        const qint64 bytes = qint64(double(nu) * double(data.size()) / double(text.size()));
+        if (bytes - rapporterat >= (qint64(1) << 16) || nu >= text.size()) {
+            förlopp->fetch_add(bytes - rapporterat, std::memory_order_relaxed);
+            rapporterat = bytes;
+        }
+    };
     QStringList rad;
     while (nästaRad(text, pos, sep, rad, g.maxRad, info)) {
+        rapportera(pos);
         // What came before a quote the file never closes is read; the rest of
         // the file, which the open quote swallowed, is not a value.
         if (info.öppetCitat >= 0) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <vector>
 
 // Comma-separated contact files, as mail programs, web address books and
@@ -38,7 +39,8 @@ struct Läsning {
     QString fel;                        // Swedish, when reading stopped before the end
 };
 
-Läsning läs(QByteArrayView data, const Gränser &gränser = {});
+// förlopp, when given, grows by the bytes read as the reading goes.
+Läsning läs(QByteArrayView data, const Gränser &gränser = {}, std::atomic<qint64> *förlopp = nullptr);
 
 // Whether the first row that is not blank names a column the reading knows
 // (a field, a whole name, a numbered telephone): a file without one has no

@@ -21,7 +21,7 @@ struct Del {
     QStringList varningar;
 };
 
-void läsDel(QByteArrayView data, const Vcard::Gränser &g, Del &d) {
+void läsDel(QByteArrayView data, const Vcard::Gränser &g, Del &d, std::atomic<qint64> *förlopp) {
     d.fel = Vcard::läsVarje(
         data, g,
         [&d](Vcard::Kort &&k) {
@@ -30,7 +30,7 @@ void läsDel(QByteArrayView data, const Vcard::Gränser &g, Del &d) {
             d.ersatt.push_back(t.ersatt);
             d.utanPlats.push_back(std::move(t.utanPlats));
         },
-        &d.varningar);
+        &d.varningar, förlopp);
 }
 
 // Where a line "BEGIN:VCARD" starts at or after från, or -1.
@@ -53,7 +53,7 @@ qsizetype nästaKortstart(QByteArrayView data, qsizetype från) {
 // long as each ends where a card ended; if any part has anything to report
 // (a card left open, lines outside cards, a limit), the whole file is read
 // again in one piece, so every message names the right line.
-void läsVcard(QByteArrayView data, Import &r) {
+void läsVcard(QByteArrayView data, Import &r, std::atomic<qint64> *förlopp) {
     Vcard::Gränser g;
     g.maxFil = MaxFil;
     g.behållRader = false;
@@ -73,7 +73,7 @@ void läsVcard(QByteArrayView data, Import &r) {
         std::vector<std::thread> arbetare;
         for (size_t i = 0; i < delar.size(); ++i)
             arbetare.emplace_back(läsDel, data.sliced(gränser[i], gränser[i + 1] - gränser[i]), std::cref(g),
-                                  std::ref(delar[i]));
+                                  std::ref(delar[i]), förlopp);
         for (std::thread &t : arbetare)
             t.join();
         size_t antal = 0;
@@ -87,7 +87,9 @@ void läsVcard(QByteArrayView data, Import &r) {
     }
     if (hel) {
         delar.assign(1, Del());
-        läsDel(data, g, delar.front());
+        if (förlopp)
+            förlopp->store(0);
+        läsDel(data, g, delar.front(), förlopp);
     }
     size_t antal = 0;
     for (const Del &d : delar)
@@ -131,7 +133,7 @@ Format formatFör(QByteArrayView data, const QString &sökväg) {
     return Format::Register;
 }
 
-Import läs(QByteArrayView data, const QString &sökväg) {
+Import läs(QByteArrayView data, const QString &sökväg, std::atomic<qint64> *förlopp) {
     Import r;
     r.format = formatFör(data, sökväg);
     switch (r.format) {
@@ -144,13 +146,13 @@ Import läs(QByteArrayView data, const QString &sökväg) {
         break;
     }
     case Format::Vcard: {
-        läsVcard(data, r);
+        läsVcard(data, r, förlopp);
         break;
     }
     case Format::Csv: {
         Csv::Gränser g;
         g.maxFil = MaxFil;
-        Csv::Läsning l = Csv::läs(data, g);
+        Csv::Läsning l = Csv::läs(data, g, förlopp);
         r.poster = std::move(l.poster);
         r.ersatt = std::move(l.ersatt);
         r.utanPlats = std::move(l.utanPlats);
@@ -162,7 +164,7 @@ Import läs(QByteArrayView data, const QString &sökväg) {
     return r;
 }
 
-Import läsFil(const QString &sökväg) {
+Import läsFil(const QString &sökväg, std::atomic<qint64> *förlopp) {
     // Read through the register's own reader of bytes: only a regular file up
     // to the limit is read, and nothing ever blocks (a FIFO, a device).
     const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg, MaxFil);
@@ -173,7 +175,7 @@ Import läsFil(const QString &sökväg) {
         r.oläslig = true;
         return r;
     }
-    return läs(*data, sökväg);
+    return läs(*data, sökväg, förlopp);
 }
 
 QString visningsnamn(const Post &p) {

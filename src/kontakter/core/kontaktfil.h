@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <vector>
 
 // The contact files the import dialog opens and the export writes: our own
@@ -40,11 +41,14 @@ struct Import {
     bool oläslig = false;
 };
 
-// Reads a file of any of the three formats.
-Import läsFil(const QString &sökväg);
-Import läs(QByteArrayView data, const QString &sökväg);
+// Reads a file of any of the three formats. förlopp, when given, grows by the
+// bytes read as the reading goes (it may go back to 0 once, when a vCard file
+// read in parts is read again in one piece); a progress bar on another thread
+// reads it against the file's size.
+Import läsFil(const QString &sökväg, std::atomic<qint64> *förlopp = nullptr);
+Import läs(QByteArrayView data, const QString &sökväg, std::atomic<qint64> *förlopp = nullptr);
 // The vCard part of läs: every card mapped for import, into r.
-void läsVcard(QByteArrayView data, Import &r);
+void läsVcard(QByteArrayView data, Import &r, std::atomic<qint64> *förlopp = nullptr);
 
 // "Förnamn Efternamn" for a message, leaving out "-".
 QString visningsnamn(const Post &post);

@@ -405,7 +405,7 @@ bool ärVcard(QByteArrayView data) {
 }
 
 QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void(Kort &&)> &förKort,
-                 QStringList *varningar) {
+                 QStringList *varningar, std::atomic<qint64> *förlopp) {
     if (in.size() > g.maxFil)
         return QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser vCard-filer på högst %2 MB.")
             .arg(in.size() >> 20)
@@ -428,7 +428,19 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
     int antalKort = 0;
     Kort kort;
     QByteArray vikt; // the unfolded text of a line that continues on the next
+    // The progress is told in bytes of the data as given, in steps of 64 KB.
+    qsizetype rapporterat = 0;
+    auto rapportera = [&](qsizetype nu) {
+        if (!förlopp)
+            return;
+        const qsizetype iIn = omkodad.isEmpty() ? nu : qsizetype(double(nu) * double(in.size()) / double(d.size()));
+        if (iIn - rapporterat >= (qsizetype(1) << 16) || nu >= d.size()) {
+            förlopp->fetch_add(iIn - rapporterat, std::memory_order_relaxed);
+            rapporterat = iIn;
+        }
+    };
     while (pos < d.size()) {
+        rapportera(pos);
         const qsizetype radStart = pos;
         const int förstaRad = ++radnr;
         Fysisk f = fysiskRad(d, pos);
@@ -532,6 +544,7 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
     }
     if (utanför > 0 && varningar)
         *varningar << QStringLiteral("%1 rader utanför BEGIN:VCARD och END:VCARD lästes förbi.").arg(utanför);
+    rapportera(d.size());
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -109,9 +110,10 @@ Läsning läs(QByteArrayView data, const Gränser &gränser = {});
 
 // The same reading, handing each card over as soon as it is complete, so a
 // large file need not be held as cards all at once. Returns what läs() puts
-// in fel; the warnings go to varningar when given.
+// in fel; the warnings go to varningar when given. förlopp, when given, grows
+// by the bytes read as the reading goes (for a progress bar on another thread).
 QString läsVarje(QByteArrayView data, const Gränser &gränser, const std::function<void(Kort &&)> &förKort,
-                 QStringList *varningar = nullptr);
+                 QStringList *varningar = nullptr, std::atomic<qint64> *förlopp = nullptr);
 
 // Whether the data is vCard: BEGIN:VCARD after an optional BOM and blanks.
 bool ärVcard(QByteArrayView data);
