@@ -119,6 +119,39 @@ private slots:
         QTEST(p.Notering2, "notering2");
     }
 
+    void googleTelefoner_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("telefoner"); // Telhem, Telarbete, Mobil, Fax
+        QTest::addColumn<QString>("notering2");
+        QTest::newRow("personsökare och huvudnummer före de typade")
+            << u8("Name,Given Name,Family Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,"
+                  "Phone 3 - Type,Phone 3 - Value,Phone 4 - Type,Phone 4 - Value,Phone 5 - Type,Phone 5 - Value\n"
+                  "Ravi Kumar,Ravi,Kumar,Pager,0740-11,Main,08-22,Home,08-33,* Mobile,070-44,Other,031-55\n")
+            << QStringList{QStringLiteral("08-33"), QStringLiteral("08-22"), QStringLiteral("070-44"), Tomt()}
+            << "Telefon (personsökare): 0740-11; Telefon (annat): 031-55";
+        QTest::newRow("nyare layout med Label")
+            << u8("First Name,Last Name,Phone 1 - Label,Phone 1 - Value,Phone 2 - Label,Phone 2 - Value,"
+                  "Phone 3 - Label,Phone 3 - Value,Phone 4 - Label,Phone 4 - Value\n"
+                  "Mia,Lund,Work Fax,08-9,Mobile,073-1,Mobile,073-2,Work,08-7\n")
+            << QStringList{Tomt(), QStringLiteral("08-7"), QStringLiteral("073-1"), QStringLiteral("08-9")}
+            << "Telefon (mobil): 073-2";
+        QTest::newRow("utan typ och egen etikett")
+            << u8("First Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,Phone 3 - Type,"
+                  "Phone 3 - Value\nOla,,011-1,Stugan,0470-2,Home,011-3\n")
+            << QStringList{QStringLiteral("011-3"), Tomt(), QStringLiteral("011-1"), Tomt()}
+            << "Telefon (Stugan): 0470-2";
+    }
+    void googleTelefoner() {
+        // Each number by its own type first; the general ones into what is
+        // left; the rest into the notes with their type.
+        QFETCH(QByteArray, data);
+        const Csv::Läsning l = Csv::läs(data);
+        QCOMPARE(int(l.poster.size()), 1);
+        const Post &p = l.poster.front();
+        QTEST((QStringList{p.Telhem, p.Telarbete, p.Mobil, p.Fax}), "telefoner");
+        QTEST(p.Notering2, "notering2");
+    }
+
     void detaljer() {
         // Notes with a line break become one line; a long note continues in
         // Notering2; rows of blanks are skipped; a short row is read.

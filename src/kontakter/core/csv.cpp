@@ -272,6 +272,52 @@ struct Telefonpar {
     int typ = -1;
 };
 
+// The type a CSV file gives a telephone number ("Mobile", "* Work", "Home
+// Fax", "Personsökare"): the field it fills, or whether it is a general number
+// that may take any free telephone field; and its word in the notes.
+struct Telefontyp {
+    int fält = -1;
+    bool allmän = false;
+    QString ord;
+};
+
+Telefontyp telefontyp(const QString &typtext) {
+    QString typ = typtext.trimmed();
+    if (typ.startsWith(u'*')) // Google marks the primary number "* Mobile"
+        typ = typ.mid(1).trimmed();
+    const QString t = typ.toLower();
+    struct Ord {
+        const char16_t *ord;
+        Fält fält;
+        const char16_t *svenska;
+    };
+    // clang-format off
+    static const Ord kända[] = {
+        {u"fax", &Post::Fax, u"fax"},           {u"mobil", &Post::Mobil, u"mobil"},
+        {u"cell", &Post::Mobil, u"mobil"},      {u"iphone", &Post::Mobil, u"mobil"},
+        {u"work", &Post::Telarbete, u"arbete"}, {u"business", &Post::Telarbete, u"arbete"},
+        {u"arbete", &Post::Telarbete, u"arbete"}, {u"home", &Post::Telhem, u"hem"},
+        {u"hem", &Post::Telhem, u"hem"},
+    };
+    // clang-format on
+    Telefontyp r;
+    for (const Ord &o : kända)
+        if (t.contains(QStringView(o.ord))) {
+            r.fält = fältnummer(o.fält);
+            r.ord = QString::fromUtf16(o.svenska);
+            return r;
+        }
+    if (t.isEmpty() || t == u"main" || t == u"other" || t == u"voice" || t == u"annat" || t == u"huvudnummer") {
+        r.allmän = true;
+        r.ord = t == u"main" || t == u"huvudnummer" ? QStringLiteral("huvudnummer")
+                : t.isEmpty()                       ? QString()
+                                                    : QStringLiteral("annat");
+        return r;
+    }
+    r.ord = t == u"pager" || t == u"personsökare" ? QStringLiteral("personsökare") : typ;
+    return r;
+}
+
 // What each column of a header holds.
 struct Kolumner {
     std::vector<int> fältIndex;          // per column: the field it fills, or -1
@@ -456,32 +502,44 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                 använd[size_t(i)] = true;
             }
         }
-        // Numbered telephones with a type column beside them.
-        for (const auto &[nr, par] : telefoner) {
-            if (par.värde < 0 || par.värde >= rad.size() || rad[par.värde].trimmed().isEmpty())
-                continue;
-            const QString typ = par.typ >= 0 && par.typ < rad.size() ? rad[par.typ].toLower() : QString();
-            int fi = -1;
-            if (typ.contains(u"fax"))
-                fi = fältnummer(&Post::Fax);
-            else if (typ.contains(u"mobil") || typ.contains(u"cell"))
-                fi = fältnummer(&Post::Mobil);
-            else if (typ.contains(u"work") || typ.contains(u"arbete"))
-                fi = fältnummer(&Post::Telarbete);
-            else if (typ.contains(u"home") || typ.contains(u"hem"))
-                fi = fältnummer(&Post::Telhem);
-            else
-                for (Fält f : {&Post::Telhem, &Post::Mobil, &Post::Telarbete})
-                    if (!fylld[size_t(fältnummer(f))]) {
-                        fi = fältnummer(f);
-                        break;
-                    }
-            if (fi >= 0 && !fylld[size_t(fi)]) {
-                sätt(fi, rad[par.värde]);
+        // Numbered telephones with a type column beside them ("Phone 1 - Type",
+        // "Phone 1 - Value"): every number of a type the register has a field
+        // for takes that field first; then the numbers without a type (or of
+        // a general one, "Main", "Other") the first free of Telhem, Mobil,
+        // Telarbete; whatever is left goes into the notes with its type.
+        {
+            struct Nummer {
+                int kolumn;
+                Telefontyp typ;
+            };
+            std::vector<Nummer> nummer;
+            for (const auto &[nr, par] : telefoner) {
+                if (par.värde < 0 || par.värde >= rad.size() || rad[par.värde].trimmed().isEmpty())
+                    continue;
+                nummer.push_back(
+                    {par.värde, telefontyp(par.typ >= 0 && par.typ < rad.size() ? rad[par.typ] : QString())});
                 använd[size_t(par.värde)] = true;
-                if (par.typ >= 0)
-                    använd[size_t(par.typ)] = true;
             }
+            std::vector<bool> placerat(nummer.size(), false);
+            for (size_t j = 0; j < nummer.size(); ++j)
+                if (nummer[j].typ.fält >= 0 && !fylld[size_t(nummer[j].typ.fält)]) {
+                    sätt(nummer[j].typ.fält, rad[nummer[j].kolumn]);
+                    placerat[j] = true;
+                }
+            for (size_t j = 0; j < nummer.size(); ++j)
+                if (!placerat[j] && nummer[j].typ.allmän)
+                    for (Fält f : {&Post::Telhem, &Post::Mobil, &Post::Telarbete})
+                        if (!fylld[size_t(fältnummer(f))]) {
+                            sätt(fältnummer(f), rad[nummer[j].kolumn]);
+                            placerat[j] = true;
+                            break;
+                        }
+            for (size_t j = 0; j < nummer.size(); ++j)
+                if (!placerat[j])
+                    extra << (nummer[j].typ.ord.isEmpty()
+                                  ? QStringLiteral("Telefon: ")
+                                  : QStringLiteral("Telefon (%1): ").arg(lagra(nummer[j].typ.ord))) +
+                                 lagra(rad[nummer[j].kolumn]);
         }
         // A whole name when no name column had a value.
         if (!fylld[0] && !fylld[1])
