@@ -152,6 +152,38 @@ private slots:
         QTEST(p.Notering2, "notering2");
     }
 
+    void flerVardenICell() {
+        // Google joins the values of one kind in one cell: the first fills
+        // the field, the others go into the notes, numbered or with their type.
+        const QByteArray data =
+            "Given Name,Family Name,E-mail 1 - Type,E-mail 1 - Value,Phone 1 - Type,Phone 1 - Value,Website 1 - Type,"
+            "Website 1 - Value,Address 1 - Street,Address 1 - City,Address 1 - Postal Code,Address 1 - Country,"
+            "Group Membership\n"
+            "Ravi,Kumar,* Home,ravi@example.test ::: ravi2@example.test ::: r3@example.test,Mobile,"
+            "070-1 ::: 070-2,,https://a.test ::: https://b.test,Storg 1 ::: Lillg 2,Umeå ::: Luleå,"
+            "90325 ::: 97100,Sverige ::: Norge,* myContacts ::: Vänner\n";
+        const Csv::Läsning l = Csv::läs(data);
+        QCOMPARE(int(l.poster.size()), 1);
+        const Post &p = l.poster.front();
+        QCOMPARE(p.Email, QStringLiteral("ravi@example.test"));
+        QCOMPARE(p.Mobil, QStringLiteral("070-1"));
+        QCOMPARE(p.Hemsida, QStringLiteral("https://a.test"));
+        QCOMPARE((QStringList{p.PostAdress, p.Ort, p.Postnummer, p.Land}),
+                 (QStringList{QStringLiteral("Storg 1"), QStringLiteral("Umeå"), QStringLiteral("90325"),
+                              QStringLiteral("Sverige")}));
+        QCOMPARE(p.Notering2.split(QStringLiteral("; ")),
+                 (QStringList{
+                     QStringLiteral("Telefon (mobil): 070-2"), QStringLiteral("E-mail 2: ravi2@example.test"),
+                     QStringLiteral("E-mail 3: r3@example.test"), QStringLiteral("Webbadress 2: https://b.test"),
+                     QStringLiteral("Adress 2: Lillg 2, 97100 Luleå, Norge"), QStringLiteral("E-mail 1 - Type: * Home"),
+                     QStringLiteral("Group Membership: * myContacts ::: Vänner")}));
+
+        // Our own file keeps such a value whole.
+        Post egen = tom();
+        egen.Email = QStringLiteral("a@x.se ::: b@x.se");
+        QCOMPARE(Csv::läs(Csv::skriv({egen})).poster, std::vector<Post>{egen});
+    }
+
     void detaljer() {
         // Notes with a line break become one line; a long note continues in
         // Notering2; rows of blanks are skipped; a short row is read.

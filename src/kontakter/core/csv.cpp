@@ -267,6 +267,16 @@ QString oavslutatCitat(const QString &text, qsizetype citat) {
         .arg(radnummer(text, citat));
 }
 
+// What Google puts between the values of one cell.
+constexpr QStringView Flera = u" ::: ";
+
+// The words of the telephone fields in the notes.
+// clang-format off
+constexpr std::pair<Fält, const char16_t *> TelefonOrd[] = {
+    {&Post::Telhem, u"hem"}, {&Post::Telarbete, u"arbete"}, {&Post::Mobil, u"mobil"}, {&Post::Fax, u"fax"},
+};
+// clang-format on
+
 struct Telefonpar {
     int värde = -1;
     int typ = -1;
@@ -323,6 +333,7 @@ struct Kolumner {
     std::vector<int> fältIndex;          // per column: the field it fills, or -1
     std::vector<bool> helt;              // per column: a whole name
     std::vector<bool> typkolumn;         // per column: the type of a numbered telephone
+    std::vector<bool> flera;             // per column: may hold several values (e-mail, telephone, web, address)
     std::map<int, Telefonpar> telefoner; // "Phone 1 - Value" and its "Phone 1 - Type"
 
     int antal() const { return int(fältIndex.size()); }
@@ -339,10 +350,15 @@ Kolumner kolumner(const QStringList &rubrik) {
     k.fältIndex.assign(size_t(n), -1);
     k.helt.assign(size_t(n), false);
     k.typkolumn.assign(size_t(n), false);
+    k.flera.assign(size_t(n), false);
     static const QRegularExpression telefon(QStringLiteral("^phone (\\d+) - (value|type|label)$"));
     for (int i = 0; i < n; ++i) {
-        if (const auto f = fältFör(rubrik[i]))
+        if (const auto f = fältFör(rubrik[i])) {
             k.fältIndex[size_t(i)] = fältnummer(*f);
+            for (Fält m : {&Post::Email, &Post::Hemsida, &Post::Telhem, &Post::Telarbete, &Post::Mobil, &Post::Fax,
+                           &Post::PostAdress, &Post::Box, &Post::Postnummer, &Post::Ort, &Post::Land})
+                k.flera[size_t(i)] = k.flera[size_t(i)] || *f == m;
+        }
         const QString nn = normalt(rubrik[i]);
         for (const char16_t *h : HelaNamn)
             if (nn == QStringView(h))
@@ -350,9 +366,10 @@ Kolumner kolumner(const QStringList &rubrik) {
         const QRegularExpressionMatch m = telefon.match(nn);
         if (m.hasMatch()) {
             Telefonpar &par = k.telefoner[m.captured(1).toInt()];
-            if (m.captured(2) == u"value")
+            if (m.captured(2) == u"value") {
                 par.värde = i;
-            else {
+                k.flera[size_t(i)] = true;
+            } else {
                 par.typ = i;
                 k.typkolumn[size_t(i)] = true;
             }
@@ -437,6 +454,8 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
     const std::vector<bool> &helt = kol.helt;
     const std::vector<bool> &typkolumn = kol.typkolumn;
     const std::map<int, Telefonpar> &telefoner = kol.telefoner;
+    // Our own export: its header is our 17 field names in the register's order.
+    const bool egen = rubrik == rubriker();
 
     // The progress is told in bytes of the data, in steps of about 64 KB.
     qint64 rapporterat = 0;
@@ -492,6 +511,16 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
             p.*FilOrdning[size_t(fi)] = text.isEmpty() ? Tomt() : text;
             fylld[size_t(fi)] = true;
         };
+        // Several values in one cell, as Google joins them ("a@x.se ::: b@x.se"):
+        // the first is the cell's value, the others become lines of the notes.
+        // Our own file holds each value exactly as the register has it.
+        std::vector<QStringList> fler(size_t(rad.size()));
+        for (int i = 0; i < n && i < rad.size() && !egen; ++i)
+            if (kol.flera[size_t(i)] && rad[i].contains(Flera)) {
+                QStringList delar = rad[i].split(Flera.toString());
+                rad[i] = delar.takeFirst();
+                fler[size_t(i)] = delar;
+            }
         std::vector<bool> använd(size_t(n), false);
         for (int i = 0; i < n && i < rad.size(); ++i) {
             const int fi = fältIndex[size_t(i)];
@@ -534,12 +563,68 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                             placerat[j] = true;
                             break;
                         }
-            for (size_t j = 0; j < nummer.size(); ++j)
+            auto telefon = [&](const QString &ord, const QString &v) {
+                if (!v.trimmed().isEmpty())
+                    extra << (ord.isEmpty() ? QStringLiteral("Telefon: ")
+                                            : QStringLiteral("Telefon (%1): ").arg(lagra(ord))) +
+                                 lagra(v);
+            };
+            for (size_t j = 0; j < nummer.size(); ++j) {
                 if (!placerat[j])
-                    extra << (nummer[j].typ.ord.isEmpty()
-                                  ? QStringLiteral("Telefon: ")
-                                  : QStringLiteral("Telefon (%1): ").arg(lagra(nummer[j].typ.ord))) +
-                                 lagra(rad[nummer[j].kolumn]);
+                    telefon(nummer[j].typ.ord, rad[nummer[j].kolumn]);
+                for (const QString &v : fler[size_t(nummer[j].kolumn)])
+                    telefon(nummer[j].typ.ord, v);
+                fler[size_t(nummer[j].kolumn)].clear();
+            }
+            // The further values of the named telephone columns.
+            for (int i = 0; i < n && i < rad.size(); ++i) {
+                const int fi = fältIndex[size_t(i)];
+                for (const auto &[fält, ord] : TelefonOrd)
+                    if (fi == fältnummer(fält)) {
+                        for (const QString &v : fler[size_t(i)])
+                            telefon(QString::fromUtf16(ord), v);
+                        fler[size_t(i)].clear();
+                    }
+            }
+        }
+        // The further values of e-mail, web and address cells, numbered from 2.
+        {
+            int email = 2, webb = 2;
+            std::vector<std::array<QString, 5>> adresser; // street, box, postcode, town, country
+            static constexpr std::array<Fält, 5> Adressfält = {&Post::PostAdress, &Post::Box, &Post::Postnummer,
+                                                               &Post::Ort, &Post::Land};
+            for (int i = 0; i < n && i < rad.size(); ++i) {
+                const int fi = fältIndex[size_t(i)];
+                if (fi < 0)
+                    continue;
+                for (const QString &v : fler[size_t(i)]) {
+                    if (v.trimmed().isEmpty())
+                        continue;
+                    if (fi == fältnummer(&Post::Email))
+                        extra << QStringLiteral("E-mail %1: ").arg(email++) + lagra(v);
+                    else if (fi == fältnummer(&Post::Hemsida))
+                        extra << QStringLiteral("Webbadress %1: ").arg(webb++) + lagra(v);
+                }
+                for (size_t a = 0; a < Adressfält.size(); ++a)
+                    if (fi == fältnummer(Adressfält[a]))
+                        for (qsizetype k = 0; k < fler[size_t(i)].size(); ++k) {
+                            if (adresser.size() <= size_t(k))
+                                adresser.resize(size_t(k) + 1);
+                            adresser[size_t(k)][a] = lagra(fler[size_t(i)][k]);
+                        }
+                if (fi == fältnummer(&Post::Email) || fi == fältnummer(&Post::Hemsida) ||
+                    std::find(Adressfält.cbegin(), Adressfält.cend(), FilOrdning[size_t(fi)]) != Adressfält.cend())
+                    fler[size_t(i)].clear();
+            }
+            for (size_t k = 0; k < adresser.size(); ++k) {
+                const auto &a = adresser[k];
+                QStringList delar;
+                for (const QString &d : {a[0], a[1], (a[2] + u' ' + a[3]).trimmed(), a[4]})
+                    if (!d.isEmpty())
+                        delar << d;
+                if (!delar.isEmpty())
+                    extra << QStringLiteral("Adress %1: ").arg(k + 2) + delar.join(QStringLiteral(", "));
+            }
         }
         // A whole name when no name column had a value.
         if (!fylld[0] && !fylld[1])
@@ -575,7 +660,7 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                 continue;
             const QString namn = i < n && !rubrik[i].trimmed().isEmpty() ? rubrik[i].simplified()
                                                                          : QStringLiteral("Kolumn %1").arg(i + 1);
-            extra << lagra(namn) + QStringLiteral(": ") + lagra(rad[i].trimmed());
+            extra << lagra(namn) + QStringLiteral(": ") + lagra(rad[i]);
         }
         for (const QString &e : std::as_const(extra))
             if (!Noteringar::läggTill(p, e))
