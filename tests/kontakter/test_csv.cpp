@@ -75,6 +75,15 @@ private slots:
             << "1"
             << "Ort"
             << "N2";
+        QTest::newRow("Roundcube-namn")
+            << u8("First Name,Last Name,Email Home,Email Work,Email Other,Home Mobile,Website Home Page,Website Work,"
+                  "City\r\nEva,Lind,,eva@jobb.test,eva@annat.test,076-5,https://eva.test,https://jobb.test,Visby\r\n")
+            << "Lind"
+            << "Eva"
+            << "eva@jobb.test"
+            << "076-5"
+            << "Visby"
+            << "Email Other: eva@annat.test; Website Work: https://jobb.test";
         QTest::newRow("Windows-1252") << QByteArray("Last Name;First Name\r\n\xD6"
                                                     "berg;\xC5sa\r\n")
                                       << "Öberg"
@@ -117,6 +126,24 @@ private slots:
         QTEST(p.Mobil, "mobil");
         QTEST(p.Ort, "ort");
         QTEST(p.Notering2, "notering2");
+    }
+
+    void svenskaAdresskolumner() {
+        // Outlook in Swedish names the home address's parts in brackets.
+        const Csv::Läsning l = Csv::läs(
+            u8("\"Förnamn\";\"Efternamn\";\"E-postadress\";\"Gatuadress (hem)\";\"Postnummer (hem)\";"
+               "\"Ort (hem)\";\"Land/region (hem)\";\"Postbox (hem)\";\"Telefon (hem)\";\"Mobiltelefon\";"
+               "\"Fax, hem\";\"Arbetstelefon\"\r\n"
+               "\"Åke\";\"Ström\";\"ake@x.se\";\"Byv. 3\";\"98132\";\"Kiruna\";\"Sverige\";\"Box 4\";\"0980-1\";"
+               "\"070-9\";\"0980-2\";\"0980-3\"\r\n"));
+        QCOMPARE(int(l.poster.size()), 1);
+        const Post &p = l.poster.front();
+        QCOMPARE((QStringList{p.Förnamn, p.Efternamn, p.Email, p.PostAdress, p.Postnummer, p.Ort, p.Land, p.Box,
+                              p.Telhem, p.Mobil, p.Fax, p.Telarbete, p.Notering2}),
+                 (QStringList{QStringLiteral("Åke"), QStringLiteral("Ström"), QStringLiteral("ake@x.se"),
+                              QStringLiteral("Byv. 3"), QStringLiteral("98132"), QStringLiteral("Kiruna"),
+                              QStringLiteral("Sverige"), QStringLiteral("Box 4"), QStringLiteral("0980-1"),
+                              QStringLiteral("070-9"), QStringLiteral("0980-2"), QStringLiteral("0980-3"), Tomt()}));
     }
 
     void googleTelefoner_data() {
