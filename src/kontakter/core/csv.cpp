@@ -571,11 +571,12 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                             placerat[j] = true;
                             break;
                         }
-            auto telefon = [&](const QString &ord, const QString &v) {
-                if (!v.trimmed().isEmpty())
+            auto telefon = [&](const QString &ord, const QString &värde) {
+                const QString v = lagra(värde);
+                if (!v.isEmpty())
                     extra << (ord.isEmpty() ? QStringLiteral("Telefon: ")
                                             : QStringLiteral("Telefon (%1): ").arg(lagra(ord))) +
-                                 lagra(v);
+                                 v;
             };
             for (size_t j = 0; j < nummer.size(); ++j) {
                 if (!placerat[j])
@@ -605,13 +606,14 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                 const int fi = fältIndex[size_t(i)];
                 if (fi < 0)
                     continue;
-                for (const QString &v : fler[size_t(i)]) {
-                    if (v.trimmed().isEmpty())
+                for (const QString &värde : fler[size_t(i)]) {
+                    const QString v = lagra(värde);
+                    if (v.isEmpty())
                         continue;
                     if (fi == fältnummer(&Post::Email))
-                        extra << QStringLiteral("E-mail %1: ").arg(email++) + lagra(v);
+                        extra << QStringLiteral("E-mail %1: ").arg(email++) + v;
                     else if (fi == fältnummer(&Post::Hemsida))
-                        extra << QStringLiteral("Webbadress %1: ").arg(webb++) + lagra(v);
+                        extra << QStringLiteral("Webbadress %1: ").arg(webb++) + v;
                 }
                 for (size_t a = 0; a < Adressfält.size(); ++a)
                     if (fi == fältnummer(Adressfält[a]))
@@ -668,11 +670,18 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                 continue;
             const QString namn = i < n && !rubrik[i].trimmed().isEmpty() ? rubrik[i].simplified()
                                                                          : QStringLiteral("Kolumn %1").arg(i + 1);
-            extra << lagra(namn) + QStringLiteral(": ") + lagra(rad[i]);
+            // A value of only what the register drops (a joiner, a control character) leaves no line.
+            const QString v = lagra(rad[i]);
+            if (!v.isEmpty())
+                extra << lagra(namn) + QStringLiteral(": ") + v;
         }
         for (const QString &e : std::as_const(extra))
             if (!Noteringar::läggTill(p, e))
                 utanPlats << e;
+        // A note split at what its box holds may leave a blank at either end.
+        for (Fält f : FilOrdning)
+            if (const QString v = (p.*f).trimmed(); v.size() != (p.*f).size())
+                p.*f = v.isEmpty() ? Tomt() : v;
         r.poster.push_back(std::move(p));
         r.ersatt.push_back(ersatt);
         r.utanPlats.push_back(std::move(utanPlats));

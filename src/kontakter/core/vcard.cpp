@@ -1042,10 +1042,16 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         k.extra << k.lagra(etikett) + QStringLiteral(": ") + k.lagra(v, u", ");
     }
 
-    // Into Notering2, then Notering1, each line whole where it fits.
+    // Into Notering2, then Notering1, each line whole where it fits; a line
+    // whose value came to nothing once cleaned (only a joiner, a control
+    // character) is left out.
     for (const QString &rad : std::as_const(k.extra))
-        if (!Noteringar::läggTill(k.post, rad))
+        if (!rad.endsWith(u": ") && !Noteringar::läggTill(k.post, rad))
             k.utanPlats << rad;
+    // A note split at what its box holds may leave a blank at either end.
+    for (Fält f : FilOrdning)
+        if (const QString v = (k.post.*f).trimmed(); v.size() != (k.post.*f).size())
+            k.post.*f = v.isEmpty() ? Tomt() : v;
     return k;
 }
 
