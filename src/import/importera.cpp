@@ -136,6 +136,12 @@ void Importera::Öppna_Click() {
     if (läsning.oläslig)
         m_plattform.meddelande(this, Importeratexter::KundeInteLäsa(dialog.FileTitle), Texter::Programtitel,
                                Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    else if (ImportPoster.empty())
+        m_plattform.meddelande(this,
+                               (QStringList(Importeratexter::IngaKontakter) +
+                                (läsning.fel.isEmpty() ? QStringList() : QStringList(läsning.fel)) + läsning.varningar)
+                                   .join(u'\n'),
+                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     else if (!läsning.fel.isEmpty())
         m_plattform.meddelande(
             this, Importeratexter::LästesDelvis(dialog.FileTitle, QStringList(läsning.fel) + läsning.varningar),

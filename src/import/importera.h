@@ -27,6 +27,8 @@ inline const QString Avbryt = QStringLiteral("&Avbryt");
 inline const QString FilnamnPrefix = QStringLiteral("Filnamn: ");
 inline const QString IngenPostVald = QStringLiteral("Ingen post vald");
 inline const QString IngaPoster = QStringLiteral("Inga poster i listan");
+// A vCard or CSV file that gave no contact at all; what the reading found follows.
+inline const QString IngaKontakter = QStringLiteral("Filen innehåller inga kontakter som kunde läsas.");
 // Register files first, as always; vCard and CSV files beside them.
 inline const QString Filter = QStringLiteral("Registerfiler  (*.rgr)|*.rgr|vCard (*.vcf *.vcard)|*.vcf;*.vcard|"
                                              "Kommaseparerad text (*.csv)|*.csv|"

@@ -15,6 +15,16 @@ Post tom() {
 
 QByteArray u8(const char *s) { return QByteArray(s); }
 
+// The text as UTF-16 without a byte order mark, little endian.
+QByteArray utf16le(const QString &text) {
+    QByteArray ut;
+    for (QChar c : text) {
+        ut += char(c.unicode() & 0xFF);
+        ut += char(c.unicode() >> 8);
+    }
+    return ut;
+}
+
 } // namespace
 
 class TestCsv : public QObject {
@@ -92,6 +102,12 @@ private slots:
                                       << "-"
                                       << "-"
                                       << "-";
+        QTest::newRow("UTF-16 utan BOM") << utf16le(QStringLiteral("Last Name,First Name\r\nÖberg,Åsa\r\n")) << "Öberg"
+                                         << "Åsa"
+                                         << "-"
+                                         << "-"
+                                         << "-"
+                                         << "-";
         QTest::newRow("UTF-8 med BOM och bara namn")
             << u8("\xEF\xBB\xBFName,E-mail\r\nKarl Johan Ek,k@x.se\r\n") << "Ek"
             << "Karl Johan"

@@ -185,6 +185,29 @@ private slots:
                                                                      "inte plats och importerades inte.")});
     }
 
+    void utf16OchIngaKontakter() {
+        // A UTF-16 vCard without byte order mark is listed; a file that gives
+        // no contact at all says so.
+        Miljö m;
+        Importera d(m.p, m.v, &m.huvud);
+        QByteArray utf16;
+        for (QChar c : QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ärlig;Åsa\r\nEND:VCARD\r\n")) {
+            utf16 += char(c.unicode() & 0xFF);
+            utf16 += char(c.unicode() >> 8);
+        }
+        öppna(d, m.p, m.fil(QStringLiteral("telefon.vcf"), utf16));
+        QCOMPARE(rader(d.Lista), QStringList{QStringLiteral("Ärlig          Åsa")});
+        QCOMPARE(m.p.meddelanden.size(), 0);
+
+        öppna(d, m.p, m.fil(QStringLiteral("tom.vcf"), "inget kort här\r\n"));
+        QCOMPARE(d.Lista->model()->rowCount(), 0);
+        QCOMPARE(m.p.meddelandetexter(),
+                 QStringList{QStringLiteral("Filen innehåller inga kontakter som kunde läsas.\n"
+                                            "1 rad utanför BEGIN:VCARD och END:VCARD lästes förbi.")});
+        öppna(d, m.p, m.fil(QStringLiteral("tom.csv"), "Last Name;First Name\r\n"));
+        QCOMPARE(m.p.meddelandetexter().back(), QStringLiteral("Filen innehåller inga kontakter som kunde läsas."));
+    }
+
     void lasanmarkningar() {
         // What the reading passed over is named in the one message the file gives.
         Miljö m;

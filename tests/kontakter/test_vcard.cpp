@@ -76,6 +76,17 @@ std::vector<Post> allaFormer() {
     return ut;
 }
 
+// The text as UTF-16 without a byte order mark.
+QByteArray utf16(const QString &text, bool storEndian) {
+    QByteArray ut;
+    for (QChar c : text) {
+        const char hög = char(c.unicode() >> 8), låg = char(c.unicode() & 0xFF);
+        ut += storEndian ? hög : låg;
+        ut += storEndian ? låg : hög;
+    }
+    return ut;
+}
+
 // A record as an import gives it back: every value trimmed of blanks at
 // either end (a value of only blanks empty); the sync keeps it as it is.
 Post importerad(Post p) {
@@ -159,6 +170,14 @@ private slots:
                                 << 1 << "Öst"
                                 << "Ia"
                                 << "-";
+        // Without a byte order mark, told by the zero bytes, both byte orders.
+        const QString text16 = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Åsk;Eva\r\nNOTE:ö\r\nEND:VCARD\r\n");
+        QTest::newRow("UTF-16LE utan BOM") << utf16(text16, false) << 1 << "Åsk"
+                                           << "Eva"
+                                           << "ö";
+        QTest::newRow("UTF-16BE utan BOM") << utf16(text16, true) << 1 << "Åsk"
+                                           << "Eva"
+                                           << "ö";
     }
     void lasning() {
         QFETCH(QByteArray, data);

@@ -149,6 +149,9 @@ QString avkoda(QByteArrayView d) {
         return QStringDecoder(QStringDecoder::Utf16LE)(d.sliced(2));
     if (d.startsWith("\xFE\xFF"))
         return QStringDecoder(QStringDecoder::Utf16BE)(d.sliced(2));
+    if (const Teckenbyte::Utf16 u = Teckenbyte::utf16UtanBom(d); u != Teckenbyte::Utf16::Nej)
+        return QStringDecoder(u == Teckenbyte::Utf16::LittleEndian ? QStringDecoder::Utf16LE
+                                                                   : QStringDecoder::Utf16BE)(d);
     if (d.startsWith("\xEF\xBB\xBF"))
         d = d.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -3,6 +3,7 @@
 #include "register/cp1252.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +117,22 @@ Resultat tillCp1252(const QString &text) {
         början = slut;
     }
     return r;
+}
+
+Utf16 utf16UtanBom(QByteArrayView data) {
+    const qsizetype par = std::min<qsizetype>(data.size(), 1024) / 2;
+    if (par < 4)
+        return Utf16::Nej;
+    qsizetype jämna = 0, udda = 0;
+    for (qsizetype i = 0; i < par; ++i) {
+        jämna += data[2 * i] == '\0';
+        udda += data[2 * i + 1] == '\0';
+    }
+    if (udda * 4 >= par * 3 && jämna * 8 <= par)
+        return Utf16::LittleEndian;
+    if (jämna * 4 >= par * 3 && udda * 8 <= par)
+        return Utf16::BigEndian;
+    return Utf16::Nej;
 }
 
 Resultat importvärde(const QString &text) {

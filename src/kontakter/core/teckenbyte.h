@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // Text from outside (a vCard, a CSV file) may hold letters that the register
@@ -26,5 +27,11 @@ Resultat tillCp1252(const QString &text);
 // either end, so a value of only blanks is empty. Typed values never come
 // here; they are stored exactly as typed.
 Resultat importvärde(const QString &text);
+
+// Whether data without a byte order mark is UTF-16, told by its zero bytes:
+// text in Latin letters as UTF-16 has a zero in every second byte (the odd
+// ones little endian, the even ones big endian), which no 8-bit text has.
+enum class Utf16 { Nej, LittleEndian, BigEndian };
+Utf16 utf16UtanBom(QByteArrayView data);
 
 } // namespace Teckenbyte

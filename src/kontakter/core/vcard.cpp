@@ -387,13 +387,15 @@ QString Kort::uid() const {
 
 bool ärVcard(QByteArrayView data) {
     qsizetype i = 0;
+    const Teckenbyte::Utf16 utf16 = Teckenbyte::utf16UtanBom(data);
     if (data.startsWith("\xEF\xBB\xBF"))
         i = 3;
-    else if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
-        // UTF-16: look at every second byte.
-        const bool le = data.startsWith("\xFF\xFE");
+    else if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF") || utf16 != Teckenbyte::Utf16::Nej) {
+        // UTF-16, with or without its byte order mark: look at every second byte.
+        const bool bom = data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
+        const bool le = bom ? data.startsWith("\xFF\xFE") : utf16 == Teckenbyte::Utf16::LittleEndian;
         QByteArray smal;
-        for (qsizetype j = 2; j + 1 < data.size() && smal.size() < 64; j += 2)
+        for (qsizetype j = bom ? 2 : 0; j + 1 < data.size() && smal.size() < 64; j += 2)
             smal += data[le ? j : j + 1];
         return ärVcard(smal);
     }
@@ -416,6 +418,10 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
     if (d.startsWith("\xFF\xFE") || d.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(d.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         omkodad = QString(utf16(d.sliced(2))).toUtf8();
+        d = omkodad;
+    } else if (const Teckenbyte::Utf16 u = Teckenbyte::utf16UtanBom(d); u != Teckenbyte::Utf16::Nej) {
+        QStringDecoder utf16(u == Teckenbyte::Utf16::LittleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        omkodad = QString(utf16(d)).toUtf8();
         d = omkodad;
     } else if (d.startsWith("\xEF\xBB\xBF")) {
         pos = 3;
@@ -543,7 +549,9 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
         förKort(std::move(kort));
     }
     if (utanför > 0 && varningar)
-        *varningar << QStringLiteral("%1 rader utanför BEGIN:VCARD och END:VCARD lästes förbi.").arg(utanför);
+        *varningar << (utanför == 1
+                           ? QStringLiteral("1 rad utanför BEGIN:VCARD och END:VCARD lästes förbi.")
+                           : QStringLiteral("%1 rader utanför BEGIN:VCARD och END:VCARD lästes förbi.").arg(utanför));
     rapportera(d.size());
     return {};
 }
