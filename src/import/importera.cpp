@@ -126,6 +126,7 @@ void Importera::Öppna_Click() {
     ImportPoster = std::move(läsning.poster);
     Ersatt = std::move(läsning.ersatt);
     UtanPlats = std::move(läsning.utanPlats);
+    Kortuppgifter = std::move(läsning.kortuppgifter);
     Modell->setLines(std::move(rader));
     if (läsning.format == Kontaktfil::Format::Register) {
         if (läsning.ok)
@@ -232,10 +233,22 @@ QString Importeratexter::FickIntePlats(const QStringList &namn) {
         .arg(lista);
 }
 
+QString Importeratexter::Kortuppgifter(int poster, const QStringList &namn) {
+    return (poster == 1 ? QStringLiteral("1 post hade") : QStringLiteral("%1 poster hade").arg(poster)) +
+           QStringLiteral(" uppgifter om själva kortet (%1), som inte importerades.")
+               .arg(namn.join(QStringLiteral(", ")));
+}
+
 void Importera::berättaOmÄndringar(const std::vector<int> &importerade, const QString &först) {
-    int ersatta = 0;
-    QStringList förlorat;
+    int ersatta = 0, medKortuppgifter = 0;
+    QStringList förlorat, kortuppgifter;
     for (int i : importerade) {
+        if (size_t(i) < Kortuppgifter.size() && !Kortuppgifter[size_t(i)].isEmpty()) {
+            ++medKortuppgifter;
+            for (const QString &namn : Kortuppgifter[size_t(i)])
+                if (!kortuppgifter.contains(namn))
+                    kortuppgifter << namn;
+        }
         if (size_t(i) < Ersatt.size() && Ersatt[size_t(i)])
             ++ersatta;
         if (size_t(i) < UtanPlats.size() && !UtanPlats[size_t(i)].isEmpty())
@@ -248,6 +261,8 @@ void Importera::berättaOmÄndringar(const std::vector<int> &importerade, const 
         stycken << Importeratexter::TeckenErsatta(ersatta);
     if (!förlorat.isEmpty())
         stycken << Importeratexter::FickIntePlats(förlorat);
+    if (medKortuppgifter > 0)
+        stycken << Importeratexter::Kortuppgifter(medKortuppgifter, kortuppgifter);
     if (!stycken.isEmpty())
         m_plattform.meddelande(this, stycken.join(QStringLiteral("\n\n")), Texter::Programtitel,
                                Plattform::Ikon::Information, Plattform::Knappar::Ok);
@@ -337,6 +352,7 @@ void Importera::Avbryt_Click() {
     ImportPoster.clear();
     Ersatt.clear();
     UtanPlats.clear();
+    Kortuppgifter.clear();
     Modell->clear();
     QDialog::reject();
 }

@@ -43,6 +43,7 @@ QString Läser(const QString &fil);
 QString FulltRegister(int utelämnade, int listade);
 QString TeckenErsatta(int antal);
 QString FickIntePlats(const QStringList &namn);
+QString Kortuppgifter(int poster, const QStringList &namn);
 } // namespace Importeratexter
 
 // The import dialog: the records of another register file, one sorted line
@@ -73,6 +74,8 @@ public:
     // and what of it did not fit in the notes (vCard and CSV only).
     std::vector<bool> Ersatt;
     std::vector<QStringList> UtanPlats;
+    // Per record: what a vCard said about the card itself that was not kept.
+    std::vector<QStringList> Kortuppgifter;
 
     void Öppna_Click();
     void ImportEn_Click();

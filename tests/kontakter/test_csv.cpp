@@ -144,6 +144,28 @@ private slots:
         QTEST(p.Notering2, "notering2");
     }
 
+    void visningsnamn_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("namn"); // Efternamn, Förnamn
+        QTest::addColumn<QString>("notering2");
+        QTest::newRow("samma") << u8("First Name,Last Name,Display Name\r\nAnna,Berg,Berg Anna\r\n")
+                               << QStringList{QStringLiteral("Berg"), QStringLiteral("Anna")} << "-";
+        QTest::newRow("annat") << u8("First Name,Last Name,Display Name\r\nAnna,Berg,Mormor\r\n")
+                               << QStringList{QStringLiteral("Berg"), QStringLiteral("Anna")} << "Visningsnamn: Mormor";
+        QTest::newRow("bara ett företag (Thunderbird)")
+            << u8("First Name,Last Name,Display Name,Company\r\n,,Acer America,Acer America\r\n")
+            << QStringList{QStringLiteral("Acer America"), Tomt()} << "Company: Acer America";
+        QTest::newRow("bara ett namn") << u8("First Name,Last Name,Display Name\r\n,,Karl Johan Ek\r\n")
+                                       << QStringList{QStringLiteral("Ek"), QStringLiteral("Karl Johan")} << "-";
+    }
+    void visningsnamn() {
+        QFETCH(QByteArray, data);
+        const Csv::Läsning l = Csv::läs(data);
+        QCOMPARE(int(l.poster.size()), 1);
+        QTEST((QStringList{l.poster.front().Efternamn, l.poster.front().Förnamn}), "namn");
+        QTEST(l.poster.front().Notering2, "notering2");
+    }
+
     void svenskaAdresskolumner() {
         // Outlook in Swedish names the home address's parts in brackets.
         const Csv::Läsning l = Csv::läs(

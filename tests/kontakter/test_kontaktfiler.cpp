@@ -208,6 +208,21 @@ private slots:
         QCOMPARE(m.p.meddelandetexter().back(), QStringLiteral("Filen innehåller inga kontakter som kunde läsas."));
     }
 
+    void kortuppgifterRaknas() {
+        // What describes the card itself is counted in the import's one message.
+        Miljö m;
+        Importera d(m.p, m.v, &m.huvud);
+        öppna(d, m.p,
+              m.fil(QStringLiteral("kort.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Berg;Anna\r\nCLASS:PRIVATE\r\n"
+                                                "SOURCE:https://x.test/a.vcf\r\nEND:VCARD\r\nBEGIN:VCARD\r\n"
+                                                "VERSION:3.0\r\nN:Ek;Bo\r\nCLASS:PUBLIC\r\nEND:VCARD\r\n"));
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), 2);
+        QCOMPARE(m.p.meddelandetexter(),
+                 QStringList{QStringLiteral("2 poster hade uppgifter om själva kortet (CLASS, SOURCE), som inte "
+                                            "importerades.")});
+    }
+
     void lasanmarkningar() {
         // What the reading passed over is named in the one message the file gives.
         Miljö m;

@@ -314,6 +314,54 @@ private slots:
             QCOMPARE(p.*FilOrdning[size_t(i)], väntad.*FilOrdning[size_t(i)]);
     }
 
+    void namnOchEtiketter_data() {
+        QTest::addColumn<QByteArray>("rader");
+        QTest::addColumn<QStringList>("namn"); // Efternamn, Förnamn
+        QTest::addColumn<QString>("notering2");
+        QTest::addColumn<QStringList>("kortuppgifter");
+        const QStringList berg{QStringLiteral("Berg"), QStringLiteral("Anna")};
+        QTest::newRow("samma visningsnamn")
+            << QByteArray("N:Berg;Anna;;;\r\nFN:anna berg\r\n") << berg << "-" << QStringList{};
+        QTest::newRow("annat visningsnamn")
+            << QByteArray("N:Berg;Anna;;;\r\nFN:Mamma Anna\r\n") << berg << "Visningsnamn: Mamma Anna" << QStringList{};
+        QTest::newRow("visningsnamn med mellannamn")
+            << QByteArray("N:Berg;Anna;Maria;Dr.;\r\nFN:Dr. Anna Maria Berg\r\n") << berg
+            << "Mellannamn: Maria; Förled: Dr." << QStringList{};
+        QTest::newRow("bara ett företag")
+            << QByteArray("N:;;;;\r\nFN:Acer America\r\nORG:Acer America\r\n")
+            << QStringList{QStringLiteral("Acer America"), Tomt()} << "Organisation: Acer America" << QStringList{};
+        QTest::newRow("andra namn (ALTID)")
+            << QByteArray("N;ALTID=1;LANGUAGE=sv:Ström;Åke;;;\r\nN;ALTID=1;LANGUAGE=en:Strom;Ake;;;\r\n"
+                          "FN;ALTID=1;LANGUAGE=sv:Åke Ström\r\nFN;ALTID=1;LANGUAGE=en:Ake Strom\r\n"
+                          "FN:Åke Ström\r\n")
+            << QStringList{QStringLiteral("Ström"), QStringLiteral("Åke")} << "Annat namn (en): Ake Strom"
+            << QStringList{};
+        QTest::newRow("adressetikett som upprepar adressen")
+            << QByteArray("N:Berg;Anna\r\nADR;TYPE=HOME:;;Storg 1;Umeå;;90325;Sverige\r\n"
+                          "LABEL;TYPE=HOME:Storg 1\\n90325 UMEÅ\\nSverige\r\n")
+            << berg << "-" << QStringList{};
+        QTest::newRow("adressetikett med mer")
+            << QByteArray("N:Berg;Anna\r\nADR:;;Storg 1;Umeå;;90325;\r\nLABEL:c/o Ek\\nStorg 1\\n90325 Umeå\r\n")
+            << berg << "Adressetikett: c/o Ek, Storg 1, 90325 Umeå" << QStringList{};
+        QTest::newRow("uppgifter om kortet")
+            << QByteArray("N:Berg;Anna\r\nKIND:individual\r\nCLASS:PRIVATE\r\nSOURCE:https://x.test/a.vcf\r\n"
+                          "MAILER:Post 1.0\r\nKIND:org\r\nCLASS:PUBLIC\r\n")
+            << berg << "-"
+            << QStringList{QStringLiteral("CLASS"), QStringLiteral("SOURCE"), QStringLiteral("MAILER"),
+                           QStringLiteral("KIND")};
+    }
+    void namnOchEtiketter() {
+        // A display name, another form of the name and an envelope label are
+        // kept where they say something; what describes the card is counted.
+        QFETCH(QByteArray, rader);
+        const Vcard::Tolkning t = Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Import);
+        QTEST((QStringList{t.post.Efternamn, t.post.Förnamn}), "namn");
+        QTEST(t.post.Notering2, "notering2");
+        QTEST(t.kortuppgifter, "kortuppgifter");
+        // The sync maps only the fields, and never counts.
+        QVERIFY(Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Synk).kortuppgifter.isEmpty());
+    }
+
     void utanPlatsOchErsatt() {
         const QByteArray foto = "PHOTO;ENCODING=b;TYPE=JPEG:" + QByteArray(200, 'A') + "\r\n";
         QByteArray rader = "N:Ğ;a\r\nNOTE:" + QByteArray(1000, 'a') + "\r\n" + foto;

@@ -122,6 +122,11 @@ const Kolumnnamn Kända[] = {
 };
 // clang-format on
 
+// An organisation's name.
+const char16_t *const Organisation[] = {u"company",           u"organization",          u"organisation",
+                                        u"organization name", u"organization 1 - name", u"företag",
+                                        u"företagsnamn"};
+
 // A whole name in one column, split when no name column has a value.
 const char16_t *const HelaNamn[] = {u"name", u"display name", u"full name", u"namn", u"visningsnamn"};
 
@@ -345,6 +350,7 @@ struct Kolumner {
     std::vector<bool> helt;              // per column: a whole name
     std::vector<bool> typkolumn;         // per column: the type of a numbered telephone
     std::vector<bool> flera;             // per column: may hold several values (e-mail, telephone, web, address)
+    std::vector<int> organisation;       // the columns that name an organisation
     std::map<int, Telefonpar> telefoner; // "Phone 1 - Value" and its "Phone 1 - Type"
 
     int antal() const { return int(fältIndex.size()); }
@@ -371,6 +377,9 @@ Kolumner kolumner(const QStringList &rubrik) {
                 k.flera[size_t(i)] = k.flera[size_t(i)] || *f == m;
         }
         const QString nn = normalt(rubrik[i]);
+        for (const char16_t *o : Organisation)
+            if (nn == QStringView(o))
+                k.organisation.push_back(i);
         for (const char16_t *h : HelaNamn)
             if (nn == QStringView(h))
                 k.helt[size_t(i)] = true;
@@ -639,13 +648,34 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                     extra << QStringLiteral("Adress %1: ").arg(k + 2) + delar.join(QStringLiteral(", "));
             }
         }
-        // A whole name when no name column had a value.
-        if (!fylld[0] && !fylld[1])
+        // A whole name when no name column had a value; else the display name
+        // is kept when it says something the name columns do not.
+        const bool företag = std::any_of(kol.organisation.cbegin(), kol.organisation.cend(),
+                                         [&](int i) { return i < rad.size() && !rad[i].trimmed().isEmpty(); });
+        if (fylld[0] || fylld[1]) {
+            for (int i = 0; i < n && i < rad.size(); ++i)
+                if (helt[size_t(i)] && !rad[i].trimmed().isEmpty()) {
+                    const QString visat = rad[i].simplified();
+                    const QString e = ärTomt(p.Efternamn) ? QString() : p.Efternamn;
+                    const QString f = ärTomt(p.Förnamn) ? QString() : p.Förnamn;
+                    const QString former[] = {(f + u' ' + e).trimmed(), (e + u' ' + f).trimmed(),
+                                              e.isEmpty() || f.isEmpty() ? (e + f) : e + QStringLiteral(", ") + f};
+                    if (std::none_of(std::begin(former), std::end(former), [&](const QString &form) {
+                            return form.compare(lagra(visat), Qt::CaseInsensitive) == 0;
+                        }))
+                        extra << QStringLiteral("Visningsnamn: ") + lagra(visat);
+                    break;
+                }
+        } else
             for (int i = 0; i < n && i < rad.size(); ++i)
                 if (helt[size_t(i)] && !rad[i].trimmed().isEmpty()) {
                     const QString namn = rad[i].simplified();
                     const qsizetype blank = namn.lastIndexOf(u' ');
-                    if (blank < 0) {
+                    // A row for a company (an organisation and no name): the
+                    // display name is the company's, kept whole as the surname.
+                    if (företag) {
+                        sätt(0, namn);
+                    } else if (blank < 0) {
                         sätt(1, namn);
                     } else {
                         sätt(0, namn.mid(blank + 1));

@@ -17,6 +17,7 @@ struct Del {
     std::vector<Post> poster;
     std::vector<bool> ersatt;
     std::vector<QStringList> utanPlats;
+    std::vector<QStringList> kortuppgifter;
     QString fel;
     QStringList varningar;
 };
@@ -29,6 +30,7 @@ void läsDel(QByteArrayView data, const Vcard::Gränser &g, Del &d, std::atomic<
             d.poster.push_back(std::move(t.post));
             d.ersatt.push_back(t.ersatt);
             d.utanPlats.push_back(std::move(t.utanPlats));
+            d.kortuppgifter.push_back(std::move(t.kortuppgifter));
         },
         &d.varningar, förlopp);
 }
@@ -97,10 +99,12 @@ void läsVcard(QByteArrayView data, Import &r, std::atomic<qint64> *förlopp) {
     r.poster.reserve(antal);
     r.ersatt.reserve(antal);
     r.utanPlats.reserve(antal);
+    r.kortuppgifter.reserve(antal);
     for (Del &d : delar) {
         std::move(d.poster.begin(), d.poster.end(), std::back_inserter(r.poster));
         r.ersatt.insert(r.ersatt.end(), d.ersatt.begin(), d.ersatt.end());
         std::move(d.utanPlats.begin(), d.utanPlats.end(), std::back_inserter(r.utanPlats));
+        std::move(d.kortuppgifter.begin(), d.kortuppgifter.end(), std::back_inserter(r.kortuppgifter));
     }
     r.fel = delar.front().fel;
     r.ok = r.fel.isEmpty();
@@ -143,6 +147,7 @@ Import läs(QByteArrayView data, const QString &sökväg, std::atomic<qint64> *f
         r.ok = l.ok;
         r.ersatt.assign(r.poster.size(), false);
         r.utanPlats.assign(r.poster.size(), {});
+        r.kortuppgifter.assign(r.poster.size(), {});
         break;
     }
     case Format::Vcard: {
@@ -156,6 +161,7 @@ Import läs(QByteArrayView data, const QString &sökväg, std::atomic<qint64> *f
         r.poster = std::move(l.poster);
         r.ersatt = std::move(l.ersatt);
         r.utanPlats = std::move(l.utanPlats);
+        r.kortuppgifter.assign(r.poster.size(), {});
         r.fel = l.fel;
         r.ok = l.fel.isEmpty();
         break;

@@ -27,9 +27,10 @@ inline constexpr qint64 MaxFil = Registerfil::MaxFilstorlek;
 
 struct Import {
     Format format = Format::Register;
-    std::vector<Post> poster;           // in file order, Aktiv left at 0
-    std::vector<bool> ersatt;           // per record: characters the register lacks were replaced
-    std::vector<QStringList> utanPlats; // per record: what did not fit in the notes
+    std::vector<Post> poster;               // in file order, Aktiv left at 0
+    std::vector<bool> ersatt;               // per record: characters the register lacks were replaced
+    std::vector<QStringList> utanPlats;     // per record: what did not fit in the notes
+    std::vector<QStringList> kortuppgifter; // per record: vCard properties about the card itself, not kept
     // Register: the data ended inside a record. vCard and CSV: the Swedish
     // reason the reading stopped early, or the file could not be read at all.
     bool ok = true;

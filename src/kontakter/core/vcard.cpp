@@ -5,9 +5,11 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUuid>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -670,6 +672,32 @@ bool ärTeknisk(const QByteArray &n) {
     return n.startsWith("X-VIKANTO");
 }
 
+// What describes the card itself rather than the person (its kind, where it
+// came from, the program that wrote it, its access class): not kept, only
+// counted in the import's message. A card for an individual says nothing.
+bool ärKortuppgift(const Egenskap &e) {
+    if (e.namn == "KIND")
+        return !likaText(e.text().trimmed(), u"individual");
+    return e.namn == "SOURCE" || e.namn == "MAILER" || e.namn == "CLASS" || e.namn == "NAME";
+}
+
+// The words of a text, in lower case, for comparing two ways of writing one address.
+QStringList ordI(const QString &text) {
+    QStringList ord;
+    QString nu;
+    for (QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            nu += c.toLower();
+        } else if (!nu.isEmpty()) {
+            ord << nu;
+            nu.clear();
+        }
+    }
+    if (!nu.isEmpty())
+        ord << nu;
+    return ord;
+}
+
 QString etikettFör(const QByteArray &n) {
     struct E {
         const char *namn;
@@ -725,6 +753,7 @@ struct Karta {
     bool ersatt = false;
     QStringList extra;
     QStringList utanPlats;
+    QStringList kortuppgifter;
     // An import cleans what it stores (control characters, blanks at either
     // end); the sync keeps a server's text as the card has it.
     bool import = false;
@@ -841,18 +870,59 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     if (!namnFrånN && k.fn >= 0) {
         const QString fn = t[size_t(k.fn)].simplified();
         const qsizetype blank = fn.lastIndexOf(u' ');
-        if (blank < 0) {
+        // A card for a company (no structured name, an organisation): the
+        // display name is the company's name, kept whole as the surname.
+        const Egenskap *org = import ? kort.första("ORG") : nullptr;
+        if (org && !fogaSamman(org->komponenter(), u" ").isEmpty()) {
+            k.sätt(0, fn, k.fn);
+        } else if (blank < 0) {
             k.sätt(1, fn, k.fn);
         } else {
             k.sätt(0, fn.mid(blank + 1), k.fn);
             k.sätt(1, fn.left(blank), k.fn);
         }
     }
+    if (import) {
+        // What a person wrote beside the structured name: a display name that
+        // says something else, and other forms of the name (ALTID, another
+        // language or script), each once.
+        QStringList namn;
+        auto hel = [](const QStringList &d) {
+            return fogaSamman({d.value(3), d.value(1), d.value(2), d.value(0), d.value(4)}, u" ");
+        };
+        if (namnFrånN && k.fn >= 0) {
+            const QStringList d = e[size_t(k.n)].komponenter();
+            const QString fn = t[size_t(k.fn)].simplified();
+            const QString former[] = {fogaSamman({d.value(1), d.value(0)}, u" "),
+                                      fogaSamman({d.value(0), d.value(1)}, u" "),
+                                      fogaSamman({d.value(0), d.value(1)}, u", "),
+                                      fogaSamman({d.value(1), d.value(2), d.value(0)}, u" "), hel(d)};
+            if (!fn.isEmpty() &&
+                std::none_of(std::begin(former), std::end(former), [&fn](const QString &f) { return likaText(f, fn); }))
+                k.extra << QStringLiteral("Visningsnamn: ") + k.lagra(fn);
+            namn << fn << hel(d);
+        } else if (k.fn >= 0) {
+            namn << t[size_t(k.fn)].simplified();
+        }
+        for (size_t i = 0; i < e.size(); ++i) {
+            if (int(i) == k.n || int(i) == k.fn || (slag[i] != S_N && slag[i] != S_FN))
+                continue;
+            const QString annat = slag[i] == S_N ? hel(e[i].komponenter()) : t[i].simplified();
+            if (annat.isEmpty() ||
+                std::any_of(namn.cbegin(), namn.cend(), [&annat](const QString &n) { return likaText(n, annat); }))
+                continue;
+            namn << annat;
+            const QString språk = e[i].parameter("LANGUAGE").trimmed();
+            k.extra << (språk.isEmpty() ? QStringLiteral("Annat namn: ")
+                                        : QStringLiteral("Annat namn (%1): ").arg(k.lagra(språk))) +
+                           k.lagra(annat);
+        }
+    }
     if (k.fn >= 0)
         använd[size_t(k.fn)] = true;
     for (size_t i = 0; i < e.size(); ++i)
         if (slag[i] == S_N || slag[i] == S_FN)
-            använd[i] = true; // a second N or FN repeats the first
+            använd[i] = true; // a second N or FN repeats the first, or was kept above
 
     // Telephones: the typed ones take their fields first, then the untyped
     // ones the first free of Telhem, Mobil, Telarbete.
@@ -1022,9 +1092,34 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     if (!import)
         return k;
 
+    // The words of every address, to tell a LABEL that only repeats one.
+    QSet<QString> adressord;
+    for (size_t i = 0; i < e.size(); ++i)
+        if (slag[i] == S_ADR)
+            for (const QString &d : e[i].komponenter())
+                for (const QString &ord : ordI(d))
+                    adressord.insert(ord);
+
     // Everything else with a value becomes a line in the notes.
     for (size_t i = 0; i < e.size(); ++i) {
-        if (använd[i] || e[i].namn.isEmpty() || ärTeknisk(e[i].namn))
+        if (använd[i] || e[i].namn.isEmpty())
+            continue;
+        if (e[i].namn == "LABEL") {
+            // The address as printed on an envelope: kept when it says more
+            // than the card's addresses.
+            const QString v = t[i].trimmed();
+            const QStringList ord = ordI(v);
+            if (!std::all_of(ord.cbegin(), ord.cend(),
+                             [&adressord](const QString &o) { return adressord.contains(o); }))
+                k.extra << QStringLiteral("Adressetikett: ") + k.lagra(v, u", ");
+            continue;
+        }
+        if (ärKortuppgift(e[i])) {
+            if (!t[i].trimmed().isEmpty() && !k.kortuppgifter.contains(QString::fromLatin1(e[i].namn)))
+                k.kortuppgifter << QString::fromLatin1(e[i].namn);
+            continue;
+        }
+        if (ärTeknisk(e[i].namn))
             continue;
         if (ärBinär(e[i])) {
             const QString v = t[i].trimmed();
@@ -1071,6 +1166,7 @@ Tolkning tillPost(const Kort &kort, Läge läge) {
     t.post = std::move(k.post);
     t.ersatt = k.ersatt;
     t.utanPlats = std::move(k.utanPlats);
+    t.kortuppgifter = std::move(k.kortuppgifter);
     return t;
 }
 

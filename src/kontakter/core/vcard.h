@@ -126,6 +126,9 @@ struct Tolkning {
     // Import: lines that did not fit in the notes, and data that cannot be
     // stored at all (a photo); empty when nothing was lost.
     QStringList utanPlats;
+    // Import: the properties about the card itself that were not kept (KIND,
+    // SOURCE, MAILER, CLASS, NAME), each name once.
+    QStringList kortuppgifter;
 };
 
 Tolkning tillPost(const Kort &kort, Läge läge);
