@@ -362,6 +362,20 @@ private slots:
         QVERIFY(Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Synk).kortuppgifter.isEmpty());
     }
 
+    void importTrimmar() {
+        // Blanks around an imported value go (a country of one blank is no
+        // country), and so do control characters; the sync keeps the text.
+        const QByteArray rader = "N: Berg ;Anna\x07\r\nEMAIL:  anna@example.se \r\nADR:;;Storg 1 ;Umeå;;90325; \r\n"
+                                 "NOTE:\x1B[0m hej\\n\r\n";
+        const Post p = Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Import).post;
+        QCOMPARE((QStringList{p.Efternamn, p.Förnamn, p.Email, p.PostAdress, p.Land, p.Notering1}),
+                 (QStringList{QStringLiteral("Berg"), QStringLiteral("Anna"), QStringLiteral("anna@example.se"),
+                              QStringLiteral("Storg 1"), Tomt(), QStringLiteral("[0m hej")}));
+        const Post s = Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Synk).post;
+        QCOMPARE(s.Email, QStringLiteral("  anna@example.se "));
+        QCOMPARE(s.Land, QStringLiteral(" "));
+    }
+
     void utanPlatsOchErsatt() {
         const QByteArray foto = "PHOTO;ENCODING=b;TYPE=JPEG:" + QByteArray(200, 'A') + "\r\n";
         QByteArray rader = "N:Ğ;a\r\nNOTE:" + QByteArray(1000, 'a') + "\r\n" + foto;

@@ -511,7 +511,8 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
         bool ersatt = false;
         QStringList extra, utanPlats;
         auto lagra = [&](const QString &v) {
-            Teckenbyte::Resultat t = Teckenbyte::importvärde(Noteringar::enRad(v));
+            // Trimmed first, so a line break at either end leaves no mark.
+            Teckenbyte::Resultat t = Teckenbyte::importvärde(Noteringar::enRad(v.trimmed()));
             ersatt = ersatt || t.ersatt;
             return t.text;
         };

@@ -766,7 +766,8 @@ struct Karta {
 
     QString lagra(const QString &v, QStringView radbyte = u" / ") {
         // Line breaks have no place in a field.
-        const QString rad = Noteringar::enRad(v, radbyte);
+        // An import trims first, so a line break at either end leaves no mark.
+        const QString rad = Noteringar::enRad(import ? v.trimmed() : v, radbyte);
         Teckenbyte::Resultat t = import ? Teckenbyte::importvärde(rad) : Teckenbyte::tillCp1252(rad);
         ersatt = ersatt || t.ersatt;
         return t.text;
