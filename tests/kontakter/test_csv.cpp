@@ -334,6 +334,21 @@ private slots:
         QTEST(l.poster.front().Efternamn, "lagrat");
     }
 
+    void utanRubrikrad() {
+        // A file that begins with data has no header: nothing is read, and the reason says so.
+        const QString skäl = QStringLiteral("Filen saknar rubrikrad: den första raden namnger ingen kolumn som "
+                                            "Vikanto7 känner igen, till exempel \"First Name\", \"E-mail Address\" "
+                                            "eller \"Förnamn\".");
+        for (const QByteArray &data : {QByteArray("Anna;Berg;070-1\r\nBo;Ek;070-2\r\n"), QByteArray(),
+                                       QByteArray("Företag AB,Kontor\r\nx,y\r\n")}) {
+            const Csv::Läsning l = Csv::läs(data);
+            QCOMPARE(l.poster.size(), size_t(0));
+            QCOMPARE(l.fel, skäl);
+            QVERIFY(!Csv::harRubrik(data));
+        }
+        QVERIFY(Csv::harRubrik("\r\n\r\nx;E-post\r\n"));
+    }
+
     void tomma_poster() {
         // A row of blanks is a record, and so is a record with no value at
         // all from our own file; only a row of nothing is skipped.

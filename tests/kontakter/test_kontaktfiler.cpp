@@ -206,6 +206,11 @@ private slots:
                                             "1 rad utanför BEGIN:VCARD och END:VCARD lästes förbi.")});
         öppna(d, m.p, m.fil(QStringLiteral("tom.csv"), "Last Name;First Name\r\n"));
         QCOMPARE(m.p.meddelandetexter().back(), QStringLiteral("Filen innehåller inga kontakter som kunde läsas."));
+        öppna(d, m.p, m.fil(QStringLiteral("utan.csv"), "Anna;Berg;070-1\r\nBo;Ek;070-2\r\n"));
+        QCOMPARE(d.Lista->model()->rowCount(), 0);
+        QVERIFY2(m.p.meddelandetexter().back().startsWith(
+                     u"Filen innehåller inga kontakter som kunde läsas.\nFilen saknar rubrikrad: "),
+                 qPrintable(m.p.meddelandetexter().back()));
     }
 
     void kortuppgifterRaknas() {

@@ -170,16 +170,23 @@ QString avkoda(QByteArrayView d) {
 QChar separatorFör(const QString &text) {
     int komma = 0, semikolon = 0, tab = 0;
     bool citat = false;
+    bool sett = false; // the header has begun: blank lines before it do not count
     for (QChar c : text) {
         if (c == u'"')
             citat = !citat;
-        else if (!citat && (c == u'\n' || c == u'\r'))
-            break;
-        else if (!citat && c == u',')
+        else if (!citat && (c == u'\n' || c == u'\r')) {
+            if (sett)
+                break;
+            continue;
+        }
+        sett = sett || !c.isSpace();
+        if (citat)
+            continue;
+        if (c == u',')
             ++komma;
-        else if (!citat && c == u';')
+        else if (c == u';')
             ++semikolon;
-        else if (!citat && c == u'\t')
+        else if (c == u'\t')
             ++tab;
     }
     if (semikolon > komma && semikolon >= tab)
@@ -282,6 +289,10 @@ QString oavslutatCitat(const QString &text, qsizetype citat) {
                           "som avslutar fältet saknas. Posterna före den posten lästes.")
         .arg(radnummer(text, citat));
 }
+
+const QString SaknarRubrik = QStringLiteral(
+    "Filen saknar rubrikrad: den första raden namnger ingen kolumn som Vikanto7 känner igen, till exempel "
+    "\"First Name\", \"E-mail Address\" eller \"Förnamn\".");
 
 // What Google puts between the values of one cell.
 constexpr QStringView Flera = u" ::: ";
@@ -467,8 +478,13 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
         return r;
     }
 
-    // What each column holds.
+    // What each column holds. A first row that names no column the reading
+    // knows is no header but data, and nameless records would come of it.
     const Kolumner kol = kolumner(rubrik);
+    if (!kol.känd()) {
+        r.fel = SaknarRubrik;
+        return r;
+    }
     const int n = kol.antal();
     const std::vector<int> &fältIndex = kol.fältIndex;
     const std::vector<bool> &helt = kol.helt;

@@ -11,7 +11,8 @@
 // Comma-separated contact files, as mail programs, web address books and
 // spreadsheets write them.
 //
-// Reading: the first row is a header whose columns are recognised by name,
+// Reading: the first row is a header whose columns are recognised by name
+// (a file whose first row names none has no header and gives nothing),
 // case-insensitively, in English and Swedish (the exports of the common mail
 // programs and web address books, and our own 17 field names). Comma,
 // semicolon or tab separated, decided from the header; RFC 4180 quoting
