@@ -365,6 +365,40 @@ private slots:
         QCOMPARE(Csv::läs(ut).poster, poster);
     }
 
+    void formler_data() {
+        QTest::addColumn<QString>("värde");
+        QTest::addColumn<QByteArray>("cell");
+        QTest::newRow("likhetstecken") << "=HYPERLINK(\"http://x.test\",\"a\")"
+                                       << QByteArray("\"'=HYPERLINK(\"\"http://x.test\"\",\"\"a\"\")\"");
+        QTest::newRow("snabel-a") << "@cmd|' /C calc'!A0" << QByteArray("'@cmd|' /C calc'!A0");
+        QTest::newRow("plus med text") << "+1+cmd|'/C calc'!A0" << QByteArray("'+1+cmd|'/C calc'!A0");
+        QTest::newRow("minus med text") << "-2-x" << QByteArray("'-2-x");
+        QTest::newRow("telefonnummer") << "+46 8 123 45 67" << QByteArray("+46 8 123 45 67");
+        QTest::newRow("telefon med parentes") << "+46 (0)70-123 45 67" << QByteArray("+46 (0)70-123 45 67");
+        QTest::newRow("negativt tal") << "-12,5" << QByteArray("-12,5");
+        QTest::newRow("bara plus") << "+" << QByteArray("'+");
+        QTest::newRow("apostrof före formel") << "'=1+1" << QByteArray("''=1+1");
+        QTest::newRow("apostrof före nummer") << "'+46 8" << QByteArray("''+46 8");
+        QTest::newRow("vanlig apostrof") << "'t Hooft" << QByteArray("'t Hooft");
+        QTest::newRow("bara apostrofer") << "''" << QByteArray("''");
+    }
+    void formler() {
+        // A cell a spreadsheet would run as a formula is written with an
+        // apostrophe before it, which our own import takes off again.
+        QFETCH(QString, värde);
+        QFETCH(QByteArray, cell);
+        Post p = tom();
+        p.Efternamn = värde;
+        p.Notering2 = värde;
+        const QByteArray ut = Csv::skriv({p});
+        QCOMPARE(ut.split('\n').value(1), cell + ";;;;;;;;;;;;;;;;" + cell + "\r");
+        QCOMPARE(Csv::läs(ut).poster, std::vector<Post>{p});
+        // Another program's file keeps the apostrophe: it is part of the value there.
+        if (cell.startsWith('\''))
+            QCOMPARE(Csv::läs("Last Name;First Name\r\n" + cell + ";x\r\n").poster.front().Efternamn,
+                     QString::fromUtf8(cell));
+    }
+
     void radindelning_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("rader");

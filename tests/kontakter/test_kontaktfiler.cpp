@@ -228,6 +228,26 @@ private slots:
                                             "importerades.")});
     }
 
+    void formlerRundtur() {
+        // Exported as CSV, a value a spreadsheet would run is guarded, and
+        // importing our own file gives every record back exactly.
+        Miljö m;
+        Post a = post(QStringLiteral("=HYPERLINK(\"http://x.test\")"), QStringLiteral("@cmd|' /C calc'!A0"));
+        a.Mobil = QStringLiteral("+46 70 123 45 67");
+        a.Notering1 = QStringLiteral("-rabatt; '=x");
+        Post b = post(QStringLiteral("'+46"), QStringLiteral("Bo"));
+        m.v.PostLista.läggTillAlla({a, b});
+        m.p.väljFil(m.mapp.filePath(QStringLiteral("formler.csv")), 1);
+        Testhjalp::kommando(m.huvud, "MnuExportera");
+        const QByteArray csv = Testmiljo::läs(m.mapp.filePath(QStringLiteral("formler.csv")));
+        QVERIFY(csv.contains("\r\n\"'=HYPERLINK(\"\"http://x.test\"\")\";'@cmd|' /C calc'!A0;;;;+46 70 123 45 67;"));
+        Importera d(m.p, m.v, &m.huvud);
+        öppna(d, m.p, m.mapp.filePath(QStringLiteral("formler.csv")));
+        QCOMPARE(d.ImportPoster.size(), size_t(2));
+        QCOMPARE(d.ImportPoster[0], b);
+        QCOMPARE(d.ImportPoster[1], a);
+    }
+
     void lasanmarkningar() {
         // What the reading passed over is named in the one message the file gives.
         Miljö m;

@@ -294,6 +294,44 @@ const QString SaknarRubrik = QStringLiteral(
     "Filen saknar rubrikrad: den första raden namnger ingen kolumn som Vikanto7 känner igen, till exempel "
     "\"First Name\", \"E-mail Address\" eller \"Förnamn\".");
 
+// Whether a spreadsheet would take the value for a formula: it begins with
+// "=", "@", a tab or a CR, or with "+" or "-" and is not a telephone number
+// or a plain number ("+46 8 123 45 67", "-12,5" are written as they are). A
+// value that begins with apostrophes before such a character is guarded too,
+// so that taking one apostrophe off on reading gives every value back.
+bool ärTalEllerTelefon(const QString &v) {
+    static const QRegularExpression tal(QStringLiteral("^[+-]?[0-9 ()./,-]*[0-9][0-9 ()./,-]*$"));
+    return tal.match(v).hasMatch();
+}
+
+bool behöverSkydd(const QString &v) {
+    qsizetype i = 0;
+    while (i < v.size() && v[i] == u'\'')
+        ++i;
+    if (i >= v.size())
+        return false;
+    const QChar c = v[i];
+    if (c == u'=' || c == u'@' || c == u'\t' || c == u'\r')
+        return true;
+    if (c == u'+' || c == u'-')
+        return i > 0 || !ärTalEllerTelefon(v);
+    return false;
+}
+
+// A value of our own export that carries the guarding apostrophe.
+bool skyddad(const QString &v) {
+    if (!v.startsWith(u'\''))
+        return false;
+    qsizetype i = 0;
+    while (i < v.size() && v[i] == u'\'')
+        ++i;
+    if (i >= v.size())
+        return false;
+    const QChar c = v[i];
+    return c == u'=' || c == u'@' || c == u'\t' || c == u'\r' ||
+           ((c == u'+' || c == u'-') && (i > 1 || !ärTalEllerTelefon(v.mid(1))));
+}
+
 // What Google puts between the values of one cell.
 constexpr QStringView Flera = u" ::: ";
 
@@ -550,7 +588,13 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
         };
         // Several values in one cell, as Google joins them ("a@x.se ::: b@x.se"):
         // the first is the cell's value, the others become lines of the notes.
-        // Our own file holds each value exactly as the register has it.
+        // Our own file holds each value exactly as the register has it, but
+        // for the apostrophe the export put before a value a spreadsheet
+        // would take for a formula.
+        if (egen)
+            for (QString &cell : rad)
+                if (skyddad(cell))
+                    cell.remove(0, 1);
         std::vector<QStringList> fler(size_t(rad.size()));
         for (int i = 0; i < n && i < rad.size() && !egen; ++i)
             if (kol.flera[size_t(i)] && rad[i].contains(Flera)) {
@@ -745,9 +789,11 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
 
 namespace {
 
-void skrivFält(QString &ut, const QString &v) {
-    if (ärTomt(v))
+void skrivFält(QString &ut, const QString &värde) {
+    if (ärTomt(värde))
         return;
+    // A value a spreadsheet would run as a formula gets an apostrophe before it.
+    const QString v = behöverSkydd(värde) ? u'\'' + värde : värde;
     if (v.contains(u';') || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r')) {
         ut += u'"';
         for (QChar c : v) {
