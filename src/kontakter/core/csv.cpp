@@ -722,7 +722,7 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                     const QString former[] = {(f + u' ' + e).trimmed(), (e + u' ' + f).trimmed(),
                                               e.isEmpty() || f.isEmpty() ? (e + f) : e + QStringLiteral(", ") + f};
                     if (std::none_of(std::begin(former), std::end(former), [&](const QString &form) {
-                            return form.compare(lagra(visat), Qt::CaseInsensitive) == 0;
+                            return form.simplified().compare(lagra(visat).simplified(), Qt::CaseInsensitive) == 0;
                         }))
                         extra << QStringLiteral("Visningsnamn: ") + lagra(visat);
                     break;

@@ -889,7 +889,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         // language or script), each once.
         QStringList namn;
         auto hel = [](const QStringList &d) {
-            return fogaSamman({d.value(3), d.value(1), d.value(2), d.value(0), d.value(4)}, u" ");
+            return fogaSamman({d.value(3), d.value(1), d.value(2), d.value(0), d.value(4)}, u" ").simplified();
         };
         if (namnFrånN && k.fn >= 0) {
             const QStringList d = e[size_t(k.n)].komponenter();
@@ -898,8 +898,8 @@ Karta kartlägg(const Kort &kort, Läge läge) {
                                       fogaSamman({d.value(0), d.value(1)}, u" "),
                                       fogaSamman({d.value(0), d.value(1)}, u", "),
                                       fogaSamman({d.value(1), d.value(2), d.value(0)}, u" "), hel(d)};
-            if (!fn.isEmpty() &&
-                std::none_of(std::begin(former), std::end(former), [&fn](const QString &f) { return likaText(f, fn); }))
+            if (!fn.isEmpty() && std::none_of(std::begin(former), std::end(former),
+                                              [&fn](const QString &f) { return likaText(f.simplified(), fn); }))
                 k.extra << QStringLiteral("Visningsnamn: ") + k.lagra(fn);
             namn << fn << hel(d);
         } else if (k.fn >= 0) {
