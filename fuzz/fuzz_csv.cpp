@@ -1,6 +1,7 @@
 // CSV files from anywhere: the reader never crashes or runs away, every
-// record can be stored in the register, and our own CSV of the records reads
-// back to the same records.
+// record can be stored in the register with its values trimmed and free of
+// control characters, and our own CSV of the records reads back to the same
+// records.
 #include "fuzzstod.h"
 #include "kontakter/core/csv.h"
 #include "register/registerfil.h"
@@ -14,20 +15,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Csv::Läsning l = Csv::läs(Fuzzstod::bytes(data, size), g);
     Fuzzstod::krav(l.poster.size() <= 256 && l.ersatt.size() == l.poster.size() &&
                    l.utanPlats.size() == l.poster.size());
-    std::vector<Post> medText;
     for (const Post &p : l.poster) {
         QByteArray ut;
         Fuzzstod::krav(Registerfil::kodaPost(p, ut));
-        bool tom = true;
         for (Fält f : FilOrdning) {
-            Fuzzstod::krav(!(p.*f).isEmpty() && !(p.*f).contains(u'\r') && !(p.*f).contains(u'\n'));
-            tom = tom && ärTomt(p.*f);
+            const QString &v = p.*f;
+            Fuzzstod::krav(!v.isEmpty() && v == v.trimmed());
+            // An imported value holds no control character, not even a tab.
+            for (QChar c : v)
+                Fuzzstod::krav(c.category() != QChar::Other_Control);
         }
         Fuzzstod::krav(p.Notering1.size() <= 1000 && p.Notering2.size() <= 1000);
-        // A record without any value is an empty row, which a reader skips.
-        if (!tom)
-            medText.push_back(p);
     }
-    Fuzzstod::krav(Csv::läs(Csv::skriv(medText)).poster == medText);
+    // Every record read, one without any value included, comes back from our
+    // own CSV of them.
+    Fuzzstod::krav(Csv::läs(Csv::skriv(l.poster)).poster == l.poster);
     return 0;
 }

@@ -1,6 +1,6 @@
 // vCard files from anywhere: the reader never crashes or runs away, every
 // card maps to a record the register can store (Windows-1252, no line break,
-// notes within their boxes), our own card for that record reads back to the
+// notes within their boxes; imported values trimmed, without control characters), our own card for that record reads back to the
 // same record, and a card written back for the record it maps to is the card
 // itself.
 #include "fuzzstod.h"
@@ -31,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const Vcard::Kort &k : l.kort) {
         const Post importerad = Vcard::tillPost(k, Vcard::Läge::Import).post;
         prövaPost(importerad);
+        // An import stores its values trimmed and without control characters.
+        for (Fält f : FilOrdning) {
+            Fuzzstod::krav(importerad.*f == (importerad.*f).trimmed());
+            for (QChar c : importerad.*f)
+                Fuzzstod::krav(c.category() != QChar::Other_Control);
+        }
         const Post post = Vcard::tillPost(k, Vcard::Läge::Synk).post;
         prövaPost(post);
 

@@ -13,13 +13,19 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 
 namespace {
 
@@ -116,13 +122,14 @@ void Importera::Öppna_Click() {
     // A register file is read by the same rules as the register itself; a
     // failure stops quietly and keeps the records read whole before it. A
     // vCard or CSV file that could not be read whole says why.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    Kontaktfil::Import läsning = Kontaktfil::läsFil(dialog.FileName);
+    Kontaktfil::Import läsning;
+    std::vector<Träff> rader;
+    läsMedFörlopp(dialog.FileName, läsning, rader);
     ImportPoster = std::move(läsning.poster);
     Ersatt = std::move(läsning.ersatt);
     UtanPlats = std::move(läsning.utanPlats);
-    Modell->setLines(Träfflista(ImportPoster));
-    QGuiApplication::restoreOverrideCursor();
+    Kortuppgifter = std::move(läsning.kortuppgifter);
+    Modell->setLines(std::move(rader));
     if (läsning.format == Kontaktfil::Format::Register) {
         if (läsning.ok)
             Panel2->setText(PosterText(Modell->rowCount()));
@@ -132,13 +139,70 @@ void Importera::Öppna_Click() {
     if (läsning.oläslig)
         m_plattform.meddelande(this, Importeratexter::KundeInteLäsa(dialog.FileTitle), Texter::Programtitel,
                                Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    else if (ImportPoster.empty())
+        m_plattform.meddelande(this,
+                               (QStringList(Importeratexter::IngaKontakter) +
+                                (läsning.fel.isEmpty() ? QStringList() : QStringList(läsning.fel)) + läsning.varningar)
+                                   .join(u'\n'),
+                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     else if (!läsning.fel.isEmpty())
-        m_plattform.meddelande(this, Importeratexter::LästesDelvis(dialog.FileTitle, läsning.fel), Texter::Programtitel,
-                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        m_plattform.meddelande(
+            this, Importeratexter::LästesDelvis(dialog.FileTitle, QStringList(läsning.fel) + läsning.varningar),
+            Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    else if (!läsning.varningar.isEmpty())
+        m_plattform.meddelande(this, Importeratexter::LästesMedAnmärkningar(dialog.FileTitle, läsning.varningar),
+                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
-QString Importeratexter::LästesDelvis(const QString &fil, const QString &orsak) {
-    return QStringLiteral("Filen %1 kunde inte läsas helt.\n%2").arg(fil, orsak);
+void Importera::läsMedFörlopp(const QString &sökväg, Kontaktfil::Import &läsning, std::vector<Träff> &rader) {
+    // A large file (a million cards) takes seconds to read and sort: that is
+    // done on a thread of its own while the window stays drawn, with the busy
+    // pointer and, past a moment, a progress window over the dialog.
+    std::atomic<qint64> förlopp{0};
+    const qint64 storlek = QFileInfo(sökväg).size();
+    QThread *tråd = QThread::create([&] {
+        läsning = Kontaktfil::läsFil(sökväg, &förlopp);
+        rader = Träfflista(läsning.poster);
+    });
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QProgressDialog fönster(Importeratexter::Läser(QFileInfo(sökväg).fileName()), QString(), 0, 1000, this);
+    fönster.setObjectName(QStringLiteral("Läser"));
+    fönster.setWindowTitle(Texter::Programtitel);
+    fönster.setCancelButton(nullptr);
+    fönster.setWindowModality(Qt::WindowModal);
+    fönster.setAutoClose(false);
+    fönster.setAutoReset(false);
+    fönster.setMinimumDuration(400);
+    fönster.setValue(0);
+    QEventLoop väntan;
+    QTimer klocka;
+    klocka.setInterval(50);
+    connect(&klocka, &QTimer::timeout, &fönster, [&] {
+        const qint64 lästa = förlopp.load(std::memory_order_relaxed);
+        // The sort after the reading shows as the last part of the bar.
+        fönster.setValue(storlek > 0 ? int(std::min<qint64>(950, lästa * 950 / storlek)) : 0);
+    });
+    connect(tråd, &QThread::finished, &väntan, &QEventLoop::quit);
+    tråd->start();
+    klocka.start();
+    // Input to the dialog waits while the file is read; the window is repainted.
+    väntan.exec(QEventLoop::ExcludeUserInputEvents);
+    tråd->wait();
+    delete tråd;
+    klocka.stop();
+    fönster.hide();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+QString Importeratexter::Läser(const QString &fil) { return QStringLiteral("Läser %1...").arg(fil); }
+
+QString Importeratexter::LästesDelvis(const QString &fil, const QStringList &orsaker) {
+    return QStringLiteral("Filen %1 kunde inte läsas helt.\n%2").arg(fil, orsaker.join(u'\n'));
+}
+
+QString Importeratexter::LästesMedAnmärkningar(const QString &fil, const QStringList &anmärkningar) {
+    return QStringLiteral("Filen %1 lästes, men inte allt i den var som det skulle:\n%2")
+        .arg(fil, anmärkningar.join(u'\n'));
 }
 
 QString Importeratexter::KundeInteLäsa(const QString &fil) {
@@ -146,6 +210,13 @@ QString Importeratexter::KundeInteLäsa(const QString &fil) {
                           "är högst %2 MB.")
         .arg(fil)
         .arg(Kontaktfil::MaxFil >> 20);
+}
+
+QString Importeratexter::FulltRegister(int utelämnade, int listade) {
+    return Texter::RegistretFullt + QStringLiteral(" %1 av de %2 posterna i listan fick inte plats och "
+                                                   "importerades inte.")
+                                        .arg(utelämnade)
+                                        .arg(listade);
 }
 
 QString Importeratexter::TeckenErsatta(int antal) {
@@ -164,20 +235,36 @@ QString Importeratexter::FickIntePlats(const QStringList &namn) {
         .arg(lista);
 }
 
-void Importera::berättaOmÄndringar(const std::vector<int> &importerade) {
-    int ersatta = 0;
-    QStringList förlorat;
+QString Importeratexter::Kortuppgifter(int poster, const QStringList &namn) {
+    return (poster == 1 ? QStringLiteral("1 post hade") : QStringLiteral("%1 poster hade").arg(poster)) +
+           QStringLiteral(" uppgifter om själva kortet (%1), som inte importerades.")
+               .arg(namn.join(QStringLiteral(", ")));
+}
+
+void Importera::berättaOmÄndringar(const std::vector<int> &importerade, const QString &först) {
+    int ersatta = 0, medKortuppgifter = 0;
+    QStringList förlorat, kortuppgifter;
     for (int i : importerade) {
+        if (size_t(i) < Kortuppgifter.size() && !Kortuppgifter[size_t(i)].isEmpty()) {
+            ++medKortuppgifter;
+            for (const QString &namn : Kortuppgifter[size_t(i)])
+                if (!kortuppgifter.contains(namn))
+                    kortuppgifter << namn;
+        }
         if (size_t(i) < Ersatt.size() && Ersatt[size_t(i)])
             ++ersatta;
         if (size_t(i) < UtanPlats.size() && !UtanPlats[size_t(i)].isEmpty())
             förlorat << Kontaktfil::visningsnamn(ImportPoster[size_t(i)]);
     }
     QStringList stycken;
+    if (!först.isEmpty())
+        stycken << först;
     if (ersatta > 0)
         stycken << Importeratexter::TeckenErsatta(ersatta);
     if (!förlorat.isEmpty())
         stycken << Importeratexter::FickIntePlats(förlorat);
+    if (medKortuppgifter > 0)
+        stycken << Importeratexter::Kortuppgifter(medKortuppgifter, kortuppgifter);
     if (!stycken.isEmpty())
         m_plattform.meddelande(this, stycken.join(QStringLiteral("\n\n")), Texter::Programtitel,
                                Plattform::Ikon::Information, Plattform::Knappar::Ok);
@@ -241,26 +328,33 @@ void Importera::ImportAlla_Click() {
                                Plattform::Knappar::Ok);
         return;
     }
+    // In list order, each into the lowest free slot. A register that fills up
+    // keeps what fitted and says so once, with how many were left out; only
+    // as many records as there are free slots are copied (a file may list a
+    // million).
+    const std::vector<Träff> &träffar = Modell->träffar();
+    const size_t fria = size_t(std::max(0, Registerfil::MaxPoster - m_v.AntalPoster()));
     std::vector<Post> poster;
     std::vector<int> index;
-    poster.reserve(Modell->träffar().size());
-    for (const Träff &t : Modell->träffar()) {
+    poster.reserve(std::min(träffar.size(), fria));
+    for (const Träff &t : träffar) {
+        if (poster.size() >= fria)
+            break;
         poster.push_back(ImportPoster[size_t(t.index)]);
         index.push_back(t.index);
     }
-    // In list order, each into the lowest free slot. A register that fills up
-    // keeps what fitted and says so once.
     const int tillagda = m_v.PostLista.läggTillAlla(poster);
     index.resize(size_t(tillagda));
-    berättaOmÄndringar(index);
-    if (tillagda < int(poster.size()))
-        VisaFulltRegister(m_plattform, parentWidget());
+    const int utelämnade = int(träffar.size()) - tillagda;
+    berättaOmÄndringar(index,
+                       utelämnade > 0 ? Importeratexter::FulltRegister(utelämnade, int(träffar.size())) : QString());
 }
 
 void Importera::Avbryt_Click() {
     ImportPoster.clear();
     Ersatt.clear();
     UtanPlats.clear();
+    Kortuppgifter.clear();
     Modell->clear();
     QDialog::reject();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "kontakter/core/kontaktfil.h"
 #include "platform/dialog.h"
 #include "register/post.h"
+#include "search/core/traffrad.h"
 
 #include <QDialog>
 #include <QString>
@@ -25,14 +27,23 @@ inline const QString Avbryt = QStringLiteral("&Avbryt");
 inline const QString FilnamnPrefix = QStringLiteral("Filnamn: ");
 inline const QString IngenPostVald = QStringLiteral("Ingen post vald");
 inline const QString IngaPoster = QStringLiteral("Inga poster i listan");
+// A vCard or CSV file that gave no contact at all; what the reading found follows.
+inline const QString IngaKontakter = QStringLiteral("Filen innehåller inga kontakter som kunde läsas.");
 // Register files first, as always; vCard and CSV files beside them.
 inline const QString Filter = QStringLiteral("Registerfiler  (*.rgr)|*.rgr|vCard (*.vcf *.vcard)|*.vcf;*.vcard|"
                                              "Kommaseparerad text (*.csv)|*.csv|"
                                              "Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)|*.rgr;*.vcf;*.vcard;*.csv");
-QString LästesDelvis(const QString &fil, const QString &orsak);
+// Why the reading stopped, then what it passed over, one line each.
+QString LästesDelvis(const QString &fil, const QStringList &orsaker);
+// What a reading that reached the end passed over, one line each.
+QString LästesMedAnmärkningar(const QString &fil, const QStringList &anmärkningar);
 QString KundeInteLäsa(const QString &fil);
+QString Läser(const QString &fil);
+// "Registret är fullt..." with how many of the listed records were left out.
+QString FulltRegister(int utelämnade, int listade);
 QString TeckenErsatta(int antal);
 QString FickIntePlats(const QStringList &namn);
+QString Kortuppgifter(int poster, const QStringList &namn);
 } // namespace Importeratexter
 
 // The import dialog: the records of another register file, one sorted line
@@ -63,6 +74,8 @@ public:
     // and what of it did not fit in the notes (vCard and CSV only).
     std::vector<bool> Ersatt;
     std::vector<QStringList> UtanPlats;
+    // Per record: what a vCard said about the card itself that was not kept.
+    std::vector<QStringList> Kortuppgifter;
 
     void Öppna_Click();
     void ImportEn_Click();
@@ -87,9 +100,13 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // Reads the file and makes its sorted lines off the window's thread,
+    // showing that it works, until both are done.
+    void läsMedFörlopp(const QString &sökväg, Kontaktfil::Import &läsning, std::vector<Träff> &rader);
     void ingenPostVald();
-    // After an import: one message about replaced characters and what did not fit.
-    void berättaOmÄndringar(const std::vector<int> &importerade);
+    // After an import: one message about replaced characters and what did not
+    // fit, with först (a full register) as its first paragraph.
+    void berättaOmÄndringar(const std::vector<int> &importerade, const QString &först = {});
 
     Plattform &m_plattform;
     Variabler &m_v;

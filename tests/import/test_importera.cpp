@@ -314,12 +314,14 @@ private slots:
         QCOMPARE(m.v.PostLista.post(32767).Efternamn, QStringLiteral("Bergman"));
         QCOMPARE(Testhjalp::lista(m.huvud)->model()->rowCount(), RecordTable::MaxPlatser);
         QCOMPARE(m.antalpanel(), QStringLiteral("Poster: 32768"));
-        QCOMPARE(m.p.meddelandetexter(), QStringList{Texter::RegistretFullt});
+        const QString fullt = Texter::RegistretFullt +
+                              QStringLiteral(" 1 av de 3 posterna i listan fick inte plats och importerades inte.");
+        QCOMPARE(m.p.meddelandetexter(), QStringList{fullt});
         // A full register takes no single record either, and says so.
         välj(d, 2);
         QTest::mouseClick(d.ImportEn, Qt::LeftButton);
         QCOMPARE(m.v.AntalPoster(), RecordTable::MaxPlatser);
-        QCOMPARE(m.p.meddelandetexter(), (QStringList{Texter::RegistretFullt, Texter::RegistretFullt}));
+        QCOMPARE(m.p.meddelandetexter(), (QStringList{fullt, Texter::RegistretFullt}));
     }
 
     void text_exakt_som_last() {

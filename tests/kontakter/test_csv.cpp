@@ -15,6 +15,16 @@ Post tom() {
 
 QByteArray u8(const char *s) { return QByteArray(s); }
 
+// The text as UTF-16 without a byte order mark, little endian.
+QByteArray utf16le(const QString &text) {
+    QByteArray ut;
+    for (QChar c : text) {
+        ut += char(c.unicode() & 0xFF);
+        ut += char(c.unicode() >> 8);
+    }
+    return ut;
+}
+
 } // namespace
 
 class TestCsv : public QObject {
@@ -75,6 +85,15 @@ private slots:
             << "1"
             << "Ort"
             << "N2";
+        QTest::newRow("Roundcube-namn")
+            << u8("First Name,Last Name,Email Home,Email Work,Email Other,Home Mobile,Website Home Page,Website Work,"
+                  "City\r\nEva,Lind,,eva@jobb.test,eva@annat.test,076-5,https://eva.test,https://jobb.test,Visby\r\n")
+            << "Lind"
+            << "Eva"
+            << "eva@jobb.test"
+            << "076-5"
+            << "Visby"
+            << "Email Other: eva@annat.test; Website Work: https://jobb.test";
         QTest::newRow("Windows-1252") << QByteArray("Last Name;First Name\r\n\xD6"
                                                     "berg;\xC5sa\r\n")
                                       << "Öberg"
@@ -83,6 +102,12 @@ private slots:
                                       << "-"
                                       << "-"
                                       << "-";
+        QTest::newRow("UTF-16 utan BOM") << utf16le(QStringLiteral("Last Name,First Name\r\nÖberg,Åsa\r\n")) << "Öberg"
+                                         << "Åsa"
+                                         << "-"
+                                         << "-"
+                                         << "-"
+                                         << "-";
         QTest::newRow("UTF-8 med BOM och bara namn")
             << u8("\xEF\xBB\xBFName,E-mail\r\nKarl Johan Ek,k@x.se\r\n") << "Ek"
             << "Karl Johan"
@@ -119,6 +144,111 @@ private slots:
         QTEST(p.Notering2, "notering2");
     }
 
+    void visningsnamn_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("namn"); // Efternamn, Förnamn
+        QTest::addColumn<QString>("notering2");
+        QTest::newRow("samma") << u8("First Name,Last Name,Display Name\r\nAnna,Berg,Berg Anna\r\n")
+                               << QStringList{QStringLiteral("Berg"), QStringLiteral("Anna")} << "-";
+        QTest::newRow("annat") << u8("First Name,Last Name,Display Name\r\nAnna,Berg,Mormor\r\n")
+                               << QStringList{QStringLiteral("Berg"), QStringLiteral("Anna")} << "Visningsnamn: Mormor";
+        QTest::newRow("bara ett företag (Thunderbird)")
+            << u8("First Name,Last Name,Display Name,Company\r\n,,Acer America,Acer America\r\n")
+            << QStringList{QStringLiteral("Acer America"), Tomt()} << "Company: Acer America";
+        QTest::newRow("bara ett namn") << u8("First Name,Last Name,Display Name\r\n,,Karl Johan Ek\r\n")
+                                       << QStringList{QStringLiteral("Ek"), QStringLiteral("Karl Johan")} << "-";
+    }
+    void visningsnamn() {
+        QFETCH(QByteArray, data);
+        const Csv::Läsning l = Csv::läs(data);
+        QCOMPARE(int(l.poster.size()), 1);
+        QTEST((QStringList{l.poster.front().Efternamn, l.poster.front().Förnamn}), "namn");
+        QTEST(l.poster.front().Notering2, "notering2");
+    }
+
+    void svenskaAdresskolumner() {
+        // Outlook in Swedish names the home address's parts in brackets.
+        const Csv::Läsning l = Csv::läs(
+            u8("\"Förnamn\";\"Efternamn\";\"E-postadress\";\"Gatuadress (hem)\";\"Postnummer (hem)\";"
+               "\"Ort (hem)\";\"Land/region (hem)\";\"Postbox (hem)\";\"Telefon (hem)\";\"Mobiltelefon\";"
+               "\"Fax, hem\";\"Arbetstelefon\"\r\n"
+               "\"Åke\";\"Ström\";\"ake@x.se\";\"Byv. 3\";\"98132\";\"Kiruna\";\"Sverige\";\"Box 4\";\"0980-1\";"
+               "\"070-9\";\"0980-2\";\"0980-3\"\r\n"));
+        QCOMPARE(int(l.poster.size()), 1);
+        const Post &p = l.poster.front();
+        QCOMPARE((QStringList{p.Förnamn, p.Efternamn, p.Email, p.PostAdress, p.Postnummer, p.Ort, p.Land, p.Box,
+                              p.Telhem, p.Mobil, p.Fax, p.Telarbete, p.Notering2}),
+                 (QStringList{QStringLiteral("Åke"), QStringLiteral("Ström"), QStringLiteral("ake@x.se"),
+                              QStringLiteral("Byv. 3"), QStringLiteral("98132"), QStringLiteral("Kiruna"),
+                              QStringLiteral("Sverige"), QStringLiteral("Box 4"), QStringLiteral("0980-1"),
+                              QStringLiteral("070-9"), QStringLiteral("0980-2"), QStringLiteral("0980-3"), Tomt()}));
+    }
+
+    void googleTelefoner_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("telefoner"); // Telhem, Telarbete, Mobil, Fax
+        QTest::addColumn<QString>("notering2");
+        QTest::newRow("personsökare och huvudnummer före de typade")
+            << u8("Name,Given Name,Family Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,"
+                  "Phone 3 - Type,Phone 3 - Value,Phone 4 - Type,Phone 4 - Value,Phone 5 - Type,Phone 5 - Value\n"
+                  "Ravi Kumar,Ravi,Kumar,Pager,0740-11,Main,08-22,Home,08-33,* Mobile,070-44,Other,031-55\n")
+            << QStringList{QStringLiteral("08-33"), QStringLiteral("08-22"), QStringLiteral("070-44"), Tomt()}
+            << "Telefon (personsökare): 0740-11; Telefon (annat): 031-55";
+        QTest::newRow("nyare layout med Label")
+            << u8("First Name,Last Name,Phone 1 - Label,Phone 1 - Value,Phone 2 - Label,Phone 2 - Value,"
+                  "Phone 3 - Label,Phone 3 - Value,Phone 4 - Label,Phone 4 - Value\n"
+                  "Mia,Lund,Work Fax,08-9,Mobile,073-1,Mobile,073-2,Work,08-7\n")
+            << QStringList{Tomt(), QStringLiteral("08-7"), QStringLiteral("073-1"), QStringLiteral("08-9")}
+            << "Telefon (mobil): 073-2";
+        QTest::newRow("utan typ och egen etikett")
+            << u8("First Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,Phone 3 - Type,"
+                  "Phone 3 - Value\nOla,,011-1,Stugan,0470-2,Home,011-3\n")
+            << QStringList{QStringLiteral("011-3"), Tomt(), QStringLiteral("011-1"), Tomt()}
+            << "Telefon (Stugan): 0470-2";
+    }
+    void googleTelefoner() {
+        // Each number by its own type first; the general ones into what is
+        // left; the rest into the notes with their type.
+        QFETCH(QByteArray, data);
+        const Csv::Läsning l = Csv::läs(data);
+        QCOMPARE(int(l.poster.size()), 1);
+        const Post &p = l.poster.front();
+        QTEST((QStringList{p.Telhem, p.Telarbete, p.Mobil, p.Fax}), "telefoner");
+        QTEST(p.Notering2, "notering2");
+    }
+
+    void flerVardenICell() {
+        // Google joins the values of one kind in one cell: the first fills
+        // the field, the others go into the notes, numbered or with their type.
+        const QByteArray data =
+            "Given Name,Family Name,E-mail 1 - Type,E-mail 1 - Value,Phone 1 - Type,Phone 1 - Value,Website 1 - Type,"
+            "Website 1 - Value,Address 1 - Street,Address 1 - City,Address 1 - Postal Code,Address 1 - Country,"
+            "Group Membership\n"
+            "Ravi,Kumar,* Home,ravi@example.test ::: ravi2@example.test ::: r3@example.test,Mobile,"
+            "070-1 ::: 070-2,,https://a.test ::: https://b.test,Storg 1 ::: Lillg 2,Umeå ::: Luleå,"
+            "90325 ::: 97100,Sverige ::: Norge,* myContacts ::: Vänner\n";
+        const Csv::Läsning l = Csv::läs(data);
+        QCOMPARE(int(l.poster.size()), 1);
+        const Post &p = l.poster.front();
+        QCOMPARE(p.Email, QStringLiteral("ravi@example.test"));
+        QCOMPARE(p.Mobil, QStringLiteral("070-1"));
+        QCOMPARE(p.Hemsida, QStringLiteral("https://a.test"));
+        QCOMPARE((QStringList{p.PostAdress, p.Ort, p.Postnummer, p.Land}),
+                 (QStringList{QStringLiteral("Storg 1"), QStringLiteral("Umeå"), QStringLiteral("90325"),
+                              QStringLiteral("Sverige")}));
+        QCOMPARE(p.Notering2.split(QStringLiteral("; ")),
+                 (QStringList{
+                     QStringLiteral("Telefon (mobil): 070-2"), QStringLiteral("E-mail 2: ravi2@example.test"),
+                     QStringLiteral("E-mail 3: r3@example.test"), QStringLiteral("Webbadress 2: https://b.test"),
+                     QStringLiteral("Adress 2: Lillg 2, 97100 Luleå, Norge"), QStringLiteral("E-mail 1 - Type: * Home"),
+                     QStringLiteral("Group Membership: * myContacts ::: Vänner")}));
+
+        // Our own file keeps such a value whole.
+        Post egen = tom();
+        egen.Email = QStringLiteral("a@x.se ::: b@x.se");
+        QCOMPARE(Csv::läs(Csv::skriv({egen})).poster, std::vector<Post>{egen});
+    }
+
     void detaljer() {
         // Notes with a line break become one line; a long note continues in
         // Notering2; rows of blanks are skipped; a short row is read.
@@ -141,6 +271,132 @@ private slots:
         g = {};
         g.maxFil = 4;
         QVERIFY(Csv::läs("Last Name\r\nA\r\n", g).fel.contains(u"för stor"));
+    }
+
+    void oavslutat_citat_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("efternamn");
+        QTest::addColumn<int>("rad");
+        QTest::newRow("mitt i filen") << u8("First Name,Last Name\r\nAnna,Berg\r\nPer,\"Ek\r\nLo,Ek\r\nIda,Ros\r\n")
+                                      << QStringList{QStringLiteral("Berg")} << 3;
+        QTest::newRow("efter en citerad radbrytning") << u8("Last Name;Notes\r\nA;\"rad 1\nrad 2\"\r\nB;x\r\n\"C;y\r\n")
+                                                      << QStringList{QStringLiteral("A"), QStringLiteral("B")} << 5;
+        QTest::newRow("i rubriken") << u8("Last Name,\"Notes\r\nA,B\r\n") << QStringList{} << 1;
+    }
+    void oavslutat_citat() {
+        // A quote that is never closed would swallow the rest of the file into
+        // one value: what came before it is read, and the message says where.
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, efternamn);
+        QFETCH(int, rad);
+        const Csv::Läsning l = Csv::läs(data);
+        QStringList lästa;
+        for (const Post &p : l.poster)
+            lästa << p.Efternamn;
+        QCOMPARE(lästa, efternamn);
+        QCOMPARE(l.fel, QStringLiteral("Filen tar slut inne i ett fält inom citattecken, som börjar på rad %1: "
+                                       "citattecknet som avslutar fältet saknas. Posterna före den posten lästes.")
+                            .arg(rad));
+    }
+
+    void importerade_varden_data() {
+        QTest::addColumn<QByteArray>("cell");
+        QTest::addColumn<QString>("lagrat");
+        QTest::newRow("blanka runt") << u8("  anna@example.se ") << "anna@example.se";
+        QTest::newRow("bara blanka") << u8("   ") << "-";
+        QTest::newRow("hårt mellanslag") << u8("\xC2\xA0Umeå\xC2\xA0") << "Umeå";
+        QTest::newRow("NUL, ESC och BEL") << QByteArray("A\0n\x1B[1mn\x07"
+                                                        "a",
+                                                        11)
+                                          << "An[1mna";
+        QTest::newRow("tab blir blank") << u8("Anna\tBerg\t") << "Anna Berg";
+        QTest::newRow("DEL och C1") << u8("x\x7Fy\xC2\x85"
+                                          "z")
+                                    << "xyz";
+        QTest::newRow("bara styrtecken") << u8("\x07\x1B") << "-";
+        QTest::newRow("emoji med sammanfogning") << u8("Lo \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                                                       "\xF0\x9F\x91\xA7 Ek")
+                                                 << "Lo ? Ek";
+        QTest::newRow("flagga och hudton")
+            << u8("\xF0\x9F\x87\xB8\xF0\x9F\x87\xAA\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD") << "??";
+        QTest::newRow("två emoji") << u8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80") << "??";
+        QTest::newRow("bokstav med accent kvar") << u8("Dvo\xC5\x99"
+                                                       "a\xCC\x8A")
+                                                 << "Dvorå";
+    }
+    void importerade_varden() {
+        // Values from a file are stored trimmed, without control characters,
+        // and with one "?" for each character a reader sees that the register
+        // cannot hold.
+        QFETCH(QByteArray, cell);
+        const Csv::Läsning l = Csv::läs("Last Name;First Name\r\n\"" + cell + "\";x\r\n");
+        QCOMPARE(int(l.poster.size()), 1);
+        QTEST(l.poster.front().Efternamn, "lagrat");
+    }
+
+    void utanRubrikrad() {
+        // A file that begins with data has no header: nothing is read, and the reason says so.
+        const QString skäl = QStringLiteral("Filen saknar rubrikrad: den första raden namnger ingen kolumn som "
+                                            "Vikanto7 känner igen, till exempel \"First Name\", \"E-mail Address\" "
+                                            "eller \"Förnamn\".");
+        for (const QByteArray &data : {QByteArray("Anna;Berg;070-1\r\nBo;Ek;070-2\r\n"), QByteArray(),
+                                       QByteArray("Företag AB,Kontor\r\nx,y\r\n")}) {
+            const Csv::Läsning l = Csv::läs(data);
+            QCOMPARE(l.poster.size(), size_t(0));
+            QCOMPARE(l.fel, skäl);
+            QVERIFY(!Csv::harRubrik(data));
+        }
+        QVERIFY(Csv::harRubrik("\r\n\r\nx;E-post\r\n"));
+    }
+
+    void tomma_poster() {
+        // A row of blanks is a record, and so is a record with no value at
+        // all from our own file; only a row of nothing is skipped.
+        const Csv::Läsning l = Csv::läs("Last Name;First Name\r\n  ;\t\r\n;\r\n\r\nB;\r\n");
+        QCOMPARE(int(l.poster.size()), 2);
+        QCOMPARE(l.poster[0], tom());
+        QCOMPARE(l.poster[1].Efternamn, QStringLiteral("B"));
+
+        Post b = tom();
+        b.Förnamn = QStringLiteral("Bo");
+        const std::vector<Post> poster = {tom(), b, tom()};
+        const QByteArray ut = Csv::skriv(poster);
+        QVERIFY(ut.contains("\r\n\"\";;;;;;;;;;;;;;;;\r\n"));
+        QCOMPARE(Csv::läs(ut).poster, poster);
+    }
+
+    void formler_data() {
+        QTest::addColumn<QString>("värde");
+        QTest::addColumn<QByteArray>("cell");
+        QTest::newRow("likhetstecken") << "=HYPERLINK(\"http://x.test\",\"a\")"
+                                       << QByteArray("\"'=HYPERLINK(\"\"http://x.test\"\",\"\"a\"\")\"");
+        QTest::newRow("snabel-a") << "@cmd|' /C calc'!A0" << QByteArray("'@cmd|' /C calc'!A0");
+        QTest::newRow("plus med text") << "+1+cmd|'/C calc'!A0" << QByteArray("'+1+cmd|'/C calc'!A0");
+        QTest::newRow("minus med text") << "-2-x" << QByteArray("'-2-x");
+        QTest::newRow("telefonnummer") << "+46 8 123 45 67" << QByteArray("+46 8 123 45 67");
+        QTest::newRow("telefon med parentes") << "+46 (0)70-123 45 67" << QByteArray("+46 (0)70-123 45 67");
+        QTest::newRow("negativt tal") << "-12,5" << QByteArray("-12,5");
+        QTest::newRow("bara plus") << "+" << QByteArray("'+");
+        QTest::newRow("apostrof före formel") << "'=1+1" << QByteArray("''=1+1");
+        QTest::newRow("apostrof före nummer") << "'+46 8" << QByteArray("''+46 8");
+        QTest::newRow("vanlig apostrof") << "'t Hooft" << QByteArray("'t Hooft");
+        QTest::newRow("bara apostrofer") << "''" << QByteArray("''");
+    }
+    void formler() {
+        // A cell a spreadsheet would run as a formula is written with an
+        // apostrophe before it, which our own import takes off again.
+        QFETCH(QString, värde);
+        QFETCH(QByteArray, cell);
+        Post p = tom();
+        p.Efternamn = värde;
+        p.Notering2 = värde;
+        const QByteArray ut = Csv::skriv({p});
+        QCOMPARE(ut.split('\n').value(1), cell + ";;;;;;;;;;;;;;;;" + cell + "\r");
+        QCOMPARE(Csv::läs(ut).poster, std::vector<Post>{p});
+        // Another program's file keeps the apostrophe: it is part of the value there.
+        if (cell.startsWith('\''))
+            QCOMPARE(Csv::läs("Last Name;First Name\r\n" + cell + ";x\r\n").poster.front().Efternamn,
+                     QString::fromUtf8(cell));
     }
 
     void radindelning_data() {

@@ -8,12 +8,15 @@
 #include "kontakter/exportera.h"
 #include "mainwindow/interface.h"
 #include "register/registerfil.h"
+#include "register/texter.h"
 #include "testhjalp.h"
 #include "testmiljo.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QtTest>
@@ -112,6 +115,163 @@ private slots:
             m.p.meddelanden.back().text.startsWith(u"Filen saknas.vcf kunde inte läsas.\nKontrollera att den finns"));
         öppna(d, m.p, m.mapp.filePath(QStringLiteral("saknas.rgr")));
         QCOMPARE(m.p.meddelanden.size(), 2);
+    }
+
+    void innehalletAvgor() {
+        // A register saved under a contact file's name is read as a register;
+        // a CSV file of exactly 17 lines stays a CSV file, by its header.
+        Miljö m;
+        Importera d(m.p, m.v, &m.huvud);
+        QByteArray registret;
+        for (const Post &p : {post(QStringLiteral("Öberg"), QStringLiteral("Åsa")),
+                              post(QStringLiteral("Berg"), QStringLiteral("Anna"))})
+            QVERIFY(Registerfil::kodaPost(p, registret));
+        for (const char *namn : {"register.vcf", "register.csv", "register.vcard"}) {
+            öppna(d, m.p, m.fil(QString::fromUtf8(namn), registret));
+            QCOMPARE(rader(d.Lista),
+                     (QStringList{QStringLiteral("Berg           Anna"), QStringLiteral("Öberg          Åsa")}));
+            QCOMPARE(d.ImportPoster[0], post(QStringLiteral("Öberg"), QStringLiteral("Åsa")));
+        }
+        QByteArray csv = "Last Name;First Name\r\n";
+        for (int i = 0; i < 16; ++i)
+            csv += "Ek;Bo" + QByteArray::number(i) + "\r\n";
+        QCOMPARE(csv.count("\r\n"), 17);
+        öppna(d, m.p, m.fil(QStringLiteral("sjutton.csv"), csv));
+        QCOMPARE(d.ImportPoster.size(), size_t(16));
+        QCOMPARE(d.ImportPoster[15].Förnamn, QStringLiteral("Bo15"));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+    }
+
+    void enMiljonKort() {
+        // A million cards: the window keeps running its events while the file
+        // is read, with the busy pointer and a progress window; the list holds
+        // every card, and "Importera alla" fills the register and says how
+        // many were left out.
+        Miljö m;
+        Importera d(m.p, m.v, &m.huvud);
+        QByteArray data;
+        data.reserve(40 << 20);
+        for (int i = 0; i < 1000000; ++i)
+            data += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ek" + QByteArray::number(i) + ";Bo\r\nEND:VCARD\r\n";
+        const QString sökväg = m.fil(QStringLiteral("miljon.vcf"), data);
+        data.clear();
+        bool iGång = false, upptagen = false;
+        QString förloppstext;
+        QTimer klocka;
+        klocka.setInterval(5);
+        connect(&klocka, &QTimer::timeout, &d, [&] {
+            if (!iGång)
+                return;
+            const QCursor *markör = QGuiApplication::overrideCursor();
+            upptagen = upptagen || (markör && markör->shape() == Qt::WaitCursor);
+            if (auto *f = d.findChild<QProgressDialog *>(QStringLiteral("Läser")))
+                förloppstext = f->labelText();
+        });
+        klocka.start();
+        iGång = true;
+        öppna(d, m.p, sökväg);
+        iGång = false;
+        QVERIFY(upptagen);
+        QCOMPARE(förloppstext, QStringLiteral("Läser miljon.vcf..."));
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(d.Lista->model()->rowCount(), 1000000);
+        QCOMPARE(d.Panel2->text(), PosterText(1000000));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), Registerfil::MaxPoster);
+        QCOMPARE(m.p.meddelandetexter(),
+                 QStringList{Texter::RegistretFullt + QStringLiteral(" 967232 av de 1000000 posterna i listan fick "
+                                                                     "inte plats och importerades inte.")});
+    }
+
+    void utf16OchIngaKontakter() {
+        // A UTF-16 vCard without byte order mark is listed; a file that gives
+        // no contact at all says so.
+        Miljö m;
+        Importera d(m.p, m.v, &m.huvud);
+        QByteArray utf16;
+        for (QChar c : QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ärlig;Åsa\r\nEND:VCARD\r\n")) {
+            utf16 += char(c.unicode() & 0xFF);
+            utf16 += char(c.unicode() >> 8);
+        }
+        öppna(d, m.p, m.fil(QStringLiteral("telefon.vcf"), utf16));
+        QCOMPARE(rader(d.Lista), QStringList{QStringLiteral("Ärlig          Åsa")});
+        QCOMPARE(m.p.meddelanden.size(), 0);
+
+        öppna(d, m.p, m.fil(QStringLiteral("tom.vcf"), "inget kort här\r\n"));
+        QCOMPARE(d.Lista->model()->rowCount(), 0);
+        QCOMPARE(m.p.meddelandetexter(),
+                 QStringList{QStringLiteral("Filen innehåller inga kontakter som kunde läsas.\n"
+                                            "1 rad utanför BEGIN:VCARD och END:VCARD lästes förbi.")});
+        öppna(d, m.p, m.fil(QStringLiteral("tom.csv"), "Last Name;First Name\r\n"));
+        QCOMPARE(m.p.meddelandetexter().back(), QStringLiteral("Filen innehåller inga kontakter som kunde läsas."));
+        öppna(d, m.p, m.fil(QStringLiteral("utan.csv"), "Anna;Berg;070-1\r\nBo;Ek;070-2\r\n"));
+        QCOMPARE(d.Lista->model()->rowCount(), 0);
+        QVERIFY2(m.p.meddelandetexter().back().startsWith(
+                     u"Filen innehåller inga kontakter som kunde läsas.\nFilen saknar rubrikrad: "),
+                 qPrintable(m.p.meddelandetexter().back()));
+    }
+
+    void kortuppgifterRaknas() {
+        // What describes the card itself is counted in the import's one message.
+        Miljö m;
+        Importera d(m.p, m.v, &m.huvud);
+        öppna(d, m.p,
+              m.fil(QStringLiteral("kort.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Berg;Anna\r\nCLASS:PRIVATE\r\n"
+                                                "SOURCE:https://x.test/a.vcf\r\nEND:VCARD\r\nBEGIN:VCARD\r\n"
+                                                "VERSION:3.0\r\nN:Ek;Bo\r\nCLASS:PUBLIC\r\nEND:VCARD\r\n"));
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), 2);
+        QCOMPARE(m.p.meddelandetexter(),
+                 QStringList{QStringLiteral("2 poster hade uppgifter om själva kortet (CLASS, SOURCE), som inte "
+                                            "importerades.")});
+    }
+
+    void formlerRundtur() {
+        // Exported as CSV, a value a spreadsheet would run is guarded, and
+        // importing our own file gives every record back exactly.
+        Miljö m;
+        Post a = post(QStringLiteral("=HYPERLINK(\"http://x.test\")"), QStringLiteral("@cmd|' /C calc'!A0"));
+        a.Mobil = QStringLiteral("+46 70 123 45 67");
+        a.Notering1 = QStringLiteral("-rabatt; '=x");
+        Post b = post(QStringLiteral("'+46"), QStringLiteral("Bo"));
+        m.v.PostLista.läggTillAlla({a, b});
+        m.p.väljFil(m.mapp.filePath(QStringLiteral("formler.csv")), 1);
+        Testhjalp::kommando(m.huvud, "MnuExportera");
+        const QByteArray csv = Testmiljo::läs(m.mapp.filePath(QStringLiteral("formler.csv")));
+        QVERIFY(csv.contains("\r\n\"'=HYPERLINK(\"\"http://x.test\"\")\";'@cmd|' /C calc'!A0;;;;+46 70 123 45 67;"));
+        Importera d(m.p, m.v, &m.huvud);
+        öppna(d, m.p, m.mapp.filePath(QStringLiteral("formler.csv")));
+        QCOMPARE(d.ImportPoster.size(), size_t(2));
+        QCOMPARE(d.ImportPoster[0], b);
+        QCOMPARE(d.ImportPoster[1], a);
+    }
+
+    void lasanmarkningar() {
+        // What the reading passed over is named in the one message the file gives.
+        Miljö m;
+        Importera d(m.p, m.v, &m.huvud);
+        const QByteArray data = "skräp\r\nBEGIN:VCARD\r\nN:Agent;Anna\r\nAGENT:BEGIN:VCARD\r\nN:Inne;Ida\r\n"
+                                "END:VCARD\r\nEND:VCARD\r\nmer skräp\r\nBEGIN:VCARD\r\nN:Öppen;Olle\r\n";
+        öppna(d, m.p, m.fil(QStringLiteral("anm.vcf"), data));
+        QCOMPARE(rader(d.Lista),
+                 (QStringList{QStringLiteral("Agent          Anna"), QStringLiteral("Öppen          Olle")}));
+        QCOMPARE(m.p.meddelanden.size(), 1);
+        QCOMPARE(m.p.meddelanden.back().text,
+                 QStringLiteral("Filen anm.vcf lästes, men inte allt i den var som det skulle:\n"
+                                "Kortet på rad 2 har ett kort inuti sig (rad 4); det inre kortet lästes förbi.\n"
+                                "Kortet på rad 9 avslutades inte med END:VCARD; det lästes ändå.\n"
+                                "2 rader utanför BEGIN:VCARD och END:VCARD lästes förbi."));
+
+        // A CSV file with a quote it never closes lists the records before it.
+        öppna(d, m.p, m.fil(QStringLiteral("citat.csv"), "First Name;Last Name\r\nAnna;Berg\r\nBo;\"Ek\r\nCe;Ros\r\n"));
+        QCOMPARE(rader(d.Lista), QStringList{QStringLiteral("Berg           Anna")});
+        QCOMPARE(m.p.meddelanden.size(), 2);
+        QCOMPARE(m.p.meddelanden.back().text,
+                 QStringLiteral("Filen citat.csv kunde inte läsas helt.\nFilen tar slut inne i ett fält inom "
+                                "citattecken, som börjar på rad 3: citattecknet som avslutar fältet saknas. "
+                                "Posterna före den posten lästes."));
     }
 
     void exportera() {

@@ -76,6 +76,27 @@ std::vector<Post> allaFormer() {
     return ut;
 }
 
+// The text as UTF-16 without a byte order mark.
+QByteArray utf16(const QString &text, bool storEndian) {
+    QByteArray ut;
+    for (QChar c : text) {
+        const char hög = char(c.unicode() >> 8), låg = char(c.unicode() & 0xFF);
+        ut += storEndian ? hög : låg;
+        ut += storEndian ? låg : hög;
+    }
+    return ut;
+}
+
+// A record as an import gives it back: every value trimmed of blanks at
+// either end (a value of only blanks empty); the sync keeps it as it is.
+Post importerad(Post p) {
+    for (Fält f : FilOrdning) {
+        const QString v = (p.*f).trimmed();
+        p.*f = v.isEmpty() ? Tomt() : v;
+    }
+    return p;
+}
+
 } // namespace
 
 class TestVcard : public QObject {
@@ -149,6 +170,14 @@ private slots:
                                 << 1 << "Öst"
                                 << "Ia"
                                 << "-";
+        // Without a byte order mark, told by the zero bytes, both byte orders.
+        const QString text16 = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Åsk;Eva\r\nNOTE:ö\r\nEND:VCARD\r\n");
+        QTest::newRow("UTF-16LE utan BOM") << utf16(text16, false) << 1 << "Åsk"
+                                           << "Eva"
+                                           << "ö";
+        QTest::newRow("UTF-16BE utan BOM") << utf16(text16, true) << 1 << "Åsk"
+                                           << "Eva"
+                                           << "ö";
     }
     void lasning() {
         QFETCH(QByteArray, data);
@@ -285,6 +314,68 @@ private slots:
             QCOMPARE(p.*FilOrdning[size_t(i)], väntad.*FilOrdning[size_t(i)]);
     }
 
+    void namnOchEtiketter_data() {
+        QTest::addColumn<QByteArray>("rader");
+        QTest::addColumn<QStringList>("namn"); // Efternamn, Förnamn
+        QTest::addColumn<QString>("notering2");
+        QTest::addColumn<QStringList>("kortuppgifter");
+        const QStringList berg{QStringLiteral("Berg"), QStringLiteral("Anna")};
+        QTest::newRow("samma visningsnamn")
+            << QByteArray("N:Berg;Anna;;;\r\nFN:anna berg\r\n") << berg << "-" << QStringList{};
+        QTest::newRow("annat visningsnamn")
+            << QByteArray("N:Berg;Anna;;;\r\nFN:Mamma Anna\r\n") << berg << "Visningsnamn: Mamma Anna" << QStringList{};
+        QTest::newRow("visningsnamn med mellannamn")
+            << QByteArray("N:Berg;Anna;Maria;Dr.;\r\nFN:Dr. Anna Maria Berg\r\n") << berg
+            << "Mellannamn: Maria; Förled: Dr." << QStringList{};
+        QTest::newRow("bara ett företag")
+            << QByteArray("N:;;;;\r\nFN:Acer America\r\nORG:Acer America\r\n")
+            << QStringList{QStringLiteral("Acer America"), Tomt()} << "Organisation: Acer America" << QStringList{};
+        QTest::newRow("andra namn (ALTID)")
+            << QByteArray("N;ALTID=1;LANGUAGE=sv:Ström;Åke;;;\r\nN;ALTID=1;LANGUAGE=en:Strom;Ake;;;\r\n"
+                          "FN;ALTID=1;LANGUAGE=sv:Åke Ström\r\nFN;ALTID=1;LANGUAGE=en:Ake Strom\r\n"
+                          "FN:Åke Ström\r\n")
+            << QStringList{QStringLiteral("Ström"), QStringLiteral("Åke")} << "Annat namn (en): Ake Strom"
+            << QStringList{};
+        QTest::newRow("adressetikett som upprepar adressen")
+            << QByteArray("N:Berg;Anna\r\nADR;TYPE=HOME:;;Storg 1;Umeå;;90325;Sverige\r\n"
+                          "LABEL;TYPE=HOME:Storg 1\\n90325 UMEÅ\\nSverige\r\n")
+            << berg << "-" << QStringList{};
+        QTest::newRow("adressetikett med mer")
+            << QByteArray("N:Berg;Anna\r\nADR:;;Storg 1;Umeå;;90325;\r\nLABEL:c/o Ek\\nStorg 1\\n90325 Umeå\r\n")
+            << berg << "Adressetikett: c/o Ek, Storg 1, 90325 Umeå" << QStringList{};
+        QTest::newRow("uppgifter om kortet")
+            << QByteArray("N:Berg;Anna\r\nKIND:individual\r\nCLASS:PRIVATE\r\nSOURCE:https://x.test/a.vcf\r\n"
+                          "MAILER:Post 1.0\r\nKIND:org\r\nCLASS:PUBLIC\r\n")
+            << berg << "-"
+            << QStringList{QStringLiteral("CLASS"), QStringLiteral("SOURCE"), QStringLiteral("MAILER"),
+                           QStringLiteral("KIND")};
+    }
+    void namnOchEtiketter() {
+        // A display name, another form of the name and an envelope label are
+        // kept where they say something; what describes the card is counted.
+        QFETCH(QByteArray, rader);
+        const Vcard::Tolkning t = Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Import);
+        QTEST((QStringList{t.post.Efternamn, t.post.Förnamn}), "namn");
+        QTEST(t.post.Notering2, "notering2");
+        QTEST(t.kortuppgifter, "kortuppgifter");
+        // The sync maps only the fields, and never counts.
+        QVERIFY(Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Synk).kortuppgifter.isEmpty());
+    }
+
+    void importTrimmar() {
+        // Blanks around an imported value go (a country of one blank is no
+        // country), and so do control characters; the sync keeps the text.
+        const QByteArray rader = "N: Berg ;Anna\x07\r\nEMAIL:  anna@example.se \r\nADR:;;Storg 1 ;Umeå;;90325; \r\n"
+                                 "NOTE:\x1B[0m hej\\n\r\n";
+        const Post p = Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Import).post;
+        QCOMPARE((QStringList{p.Efternamn, p.Förnamn, p.Email, p.PostAdress, p.Land, p.Notering1}),
+                 (QStringList{QStringLiteral("Berg"), QStringLiteral("Anna"), QStringLiteral("anna@example.se"),
+                              QStringLiteral("Storg 1"), Tomt(), QStringLiteral("[0m hej")}));
+        const Post s = Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Synk).post;
+        QCOMPARE(s.Email, QStringLiteral("  anna@example.se "));
+        QCOMPARE(s.Land, QStringLiteral(" "));
+    }
+
     void utanPlatsOchErsatt() {
         const QByteArray foto = "PHOTO;ENCODING=b;TYPE=JPEG:" + QByteArray(200, 'A') + "\r\n";
         QByteArray rader = "N:Ğ;a\r\nNOTE:" + QByteArray(1000, 'a') + "\r\n" + foto;
@@ -392,8 +483,9 @@ private slots:
             const QByteArray text = Vcard::nyttKort(p, Vcard::nyttUid());
             for (Vcard::Läge läge : {Vcard::Läge::Import, Vcard::Läge::Synk}) {
                 const Vcard::Tolkning t = Vcard::tillPost(ettKort(text), läge);
+                const Post väntad = läge == Vcard::Läge::Import ? importerad(p) : p;
                 for (int i = 0; i < AntalFält; ++i)
-                    QCOMPARE(t.post.*FilOrdning[size_t(i)], p.*FilOrdning[size_t(i)]);
+                    QCOMPARE(t.post.*FilOrdning[size_t(i)], väntad.*FilOrdning[size_t(i)]);
                 QVERIFY(!t.ersatt);
                 QVERIFY(t.utanPlats.isEmpty());
             }
@@ -542,7 +634,8 @@ private slots:
             QVERIFY(delvis.poster == enLäsning);
             QCOMPARE(delvis.ersatt.size(), enLäsning.size());
             if (!trasig)
-                QVERIFY(delvis.poster == poster);
+                for (size_t i = 0; i < poster.size(); ++i)
+                    QCOMPARE(delvis.poster[i], importerad(poster[i]));
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -25,104 +26,117 @@ struct Kolumnnamn {
     const char16_t *namn; // lower case, single blanks
 };
 
-// Column names of the common exports (Outlook, Thunderbird, Google, Apple,
-// their Swedish versions) and our own names, which come from Namn.
+// Column names of the common exports, in English and Swedish, as the
+// exporters write them (Outlook, Thunderbird, Google, Apple, Roundcube and
+// others, and their Swedish versions); our own names come from Namn. Names
+// are compared in lower case with single blanks, and with brackets and commas
+// as blanks, so "Gatuadress (hem)" and "Fax, hem" are "gatuadress hem" and
+// "fax hem". A second column for a field already filled goes into the notes
+// under its own name.
+// clang-format off
 const Kolumnnamn Kända[] = {
-    {&Post::Efternamn, u"last name"},
-    {&Post::Efternamn, u"family name"},
-    {&Post::Efternamn, u"surname"},
-    {&Post::Förnamn, u"first name"},
-    {&Post::Förnamn, u"given name"},
-    {&Post::Smeknamn, u"nickname"},
-    {&Post::Smeknamn, u"nick name"},
-    {&Post::Telhem, u"home phone"},
-    {&Post::Telhem, u"home telephone"},
-    {&Post::Telhem, u"hemtelefon"},
-    {&Post::Telhem, u"telefon hem"},
-    {&Post::Telhem, u"telefon (hem)"},
-    {&Post::Telarbete, u"business phone"},
-    {&Post::Telarbete, u"work phone"},
-    {&Post::Telarbete, u"arbetstelefon"},
-    {&Post::Telarbete, u"telefon arbete"},
-    {&Post::Telarbete, u"telefon (arbete)"},
-    {&Post::Mobil, u"mobile phone"},
-    {&Post::Mobil, u"mobile number"},
-    {&Post::Mobil, u"cell phone"},
-    {&Post::Mobil, u"mobile"},
-    {&Post::Mobil, u"mobiltelefon"},
-    {&Post::Mobil, u"mobilnummer"},
-    {&Post::Fax, u"fax number"},
-    {&Post::Fax, u"fax"},
-    {&Post::Fax, u"business fax"},
-    {&Post::Fax, u"home fax"},
-    {&Post::Fax, u"fax arbete"},
-    {&Post::Fax, u"fax hem"},
-    {&Post::Fax, u"faxnummer"},
-    {&Post::Email, u"primary email"},
-    {&Post::Email, u"e-mail address"},
-    {&Post::Email, u"email address"},
-    {&Post::Email, u"e-mail 1 - value"},
-    {&Post::Email, u"e-mail"},
-    {&Post::Email, u"email"},
-    {&Post::Email, u"e-post"},
-    {&Post::Email, u"e-postadress"},
+    // Names.
+    {&Post::Efternamn, u"last name"},        {&Post::Efternamn, u"family name"},
+    {&Post::Efternamn, u"surname"},          {&Post::Efternamn, u"efternamn"},
+    {&Post::Förnamn, u"first name"},         {&Post::Förnamn, u"given name"},
+    {&Post::Förnamn, u"förnamn"},            {&Post::Förnamn, u"tilltalsnamn"},
+    {&Post::Smeknamn, u"nickname"},          {&Post::Smeknamn, u"nick name"},
+    {&Post::Smeknamn, u"smeknamn"},
+    // Telephones.
+    {&Post::Telhem, u"home phone"},          {&Post::Telhem, u"home phone 2"},
+    {&Post::Telhem, u"home telephone"},      {&Post::Telhem, u"phone home"},
+    {&Post::Telhem, u"telephone"},           {&Post::Telhem, u"phone"},
+    {&Post::Telhem, u"hemtelefon"},          {&Post::Telhem, u"hemtelefon 2"},
+    {&Post::Telhem, u"telefon hem"},         {&Post::Telhem, u"telefon"},
+    {&Post::Telarbete, u"business phone"},   {&Post::Telarbete, u"business phone 2"},
+    {&Post::Telarbete, u"work phone"},       {&Post::Telarbete, u"phone work"},
+    {&Post::Telarbete, u"company main phone"},
+    {&Post::Telarbete, u"arbetstelefon"},    {&Post::Telarbete, u"arbetstelefon 2"},
+    {&Post::Telarbete, u"telefon arbete"},   {&Post::Telarbete, u"företagets växel"},
+    {&Post::Mobil, u"mobile phone"},         {&Post::Mobil, u"mobile number"},
+    {&Post::Mobil, u"cell phone"},           {&Post::Mobil, u"cellular phone"},
+    {&Post::Mobil, u"mobile"},               {&Post::Mobil, u"home mobile"},
+    {&Post::Mobil, u"work mobile"},          {&Post::Mobil, u"mobile home"},
+    {&Post::Mobil, u"mobile work"},          {&Post::Mobil, u"phone mobile"},
+    {&Post::Mobil, u"mobiltelefon"},         {&Post::Mobil, u"mobilnummer"},
+    {&Post::Mobil, u"mobil"},                {&Post::Mobil, u"telefon mobil"},
+    {&Post::Fax, u"fax number"},             {&Post::Fax, u"fax"},
+    {&Post::Fax, u"business fax"},           {&Post::Fax, u"home fax"},
+    {&Post::Fax, u"work fax"},               {&Post::Fax, u"other fax"},
+    {&Post::Fax, u"fax work"},               {&Post::Fax, u"fax home"},
+    {&Post::Fax, u"fax arbete"},             {&Post::Fax, u"fax hem"},
+    {&Post::Fax, u"faxnummer"},              {&Post::Fax, u"telefax"},
+    // E-mail.
+    {&Post::Email, u"primary email"},        {&Post::Email, u"secondary email"},
+    {&Post::Email, u"e-mail address"},       {&Post::Email, u"email address"},
+    {&Post::Email, u"e-mail 2 address"},     {&Post::Email, u"e-mail 3 address"},
+    {&Post::Email, u"e-mail 1 - value"},     {&Post::Email, u"e-mail"},
+    {&Post::Email, u"email"},                {&Post::Email, u"email home"},
+    {&Post::Email, u"email work"},           {&Post::Email, u"email other"},
+    {&Post::Email, u"home email"},           {&Post::Email, u"work email"},
+    {&Post::Email, u"other email"},          {&Post::Email, u"personal email"},
+    {&Post::Email, u"e-post"},               {&Post::Email, u"e-postadress"},
+    {&Post::Email, u"e-post 2 adress"},      {&Post::Email, u"e-post 3 adress"},
+    {&Post::Email, u"e-post hem"},           {&Post::Email, u"e-post arbete"},
     {&Post::Email, u"epost"},
-    {&Post::Hemsida, u"web page"},
-    {&Post::Hemsida, u"web page 1"},
-    {&Post::Hemsida, u"website 1 - value"},
-    {&Post::Hemsida, u"web address"},
-    {&Post::Hemsida, u"home page"},
-    {&Post::Hemsida, u"webpage"},
-    {&Post::Hemsida, u"website"},
-    {&Post::Hemsida, u"personal web page"},
-    {&Post::Hemsida, u"webbsida"},
-    {&Post::Hemsida, u"webbadress"},
-    {&Post::PostAdress, u"home street"},
-    {&Post::PostAdress, u"home address"},
-    {&Post::PostAdress, u"street"},
+    // Web.
+    {&Post::Hemsida, u"web page"},           {&Post::Hemsida, u"web page 1"},
+    {&Post::Hemsida, u"web page 2"},         {&Post::Hemsida, u"website 1 - value"},
+    {&Post::Hemsida, u"web address"},        {&Post::Hemsida, u"home page"},
+    {&Post::Hemsida, u"webpage"},            {&Post::Hemsida, u"website"},
+    {&Post::Hemsida, u"website home page"},  {&Post::Hemsida, u"website work"},
+    {&Post::Hemsida, u"website home"},       {&Post::Hemsida, u"website other"},
+    {&Post::Hemsida, u"personal web page"},  {&Post::Hemsida, u"business web page"},
+    {&Post::Hemsida, u"webbsida"},           {&Post::Hemsida, u"webbadress"},
+    {&Post::Hemsida, u"webbplats"},
+    // The home address.
+    {&Post::PostAdress, u"home street"},     {&Post::PostAdress, u"home address"},
+    {&Post::PostAdress, u"street"},          {&Post::PostAdress, u"street address"},
+    {&Post::PostAdress, u"home street address"},
     {&Post::PostAdress, u"address 1 - street"},
-    {&Post::PostAdress, u"gatuadress"},
-    {&Post::PostAdress, u"gatuadress hem"},
-    {&Post::PostAdress, u"adress"},
-    {&Post::Postnummer, u"home postal code"},
-    {&Post::Postnummer, u"home zipcode"},
-    {&Post::Postnummer, u"home zip"},
-    {&Post::Postnummer, u"home zip code"},
-    {&Post::Postnummer, u"postal code"},
-    {&Post::Postnummer, u"zip code"},
-    {&Post::Postnummer, u"zip"},
-    {&Post::Postnummer, u"address 1 - postal code"},
+    {&Post::PostAdress, u"gatuadress"},      {&Post::PostAdress, u"gatuadress hem"},
+    {&Post::PostAdress, u"adress"},          {&Post::PostAdress, u"adress hem"},
+    {&Post::Postnummer, u"home postal code"}, {&Post::Postnummer, u"home zipcode"},
+    {&Post::Postnummer, u"home zip"},        {&Post::Postnummer, u"home zip code"},
+    {&Post::Postnummer, u"home postcode"},   {&Post::Postnummer, u"postal code"},
+    {&Post::Postnummer, u"postcode"},        {&Post::Postnummer, u"post code"},
+    {&Post::Postnummer, u"zip code"},        {&Post::Postnummer, u"zip"},
+    {&Post::Postnummer, u"zip/postal code"}, {&Post::Postnummer, u"address 1 - postal code"},
     {&Post::Postnummer, u"postnummer hem"},
-    {&Post::Ort, u"home city"},
-    {&Post::Ort, u"city"},
-    {&Post::Ort, u"address 1 - city"},
-    {&Post::Ort, u"ort hem"},
-    {&Post::Ort, u"postort"},
-    {&Post::Ort, u"stad"},
-    {&Post::Land, u"home country"},
-    {&Post::Land, u"home country/region"},
-    {&Post::Land, u"country"},
-    {&Post::Land, u"country/region"},
-    {&Post::Land, u"address 1 - country"},
-    {&Post::Land, u"land hem"},
-    {&Post::Land, u"land/region hem"},
-    {&Post::Box, u"home po box"},
-    {&Post::Box, u"po box"},
-    {&Post::Box, u"address 1 - po box"},
-    {&Post::Box, u"postbox"},
-    {&Post::Box, u"box hem"},
-    {&Post::Notering1, u"notes"},
-    {&Post::Notering1, u"note"},
-    {&Post::Notering1, u"anteckningar"},
-    {&Post::Notering1, u"anteckning"},
-    {&Post::Notering1, u"noteringar"},
-    {&Post::Notering1, u"notering"},
+    {&Post::Ort, u"home city"},              {&Post::Ort, u"city"},
+    {&Post::Ort, u"town"},                   {&Post::Ort, u"address 1 - city"},
+    {&Post::Ort, u"ort hem"},                {&Post::Ort, u"postort"},
+    {&Post::Ort, u"postort hem"},            {&Post::Ort, u"stad"},
+    {&Post::Land, u"home country"},          {&Post::Land, u"home country/region"},
+    {&Post::Land, u"country"},               {&Post::Land, u"country/region"},
+    {&Post::Land, u"address 1 - country"},   {&Post::Land, u"land hem"},
+    {&Post::Land, u"land/region hem"},       {&Post::Land, u"land/region"},
+    {&Post::Box, u"home po box"},            {&Post::Box, u"po box"},
+    {&Post::Box, u"address 1 - po box"},     {&Post::Box, u"postbox"},
+    {&Post::Box, u"postbox hem"},            {&Post::Box, u"box hem"},
+    {&Post::Box, u"postlåda hem"},
+    // Notes.
+    {&Post::Notering1, u"notes"},            {&Post::Notering1, u"note"},
+    {&Post::Notering1, u"anteckningar"},     {&Post::Notering1, u"anteckning"},
+    {&Post::Notering1, u"noteringar"},       {&Post::Notering1, u"notering"},
 };
+// clang-format on
+
+// An organisation's name.
+const char16_t *const Organisation[] = {u"company",           u"organization",          u"organisation",
+                                        u"organization name", u"organization 1 - name", u"företag",
+                                        u"företagsnamn"};
 
 // A whole name in one column, split when no name column has a value.
 const char16_t *const HelaNamn[] = {u"name", u"display name", u"full name", u"namn", u"visningsnamn"};
 
-QString normalt(const QString &rubrik) { return rubrik.simplified().toLower(); }
+QString normalt(const QString &rubrik) {
+    QString n = rubrik.toLower();
+    for (QChar &c : n)
+        if (c == u'(' || c == u')' || c == u',' || c == u'_')
+            c = u' ';
+    return n.simplified();
+}
 
 std::optional<Fält> fältFör(const QString &rubrik) {
     const QString n = normalt(rubrik);
@@ -140,6 +154,9 @@ QString avkoda(QByteArrayView d) {
         return QStringDecoder(QStringDecoder::Utf16LE)(d.sliced(2));
     if (d.startsWith("\xFE\xFF"))
         return QStringDecoder(QStringDecoder::Utf16BE)(d.sliced(2));
+    if (const Teckenbyte::Utf16 u = Teckenbyte::utf16UtanBom(d); u != Teckenbyte::Utf16::Nej)
+        return QStringDecoder(u == Teckenbyte::Utf16::LittleEndian ? QStringDecoder::Utf16LE
+                                                                   : QStringDecoder::Utf16BE)(d);
     if (d.startsWith("\xEF\xBB\xBF"))
         d = d.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -153,16 +170,23 @@ QString avkoda(QByteArrayView d) {
 QChar separatorFör(const QString &text) {
     int komma = 0, semikolon = 0, tab = 0;
     bool citat = false;
+    bool sett = false; // the header has begun: blank lines before it do not count
     for (QChar c : text) {
         if (c == u'"')
             citat = !citat;
-        else if (!citat && (c == u'\n' || c == u'\r'))
-            break;
-        else if (!citat && c == u',')
+        else if (!citat && (c == u'\n' || c == u'\r')) {
+            if (sett)
+                break;
+            continue;
+        }
+        sett = sett || !c.isSpace();
+        if (citat)
+            continue;
+        if (c == u',')
             ++komma;
-        else if (!citat && c == u';')
+        else if (c == u';')
             ++semikolon;
-        else if (!citat && c == u'\t')
+        else if (c == u'\t')
             ++tab;
     }
     if (semikolon > komma && semikolon >= tab)
@@ -172,19 +196,29 @@ QChar separatorFör(const QString &text) {
     return u',';
 }
 
-// Reads one row from pos; false at the end of the text. A row longer than
-// maxRad stops the reading (felFör gets set).
-bool nästaRad(const QString &t, qsizetype &pos, QChar sep, QStringList &rad, qsizetype maxRad, bool &förLång) {
+// What one row held beyond its fields.
+struct Radinfo {
+    bool citerat = false;      // some cell was quoted (a quoted empty cell makes the row a record)
+    bool förLång = false;      // the row passed maxRad; the reading stops
+    qsizetype öppetCitat = -1; // where a quote opened that the text never closed
+};
+
+// Reads one row from pos; false at the end of the text, or when the row is
+// longer than maxRad (info.förLång). A row whose quote is never closed is
+// read to the end of the text and marked in info.öppetCitat.
+bool nästaRad(const QString &t, qsizetype &pos, QChar sep, QStringList &rad, qsizetype maxRad, Radinfo &info) {
     rad.clear();
+    info.citerat = false;
     if (pos >= t.size())
         return false;
     const qsizetype start = pos;
     QString fält;
     bool citat = false;
     bool varCiterat = false;
+    qsizetype citatStart = -1;
     while (pos < t.size()) {
         if (pos - start > maxRad) {
-            förLång = true;
+            info.förLång = true;
             return false;
         }
         const QChar c = t[pos];
@@ -208,6 +242,8 @@ bool nästaRad(const QString &t, qsizetype &pos, QChar sep, QStringList &rad, qs
             fält.clear();
             citat = true;
             varCiterat = true;
+            info.citerat = true;
+            citatStart = pos;
             ++pos;
             continue;
         }
@@ -226,8 +262,19 @@ bool nästaRad(const QString &t, qsizetype &pos, QChar sep, QStringList &rad, qs
         fält += c;
         ++pos;
     }
+    if (citat)
+        info.öppetCitat = citatStart;
     rad << fält;
     return true;
+}
+
+// The line of the text that pos lies on, from 1 (CR LF, LF and CR each end a line).
+qsizetype radnummer(const QString &t, qsizetype pos) {
+    qsizetype nr = 1;
+    for (qsizetype i = 0; i < pos && i < t.size(); ++i)
+        if (t[i] == u'\n' || (t[i] == u'\r' && !(i + 1 < t.size() && t[i + 1] == u'\n')))
+            ++nr;
+    return nr;
 }
 
 bool tomRad(const QStringList &rad) {
@@ -237,19 +284,198 @@ bool tomRad(const QStringList &rad) {
     return true;
 }
 
+QString oavslutatCitat(const QString &text, qsizetype citat) {
+    return QStringLiteral("Filen tar slut inne i ett fält inom citattecken, som börjar på rad %1: citattecknet "
+                          "som avslutar fältet saknas. Posterna före den posten lästes.")
+        .arg(radnummer(text, citat));
+}
+
+const QString SaknarRubrik = QStringLiteral(
+    "Filen saknar rubrikrad: den första raden namnger ingen kolumn som Vikanto7 känner igen, till exempel "
+    "\"First Name\", \"E-mail Address\" eller \"Förnamn\".");
+
+// Whether a spreadsheet would take the value for a formula: it begins with
+// "=", "@", a tab or a CR, or with "+" or "-" and is not a telephone number
+// or a plain number ("+46 8 123 45 67", "-12,5" are written as they are). A
+// value that begins with apostrophes before such a character is guarded too,
+// so that taking one apostrophe off on reading gives every value back.
+bool ärTalEllerTelefon(const QString &v) {
+    static const QRegularExpression tal(QStringLiteral("^[+-]?[0-9 ()./,-]*[0-9][0-9 ()./,-]*$"));
+    return tal.match(v).hasMatch();
+}
+
+bool behöverSkydd(const QString &v) {
+    qsizetype i = 0;
+    while (i < v.size() && v[i] == u'\'')
+        ++i;
+    if (i >= v.size())
+        return false;
+    const QChar c = v[i];
+    if (c == u'=' || c == u'@' || c == u'\t' || c == u'\r')
+        return true;
+    if (c == u'+' || c == u'-')
+        return i > 0 || !ärTalEllerTelefon(v);
+    return false;
+}
+
+// A value of our own export that carries the guarding apostrophe.
+bool skyddad(const QString &v) {
+    if (!v.startsWith(u'\''))
+        return false;
+    qsizetype i = 0;
+    while (i < v.size() && v[i] == u'\'')
+        ++i;
+    if (i >= v.size())
+        return false;
+    const QChar c = v[i];
+    return c == u'=' || c == u'@' || c == u'\t' || c == u'\r' ||
+           ((c == u'+' || c == u'-') && (i > 1 || !ärTalEllerTelefon(v.mid(1))));
+}
+
+// What Google puts between the values of one cell.
+constexpr QStringView Flera = u" ::: ";
+
+// The words of the telephone fields in the notes.
+// clang-format off
+constexpr std::pair<Fält, const char16_t *> TelefonOrd[] = {
+    {&Post::Telhem, u"hem"}, {&Post::Telarbete, u"arbete"}, {&Post::Mobil, u"mobil"}, {&Post::Fax, u"fax"},
+};
+// clang-format on
+
 struct Telefonpar {
     int värde = -1;
     int typ = -1;
 };
 
+// The type a CSV file gives a telephone number ("Mobile", "* Work", "Home
+// Fax", "Personsökare"): the field it fills, or whether it is a general number
+// that may take any free telephone field; and its word in the notes.
+struct Telefontyp {
+    int fält = -1;
+    bool allmän = false;
+    QString ord;
+};
+
+Telefontyp telefontyp(const QString &typtext) {
+    QString typ = typtext.trimmed();
+    if (typ.startsWith(u'*')) // Google marks the primary number "* Mobile"
+        typ = typ.mid(1).trimmed();
+    const QString t = typ.toLower();
+    struct Ord {
+        const char16_t *ord;
+        Fält fält;
+        const char16_t *svenska;
+    };
+    // clang-format off
+    static const Ord kända[] = {
+        {u"fax", &Post::Fax, u"fax"},           {u"mobil", &Post::Mobil, u"mobil"},
+        {u"cell", &Post::Mobil, u"mobil"},      {u"iphone", &Post::Mobil, u"mobil"},
+        {u"work", &Post::Telarbete, u"arbete"}, {u"business", &Post::Telarbete, u"arbete"},
+        {u"arbete", &Post::Telarbete, u"arbete"}, {u"home", &Post::Telhem, u"hem"},
+        {u"hem", &Post::Telhem, u"hem"},
+    };
+    // clang-format on
+    Telefontyp r;
+    for (const Ord &o : kända)
+        if (t.contains(QStringView(o.ord))) {
+            r.fält = fältnummer(o.fält);
+            r.ord = QString::fromUtf16(o.svenska);
+            return r;
+        }
+    if (t.isEmpty() || t == u"main" || t == u"other" || t == u"voice" || t == u"annat" || t == u"huvudnummer") {
+        r.allmän = true;
+        r.ord = t == u"main" || t == u"huvudnummer" ? QStringLiteral("huvudnummer")
+                : t.isEmpty()                       ? QString()
+                                                    : QStringLiteral("annat");
+        return r;
+    }
+    r.ord = t == u"pager" || t == u"personsökare" ? QStringLiteral("personsökare") : typ;
+    return r;
+}
+
+// What each column of a header holds.
+struct Kolumner {
+    std::vector<int> fältIndex;          // per column: the field it fills, or -1
+    std::vector<bool> helt;              // per column: a whole name
+    std::vector<bool> typkolumn;         // per column: the type of a numbered telephone
+    std::vector<bool> flera;             // per column: may hold several values (e-mail, telephone, web, address)
+    std::vector<int> organisation;       // the columns that name an organisation
+    std::map<int, Telefonpar> telefoner; // "Phone 1 - Value" and its "Phone 1 - Type"
+
+    int antal() const { return int(fältIndex.size()); }
+    // Whether any column is one the reading knows: else the first row is no header.
+    bool känd() const {
+        return std::any_of(fältIndex.cbegin(), fältIndex.cend(), [](int i) { return i >= 0; }) ||
+               std::find(helt.cbegin(), helt.cend(), true) != helt.cend() || !telefoner.empty();
+    }
+};
+
+Kolumner kolumner(const QStringList &rubrik) {
+    Kolumner k;
+    const int n = int(rubrik.size());
+    k.fältIndex.assign(size_t(n), -1);
+    k.helt.assign(size_t(n), false);
+    k.typkolumn.assign(size_t(n), false);
+    k.flera.assign(size_t(n), false);
+    static const QRegularExpression telefon(QStringLiteral("^phone (\\d+) - (value|type|label)$"));
+    for (int i = 0; i < n; ++i) {
+        if (const auto f = fältFör(rubrik[i])) {
+            k.fältIndex[size_t(i)] = fältnummer(*f);
+            for (Fält m : {&Post::Email, &Post::Hemsida, &Post::Telhem, &Post::Telarbete, &Post::Mobil, &Post::Fax,
+                           &Post::PostAdress, &Post::Box, &Post::Postnummer, &Post::Ort, &Post::Land})
+                k.flera[size_t(i)] = k.flera[size_t(i)] || *f == m;
+        }
+        const QString nn = normalt(rubrik[i]);
+        for (const char16_t *o : Organisation)
+            if (nn == QStringView(o))
+                k.organisation.push_back(i);
+        for (const char16_t *h : HelaNamn)
+            if (nn == QStringView(h))
+                k.helt[size_t(i)] = true;
+        const QRegularExpressionMatch m = telefon.match(nn);
+        if (m.hasMatch()) {
+            Telefonpar &par = k.telefoner[m.captured(1).toInt()];
+            if (m.captured(2) == u"value") {
+                par.värde = i;
+                k.flera[size_t(i)] = true;
+            } else {
+                par.typ = i;
+                k.typkolumn[size_t(i)] = true;
+            }
+        }
+    }
+    return k;
+}
+
+// The text of the first part of a file, cut after its last line break that
+// lies within the part, so that no letter is cut in two.
+QString början(QByteArrayView data, qsizetype högst) {
+    if (data.size() > högst) {
+        const qsizetype radbrytning = data.first(högst).lastIndexOf('\n');
+        data = data.first(radbrytning > 0 ? radbrytning + 1 : högst);
+    }
+    return avkoda(data);
+}
+
 } // namespace
+
+bool harRubrik(QByteArrayView data) {
+    const QString text = början(data, 64 * 1024);
+    const QChar sep = separatorFör(text);
+    qsizetype pos = 0;
+    QStringList rubrik;
+    Radinfo info;
+    while (nästaRad(text, pos, sep, rubrik, text.size() + 1, info) && tomRad(rubrik)) {
+    }
+    return kolumner(rubrik).känd();
+}
 
 std::vector<QStringList> rader(const QString &text, QChar separator) {
     std::vector<QStringList> ut;
     qsizetype pos = 0;
     QStringList rad;
-    bool förLång = false;
-    while (nästaRad(text, pos, separator, rad, text.size() + 1, förLång))
+    Radinfo info;
+    while (nästaRad(text, pos, separator, rad, text.size() + 1, info))
         ut.push_back(rad);
     return ut;
 }
@@ -261,7 +487,7 @@ QStringList rubriker() {
     return ut;
 }
 
-Läsning läs(QByteArrayView data, const Gränser &g) {
+Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förlopp) {
     Läsning r;
     if (data.size() > g.maxFil) {
         r.fel = QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser kommaseparerade filer på högst %2 MB.")
@@ -273,11 +499,15 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
     const QChar sep = separatorFör(text);
     qsizetype pos = 0;
     QStringList rubrik;
-    bool förLång = false;
+    Radinfo info;
     // The header is the first row that is not blank.
-    while (nästaRad(text, pos, sep, rubrik, g.maxRad, förLång) && tomRad(rubrik)) {
+    while (nästaRad(text, pos, sep, rubrik, g.maxRad, info) && tomRad(rubrik) && info.öppetCitat < 0) {
     }
-    if (förLång) {
+    if (info.öppetCitat >= 0) {
+        r.fel = oavslutatCitat(text, info.öppetCitat);
+        return r;
+    }
+    if (info.förLång) {
         r.fel = QStringLiteral("Rubrikraden är längre än %1 MB. Filen kunde inte läsas.").arg(g.maxRad >> 20);
         return r;
     }
@@ -286,35 +516,44 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
         return r;
     }
 
-    // What each column holds.
-    const int n = int(rubrik.size());
-    std::vector<int> fältIndex(size_t(n), -1);
-    std::vector<bool> helt(size_t(n), false);
-    std::vector<bool> typkolumn(size_t(n), false);
-    std::map<int, Telefonpar> telefoner; // "Phone 1 - Value" and its "Phone 1 - Type"
-    static const QRegularExpression telefon(QStringLiteral("^phone (\\d+) - (value|type|label)$"));
-    for (int i = 0; i < n; ++i) {
-        if (const auto f = fältFör(rubrik[i]))
-            fältIndex[size_t(i)] = fältnummer(*f);
-        const QString nn = normalt(rubrik[i]);
-        for (const char16_t *h : HelaNamn)
-            if (nn == QStringView(h))
-                helt[size_t(i)] = true;
-        const QRegularExpressionMatch m = telefon.match(nn);
-        if (m.hasMatch()) {
-            Telefonpar &par = telefoner[m.captured(1).toInt()];
-            if (m.captured(2) == u"value")
-                par.värde = i;
-            else {
-                par.typ = i;
-                typkolumn[size_t(i)] = true;
-            }
-        }
+    // What each column holds. A first row that names no column the reading
+    // knows is no header but data, and nameless records would come of it.
+    const Kolumner kol = kolumner(rubrik);
+    if (!kol.känd()) {
+        r.fel = SaknarRubrik;
+        return r;
     }
+    const int n = kol.antal();
+    const std::vector<int> &fältIndex = kol.fältIndex;
+    const std::vector<bool> &helt = kol.helt;
+    const std::vector<bool> &typkolumn = kol.typkolumn;
+    const std::map<int, Telefonpar> &telefoner = kol.telefoner;
+    // Our own export: its header is our 17 field names in the register's order.
+    const bool egen = rubrik == rubriker();
 
+    // The progress is told in bytes of the data, in steps of about 64 KB.
+    qint64 rapporterat = 0;
+    auto rapportera = [&](qsizetype nu) {
+        if (!förlopp || text.isEmpty())
+            return;
+        const qint64 bytes = qint64(double(nu) * double(data.size()) / double(text.size()));
+        if (bytes - rapporterat >= (qint64(1) << 16) || nu >= text.size()) {
+            förlopp->fetch_add(bytes - rapporterat, std::memory_order_relaxed);
+            rapporterat = bytes;
+        }
+    };
     QStringList rad;
-    while (nästaRad(text, pos, sep, rad, g.maxRad, förLång)) {
-        if (tomRad(rad))
+    while (nästaRad(text, pos, sep, rad, g.maxRad, info)) {
+        rapportera(pos);
+        // What came before a quote the file never closes is read; the rest of
+        // the file, which the open quote swallowed, is not a value.
+        if (info.öppetCitat >= 0) {
+            r.fel = oavslutatCitat(text, info.öppetCitat);
+            break;
+        }
+        // Only a row of nothing at all is skipped (the empty rows spreadsheets
+        // leave at the end); a row of blanks, or with a quoted empty cell, is a record.
+        if (!info.citerat && std::all_of(rad.cbegin(), rad.cend(), [](const QString &f) { return f.isEmpty(); }))
             continue;
         if (int(r.poster.size()) >= g.maxPoster) {
             r.fel = QStringLiteral("Filen har fler än %1 poster. De första %1 lästes.").arg(g.maxPoster);
@@ -326,7 +565,8 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
         bool ersatt = false;
         QStringList extra, utanPlats;
         auto lagra = [&](const QString &v) {
-            Teckenbyte::Resultat t = Teckenbyte::tillCp1252(Noteringar::enRad(v));
+            // Trimmed first, so a line break at either end leaves no mark.
+            Teckenbyte::Resultat t = Teckenbyte::importvärde(Noteringar::enRad(v.trimmed()));
             ersatt = ersatt || t.ersatt;
             return t.text;
         };
@@ -346,50 +586,157 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
             p.*FilOrdning[size_t(fi)] = text.isEmpty() ? Tomt() : text;
             fylld[size_t(fi)] = true;
         };
+        // Several values in one cell, as Google joins them ("a@x.se ::: b@x.se"):
+        // the first is the cell's value, the others become lines of the notes.
+        // Our own file holds each value exactly as the register has it, but
+        // for the apostrophe the export put before a value a spreadsheet
+        // would take for a formula.
+        if (egen)
+            for (QString &cell : rad)
+                if (skyddad(cell))
+                    cell.remove(0, 1);
+        std::vector<QStringList> fler(size_t(rad.size()));
+        for (int i = 0; i < n && i < rad.size() && !egen; ++i)
+            if (kol.flera[size_t(i)] && rad[i].contains(Flera)) {
+                QStringList delar = rad[i].split(Flera.toString());
+                rad[i] = delar.takeFirst();
+                fler[size_t(i)] = delar;
+            }
         std::vector<bool> använd(size_t(n), false);
         for (int i = 0; i < n && i < rad.size(); ++i) {
             const int fi = fältIndex[size_t(i)];
-            if (fi < 0 || rad[i].isEmpty())
+            if (fi < 0 || rad[i].trimmed().isEmpty())
                 continue;
             if (!fylld[size_t(fi)]) {
                 sätt(fi, rad[i]);
                 använd[size_t(i)] = true;
             }
         }
-        // Numbered telephones with a type column beside them.
-        for (const auto &[nr, par] : telefoner) {
-            if (par.värde < 0 || par.värde >= rad.size() || rad[par.värde].trimmed().isEmpty())
-                continue;
-            const QString typ = par.typ >= 0 && par.typ < rad.size() ? rad[par.typ].toLower() : QString();
-            int fi = -1;
-            if (typ.contains(u"fax"))
-                fi = fältnummer(&Post::Fax);
-            else if (typ.contains(u"mobil") || typ.contains(u"cell"))
-                fi = fältnummer(&Post::Mobil);
-            else if (typ.contains(u"work") || typ.contains(u"arbete"))
-                fi = fältnummer(&Post::Telarbete);
-            else if (typ.contains(u"home") || typ.contains(u"hem"))
-                fi = fältnummer(&Post::Telhem);
-            else
-                for (Fält f : {&Post::Telhem, &Post::Mobil, &Post::Telarbete})
-                    if (!fylld[size_t(fältnummer(f))]) {
-                        fi = fältnummer(f);
-                        break;
-                    }
-            if (fi >= 0 && !fylld[size_t(fi)]) {
-                sätt(fi, rad[par.värde]);
+        // Numbered telephones with a type column beside them ("Phone 1 - Type",
+        // "Phone 1 - Value"): every number of a type the register has a field
+        // for takes that field first; then the numbers without a type (or of
+        // a general one, "Main", "Other") the first free of Telhem, Mobil,
+        // Telarbete; whatever is left goes into the notes with its type.
+        {
+            struct Nummer {
+                int kolumn;
+                Telefontyp typ;
+            };
+            std::vector<Nummer> nummer;
+            for (const auto &[nr, par] : telefoner) {
+                if (par.värde < 0 || par.värde >= rad.size() || rad[par.värde].trimmed().isEmpty())
+                    continue;
+                nummer.push_back(
+                    {par.värde, telefontyp(par.typ >= 0 && par.typ < rad.size() ? rad[par.typ] : QString())});
                 använd[size_t(par.värde)] = true;
-                if (par.typ >= 0)
-                    använd[size_t(par.typ)] = true;
+            }
+            std::vector<bool> placerat(nummer.size(), false);
+            for (size_t j = 0; j < nummer.size(); ++j)
+                if (nummer[j].typ.fält >= 0 && !fylld[size_t(nummer[j].typ.fält)]) {
+                    sätt(nummer[j].typ.fält, rad[nummer[j].kolumn]);
+                    placerat[j] = true;
+                }
+            for (size_t j = 0; j < nummer.size(); ++j)
+                if (!placerat[j] && nummer[j].typ.allmän)
+                    for (Fält f : {&Post::Telhem, &Post::Mobil, &Post::Telarbete})
+                        if (!fylld[size_t(fältnummer(f))]) {
+                            sätt(fältnummer(f), rad[nummer[j].kolumn]);
+                            placerat[j] = true;
+                            break;
+                        }
+            auto telefon = [&](const QString &ord, const QString &värde) {
+                const QString v = lagra(värde);
+                if (!v.isEmpty())
+                    extra << (ord.isEmpty() ? QStringLiteral("Telefon: ")
+                                            : QStringLiteral("Telefon (%1): ").arg(lagra(ord))) +
+                                 v;
+            };
+            for (size_t j = 0; j < nummer.size(); ++j) {
+                if (!placerat[j])
+                    telefon(nummer[j].typ.ord, rad[nummer[j].kolumn]);
+                for (const QString &v : fler[size_t(nummer[j].kolumn)])
+                    telefon(nummer[j].typ.ord, v);
+                fler[size_t(nummer[j].kolumn)].clear();
+            }
+            // The further values of the named telephone columns.
+            for (int i = 0; i < n && i < rad.size(); ++i) {
+                const int fi = fältIndex[size_t(i)];
+                for (const auto &[fält, ord] : TelefonOrd)
+                    if (fi == fältnummer(fält)) {
+                        for (const QString &v : fler[size_t(i)])
+                            telefon(QString::fromUtf16(ord), v);
+                        fler[size_t(i)].clear();
+                    }
             }
         }
-        // A whole name when no name column had a value.
-        if (!fylld[0] && !fylld[1])
+        // The further values of e-mail, web and address cells, numbered from 2.
+        {
+            int email = 2, webb = 2;
+            std::vector<std::array<QString, 5>> adresser; // street, box, postcode, town, country
+            static constexpr std::array<Fält, 5> Adressfält = {&Post::PostAdress, &Post::Box, &Post::Postnummer,
+                                                               &Post::Ort, &Post::Land};
+            for (int i = 0; i < n && i < rad.size(); ++i) {
+                const int fi = fältIndex[size_t(i)];
+                if (fi < 0)
+                    continue;
+                for (const QString &värde : fler[size_t(i)]) {
+                    const QString v = lagra(värde);
+                    if (v.isEmpty())
+                        continue;
+                    if (fi == fältnummer(&Post::Email))
+                        extra << QStringLiteral("E-mail %1: ").arg(email++) + v;
+                    else if (fi == fältnummer(&Post::Hemsida))
+                        extra << QStringLiteral("Webbadress %1: ").arg(webb++) + v;
+                }
+                for (size_t a = 0; a < Adressfält.size(); ++a)
+                    if (fi == fältnummer(Adressfält[a]))
+                        for (qsizetype k = 0; k < fler[size_t(i)].size(); ++k) {
+                            if (adresser.size() <= size_t(k))
+                                adresser.resize(size_t(k) + 1);
+                            adresser[size_t(k)][a] = lagra(fler[size_t(i)][k]);
+                        }
+                if (fi == fältnummer(&Post::Email) || fi == fältnummer(&Post::Hemsida) ||
+                    std::find(Adressfält.cbegin(), Adressfält.cend(), FilOrdning[size_t(fi)]) != Adressfält.cend())
+                    fler[size_t(i)].clear();
+            }
+            for (size_t k = 0; k < adresser.size(); ++k) {
+                const auto &a = adresser[k];
+                QStringList delar;
+                for (const QString &d : {a[0], a[1], (a[2] + u' ' + a[3]).trimmed(), a[4]})
+                    if (!d.isEmpty())
+                        delar << d;
+                if (!delar.isEmpty())
+                    extra << QStringLiteral("Adress %1: ").arg(k + 2) + delar.join(QStringLiteral(", "));
+            }
+        }
+        // A whole name when no name column had a value; else the display name
+        // is kept when it says something the name columns do not.
+        const bool företag = std::any_of(kol.organisation.cbegin(), kol.organisation.cend(),
+                                         [&](int i) { return i < rad.size() && !rad[i].trimmed().isEmpty(); });
+        if (fylld[0] || fylld[1]) {
+            for (int i = 0; i < n && i < rad.size(); ++i)
+                if (helt[size_t(i)] && !rad[i].trimmed().isEmpty()) {
+                    const QString visat = rad[i].simplified();
+                    const QString e = ärTomt(p.Efternamn) ? QString() : p.Efternamn;
+                    const QString f = ärTomt(p.Förnamn) ? QString() : p.Förnamn;
+                    const QString former[] = {(f + u' ' + e).trimmed(), (e + u' ' + f).trimmed(),
+                                              e.isEmpty() || f.isEmpty() ? (e + f) : e + QStringLiteral(", ") + f};
+                    if (std::none_of(std::begin(former), std::end(former), [&](const QString &form) {
+                            return form.simplified().compare(lagra(visat).simplified(), Qt::CaseInsensitive) == 0;
+                        }))
+                        extra << QStringLiteral("Visningsnamn: ") + lagra(visat);
+                    break;
+                }
+        } else
             for (int i = 0; i < n && i < rad.size(); ++i)
                 if (helt[size_t(i)] && !rad[i].trimmed().isEmpty()) {
                     const QString namn = rad[i].simplified();
                     const qsizetype blank = namn.lastIndexOf(u' ');
-                    if (blank < 0) {
+                    // A row for a company (an organisation and no name): the
+                    // display name is the company's, kept whole as the surname.
+                    if (företag) {
+                        sätt(0, namn);
+                    } else if (blank < 0) {
                         sätt(1, namn);
                     } else {
                         sätt(0, namn.mid(blank + 1));
@@ -417,16 +764,23 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
                 continue;
             const QString namn = i < n && !rubrik[i].trimmed().isEmpty() ? rubrik[i].simplified()
                                                                          : QStringLiteral("Kolumn %1").arg(i + 1);
-            extra << lagra(namn) + QStringLiteral(": ") + lagra(rad[i].trimmed());
+            // A value of only what the register drops (a joiner, a control character) leaves no line.
+            const QString v = lagra(rad[i]);
+            if (!v.isEmpty())
+                extra << lagra(namn) + QStringLiteral(": ") + v;
         }
         for (const QString &e : std::as_const(extra))
             if (!Noteringar::läggTill(p, e))
                 utanPlats << e;
+        // A note split at what its box holds may leave a blank at either end.
+        for (Fält f : FilOrdning)
+            if (const QString v = (p.*f).trimmed(); v.size() != (p.*f).size())
+                p.*f = v.isEmpty() ? Tomt() : v;
         r.poster.push_back(std::move(p));
         r.ersatt.push_back(ersatt);
         r.utanPlats.push_back(std::move(utanPlats));
     }
-    if (förLång)
+    if (info.förLång)
         r.fel = QStringLiteral("En rad efter post %1 är längre än %2 MB. Filen lästes bara fram till den raden.")
                     .arg(r.poster.size())
                     .arg(g.maxRad >> 20);
@@ -435,9 +789,11 @@ Läsning läs(QByteArrayView data, const Gränser &g) {
 
 namespace {
 
-void skrivFält(QString &ut, const QString &v) {
-    if (ärTomt(v))
+void skrivFält(QString &ut, const QString &värde) {
+    if (ärTomt(värde))
         return;
+    // A value a spreadsheet would run as a formula gets an apostrophe before it.
+    const QString v = behöverSkydd(värde) ? u'\'' + värde : värde;
     if (v.contains(u';') || v.contains(u'"') || v.contains(u'\n') || v.contains(u'\r')) {
         ut += u'"';
         for (QChar c : v) {
@@ -451,6 +807,10 @@ void skrivFält(QString &ut, const QString &v) {
     }
 }
 
+bool allaTomma(const Post &p) {
+    return std::all_of(FilOrdning.cbegin(), FilOrdning.cend(), [&p](Fält f) { return ärTomt(p.*f); });
+}
+
 } // namespace
 
 QByteArray skriv(const std::vector<Post> &poster) {
@@ -459,6 +819,10 @@ QByteArray skriv(const std::vector<Post> &poster) {
     ut += rubriker().join(u';');
     ut += QStringLiteral("\r\n");
     for (const Post &p : poster) {
+        // A record without any value is written with a quoted empty first
+        // cell, so that it reads back as a record and not as an empty row.
+        if (allaTomma(p))
+            ut += QStringLiteral("\"\"");
         for (size_t i = 0; i < FilOrdning.size(); ++i) {
             if (i > 0)
                 ut += u';';

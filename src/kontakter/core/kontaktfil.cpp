@@ -17,11 +17,12 @@ struct Del {
     std::vector<Post> poster;
     std::vector<bool> ersatt;
     std::vector<QStringList> utanPlats;
+    std::vector<QStringList> kortuppgifter;
     QString fel;
     QStringList varningar;
 };
 
-void läsDel(QByteArrayView data, const Vcard::Gränser &g, Del &d) {
+void läsDel(QByteArrayView data, const Vcard::Gränser &g, Del &d, std::atomic<qint64> *förlopp) {
     d.fel = Vcard::läsVarje(
         data, g,
         [&d](Vcard::Kort &&k) {
@@ -29,8 +30,9 @@ void läsDel(QByteArrayView data, const Vcard::Gränser &g, Del &d) {
             d.poster.push_back(std::move(t.post));
             d.ersatt.push_back(t.ersatt);
             d.utanPlats.push_back(std::move(t.utanPlats));
+            d.kortuppgifter.push_back(std::move(t.kortuppgifter));
         },
-        &d.varningar);
+        &d.varningar, förlopp);
 }
 
 // Where a line "BEGIN:VCARD" starts at or after från, or -1.
@@ -53,7 +55,7 @@ qsizetype nästaKortstart(QByteArrayView data, qsizetype från) {
 // long as each ends where a card ended; if any part has anything to report
 // (a card left open, lines outside cards, a limit), the whole file is read
 // again in one piece, so every message names the right line.
-void läsVcard(QByteArrayView data, Import &r) {
+void läsVcard(QByteArrayView data, Import &r, std::atomic<qint64> *förlopp) {
     Vcard::Gränser g;
     g.maxFil = MaxFil;
     g.behållRader = false;
@@ -73,7 +75,7 @@ void läsVcard(QByteArrayView data, Import &r) {
         std::vector<std::thread> arbetare;
         for (size_t i = 0; i < delar.size(); ++i)
             arbetare.emplace_back(läsDel, data.sliced(gränser[i], gränser[i + 1] - gränser[i]), std::cref(g),
-                                  std::ref(delar[i]));
+                                  std::ref(delar[i]), förlopp);
         for (std::thread &t : arbetare)
             t.join();
         size_t antal = 0;
@@ -87,7 +89,9 @@ void läsVcard(QByteArrayView data, Import &r) {
     }
     if (hel) {
         delar.assign(1, Del());
-        läsDel(data, g, delar.front());
+        if (förlopp)
+            förlopp->store(0);
+        läsDel(data, g, delar.front(), förlopp);
     }
     size_t antal = 0;
     for (const Del &d : delar)
@@ -95,29 +99,47 @@ void läsVcard(QByteArrayView data, Import &r) {
     r.poster.reserve(antal);
     r.ersatt.reserve(antal);
     r.utanPlats.reserve(antal);
+    r.kortuppgifter.reserve(antal);
     for (Del &d : delar) {
         std::move(d.poster.begin(), d.poster.end(), std::back_inserter(r.poster));
         r.ersatt.insert(r.ersatt.end(), d.ersatt.begin(), d.ersatt.end());
         std::move(d.utanPlats.begin(), d.utanPlats.end(), std::back_inserter(r.utanPlats));
+        std::move(d.kortuppgifter.begin(), d.kortuppgifter.end(), std::back_inserter(r.kortuppgifter));
     }
     r.fel = delar.front().fel;
     r.ok = r.fel.isEmpty();
+    // Parts read apart have no warnings: any one sends the file back to one reading.
+    r.varningar = std::move(delar.front().varningar);
 }
 
-Format formatFör(QByteArrayView början, const QString &sökväg) {
-    if (Vcard::ärVcard(början))
+namespace {
+
+// Whether the data is a register file of at least one record: 17 lines per
+// record, read by the register's own rules.
+bool ärRegister(QByteArrayView data) {
+    if (data.isEmpty())
+        return false;
+    const Registerfil::Läsning l = Registerfil::läs(data);
+    return l.ok && !l.poster.empty();
+}
+
+} // namespace
+
+Format formatFör(QByteArrayView data, const QString &sökväg) {
+    if (Vcard::ärVcard(data))
         return Format::Vcard;
     const QString ändelse = QFileInfo(sökväg).suffix().toLower();
+    // A register saved under a contact file's name is read as the register it is.
     if (ändelse == u"vcf" || ändelse == u"vcard")
-        return Format::Vcard;
+        return ärRegister(data) ? Format::Register : Format::Vcard;
     if (ändelse == u"csv")
-        return Format::Csv;
+        return !Csv::harRubrik(data) && ärRegister(data) ? Format::Register : Format::Csv;
     return Format::Register;
 }
 
-Import läs(QByteArrayView data, const QString &sökväg) {
+Import läs(QByteArrayView data, const QString &sökväg, std::atomic<qint64> *förlopp) {
     Import r;
-    r.format = formatFör(data.first(std::min<qsizetype>(data.size(), 4096)), sökväg);
+    r.format = formatFör(data, sökväg);
     switch (r.format) {
     case Format::Register: {
         Registerfil::Läsning l = Registerfil::läs(data);
@@ -125,19 +147,21 @@ Import läs(QByteArrayView data, const QString &sökväg) {
         r.ok = l.ok;
         r.ersatt.assign(r.poster.size(), false);
         r.utanPlats.assign(r.poster.size(), {});
+        r.kortuppgifter.assign(r.poster.size(), {});
         break;
     }
     case Format::Vcard: {
-        läsVcard(data, r);
+        läsVcard(data, r, förlopp);
         break;
     }
     case Format::Csv: {
         Csv::Gränser g;
         g.maxFil = MaxFil;
-        Csv::Läsning l = Csv::läs(data, g);
+        Csv::Läsning l = Csv::läs(data, g, förlopp);
         r.poster = std::move(l.poster);
         r.ersatt = std::move(l.ersatt);
         r.utanPlats = std::move(l.utanPlats);
+        r.kortuppgifter.assign(r.poster.size(), {});
         r.fel = l.fel;
         r.ok = l.fel.isEmpty();
         break;
@@ -146,7 +170,7 @@ Import läs(QByteArrayView data, const QString &sökväg) {
     return r;
 }
 
-Import läsFil(const QString &sökväg) {
+Import läsFil(const QString &sökväg, std::atomic<qint64> *förlopp) {
     // Read through the register's own reader of bytes: only a regular file up
     // to the limit is read, and nothing ever blocks (a FIFO, a device).
     const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg, MaxFil);
@@ -157,7 +181,7 @@ Import läsFil(const QString &sökväg) {
         r.oläslig = true;
         return r;
     }
-    return läs(*data, sökväg);
+    return läs(*data, sökväg, förlopp);
 }
 
 QString visningsnamn(const Post &p) {

@@ -6,39 +6,50 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <vector>
 
 // The contact files the import dialog opens and the export writes: our own
 // register file, vCard and comma-separated text. The format is decided by the
-// content (vCard begins with BEGIN:VCARD after an optional BOM and blanks),
-// else by the extension; a register file is read exactly as the register is.
+// content where it tells: vCard begins with BEGIN:VCARD after an optional BOM
+// and blanks, whatever the file's name; a file named .vcf, .vcard or .csv that
+// is a whole register file (and, for .csv, has no header the CSV reading
+// knows) is a register. Else the extension decides, and anything else is a
+// register file, read exactly as the register is.
 namespace Kontaktfil {
 
 enum class Format { Register, Vcard, Csv };
 
-Format formatFör(QByteArrayView början, const QString &sökväg);
+Format formatFör(QByteArrayView data, const QString &sökväg);
 
 // The largest file that is read, the same as for a register file.
 inline constexpr qint64 MaxFil = Registerfil::MaxFilstorlek;
 
 struct Import {
     Format format = Format::Register;
-    std::vector<Post> poster;           // in file order, Aktiv left at 0
-    std::vector<bool> ersatt;           // per record: characters the register lacks were replaced
-    std::vector<QStringList> utanPlats; // per record: what did not fit in the notes
+    std::vector<Post> poster;               // in file order, Aktiv left at 0
+    std::vector<bool> ersatt;               // per record: characters the register lacks were replaced
+    std::vector<QStringList> utanPlats;     // per record: what did not fit in the notes
+    std::vector<QStringList> kortuppgifter; // per record: vCard properties about the card itself, not kept
     // Register: the data ended inside a record. vCard and CSV: the Swedish
     // reason the reading stopped early, or the file could not be read at all.
     bool ok = true;
     QString fel;
+    // vCard: what the reading passed over without stopping, in Swedish (a card
+    // not closed, lines outside cards, a card inside a card).
+    QStringList varningar;
     // The file itself could not be read (missing, no permission, too large).
     bool oläslig = false;
 };
 
-// Reads a file of any of the three formats.
-Import läsFil(const QString &sökväg);
-Import läs(QByteArrayView data, const QString &sökväg);
+// Reads a file of any of the three formats. förlopp, when given, grows by the
+// bytes read as the reading goes (it may go back to 0 once, when a vCard file
+// read in parts is read again in one piece); a progress bar on another thread
+// reads it against the file's size.
+Import läsFil(const QString &sökväg, std::atomic<qint64> *förlopp = nullptr);
+Import läs(QByteArrayView data, const QString &sökväg, std::atomic<qint64> *förlopp = nullptr);
 // The vCard part of läs: every card mapped for import, into r.
-void läsVcard(QByteArrayView data, Import &r);
+void läsVcard(QByteArrayView data, Import &r, std::atomic<qint64> *förlopp = nullptr);
 
 // "Förnamn Efternamn" for a message, leaving out "-".
 QString visningsnamn(const Post &post);

@@ -2,6 +2,9 @@
 
 #include "register/cp1252.h"
 
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
 namespace {
 
 struct Nära {
@@ -63,36 +66,97 @@ Resultat tillCp1252(const QString &text) {
     // "a" followed by a combining ring stays "å".
     const QString nfc = text.normalized(QString::NormalizationForm_C);
     r.text.reserve(nfc.size());
-    for (qsizetype i = 0; i < nfc.size(); ++i) {
-        const QChar c = nfc.at(i);
-        if (Cp1252::kanKodas(c)) {
-            r.text += c;
-            continue;
+    // Character by character as a reader sees them (grapheme clusters): a
+    // cluster that has no near letter is one "?", however many code points it
+    // is made of.
+    QTextBoundaryFinder gränser(QTextBoundaryFinder::Grapheme, nfc);
+    qsizetype början = 0;
+    while (början < nfc.size()) {
+        qsizetype slut = gränser.toNextBoundary();
+        if (slut <= början)
+            slut = nfc.size();
+        bool frågetecken = false;
+        for (qsizetype i = början; i < slut; ++i) {
+            const QChar c = nfc.at(i);
+            if (Cp1252::kanKodas(c)) {
+                r.text += c;
+                frågetecken = false;
+                continue;
+            }
+            r.ersatt = true;
+            char32_t u = c.unicode();
+            QString tecken(c);
+            if (c.isHighSurrogate() && i + 1 < slut && nfc.at(i + 1).isLowSurrogate()) {
+                u = QChar::surrogateToUcs4(c, nfc.at(i + 1));
+                tecken += nfc.at(i + 1);
+                ++i;
+            }
+            const auto kategori = QChar::category(u);
+            // Marks left over after the join, and invisible format characters
+            // (joiners, variation selectors, the byte order mark), carry no letter.
+            if (ärMärke(u) || kategori == QChar::Other_Format || (u >= 0xFE00 && u <= 0xFE0F) ||
+                (u >= 0x1F3FB && u <= 0x1F3FF) || (u >= 0xE0100 && u <= 0xE01EF)) {
+                continue;
+            }
+            if (const char *n = iTabellen(u)) {
+                r.text += QLatin1String(n);
+                frågetecken = false;
+                continue;
+            }
+            QString nära = utanMärken(tecken, QString::NormalizationForm_D);
+            if (nära.isEmpty())
+                nära = utanMärken(tecken, QString::NormalizationForm_KD);
+            if (!nära.isEmpty()) {
+                r.text += nära;
+                frågetecken = false;
+            } else if (!frågetecken) {
+                r.text += u'?';
+                frågetecken = true;
+            }
         }
-        r.ersatt = true;
-        char32_t u = c.unicode();
-        QString tecken(c);
-        if (c.isHighSurrogate() && i + 1 < nfc.size() && nfc.at(i + 1).isLowSurrogate()) {
-            u = QChar::surrogateToUcs4(c, nfc.at(i + 1));
-            tecken += nfc.at(i + 1);
-            ++i;
-        }
-        const auto kategori = QChar::category(u);
-        // Marks left over after the join, and invisible format characters
-        // (joiners, variation selectors, the byte order mark), carry no letter.
-        if (ärMärke(u) || kategori == QChar::Other_Format || (u >= 0xFE00 && u <= 0xFE0F) ||
-            (u >= 0x1F3FB && u <= 0x1F3FF) || (u >= 0xE0100 && u <= 0xE01EF)) {
-            continue;
-        }
-        if (const char *n = iTabellen(u)) {
-            r.text += QLatin1String(n);
-            continue;
-        }
-        QString nära = utanMärken(tecken, QString::NormalizationForm_D);
-        if (nära.isEmpty())
-            nära = utanMärken(tecken, QString::NormalizationForm_KD);
-        r.text += nära.isEmpty() ? QStringLiteral("?") : nära;
+        början = slut;
     }
+    return r;
+}
+
+Utf16 utf16UtanBom(QByteArrayView data) {
+    const qsizetype par = std::min<qsizetype>(data.size(), 1024) / 2;
+    if (par < 4)
+        return Utf16::Nej;
+    qsizetype jämna = 0, udda = 0;
+    for (qsizetype i = 0; i < par; ++i) {
+        jämna += data[2 * i] == '\0';
+        udda += data[2 * i + 1] == '\0';
+    }
+    if (udda * 4 >= par * 3 && jämna * 8 <= par)
+        return Utf16::LittleEndian;
+    if (jämna * 4 >= par * 3 && udda * 8 <= par)
+        return Utf16::BigEndian;
+    return Utf16::Nej;
+}
+
+Resultat importvärde(const QString &text) {
+    bool styrtecken = false;
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control) {
+            styrtecken = true;
+            break;
+        }
+    if (!styrtecken) {
+        Resultat r = tillCp1252(text);
+        r.text = r.text.trimmed();
+        return r;
+    }
+    QString ren;
+    ren.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            ren += u' ';
+        else if (c.category() != QChar::Other_Control)
+            ren += c;
+    }
+    Resultat r = tillCp1252(ren);
+    r.text = r.text.trimmed();
     return r;
 }
 

@@ -6,9 +6,11 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUuid>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -388,13 +390,15 @@ QString Kort::uid() const {
 
 bool ärVcard(QByteArrayView data) {
     qsizetype i = 0;
+    const Teckenbyte::Utf16 utf16 = Teckenbyte::utf16UtanBom(data);
     if (data.startsWith("\xEF\xBB\xBF"))
         i = 3;
-    else if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
-        // UTF-16: look at every second byte.
-        const bool le = data.startsWith("\xFF\xFE");
+    else if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF") || utf16 != Teckenbyte::Utf16::Nej) {
+        // UTF-16, with or without its byte order mark: look at every second byte.
+        const bool bom = data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF");
+        const bool le = bom ? data.startsWith("\xFF\xFE") : utf16 == Teckenbyte::Utf16::LittleEndian;
         QByteArray smal;
-        for (qsizetype j = 2; j + 1 < data.size() && smal.size() < 64; j += 2)
+        for (qsizetype j = bom ? 2 : 0; j + 1 < data.size() && smal.size() < 64; j += 2)
             smal += data[le ? j : j + 1];
         return ärVcard(smal);
     }
@@ -406,7 +410,7 @@ bool ärVcard(QByteArrayView data) {
 }
 
 QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void(Kort &&)> &förKort,
-                 QStringList *varningar) {
+                 QStringList *varningar, std::atomic<qint64> *förlopp) {
     if (in.size() > g.maxFil)
         return QStringLiteral("Filen är för stor (%1 MB). Vikanto7 läser vCard-filer på högst %2 MB.")
             .arg(in.size() >> 20)
@@ -417,6 +421,10 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
     if (d.startsWith("\xFF\xFE") || d.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(d.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         omkodad = QString(utf16(d.sliced(2))).toUtf8();
+        d = omkodad;
+    } else if (const Teckenbyte::Utf16 u = Teckenbyte::utf16UtanBom(d); u != Teckenbyte::Utf16::Nej) {
+        QStringDecoder utf16(u == Teckenbyte::Utf16::LittleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        omkodad = QString(utf16(d)).toUtf8();
         d = omkodad;
     } else if (d.startsWith("\xEF\xBB\xBF")) {
         pos = 3;
@@ -429,7 +437,19 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
     int antalKort = 0;
     Kort kort;
     QByteArray vikt; // the unfolded text of a line that continues on the next
+    // The progress is told in bytes of the data as given, in steps of 64 KB.
+    qsizetype rapporterat = 0;
+    auto rapportera = [&](qsizetype nu) {
+        if (!förlopp)
+            return;
+        const qsizetype iIn = omkodad.isEmpty() ? nu : qsizetype(double(nu) * double(in.size()) / double(d.size()));
+        if (iIn - rapporterat >= (qsizetype(1) << 16) || nu >= d.size()) {
+            förlopp->fetch_add(iIn - rapporterat, std::memory_order_relaxed);
+            rapporterat = iIn;
+        }
+    };
     while (pos < d.size()) {
+        rapportera(pos);
         const qsizetype radStart = pos;
         const int förstaRad = ++radnr;
         Fysisk f = fysiskRad(d, pos);
@@ -496,6 +516,11 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
         // A card inside a card (an AGENT of version 2.1) is kept as lines.
         const bool agent = lika(namn, "AGENT") && värde.size() >= 11 && qstrnicmp(värde.data(), "BEGIN:VCARD", 11) == 0;
         if (inbäddat > 0 || begin || agent) {
+            if (inbäddat == 0 && varningar)
+                *varningar << QStringLiteral("Kortet på rad %1 har ett kort inuti sig (rad %2); det inre kortet "
+                                             "lästes förbi.")
+                                  .arg(kort.rad)
+                                  .arg(förstaRad);
             inbäddat += (begin || agent) ? 1 : (end ? -1 : 0);
             Egenskap e;
             if (g.behållRader)
@@ -527,7 +552,10 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
         förKort(std::move(kort));
     }
     if (utanför > 0 && varningar)
-        *varningar << QStringLiteral("%1 rader utanför BEGIN:VCARD och END:VCARD lästes förbi.").arg(utanför);
+        *varningar << (utanför == 1
+                           ? QStringLiteral("1 rad utanför BEGIN:VCARD och END:VCARD lästes förbi.")
+                           : QStringLiteral("%1 rader utanför BEGIN:VCARD och END:VCARD lästes förbi.").arg(utanför));
+    rapportera(d.size());
     return {};
 }
 
@@ -645,6 +673,32 @@ bool ärTeknisk(const QByteArray &n) {
     return n.startsWith("X-VIKANTO");
 }
 
+// What describes the card itself rather than the person (its kind, where it
+// came from, the program that wrote it, its access class): not kept, only
+// counted in the import's message. A card for an individual says nothing.
+bool ärKortuppgift(const Egenskap &e) {
+    if (e.namn == "KIND")
+        return !likaText(e.text().trimmed(), u"individual");
+    return e.namn == "SOURCE" || e.namn == "MAILER" || e.namn == "CLASS" || e.namn == "NAME";
+}
+
+// The words of a text, in lower case, for comparing two ways of writing one address.
+QStringList ordI(const QString &text) {
+    QStringList ord;
+    QString nu;
+    for (QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            nu += c.toLower();
+        } else if (!nu.isEmpty()) {
+            ord << nu;
+            nu.clear();
+        }
+    }
+    if (!nu.isEmpty())
+        ord << nu;
+    return ord;
+}
+
 QString etikettFör(const QByteArray &n) {
     struct E {
         const char *namn;
@@ -700,6 +754,10 @@ struct Karta {
     bool ersatt = false;
     QStringList extra;
     QStringList utanPlats;
+    QStringList kortuppgifter;
+    // An import cleans what it stores (control characters, blanks at either
+    // end); the sync keeps a server's text as the card has it.
+    bool import = false;
 
     Karta() {
         källa.fill(-1);
@@ -709,7 +767,9 @@ struct Karta {
 
     QString lagra(const QString &v, QStringView radbyte = u" / ") {
         // Line breaks have no place in a field.
-        Teckenbyte::Resultat t = Teckenbyte::tillCp1252(Noteringar::enRad(v, radbyte));
+        // An import trims first, so a line break at either end leaves no mark.
+        const QString rad = Noteringar::enRad(import ? v.trimmed() : v, radbyte);
+        Teckenbyte::Resultat t = import ? Teckenbyte::importvärde(rad) : Teckenbyte::tillCp1252(rad);
         ersatt = ersatt || t.ersatt;
         return t.text;
     }
@@ -763,6 +823,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     Karta k;
     const auto &e = kort.egenskaper;
     const bool import = läge == Läge::Import;
+    k.import = import;
     std::vector<bool> använd(e.size(), false);
     // Each property's kind and value without its escapes, once.
     std::vector<Namnslag> slag(e.size());
@@ -811,18 +872,59 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     if (!namnFrånN && k.fn >= 0) {
         const QString fn = t[size_t(k.fn)].simplified();
         const qsizetype blank = fn.lastIndexOf(u' ');
-        if (blank < 0) {
+        // A card for a company (no structured name, an organisation): the
+        // display name is the company's name, kept whole as the surname.
+        const Egenskap *org = import ? kort.första("ORG") : nullptr;
+        if (org && !fogaSamman(org->komponenter(), u" ").isEmpty()) {
+            k.sätt(0, fn, k.fn);
+        } else if (blank < 0) {
             k.sätt(1, fn, k.fn);
         } else {
             k.sätt(0, fn.mid(blank + 1), k.fn);
             k.sätt(1, fn.left(blank), k.fn);
         }
     }
+    if (import) {
+        // What a person wrote beside the structured name: a display name that
+        // says something else, and other forms of the name (ALTID, another
+        // language or script), each once.
+        QStringList namn;
+        auto hel = [](const QStringList &d) {
+            return fogaSamman({d.value(3), d.value(1), d.value(2), d.value(0), d.value(4)}, u" ").simplified();
+        };
+        if (namnFrånN && k.fn >= 0) {
+            const QStringList d = e[size_t(k.n)].komponenter();
+            const QString fn = t[size_t(k.fn)].simplified();
+            const QString former[] = {fogaSamman({d.value(1), d.value(0)}, u" "),
+                                      fogaSamman({d.value(0), d.value(1)}, u" "),
+                                      fogaSamman({d.value(0), d.value(1)}, u", "),
+                                      fogaSamman({d.value(1), d.value(2), d.value(0)}, u" "), hel(d)};
+            if (!fn.isEmpty() && std::none_of(std::begin(former), std::end(former),
+                                              [&fn](const QString &f) { return likaText(f.simplified(), fn); }))
+                k.extra << QStringLiteral("Visningsnamn: ") + k.lagra(fn);
+            namn << fn << hel(d);
+        } else if (k.fn >= 0) {
+            namn << t[size_t(k.fn)].simplified();
+        }
+        for (size_t i = 0; i < e.size(); ++i) {
+            if (int(i) == k.n || int(i) == k.fn || (slag[i] != S_N && slag[i] != S_FN))
+                continue;
+            const QString annat = slag[i] == S_N ? hel(e[i].komponenter()) : t[i].simplified();
+            if (annat.isEmpty() ||
+                std::any_of(namn.cbegin(), namn.cend(), [&annat](const QString &n) { return likaText(n, annat); }))
+                continue;
+            namn << annat;
+            const QString språk = e[i].parameter("LANGUAGE").trimmed();
+            k.extra << (språk.isEmpty() ? QStringLiteral("Annat namn: ")
+                                        : QStringLiteral("Annat namn (%1): ").arg(k.lagra(språk))) +
+                           k.lagra(annat);
+        }
+    }
     if (k.fn >= 0)
         använd[size_t(k.fn)] = true;
     for (size_t i = 0; i < e.size(); ++i)
         if (slag[i] == S_N || slag[i] == S_FN)
-            använd[i] = true; // a second N or FN repeats the first
+            använd[i] = true; // a second N or FN repeats the first, or was kept above
 
     // Telephones: the typed ones take their fields first, then the untyped
     // ones the first free of Telhem, Mobil, Telarbete.
@@ -999,9 +1101,34 @@ Karta kartlägg(const Kort &kort, Läge läge) {
     if (!import)
         return k;
 
+    // The words of every address, to tell a LABEL that only repeats one.
+    QSet<QString> adressord;
+    for (size_t i = 0; i < e.size(); ++i)
+        if (slag[i] == S_ADR)
+            for (const QString &d : e[i].komponenter())
+                for (const QString &ord : ordI(d))
+                    adressord.insert(ord);
+
     // Everything else with a value becomes a line in the notes.
     for (size_t i = 0; i < e.size(); ++i) {
-        if (använd[i] || e[i].namn.isEmpty() || ärTeknisk(e[i].namn))
+        if (använd[i] || e[i].namn.isEmpty())
+            continue;
+        if (e[i].namn == "LABEL") {
+            // The address as printed on an envelope: kept when it says more
+            // than the card's addresses.
+            const QString v = t[i].trimmed();
+            const QStringList ord = ordI(v);
+            if (!std::all_of(ord.cbegin(), ord.cend(),
+                             [&adressord](const QString &o) { return adressord.contains(o); }))
+                k.extra << QStringLiteral("Adressetikett: ") + k.lagra(v, u", ");
+            continue;
+        }
+        if (ärKortuppgift(e[i])) {
+            if (!t[i].trimmed().isEmpty() && !k.kortuppgifter.contains(QString::fromLatin1(e[i].namn)))
+                k.kortuppgifter << QString::fromLatin1(e[i].namn);
+            continue;
+        }
+        if (ärTeknisk(e[i].namn))
             continue;
         if (ärBinär(e[i])) {
             const QString v = t[i].trimmed();
@@ -1027,10 +1154,16 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         k.extra << k.lagra(etikett) + QStringLiteral(": ") + k.lagra(v, u", ");
     }
 
-    // Into Notering2, then Notering1, each line whole where it fits.
+    // Into Notering2, then Notering1, each line whole where it fits; a line
+    // whose value came to nothing once cleaned (only a joiner, a control
+    // character) is left out.
     for (const QString &rad : std::as_const(k.extra))
-        if (!Noteringar::läggTill(k.post, rad))
+        if (!rad.endsWith(u": ") && !Noteringar::läggTill(k.post, rad))
             k.utanPlats << rad;
+    // A note split at what its box holds may leave a blank at either end.
+    for (Fält f : FilOrdning)
+        if (const QString v = (k.post.*f).trimmed(); v.size() != (k.post.*f).size())
+            k.post.*f = v.isEmpty() ? Tomt() : v;
     return k;
 }
 
@@ -1042,6 +1175,7 @@ Tolkning tillPost(const Kort &kort, Läge läge) {
     t.post = std::move(k.post);
     t.ersatt = k.ersatt;
     t.utanPlats = std::move(k.utanPlats);
+    t.kortuppgifter = std::move(k.kortuppgifter);
     return t;
 }
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -102,7 +103,7 @@ struct Läsning {
     // Swedish (kort then holds the cards completed before that point).
     QString fel;
     // Things read past without stopping, in Swedish: a card that was not closed,
-    // lines outside any card.
+    // lines outside any card, a card inside a card (a 2.1 AGENT).
     QStringList varningar;
 };
 
@@ -110,9 +111,10 @@ Läsning läs(QByteArrayView data, const Gränser &gränser = {});
 
 // The same reading, handing each card over as soon as it is complete, so a
 // large file need not be held as cards all at once. Returns what läs() puts
-// in fel; the warnings go to varningar when given.
+// in fel; the warnings go to varningar when given. förlopp, when given, grows
+// by the bytes read as the reading goes (for a progress bar on another thread).
 QString läsVarje(QByteArrayView data, const Gränser &gränser, const std::function<void(Kort &&)> &förKort,
-                 QStringList *varningar = nullptr);
+                 QStringList *varningar = nullptr, std::atomic<qint64> *förlopp = nullptr);
 
 // Whether the data is vCard: BEGIN:VCARD after an optional BOM and blanks.
 bool ärVcard(QByteArrayView data);
@@ -125,6 +127,9 @@ struct Tolkning {
     // Import: lines that did not fit in the notes, and data that cannot be
     // stored at all (a photo); empty when nothing was lost.
     QStringList utanPlats;
+    // Import: the properties about the card itself that were not kept (KIND,
+    // SOURCE, MAILER, CLASS, NAME), each name once.
+    QStringList kortuppgifter;
 };
 
 Tolkning tillPost(const Kort &kort, Läge läge);
