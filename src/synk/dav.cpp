@@ -231,6 +231,13 @@ HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &adress, cons
     if (!förStort && svarN->isOpen())
         svar.kropp += svarN->readAll();
 
+    // Qt now and then finishes a reply without an error when the server
+    // closes the connection inside the body: a body shorter than its
+    // Content-Length is one broken off. (A compressed body is counted after
+    // Qt unpacks it, so only an uncompressed one can be measured.)
+    const bool kort = !förStort && svarN->hasRawHeader("Content-Length") && !svarN->hasRawHeader("Content-Encoding") &&
+                      metod != "HEAD" &&
+                      svar.kropp.size() < svarN->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     svar.status = svarN->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     svar.etag = svarN->rawHeader("ETag");
     svar.platsHuvud = svarN->rawHeader("Location");
@@ -244,7 +251,8 @@ HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &adress, cons
         svar.fel = Nätfel::FörSent;
         svar.väntadeMs = m_totalTid;
         svar.kropp.clear();
-    } else if (svar.status == 0 || (fel != QNetworkReply::NoError && fel < QNetworkReply::ContentAccessDenied)) {
+    } else if (svar.status == 0 || kort ||
+               (fel != QNetworkReply::NoError && fel < QNetworkReply::ContentAccessDenied)) {
         // No answer, or one the connection broke off (or the idle timeout cut) halfway: never a success.
         svar.kropp.clear();
         switch (fel) {
