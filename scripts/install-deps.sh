@@ -39,8 +39,9 @@ PACKAGES=(
   at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
 )
 
-# Only for the benchmarks, never for the tests: abook, the ncurses address
-# book that scripts/mat-start.py times on the same contacts.
+# For the benchmarks: abook, the ncurses address book that scripts/mat-start.py
+# times on the same contacts (the test packages above hold it too, for the
+# vCard interop test).
 BENCH_PACKAGES=(abook)
 if [ "${1:-}" = "--bench" ]; then
   PACKAGES+=("${BENCH_PACKAGES[@]}")
