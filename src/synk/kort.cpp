@@ -56,6 +56,30 @@ QString namn(const QByteArray &kort) {
     return QStringLiteral("(utan namn)");
 }
 
+bool ärGrupp(const QByteArray &kort) {
+    qsizetype i = 0;
+    while (i < kort.size()) {
+        qsizetype slut = kort.indexOf('\n', i);
+        if (slut < 0)
+            slut = kort.size();
+        QByteArrayView rad = QByteArrayView(kort).sliced(i, slut - i).trimmed();
+        if (const qsizetype punkt = rad.indexOf('.'); punkt >= 0 && punkt < rad.indexOf(':'))
+            rad = rad.sliced(punkt + 1); // a group prefix ("item1.")
+        const qsizetype kolon = rad.indexOf(':');
+        if (kolon > 0) {
+            QByteArrayView namn = rad.first(kolon);
+            if (const qsizetype semi = namn.indexOf(';'); semi >= 0)
+                namn = namn.first(semi);
+            const QByteArray n = namn.toByteArray().toUpper();
+            if ((n == "KIND" || n == "X-ADDRESSBOOKSERVER-KIND") &&
+                rad.sliced(kolon + 1).trimmed().toByteArray().toLower() == "group")
+                return true;
+        }
+        i = slut + 1;
+    }
+    return false;
+}
+
 QString uid(const QByteArray &kort) {
     const Vcard::Läsning l = Vcard::läs(kort);
     return l.kort.empty() ? QString() : l.kort.front().uid();

@@ -27,6 +27,10 @@ QByteArray nytt(const Post &post, const QString &uid);
 // record's; the same bytes when nothing mapped changed.
 QByteArray uppdatera(const QByteArray &kort, const Post &post);
 
+// Whether the card is a contact group (KIND:group, or Apple's
+// X-ADDRESSBOOKSERVER-KIND:group), not a person: the register shows no groups.
+bool ärGrupp(const QByteArray &kort);
+
 // The card's UID, empty when it has none.
 QString uid(const QByteArray &kort);
 

@@ -37,6 +37,14 @@ QString oläsligaText(const Synkresultat &r) {
         .arg(antal(n, u"kontakt", u"kontakter"), r.oläsliga.join(QStringLiteral(", ")));
 }
 
+QString grupperText(const Synkresultat &r) {
+    if (r.grupper == 0)
+        return {};
+    return r.grupper == 1 ? QStringLiteral("Adressboken har 1 grupp som registret inte visar. Den lämnas orörd.")
+                          : QStringLiteral("Adressboken har %1 grupper som registret inte visar. De lämnas orörda.")
+                                .arg(r.grupper);
+}
+
 QString borttagningsfråga(int antalBorta, int totalt) {
     const QString vilka = antalBorta >= totalt
                               ? QStringLiteral("alla %1").arg(antal(antalBorta, u"kontakt", u"kontakter"))
@@ -100,6 +108,9 @@ public:
                 // A record claimed twice cannot be trusted: that card counts as having no record here.
                 if (e.post != 0 && !sedda.insert(e.post).second)
                     e.post = 0;
+                // A group an older version took for a contact: never written to or deleted.
+                if (!e.kort.isEmpty() && Kort::ärGrupp(e.kort))
+                    e.oläslig = true;
                 m_kort[e.href] = std::move(e);
             }
         }
@@ -410,6 +421,10 @@ private:
             h.etag = d.egenskaper.value(namn(DavNs, u"getetag")).text.trimmed().toUtf8();
             if (h.etag.isEmpty())
                 h.etag = m_ändradePåServern[href];
+            if (Kort::ärGrupp(h.kort)) {
+                grupp(href, h.etag);
+                continue;
+            }
             QString varför;
             h.post = Kort::tillPost(h.kort, &h.uid, &varför);
             if (h.post) {
@@ -421,6 +436,27 @@ private:
             m_hämtat[href] = std::move(h);
         }
         m_hämtadeHittills += int(del.size());
+    }
+
+    // A contact group: never a record, never touched or deleted; kept in the
+    // state as a card the register does not show, so it is counted once.
+    void grupp(const QString &href, const QByteArray &etag) {
+        qCDebug(loggSynk) << "en grupp, visas inte i registret:" << href;
+        auto it = m_kort.find(href);
+        if (it != m_kort.end() && it->second.post != 0) {
+            // Paired with a record by an older version: the record stays as it
+            // is, and nothing done to it reaches the group.
+            it->second.oläslig = true;
+            return;
+        }
+        if (it == m_kort.end())
+            ++m_r.grupper;
+        Kortpost k;
+        k.href = href;
+        k.etag = etag;
+        k.oläslig = true;
+        m_kort[href] = std::move(k);
+        m_borta.erase(href);
     }
 
     // A server card the register cannot show: kept in the state as such, so

@@ -55,6 +55,7 @@ struct Synkresultat {
     int borttagna = 0;      // records and cards deleted, on either side
     QStringList konflikter; // records changed on both sides, kept twice
     QStringList oläsliga;   // server cards the register cannot show: "Foto Fia (raden är längre än 8 MB)"
+    int grupper = 0;        // contact groups seen for the first time, which the register does not show
     int förfrågningar = 0;
     int skrivande = 0;
 };
@@ -66,6 +67,9 @@ QString sammanfattning(const Synkresultat &r);
 
 // The message on the server cards the register cannot show; empty when there are none.
 QString oläsligaText(const Synkresultat &r);
+
+// The note on contact groups first seen; empty when there are none.
+QString grupperText(const Synkresultat &r);
 
 // The question before the server's deletions take most of the register.
 QString borttagningsfråga(int antal, int totalt);

@@ -250,6 +250,8 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
     värd.visaStatus(Synk::sammanfattning(res));
     if (const QString oläsliga = Synk::oläsligaText(res); !oläsliga.isEmpty())
         p.meddelande(ägare, oläsliga, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    if (const QString grupper = Synk::grupperText(res); !grupper.isEmpty())
+        p.meddelande(ägare, grupper, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     if (!res.konflikter.isEmpty())
         p.meddelande(ägare,
                      QStringLiteral("Dessa kontakter hade ändrats både här och på servern sedan förra "

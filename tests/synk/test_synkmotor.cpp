@@ -890,6 +890,49 @@ private slots:
         QCOMPARE(r.platser[size_t(r.plats(QStringLiteral("Andersson")))].Personnummer, QStringLiteral("811218-9876"));
     }
 
+    // A contact group is no contact: left out of the register, never touched,
+    // counted once; a vCard 4.0 number written as a tel: URI and edited here
+    // goes back as the text typed, never as an invalid URI.
+    void grupper_och_telefon_uri() {
+        const QByteArray grupp = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:g1\r\nKIND:group\r\nFN:Familjen\r\n"
+                                 "N:Familjen;;;;\r\nMEMBER:urn:uuid:e1\r\nEND:VCARD\r\n";
+        const QByteArray apple =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:g2\r\nN:Jobbet;;;;\r\nFN:Jobbet\r\n"
+            "X-ADDRESSBOOKSERVER-KIND:group\r\nX-ADDRESSBOOKSERVER-MEMBER:urn:uuid:e1\r\nEND:VCARD\r\n";
+        const QByteArray eva = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:e1\r\nN:Ek;Eva;;;\r\nFN:Eva Ek\r\n"
+                               "TEL;VALUE=uri;TYPE=cell:tel:+46-70-111-11-11\r\nEND:VCARD\r\n";
+        QCOMPARE(m_server.put(QStringLiteral("grupp.vcf"), grupp, m_bok), 201);
+        QCOMPARE(m_server.put(QStringLiteral("apple.vcf"), apple, m_bok), 201);
+        QCOMPARE(m_server.put(QStringLiteral("eva.vcf"), eva, m_bok), 201);
+        const auto förr = lagrade(); // as the server keeps them
+        Provregister r = nyttRegister();
+        auto res = synka(r);
+        QVERIFY(!res.fel);
+        QCOMPARE(res.grupper, 2);
+        QCOMPARE(grupperText(res),
+                 QStringLiteral("Adressboken har 2 grupper som registret inte visar. De lämnas orörda."));
+        QCOMPARE(r.antal(), 1);
+        QCOMPARE(r.platser[size_t(r.plats(QStringLiteral("Ek")))].Mobil, QStringLiteral("+46-70-111-11-11"));
+
+        r.sparaOchÖppna();
+        r.platser[size_t(r.plats(QStringLiteral("Ek")))].Mobil = QStringLiteral("070-888 88 88");
+        res = synka(r);
+        QVERIFY(!res.fel);
+        QCOMPARE(res.grupper, 0); // named once
+        QCOMPARE(res.skickade, 1);
+        const QByteArray skickat = kortMed("UID:e1");
+        QVERIFY2(skickat.contains("TEL;TYPE=cell:070-888 88 88\r\n"), skickat.constData());
+        QVERIFY2(!skickat.contains("tel:070"), skickat.constData());
+        QCOMPARE(lagrade().at(QStringLiteral("grupp.vcf")), förr.at(QStringLiteral("grupp.vcf")));
+        QCOMPARE(lagrade().at(QStringLiteral("apple.vcf")), förr.at(QStringLiteral("apple.vcf")));
+        // The register's deletions never reach a group.
+        r.sparaOchÖppna();
+        r.taBort(r.plats(QStringLiteral("Ek")));
+        res = synka(r);
+        QCOMPARE(res.borttagna, 1);
+        QCOMPARE(antalKort(), 2);
+    }
+
     // More cards than the register can hold: nothing changes on either side.
     void for_manga_kort() {
         for (int i = 0; i < 4; ++i)

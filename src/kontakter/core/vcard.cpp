@@ -1367,13 +1367,15 @@ namespace {
 
 // The head of an existing property, for a new value: its group, name and
 // parameters, without the encoding and charset the new UTF-8 value does not need.
-QByteArray behållHuvud(const Egenskap &e) {
+// utanUri leaves out VALUE=uri: a telephone number written as the user typed
+// it is text, not a tel: URI.
+QByteArray behållHuvud(const Egenskap &e, bool utanUri = false) {
     QByteArray h;
     if (!e.grupp.isEmpty())
         h += e.grupp + '.';
     h += e.namn;
     for (const Parameter &p : e.parametrar) {
-        if (p.namn == "ENCODING" || p.namn == "CHARSET")
+        if (p.namn == "ENCODING" || p.namn == "CHARSET" || (utanUri && p.namn == "VALUE"))
             continue;
         h += ';';
         h += p.rå;
@@ -1382,9 +1384,9 @@ QByteArray behållHuvud(const Egenskap &e) {
 }
 
 // Version 2.1 reads ASCII unless the property names its charset.
-QByteArray omskriven(const Egenskap &e, const QString &flyttVärde, const QByteArray &version) {
+QByteArray omskriven(const Egenskap &e, const QString &flyttVärde, const QByteArray &version, bool utanUri = false) {
     QByteArray ut;
-    QByteArray huvud = behållHuvud(e);
+    QByteArray huvud = behållHuvud(e, utanUri);
     if (version == "2.1")
         for (QChar c : flyttVärde)
             if (c.unicode() >= 0x80) {
@@ -1397,13 +1399,13 @@ QByteArray omskriven(const Egenskap &e, const QString &flyttVärde, const QByteA
 
 // Gives an untyped telephone number the type of the field it fills, so that
 // it stays in that field when other numbers come and go.
-QByteArray medTyp(const Egenskap &e, int rad, const QString &flyttVärde) {
+QByteArray medTyp(const Egenskap &e, int rad, const QString &flyttVärde, bool utanUri = false) {
     QByteArray h;
     if (!e.grupp.isEmpty())
         h += e.grupp + '.';
     h += telHuvud(rad);
     for (const Parameter &p : e.parametrar) {
-        if (p.namn == "ENCODING" || p.namn == "CHARSET" || p.namn == "TYPE")
+        if (p.namn == "ENCODING" || p.namn == "CHARSET" || p.namn == "TYPE" || (utanUri && p.namn == "VALUE"))
             continue;
         h += ';';
         h += p.rå;
@@ -1518,7 +1520,8 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
             const bool tel = kp.slag == Slag::Telefon;
             if (ny == gammal) {
                 if (tel && telÄndrad && källa >= 0 && telefonfält(e[size_t(källa)]) == -1)
-                    ersätt.push_back({size_t(källa), medTyp(e[size_t(källa)], int(rad), fly(ny))});
+                    ersätt.push_back({size_t(källa), medTyp(e[size_t(källa)], int(rad), fly(ny),
+                                                            likaText(e[size_t(källa)].parameter("VALUE"), u"uri"))});
                 continue;
             }
             if (!harVärde(ny)) {
@@ -1528,13 +1531,14 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
             }
             if (källa >= 0) {
                 const Egenskap &gam = e[size_t(källa)];
-                QString v = fly(ny);
-                if (tel && likaText(gam.parameter("VALUE"), u"uri"))
-                    v = QStringLiteral("tel:") + v;
+                const QString v = fly(ny);
+                // A number the user typed ("070-888 88 88") is no valid tel: URI: it
+                // goes back as text, exactly as typed, which vCard 4.0 allows.
+                const bool utanUri = tel && likaText(gam.parameter("VALUE"), u"uri");
                 if (tel && telefonfält(gam) == -1)
-                    ersätt.push_back({size_t(källa), medTyp(gam, int(rad), v)});
+                    ersätt.push_back({size_t(källa), medTyp(gam, int(rad), v, utanUri)});
                 else
-                    ersätt.push_back({size_t(källa), omskriven(gam, v, kort.version)});
+                    ersätt.push_back({size_t(källa), omskriven(gam, v, kort.version, utanUri)});
             } else {
                 QByteArray r;
                 skrivRad(r, nyttHuvud(int(rad)), fly(ny));
