@@ -107,6 +107,34 @@ vanta_innehall "$REG" 'Lundgren'
 vanta_innehall "$REG" '070-999'
 grep -q $'^Lund\r$' "$REG" && fel "the old record is still in the register"
 [ "$(antal_kort)" -eq 2 ] || fel "the server holds $(antal_kort) cards after the second sync"
+
+# In the same session: the first record of the list (Berg Bo) is deleted and
+# Dahl Dan added, who takes Bo's freed slot; Ctrl+Y makes that one deletion
+# and one new card, never Dan written over Bo's card.
+bo_kort=$(grep -rl 'Berg;Bo' "$RAD/lagring/collection-root/anna/familjen/")
+tangenter "$huvud" Home ctrl+t
+fraga=$(vanta_fonster '^Ta bort post\?$')
+tangenter "$fraga" alt+j
+vanta_stangt '^Ta bort post\?$'
+tangenter "$huvud" ctrl+a
+dialog=$(vanta_fonster '^Lägg till\.\.\.$')
+skriv_text "$dialog" "dan"
+tangenter "$dialog" Tab
+skriv_text "$dialog" "dahl"
+tangenter "$dialog" Tab Tab
+xdotool mousemove --window "$dialog" $(( (3000 + 1095 / 2) / 15 )) $(( (5520 + 375 / 2) / 15 )) click 1
+vanta_stangt '^Lägg till\.\.\.$'
+tangenter "$huvud" ctrl+y
+fraga=$(vanta_fonster '^Lösenord$')
+skriv_text "$fraga" hemligt
+tangenter "$fraga" Return
+vanta_innehall "$REG" 'Dahl'
+for _ in $(seq 1 100); do [ ! -e "$bo_kort" ] && break; sleep 0.1; done
+[ -e "$bo_kort" ] && fel "Berg Bo's card is still on the server: $(cat "$bo_kort")"
+for _ in $(seq 1 100); do grep -rq 'Dahl;Dan' "$RAD/lagring/collection-root/anna/familjen/" && break; sleep 0.1; done
+grep -rq 'Dahl;Dan' "$RAD/lagring/collection-root/anna/familjen/" || fel "Dahl Dan did not reach the server"
+[ "$(antal_kort)" -eq 2 ] || fel "the server holds $(antal_kort) cards after delete and add, not 2"
+grep -q $'^Berg\r$' "$REG" && fel "Berg Bo is back in the register"
 import -window root "$HOME/synkad.png"
 tangenter "$huvud" ctrl+q
 avsluta=$(vanta_fonster '^Vikanto7$')
