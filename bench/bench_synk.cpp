@@ -31,6 +31,10 @@ Synk::Synkindata indata(const Radicale &server, const QString &bok, const std::v
     in.platser = platser;
     for (Post &p : in.platser)
         p.Aktiv = -1;
+    // Slot i holds the record with id i + 1, as an open register would give them.
+    for (size_t i = 0; i < in.platser.size(); ++i)
+        in.ider.push_back(PostId(i + 1));
+    in.nästaId = PostId(in.platser.size() + 1);
     in.lösenord = server.lösenord;
     in.tidsgräns = 600000;
     return in;
@@ -151,7 +155,7 @@ void BM_SynkInkrementell(benchmark::State &state) {
         ändrad.Mobil = QStringLiteral("070-%1").arg(varv);
         QString href;
         for (const Synk::Kortpost &k : b.tillstånd.kort)
-            if (k.plats == 10)
+            if (k.post == 11) // slot 10
                 href = k.href;
         if (b.server.put(href.section(QLatin1Char('/'), -1),
                          Vcard::uppdatera(b.server.hämta(href), ändrad).value_or(""), QStringLiteral("full")) >= 300) {
@@ -191,7 +195,7 @@ Synk::Synktillstånd fulltTillstånd(int antal) {
     t.parad = true;
     for (int i = 0; i < antal; ++i) {
         const QString uid = QStringLiteral("kort-%1").arg(i);
-        t.kort.push_back({i, QStringLiteral("/dav/anna/kontakter/") + uid + QStringLiteral(".vcf"), "\"etag\"", uid,
+        t.kort.push_back({PostId(i + 1), QStringLiteral("/dav/anna/kontakter/") + uid + QStringLiteral(".vcf"), "\"etag\"", uid,
                           Vcard::posthash(poster[size_t(i)]), Vcard::nyttKort(poster[size_t(i)], uid)});
     }
     return t;
@@ -200,9 +204,7 @@ Synk::Synktillstånd fulltTillstånd(int antal) {
 void BM_SynkTillstandSpara(benchmark::State &state) {
     const int antal = int(state.range(0));
     const Synk::Synktillstånd t = fulltTillstånd(antal);
-    std::vector<int> ordning(static_cast<size_t>(antal));
-    for (int i = 0; i < antal; ++i)
-        ordning[size_t(i)] = i;
+    const auto ordning = [](PostId id) { return int(id) - 1; };
     QTemporaryDir mapp;
     const QString regfil = mapp.filePath(QStringLiteral("full.rgr"));
     qputenv("XDG_DATA_HOME", mapp.path().toUtf8());
@@ -217,15 +219,13 @@ void BM_SynkTillstandLas(benchmark::State &state) {
     QTemporaryDir mapp;
     const QString regfil = mapp.filePath(QStringLiteral("full.rgr"));
     qputenv("XDG_DATA_HOME", mapp.path().toUtf8());
-    std::vector<int> ordning(static_cast<size_t>(antal));
-    for (int i = 0; i < antal; ++i)
-        ordning[size_t(i)] = i;
+    const auto ordning = [](PostId id) { return int(id) - 1; };
     if (!Synk::Synkfil::skriv(regfil, "hash", fulltTillstånd(antal), ordning)) {
         state.SkipWithError("the state could not be written");
         return;
     }
     for (auto _ : state) {
-        const auto t = Synk::Synkfil::läs(regfil, "hash");
+        const auto t = Synk::Synkfil::läs(regfil, "hash", [](int position) { return PostId(position + 1); });
         if (!t || int(t->kort.size()) != antal)
             state.SkipWithError("the state did not read back");
     }
