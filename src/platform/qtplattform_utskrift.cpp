@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -79,4 +81,20 @@ bool QtPlattform::skrivUtSida(const QStringList &rader, QString *fel) {
     if (!målare.end() || skrivare.printerState() == QPrinter::Error)
         return misslyckat(QStringLiteral("Utskriften till %1 kunde inte avslutas.").arg(standard.printerName()));
     return true;
+}
+
+bool QtPlattform::skrivardialog(QWidget *ägare, QPrinter &skrivare) {
+    QPrintDialog dialog(&skrivare, ägare);
+    dialog.setObjectName(QStringLiteral("Skrivardialog"));
+    // Printing to a file is offered by the program's own "Spara som PDF...".
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPlattform::förhandsgranska(QWidget *ägare, QPrinter &skrivare, const std::function<void(QPrinter *)> &rita) {
+    QPrintPreviewDialog dialog(&skrivare, ägare);
+    dialog.setObjectName(QStringLiteral("Förhandsgranskning"));
+    dialog.setWindowTitle(QStringLiteral("Förhandsgranska"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&rita](QPrinter *p) { rita(p); });
+    dialog.exec();
 }
