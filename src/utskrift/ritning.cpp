@@ -29,9 +29,7 @@ struct Skala {
     QRectF ruta(const QRectF &mm) const { return {mm.x() * x, mm.y() * y, mm.width() * x, mm.height() * y}; }
 };
 
-QSizeF sidmått(const QPagedPaintDevice &enhet) {
-    return enhet.pageLayout().fullRectPoints().size() * (25.4 / 72);
-}
+QSizeF sidmått(const QPagedPaintDevice &enhet) { return enhet.pageLayout().fullRectPoints().size() * (25.4 / 72); }
 
 QFont iStorlek(QFont f, double punkter) {
     f.setPointSizeF(punkter);
@@ -212,8 +210,8 @@ void ritaKuvert(QPagedPaintDevice &enhet, QPainter &målare, const Kuvert &jobb,
         if (i > 0)
             enhet.newPage();
         if (!jobb.avsändare.isEmpty())
-            ritaBlock(målare, jobb.avsändare,
-                      anpassa(jobb.avsändare, jobb.typsnitt, 9, avsändare.size(), &enhet, s), s.punkt(avsändare.left(), avsändare.top()));
+            ritaBlock(målare, jobb.avsändare, anpassa(jobb.avsändare, jobb.typsnitt, 9, avsändare.size(), &enhet, s),
+                      s.punkt(avsändare.left(), avsändare.top()));
         const QStringList rader = adressrader(poster[i]);
         ritaBlock(målare, rader, anpassa(rader, jobb.typsnitt, 12, adress.size(), &enhet, s),
                   s.punkt(adress.left(), adress.top()));

@@ -59,12 +59,12 @@ SkrivUtListaDialog::SkrivUtListaDialog(Plattform &plattform, Variabler &v, const
 
     auto *ram = new QGroupBox(QStringLiteral("Kolumner"), this);
     ram->setObjectName(QStringLiteral("Kolumnram"));
-    const int topp = nästaRad(120 + 3 * 360 + 120);
-    placera(ram, 120, topp, 4440, 120 + 3 * 360 + 60);
-    static const char16_t *const ledtexter[6] = {u"&Namn", u"Tel &hem", u"Tel a&rb", u"&Mobil", u"&E-mail",
-                                                 u"Adr&ess"};
-    static const char16_t *const namn[6] = {u"KolumnNamn",   u"KolumnTelhem", u"KolumnTelarb",
-                                            u"KolumnMobil",  u"KolumnEmail",  u"KolumnAdress"};
+    // Three rows of boxes below the frame's title.
+    const int topp = nästaRad(1440 + 120);
+    placera(ram, 120, topp, 4440, 1440);
+    static const char16_t *const ledtexter[6] = {u"&Namn", u"Tel &hem", u"Tel ar&b", u"&Mobil", u"&E-mail", u"Ad&ress"};
+    static const char16_t *const namn[6] = {u"KolumnNamn",  u"KolumnTelhem", u"KolumnTelarb",
+                                            u"KolumnMobil", u"KolumnEmail",  u"KolumnAdress"};
     for (int i = 0; i < 6; ++i) {
         auto *r = new QCheckBox(QString::fromUtf16(ledtexter[i]), ram);
         r->setObjectName(QString::fromUtf16(namn[i]));
@@ -88,9 +88,7 @@ QPageLayout SkrivUtListaDialog::sidlayout() const {
     return Ritning::helsida(QPageSize(Papper->currentIndex() == 1 ? QPageSize::Letter : QPageSize::A4));
 }
 
-QString SkrivUtListaDialog::fel() const {
-    return valdaKolumner().empty() ? Utskriftstexter::IngenKolumn : QString();
-}
+QString SkrivUtListaDialog::fel() const { return valdaKolumner().empty() ? Utskriftstexter::IngenKolumn : QString(); }
 
 void SkrivUtListaDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) {
     Ritning::ritaLista(enhet, målare, {valdaKolumner(), registernamn(m_v), m_plattform.dagensDatumKort(), typsnitt(9)},
@@ -99,10 +97,8 @@ void SkrivUtListaDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const
 
 // Labels.
 
-SkrivUtEtiketterDialog::SkrivUtEtiketterDialog(Plattform &plattform, Variabler &v, const Listval &lista,
-                                               QWidget *ägare)
-    : Utskriftsdialog(plattform, v, lista, ägare, QStringLiteral("SkrivUtEtiketter"),
-                      Utskriftstexter::EtiketterTitel) {
+SkrivUtEtiketterDialog::SkrivUtEtiketterDialog(Plattform &plattform, Variabler &v, const Listval &lista, QWidget *ägare)
+    : Utskriftsdialog(plattform, v, lista, ägare, QStringLiteral("SkrivUtEtiketter"), Utskriftstexter::EtiketterTitel) {
     Ark = new QComboBox(this);
     Ark->setObjectName(QStringLiteral("Ark"));
     for (const Etikettark &a : standardark())
@@ -133,9 +129,9 @@ SkrivUtEtiketterDialog::SkrivUtEtiketterDialog(Plattform &plattform, Variabler &
     Bredd = mått(QStringLiteral("Bredd"), QStringLiteral("Etikettens &bredd"));
     Höjd = mått(QStringLiteral("Hojd"), QStringLiteral("Etikettens &höjd"));
     Vänster = mått(QStringLiteral("Vanster"), QStringLiteral("&Vänstermarginal"));
-    Topp = mått(QStringLiteral("Topp"), QStringLiteral("Ö&vre marginal"));
-    MellanrumX = mått(QStringLiteral("MellanrumX"), QStringLiteral("Mellanrum &sida"));
-    MellanrumY = mått(QStringLiteral("MellanrumY"), QStringLiteral("Mellanrum &ned"));
+    Topp = mått(QStringLiteral("Topp"), QStringLiteral("&Övre marginal"));
+    MellanrumX = mått(QStringLiteral("MellanrumX"), QStringLiteral("Vågrätt &mellanrum"));
+    MellanrumY = mått(QStringLiteral("MellanrumY"), QStringLiteral("&Lodrätt mellanrum"));
     Start = heltal(QStringLiteral("Start"), QStringLiteral("Börja på etikett &nr"), 800);
 
     connect(Ark, &QComboBox::currentIndexChanged, this, [this] { Ark_Change(); });
@@ -146,8 +142,8 @@ SkrivUtEtiketterDialog::SkrivUtEtiketterDialog(Plattform &plattform, Variabler &
 void SkrivUtEtiketterDialog::Ark_Change() {
     const int i = Ark->currentIndex();
     const bool egna = i < 0 || size_t(i) >= standardark().size();
-    for (QWidget *w : std::initializer_list<QWidget *>{Kolumnantal, Radantal, Bredd, Höjd, Vänster, Topp, MellanrumX,
-                                                       MellanrumY})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Kolumnantal, Radantal, Bredd, Höjd, Vänster, Topp, MellanrumX, MellanrumY})
         w->setEnabled(egna);
     if (egna)
         return;
@@ -209,8 +205,7 @@ SkrivUtKuvertDialog::SkrivUtKuvertDialog(Plattform &plattform, Variabler &v, con
 
 QPageLayout SkrivUtKuvertDialog::sidlayout() const {
     const Kuvertformat &k = kuvertformat()[size_t(std::max(0, Format->currentIndex()))];
-    return Ritning::helsida(QPageSize(QSizeF(k.höjd, k.bredd), QPageSize::Millimeter, k.namn),
-                            QPageLayout::Landscape);
+    return Ritning::helsida(QPageSize(QSizeF(k.höjd, k.bredd), QPageSize::Millimeter, k.namn), QPageLayout::Landscape);
 }
 
 void SkrivUtKuvertDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) {
@@ -239,10 +234,10 @@ BrevTillFleraDialog::BrevTillFleraDialog(Plattform &plattform, Variabler &v, con
 QPageLayout BrevTillFleraDialog::sidlayout() const { return Ritning::helsida(QPageSize(QPageSize::A4)); }
 
 void BrevTillFleraDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) {
-    Ritning::ritaBrev(enhet, målare,
-                      {brevavsändare(avsändare(Avsändarrutor)), Brevtext->toPlainText(),
-                       m_plattform.dagensDatumKort(), typsnitt(11)},
-                      poster);
+    Ritning::ritaBrev(
+        enhet, målare,
+        {brevavsändare(avsändare(Avsändarrutor)), Brevtext->toPlainText(), m_plattform.dagensDatumKort(), typsnitt(11)},
+        poster);
 }
 
 void BrevTillFleraDialog::efterUtskrift() { sparaAvsändaren(avsändare(Avsändarrutor)); }

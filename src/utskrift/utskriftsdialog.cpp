@@ -34,8 +34,8 @@ constexpr int LedtextX = 120, KontrollX = 2040, KnappX = 4680, KnappBredd = 1695
 
 Utskriftsdialog::Utskriftsdialog(Plattform &plattform, Variabler &v, const Listval &lista, QWidget *ägare,
                                  const QString &namn, const QString &titel)
-    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_plattform(plattform), m_v(v), m_lista(lista) {
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plattform(plattform), m_v(v),
+      m_lista(lista) {
     setObjectName(namn);
     setWindowTitle(titel);
     setModal(true);
@@ -52,8 +52,8 @@ Utskriftsdialog::Utskriftsdialog(Plattform &plattform, Variabler &v, const Listv
     }
     rad(Urval, QStringLiteral("&Poster"));
 
-    Förhandsgranska = knapp(this, QStringLiteral("Förhandsgranska"), QStringLiteral("&Förhandsgranska"), KnappX, 120,
-                            KnappBredd);
+    Förhandsgranska =
+        knapp(this, QStringLiteral("Förhandsgranska"), QStringLiteral("&Förhandsgranska"), KnappX, 120, KnappBredd);
     Skrivut = knapp(this, QStringLiteral("Skrivut"), QStringLiteral("Skriv &ut..."), KnappX, 600, KnappBredd);
     SparaPdf = knapp(this, QStringLiteral("SparaPdf"), QStringLiteral("Spara som P&DF..."), KnappX, 1080, KnappBredd);
     Stäng = knapp(this, QStringLiteral("Stang"), QStringLiteral("&Stäng"), KnappX, 1560, KnappBredd);
@@ -101,11 +101,11 @@ void Utskriftsdialog::avsluta() {
 QGroupBox *Utskriftsdialog::avsändarram(std::array<QLineEdit *, 5> &rutor) {
     auto *ram = new QGroupBox(QStringLiteral("Avsändare"), this);
     ram->setObjectName(QStringLiteral("Avsandare"));
-    const int topp = nästaRad(120 + 5 * 360 + 120);
-    placera(ram, LedtextX, topp, KnappX - LedtextX - 120, 120 + 5 * 360 + 60);
+    // Five rows of boxes below the frame's title.
+    const int topp = nästaRad(2160 + 120);
+    placera(ram, LedtextX, topp, KnappX - LedtextX - 120, 2160);
     static const char16_t *const namn[5] = {u"FörnamnAv", u"EfternamnAv", u"AdressAv", u"OrtAv", u"PostnrAv"};
-    static const char16_t *const ledtexter[5] = {u"Fö&rnamn", u"Efterna&mn", u"Posta&dress", u"O&rt",
-                                                 u"Pos&tnummer"};
+    static const char16_t *const ledtexter[5] = {u"Fö&rnamn", u"Efterna&mn", u"Postadr&ess", u"&Ort", u"Pos&tnummer"};
     static const char16_t *const tillgängliga[5] = {u"Avsändarens förnamn", u"Avsändarens efternamn",
                                                     u"Avsändarens postadress", u"Avsändarens ort",
                                                     u"Avsändarens postnummer"};

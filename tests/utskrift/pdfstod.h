@@ -59,8 +59,8 @@ inline QList<Ord> ord(const QString &pdf) {
             ++sida;
             continue;
         }
-        ut.push_back({sida, m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
-                      m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm, m.captured(5)});
+        ut.push_back({sida, m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm, m.captured(3).toDouble() * mm,
+                      m.captured(4).toDouble() * mm, m.captured(5)});
     }
     return ut;
 }

@@ -48,8 +48,7 @@ QString boxrad(const QString &box) {
 }
 
 QString ortrad(const Post &post) {
-    return förena({postnummer(harVärde(post.Postnummer) ? post.Postnummer : QString(), ärSverige(post.Land)),
-                   post.Ort},
+    return förena({postnummer(harVärde(post.Postnummer) ? post.Postnummer : QString(), ärSverige(post.Land)), post.Ort},
                   QStringLiteral(" "));
 }
 

@@ -32,9 +32,8 @@ private slots:
         QTest::newRow("none selected") << false << 0 << 0 << QStringList{QStringLiteral("Alla poster")};
         QTest::newRow("filtered") << true << 12 << 1
                                   << QStringList{QStringLiteral("Visade poster (12)"), QStringLiteral("Alla poster")};
-        QTest::newRow("filtered to none") << true << 0 << 0
-                                          << QStringList{QStringLiteral("Visade poster (0)"),
-                                                         QStringLiteral("Alla poster")};
+        QTest::newRow("filtered to none")
+            << true << 0 << 0 << QStringList{QStringLiteral("Visade poster (0)"), QStringLiteral("Alla poster")};
         QTest::newRow("several selected, filtered")
             << true << 12 << 3
             << QStringList{QStringLiteral("Markerade poster (3)"), QStringLiteral("Visade poster (12)"),
@@ -64,20 +63,18 @@ private slots:
             << true;
         QTest::newRow("no country counts as Sweden")
             << adress(QStringLiteral("Storgatan 1"), streck, QStringLiteral(" 12345 "), QStringLiteral("Ås"), streck)
-            << QStringList{QStringLiteral("Anna Svensson"), QStringLiteral("Storgatan 1"),
-                           QStringLiteral("123 45 Ås")}
+            << QStringList{QStringLiteral("Anna Svensson"), QStringLiteral("Storgatan 1"), QStringLiteral("123 45 Ås")}
             << true;
         QTest::newRow("already spaced, box")
             << adress(streck, QStringLiteral("123"), QStringLiteral("123 45"), QStringLiteral("Lund"),
                       QStringLiteral("sverige"))
             << QStringList{QStringLiteral("Anna Svensson"), QStringLiteral("Box 123"), QStringLiteral("123 45 Lund")}
             << true;
-        QTest::newRow("box written out")
-            << adress(QStringLiteral("Gatan 2"), QStringLiteral("BOX 9"), QStringLiteral("11122"),
-                      QStringLiteral("Sthlm"), streck)
-            << QStringList{QStringLiteral("Anna Svensson"), QStringLiteral("Gatan 2"), QStringLiteral("BOX 9"),
-                           QStringLiteral("111 22 Sthlm")}
-            << true;
+        QTest::newRow("box written out") << adress(QStringLiteral("Gatan 2"), QStringLiteral("BOX 9"),
+                                                   QStringLiteral("11122"), QStringLiteral("Sthlm"), streck)
+                                         << QStringList{QStringLiteral("Anna Svensson"), QStringLiteral("Gatan 2"),
+                                                        QStringLiteral("BOX 9"), QStringLiteral("111 22 Sthlm")}
+                                         << true;
         QTest::newRow("abroad: country in capitals, postcode as it stands")
             << adress(QStringLiteral("Hauptstraße 5"), streck, QStringLiteral("10115"), QStringLiteral("Berlin"),
                       QStringLiteral("Tyskland"))
@@ -86,8 +83,7 @@ private slots:
             << true;
         QTest::newRow("four or six digits are no Swedish postcode")
             << adress(QStringLiteral("G 1"), streck, QStringLiteral("1234"), QStringLiteral("Ort"), streck)
-            << QStringList{QStringLiteral("Anna Svensson"), QStringLiteral("G 1"), QStringLiteral("1234 Ort")}
-            << true;
+            << QStringList{QStringLiteral("Anna Svensson"), QStringLiteral("G 1"), QStringLiteral("1234 Ort")} << true;
         QTest::newRow("no street, no box")
             << adress(streck, streck, QStringLiteral("12345"), QStringLiteral("Ort"), streck)
             << QStringList{QStringLiteral("Anna Svensson"), QStringLiteral("123 45 Ort")} << false;
@@ -104,8 +100,8 @@ private slots:
     }
 
     void theListsCells() {
-        Post p = adress(QStringLiteral("Storgatan 1"), Tomt(), QStringLiteral("12345"), QStringLiteral("Göteborg"),
-                        Tomt());
+        Post p =
+            adress(QStringLiteral("Storgatan 1"), Tomt(), QStringLiteral("12345"), QStringLiteral("Göteborg"), Tomt());
         p.Telhem = QStringLiteral("031-11");
         QCOMPARE(cell(p, Kolumn::Namn), QStringLiteral("Svensson, Anna"));
         QCOMPARE(cell(p, Kolumn::Telhem), QStringLiteral("031-11"));
@@ -131,8 +127,7 @@ private slots:
         QTest::newRow("no rows: one empty page") << QList<double>{} << QList<int>{0};
         QTest::newRow("exactly full") << QList<double>{5, 5} << QList<int>{2};
         QTest::newRow("the row that does not fit starts the next page") << QList<double>{4, 4, 4} << QList<int>{2, 1};
-        QTest::newRow("a row taller than a page stands alone")
-            << QList<double>{2, 30, 2, 2} << QList<int>{1, 1, 2};
+        QTest::newRow("a row taller than a page stands alone") << QList<double>{2, 30, 2, 2} << QList<int>{1, 1, 2};
     }
     void rowsAreNeverSplitAcrossPages() {
         QFETCH(QList<double>, höjder);
@@ -213,8 +208,7 @@ private slots:
     void leftOutRecordsAreNamed() {
         QCOMPARE(saknarAdress({QStringLiteral("A B"), QStringLiteral("C"), QStringLiteral("D E")}),
                  QStringLiteral("3 poster saknar adress och togs inte med: A B, C, D E"));
-        QCOMPARE(saknarAdress({QStringLiteral("A B")}),
-                 QStringLiteral("1 post saknar adress och togs inte med: A B"));
+        QCOMPARE(saknarAdress({QStringLiteral("A B")}), QStringLiteral("1 post saknar adress och togs inte med: A B"));
     }
 
     // A printed letter is the template filled for the record, the letter's own
