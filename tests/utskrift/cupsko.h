@@ -20,7 +20,8 @@ inline const QString Kö = QStringLiteral("Vikanto-PDF");
 inline const QString Instans = QStringLiteral("vikanto");
 
 inline bool finns() {
-    return Pdf::kör(QStringLiteral("lpstat"), {QStringLiteral("-v"), Kö}).contains(QStringLiteral("cups-pdf:/") + Instans);
+    return Pdf::kör(QStringLiteral("lpstat"), {QStringLiteral("-v"), Kö})
+        .contains(QStringLiteral("cups-pdf:/") + Instans);
 }
 
 // The job numbers the queue knows of, finished or not.
