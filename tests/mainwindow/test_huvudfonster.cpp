@@ -620,8 +620,10 @@ private slots:
             toppar << a->text();
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
+        // The thirteen entries of "Register" and "Brev till flera..."; "Arkiv"
+        // with the three print commands behind a separator of their own.
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 14);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 13);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5),
                  Testhjalp::åtgärd(m.fönster, "MnuSynkronisera"));
