@@ -99,9 +99,15 @@ void ritaBlock(QPainter &m, const QStringList &rader, const QFont &f, QPointF v�
     }
 }
 
+// Asks on every 64th record whether to go on.
+bool vidare(const Framsteg &framsteg, size_t gjort, size_t totalt) {
+    return !framsteg || gjort % 64 != 0 || framsteg(int(gjort), int(totalt));
+}
+
 } // namespace
 
-void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, const std::vector<Post> &poster) {
+void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, const std::vector<Post> &poster,
+               const Framsteg &framsteg) {
     const Skala s(enhet);
     const QSizeF sida = sidmått(enhet);
     constexpr double kant = 15, fot = 12, luft = 1.5;
@@ -134,6 +140,8 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
     höjder.reserve(poster.size());
     std::vector<QString> celler(jobb.kolumner.size());
     for (const Post &p : poster) {
+        if (!vidare(framsteg, höjder.size(), 2 * poster.size()))
+            return;
         for (size_t i = 0; i < jobb.kolumner.size(); ++i)
             celler[i] = celltext(p, jobb.kolumner[i]);
         höjder.push_back(radhöjd(celler, jobb.typsnitt));
@@ -167,6 +175,8 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
 
         double y = radernasTopp;
         for (int r = sidor[n].första; r < sidor[n].första + sidor[n].antal; ++r) {
+            if (!vidare(framsteg, poster.size() + size_t(r), 2 * poster.size()))
+                return;
             const Post &p = poster[size_t(r)];
             for (size_t i = 0; i < jobb.kolumner.size(); ++i)
                 celler[i] = celltext(p, jobb.kolumner[i]);
@@ -184,13 +194,16 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
     }
 }
 
-void ritaEtiketter(QPagedPaintDevice &enhet, QPainter &målare, const Etiketter &jobb, const std::vector<Post> &poster) {
+void ritaEtiketter(QPagedPaintDevice &enhet, QPainter &målare, const Etiketter &jobb, const std::vector<Post> &poster,
+                   const Framsteg &framsteg) {
     const Skala s(enhet);
     constexpr double insidaX = 4, insidaY = 2.5, storlek = 11;
     const std::vector<Etikettplats> platser = placeraEtiketter(jobb.ark, jobb.start, int(poster.size()));
     int sida = 0;
     målare.setPen(Qt::black);
     for (size_t i = 0; i < platser.size(); ++i) {
+        if (!vidare(framsteg, i, platser.size()))
+            return;
         for (; sida < platser[i].sida; ++sida)
             enhet.newPage();
         const QStringList rader = adressrader(poster[i]);
@@ -202,11 +215,14 @@ void ritaEtiketter(QPagedPaintDevice &enhet, QPainter &målare, const Etiketter 
     }
 }
 
-void ritaKuvert(QPagedPaintDevice &enhet, QPainter &målare, const Kuvert &jobb, const std::vector<Post> &poster) {
+void ritaKuvert(QPagedPaintDevice &enhet, QPainter &målare, const Kuvert &jobb, const std::vector<Post> &poster,
+                const Framsteg &framsteg) {
     const Skala s(enhet);
     const QRectF adress = adressfält(jobb.format), avsändare = avsändarfält(jobb.format);
     målare.setPen(Qt::black);
     for (size_t i = 0; i < poster.size(); ++i) {
+        if (!vidare(framsteg, i, poster.size()))
+            return;
         if (i > 0)
             enhet.newPage();
         if (!jobb.avsändare.isEmpty())
@@ -218,7 +234,8 @@ void ritaKuvert(QPagedPaintDevice &enhet, QPainter &målare, const Kuvert &jobb,
     }
 }
 
-void ritaBrev(QPagedPaintDevice &enhet, QPainter &målare, const Brev &jobb, const std::vector<Post> &poster) {
+void ritaBrev(QPagedPaintDevice &enhet, QPainter &målare, const Brev &jobb, const std::vector<Post> &poster,
+              const Framsteg &framsteg) {
     const Skala s(enhet);
     const QSizeF sida = sidmått(enhet);
     constexpr double vänster = 25, topp = 25, höger = 20, botten = 25;
@@ -226,6 +243,8 @@ void ritaBrev(QPagedPaintDevice &enhet, QPainter &målare, const Brev &jobb, con
     målare.setPen(Qt::black);
     målare.setFont(jobb.typsnitt);
     for (size_t i = 0; i < poster.size(); ++i) {
+        if (!vidare(framsteg, i, poster.size()))
+            return;
         if (i > 0)
             enhet.newPage();
         const QStringList rader = Brevrader(Mottagarfält(poster[i], jobb.avsändare), jobb.datum, jobb.brödtext);

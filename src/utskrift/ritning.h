@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -18,6 +19,9 @@ class QPainter;
 // is the paper's top-left corner and it sets no margins of its own.
 namespace Ritning {
 
+// Told how far a long job has come (records done, of all); false stops it.
+using Framsteg = std::function<bool(int gjort, int totalt)>;
+
 // The paper of a job, with no margins (each job keeps its own).
 QPageLayout helsida(const QPageSize &storlek, QPageLayout::Orientation riktning = QPageLayout::Portrait);
 
@@ -27,21 +31,24 @@ struct Lista {
     QString datum;
     QFont typsnitt;
 };
-void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, const std::vector<Post> &poster);
+void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, const std::vector<Post> &poster,
+               const Framsteg &framsteg = {});
 
 struct Etiketter {
     Utskriftslayout::Etikettark ark;
     int start = 1;
     QFont typsnitt;
 };
-void ritaEtiketter(QPagedPaintDevice &enhet, QPainter &målare, const Etiketter &jobb, const std::vector<Post> &poster);
+void ritaEtiketter(QPagedPaintDevice &enhet, QPainter &målare, const Etiketter &jobb, const std::vector<Post> &poster,
+                   const Framsteg &framsteg = {});
 
 struct Kuvert {
     Utskriftslayout::Kuvertformat format;
     QStringList avsändare;
     QFont typsnitt;
 };
-void ritaKuvert(QPagedPaintDevice &enhet, QPainter &målare, const Kuvert &jobb, const std::vector<Post> &poster);
+void ritaKuvert(QPagedPaintDevice &enhet, QPainter &målare, const Kuvert &jobb, const std::vector<Post> &poster,
+                const Framsteg &framsteg = {});
 
 struct Brev {
     Brevfält avsändare; // the sender's five boxes
@@ -49,6 +56,7 @@ struct Brev {
     QString datum;
     QFont typsnitt;
 };
-void ritaBrev(QPagedPaintDevice &enhet, QPainter &målare, const Brev &jobb, const std::vector<Post> &poster);
+void ritaBrev(QPagedPaintDevice &enhet, QPainter &målare, const Brev &jobb, const std::vector<Post> &poster,
+              const Framsteg &framsteg = {});
 
 } // namespace Ritning

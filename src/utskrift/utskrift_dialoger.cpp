@@ -90,9 +90,10 @@ QPageLayout SkrivUtListaDialog::sidlayout() const {
 
 QString SkrivUtListaDialog::fel() const { return valdaKolumner().empty() ? Utskriftstexter::IngenKolumn : QString(); }
 
-void SkrivUtListaDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) {
+void SkrivUtListaDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+                              const Ritning::Framsteg &framsteg) {
     Ritning::ritaLista(enhet, målare, {valdaKolumner(), registernamn(m_v), m_plattform.dagensDatumKort(), typsnitt(9)},
-                       poster);
+                       poster, framsteg);
 }
 
 // Labels.
@@ -186,8 +187,9 @@ QString SkrivUtEtiketterDialog::fel() const {
     return {};
 }
 
-void SkrivUtEtiketterDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) {
-    Ritning::ritaEtiketter(enhet, målare, {ark(), Start->value(), typsnitt(11)}, poster);
+void SkrivUtEtiketterDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+                                  const Ritning::Framsteg &framsteg) {
+    Ritning::ritaEtiketter(enhet, målare, {ark(), Start->value(), typsnitt(11)}, poster, framsteg);
 }
 
 // Envelopes.
@@ -208,9 +210,10 @@ QPageLayout SkrivUtKuvertDialog::sidlayout() const {
     return Ritning::helsida(QPageSize(QSizeF(k.höjd, k.bredd), QPageSize::Millimeter, k.namn), QPageLayout::Landscape);
 }
 
-void SkrivUtKuvertDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) {
+void SkrivUtKuvertDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+                               const Ritning::Framsteg &framsteg) {
     const Kuvertformat &k = kuvertformat()[size_t(std::max(0, Format->currentIndex()))];
-    Ritning::ritaKuvert(enhet, målare, {k, avsändarrader(avsändare(Avsändarrutor)), typsnitt(12)}, poster);
+    Ritning::ritaKuvert(enhet, målare, {k, avsändarrader(avsändare(Avsändarrutor)), typsnitt(12)}, poster, framsteg);
 }
 
 void SkrivUtKuvertDialog::efterUtskrift() { sparaAvsändaren(avsändare(Avsändarrutor)); }
@@ -233,11 +236,12 @@ BrevTillFleraDialog::BrevTillFleraDialog(Plattform &plattform, Variabler &v, con
 
 QPageLayout BrevTillFleraDialog::sidlayout() const { return Ritning::helsida(QPageSize(QPageSize::A4)); }
 
-void BrevTillFleraDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) {
+void BrevTillFleraDialog::rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+                               const Ritning::Framsteg &framsteg) {
     Ritning::ritaBrev(
         enhet, målare,
         {brevavsändare(avsändare(Avsändarrutor)), Brevtext->toPlainText(), m_plattform.dagensDatumKort(), typsnitt(11)},
-        poster);
+        poster, framsteg);
 }
 
 void BrevTillFleraDialog::efterUtskrift() { sparaAvsändaren(avsändare(Avsändarrutor)); }

@@ -21,6 +21,7 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 
 using namespace Utskriftslayout;
@@ -191,6 +192,22 @@ std::optional<std::vector<Post>> Utskriftsdialog::jobb() {
     return poster;
 }
 
+bool Utskriftsdialog::ritaMedFramsteg(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+                                      const QString &vad) {
+    QProgressDialog framsteg(vad, Utskriftstexter::Avbryt, 0, int(poster.size()), this);
+    framsteg.setObjectName(QStringLiteral("Framsteg"));
+    framsteg.setWindowTitle(windowTitle());
+    framsteg.setWindowModality(Qt::WindowModal);
+    framsteg.setMinimumDuration(500);
+    framsteg.setAutoReset(false);
+    rita(enhet, målare, poster, [&framsteg](int gjort, int totalt) {
+        framsteg.setMaximum(totalt);
+        framsteg.setValue(gjort);
+        return !framsteg.wasCanceled();
+    });
+    return !framsteg.wasCanceled();
+}
+
 void Utskriftsdialog::Förhandsgranska_Click() {
     const auto poster = jobb();
     if (!poster)
@@ -201,7 +218,7 @@ void Utskriftsdialog::Förhandsgranska_Click() {
     skrivare.setDocName(windowTitle());
     m_plattform.förhandsgranska(this, skrivare, [this, &poster](QPrinter *p) {
         QPainter målare(p);
-        rita(*p, målare, *poster);
+        rita(*p, målare, *poster, {});
     });
 }
 
@@ -220,7 +237,12 @@ void Utskriftsdialog::Skrivut_Click() {
         meddela(Utskriftstexter::UtskriftFel);
         return;
     }
-    rita(skrivare, målare, *poster);
+    if (!ritaMedFramsteg(skrivare, målare, *poster, Utskriftstexter::SkriverUt)) {
+        // Stopped: the job is withdrawn rather than printed in part.
+        skrivare.abort();
+        målare.end();
+        return;
+    }
     if (!målare.end() || skrivare.printerState() == QPrinter::Error) {
         meddela(Utskriftstexter::UtskriftFel);
         return;
@@ -263,7 +285,9 @@ void Utskriftsdialog::SparaPdf_Click() {
         pdf.setCreator(Texter::Programtitel);
         pdf.setPageLayout(sidlayout());
         QPainter målare(&pdf);
-        rita(pdf, målare, *poster);
+        // Stopped: nothing is written.
+        if (!ritaMedFramsteg(pdf, målare, *poster, Utskriftstexter::SkaparPdf))
+            return;
     }
     QString varför;
     if (!sparaAtomiskt(sökväg, buffert.data(), &varför)) {

@@ -3,6 +3,7 @@
 #include "register/post.h"
 #include "settings/avsandare.h"
 #include "utskrift/core/utskriftslayout.h"
+#include "utskrift/ritning.h"
 
 #include <QDialog>
 #include <QPageLayout>
@@ -51,7 +52,8 @@ protected:
     virtual QString fel() const { return {}; }
     // Whether a record needs a postal address to be printed (labels, envelopes, letters).
     virtual bool kräverAdress() const { return false; }
-    virtual void rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) = 0;
+    virtual void rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+                      const Ritning::Framsteg &framsteg) = 0;
     // After the pages went to the printer or the file.
     virtual void efterUtskrift() {}
     // The PDF file's name the save dialog offers.
@@ -81,6 +83,10 @@ private:
     // is nothing to print or the settings are wrong (the user has been told).
     std::optional<std::vector<Post>> jobb();
     void meddela(const QString &text);
+    // Paints the job with a progress window that shows when it takes long;
+    // false when the user stopped it there.
+    bool ritaMedFramsteg(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+                         const QString &vad);
 
     std::vector<Utskriftslayout::Urvalstyp> m_urval;
     int m_rad = 120;
@@ -96,7 +102,8 @@ public:
 protected:
     QPageLayout sidlayout() const override;
     QString fel() const override;
-    void rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) override;
+    void rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+              const Ritning::Framsteg &framsteg) override;
     QString pdfnamn() const override { return QStringLiteral("lista.pdf"); }
 };
 
@@ -112,7 +119,8 @@ protected:
     QPageLayout sidlayout() const override;
     QString fel() const override;
     bool kräverAdress() const override { return true; }
-    void rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) override;
+    void rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+              const Ritning::Framsteg &framsteg) override;
     QString pdfnamn() const override { return QStringLiteral("etiketter.pdf"); }
 
 private:
@@ -128,7 +136,8 @@ public:
 protected:
     QPageLayout sidlayout() const override;
     bool kräverAdress() const override { return true; }
-    void rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) override;
+    void rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+              const Ritning::Framsteg &framsteg) override;
     void efterUtskrift() override;
     QString pdfnamn() const override { return QStringLiteral("kuvert.pdf"); }
 };
@@ -142,7 +151,8 @@ public:
 protected:
     QPageLayout sidlayout() const override;
     bool kräverAdress() const override { return true; }
-    void rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster) override;
+    void rita(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
+              const Ritning::Framsteg &framsteg) override;
     void efterUtskrift() override;
     QString pdfnamn() const override { return QStringLiteral("brev.pdf"); }
 };
@@ -166,6 +176,9 @@ inline const QString UtskriftFel = QStringLiteral("Ett fel uppstod vid utskrifte
                                                   "Kontrollera skrivaren och skrivarinställningar");
 inline const QString IngaPoster = QStringLiteral("Det finns inga poster att skriva ut.");
 inline const QString IngenKolumn = QStringLiteral("Välj minst en kolumn.");
+inline const QString SkriverUt = QStringLiteral("Skriver ut...");
+inline const QString SkaparPdf = QStringLiteral("Skapar PDF-filen...");
+inline const QString Avbryt = QStringLiteral("Avbryt");
 inline const QString EgnaMått = QStringLiteral("Egna mått");
 inline const QString AvsändareEjSparad = QStringLiteral("Avsändaren kunde inte sparas i inställningarna:\r\n%1");
 } // namespace Utskriftstexter

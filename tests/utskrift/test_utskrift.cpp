@@ -10,10 +10,12 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Utskriftslayout;
 
@@ -388,6 +390,31 @@ private slots:
         QCOMPARE(n.p.meddelanden.size(), 1);
         QCOMPARE(n.p.skrivardialoger, 1);
         QCOMPARE(n.p.oväntade, 0);
+    }
+
+    // A long job shows its progress, and "Avbryt" there writes nothing at all.
+    void aLongJobCanBeStoppedAndLeavesNoFile() {
+        Miljö m(personer(32768));
+        BrevTillFleraDialog d(m.p, m.v, m.lista, nullptr);
+        bool sett = false;
+        QTimer vakt;
+        vakt.setInterval(5);
+        QObject::connect(&vakt, &QTimer::timeout, [&] {
+            auto *framsteg = d.findChild<QProgressDialog *>(QStringLiteral("Framsteg"));
+            if (!framsteg || !framsteg->isVisible())
+                return;
+            sett = true;
+            vakt.stop();
+            QCOMPARE(framsteg->labelText(), QStringLiteral("Skapar PDF-filen..."));
+            framsteg->cancel();
+        });
+        vakt.start();
+        const QString fil = sparaPdf(m, d, QStringLiteral("stoppad.pdf"));
+        vakt.stop();
+        if (!sett)
+            QSKIP("The job ended before its progress window showed.");
+        QVERIFY(!QFileInfo::exists(fil));
+        QCOMPARE(m.p.meddelanden.size(), 0);
     }
 
     void thePreviewShowsTheSamePages() {
