@@ -11,6 +11,7 @@
 #include "register/variabler.h"
 #include "utskrift/ritning.h"
 
+#include <QAbstractSpinBox>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFileInfo>
@@ -87,9 +88,14 @@ void Utskriftsdialog::avsluta() {
     // Tab runs down the settings, then along the buttons.
     QWidget *förra = nullptr;
     QList<QWidget *> ordning;
-    for (QWidget *w : findChildren<QWidget *>())
+    for (QWidget *w : findChildren<QWidget *>()) {
+        // The boxes inside a spin box or a combo box are theirs, not the dialog's.
+        QWidget *förälder = w->parentWidget();
+        if (qobject_cast<QAbstractSpinBox *>(förälder) || qobject_cast<QComboBox *>(förälder))
+            continue;
         if (w->focusPolicy() & Qt::TabFocus && !qobject_cast<QPushButton *>(w))
             ordning << w;
+    }
     ordning << Förhandsgranska << Skrivut << SparaPdf << Stäng;
     for (QWidget *w : ordning) {
         if (förra)

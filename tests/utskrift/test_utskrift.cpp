@@ -118,6 +118,24 @@ private slots:
         }
     }
 
+    // Tab runs down the settings, then along the buttons, and back to the top.
+    void tabRunsDownTheSettingsThenTheButtons() {
+        Miljö m(personer(1));
+        SkrivUtEtiketterDialog d(m.p, m.v, m.lista, nullptr);
+        d.Ark->setCurrentIndex(d.Ark->count() - 1);
+        QStringList ordning;
+        QWidget *w = d.Urval;
+        do {
+            if (w->focusPolicy() & Qt::TabFocus && w->isEnabled() && !w->focusProxy())
+                ordning << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != d.Urval && ordning.size() < 40);
+        QCOMPARE(ordning,
+                 (QStringList{u"Urval"_qs, u"Ark"_qs, u"Kolumnantal"_qs, u"Radantal"_qs, u"Bredd"_qs, u"Hojd"_qs,
+                              u"Vanster"_qs, u"Topp"_qs, u"MellanrumX"_qs, u"MellanrumY"_qs, u"Start"_qs,
+                              u"Förhandsgranska"_qs, u"Skrivut"_qs, u"SparaPdf"_qs, u"Stang"_qs}));
+    }
+
     void theChoiceTakesShownOrSelectedRecordsInListOrder() {
         Miljö m(personer(5));
         m.lista.ordning = {4, 2, 0, 1, 3};
