@@ -1,6 +1,7 @@
 #include "platform/qtplattform.h"
 
 #include "editing/core/utskrift.h"
+#include "register/texter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -88,7 +89,15 @@ bool QtPlattform::skrivardialog(QWidget *ägare, QPrinter &skrivare) {
     dialog.setObjectName(QStringLiteral("Skrivardialog"));
     // Printing to a file is offered by the program's own "Spara som PDF...".
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // As for a single page: a queue that refuses jobs would swallow this one in silence.
+    if (skrivare.outputFormat() == QPrinter::NativeFormat && !köTarEmot(skrivare.printerName())) {
+        meddelande(ägare, QStringLiteral("Skrivaren %1 tar inte emot utskrifter.").arg(skrivare.printerName()),
+                   Texter::Programtitel, Ikon::Information, Knappar::Ok);
+        return false;
+    }
+    return true;
 }
 
 void QtPlattform::förhandsgranska(QWidget *ägare, QPrinter &skrivare, const std::function<void(QPrinter *)> &rita) {

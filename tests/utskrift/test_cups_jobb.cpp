@@ -5,14 +5,19 @@
 #include "falskplattform.h"
 #include "register/listval.h"
 #include "register/variabler.h"
+#include "skrivandeplattform.h"
 #include "testposter.h"
 #include "utskrift/utskriftsdialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
 
@@ -117,6 +122,38 @@ private slots:
                          sidor[i].contains(QStringLiteral("Tack för i år.")),
                      qPrintable(sidor[i]));
         QCOMPARE(p.oväntade, 0);
+    }
+
+    // Printing on a queue that refuses jobs is stopped with its reason after
+    // the print dialog, and nothing is sent.
+    void aQueueThatRefusesIsNamed() {
+        if (QStandardPaths::findExecutable(QStringLiteral("cupsreject")).isEmpty())
+            QSKIP("Needs cupsreject.");
+        qputenv("LPDEST", Cupskö::Kö.toLocal8Bit());
+        qputenv("PRINTER", Cupskö::Kö.toLocal8Bit());
+        QProcess avvisa;
+        avvisa.start(QStringLiteral("cupsreject"), {Cupskö::Kö});
+        QVERIFY(avvisa.waitForFinished(10000));
+        if (avvisa.exitCode() != 0)
+            QSKIP("Cannot switch the queue off here (not allowed).");
+        SkrivandePlattform riktig;
+        QPrinter skrivare(QPrinter::HighResolution);
+        skrivare.setPrinterName(Cupskö::Kö);
+        QTimer vakt;
+        vakt.setInterval(5);
+        QObject::connect(&vakt, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                vakt.stop();
+                d->accept();
+            }
+        });
+        vakt.start();
+        const bool valt = riktig.skrivardialog(nullptr, skrivare);
+        QProcess tillbaka;
+        tillbaka.start(QStringLiteral("cupsaccept"), {Cupskö::Kö});
+        tillbaka.waitForFinished(10000);
+        QVERIFY(!valt);
+        QCOMPARE(riktig.texter, QStringList{QStringLiteral("Skrivaren Vikanto-PDF tar inte emot utskrifter.")});
     }
 };
 
