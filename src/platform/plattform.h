@@ -66,8 +66,9 @@ public:
     // page rule. False, with a reason in fel, when printing failed.
     virtual bool skrivUtSida(const QStringList &rader, QString *fel) = 0;
 
-    // The print dialog over this printer: the user picks the printer, the
-    // pages and the copies. True when the user chose to print.
+    // The print dialog over this printer: the user picks the printer, its
+    // options and the copies; the job prints whole. True when the user chose
+    // to print (and the queue takes jobs).
     virtual bool skrivardialog(QWidget *ägare, QPrinter &skrivare) = 0;
     // The print preview of the pages that rita paints onto the printer it is
     // handed; printing from the preview prints them on that printer.

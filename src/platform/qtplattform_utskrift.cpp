@@ -89,6 +89,10 @@ bool QtPlattform::skrivardialog(QWidget *ägare, QPrinter &skrivare) {
     dialog.setObjectName(QStringLiteral("Skrivardialog"));
     // Printing to a file is offered by the program's own "Spara som PDF...".
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // The jobs print whole: a range of their pages is not offered.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // As for a single page: a queue that refuses jobs would swallow this one in silence.
