@@ -195,8 +195,9 @@ Synk::Synktillstånd fulltTillstånd(int antal) {
     t.parad = true;
     for (int i = 0; i < antal; ++i) {
         const QString uid = QStringLiteral("kort-%1").arg(i);
-        t.kort.push_back({PostId(i + 1), QStringLiteral("/dav/anna/kontakter/") + uid + QStringLiteral(".vcf"), "\"etag\"", uid,
-                          Vcard::posthash(poster[size_t(i)]), Vcard::nyttKort(poster[size_t(i)], uid)});
+        t.kort.push_back({PostId(i + 1), QStringLiteral("/dav/anna/kontakter/") + uid + QStringLiteral(".vcf"),
+                          "\"etag\"", uid, Vcard::posthash(poster[size_t(i)]),
+                          Vcard::nyttKort(poster[size_t(i)], uid)});
     }
     return t;
 }

@@ -13,6 +13,7 @@
 #include "search/sok.h"
 #include "settings/installningar.h"
 #include "synkfonster/synkfonster.h"
+#include "utskrift/utskriftsdialog.h"
 
 #include <QAction>
 #include <QMenu>
@@ -77,6 +78,13 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { Synkronisera(h.p, h.v, h.synkvärd(), &h); }},
         {M::Arkiv, u"MnuSynkInstallning", u"Synkroniser&ingsinställningar...", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { SynkInställningar(h.p, h.v, h.synkvärd(), &h); }},
+        streck(M::Arkiv, u"MnuUtskriftStreck"),
+        {M::Arkiv, u"MnuSkrivUtLista", u"Skriv ut &lista...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { SkrivUtLista(h.p, h.v, h, &h); }},
+        {M::Arkiv, u"MnuSkrivUtEtiketter", u"Skriv ut &etiketter...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { SkrivUtEtiketter(h.p, h.v, h, &h); }},
+        {M::Arkiv, u"MnuSkrivUtKuvert", u"Skriv ut &kuvert...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { SkrivUtKuvert(h.p, h.v, h, &h); }},
         streck(M::Arkiv, u"MnuArkivStreck"),
         {M::Arkiv, u"MnuAvsluta", u"&Avsluta", Qt::CTRL | Qt::Key_Q, {u"application-exit", u"IkonAvsluta"}, {},
          [](Interface &h) { h.MnuAvsluta_Click(); }},
@@ -103,10 +111,12 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         {M::Register, u"MnuSkickaEmail", u"&Skicka e-mail...", Qt::CTRL | Qt::Key_M, {u"mail-message-new", u"IkonMail"},
          {11, u"EMAIL", u"Skicka e-mail", {u"mail-message-new", u"EMAIL"}},
          [](Interface &h) { SkickaEmailTillVald(h.p, h.v, h, &h); }},
-        {M::Register, u"MnuRingUpp", u"&Ring upp", QKeyCombination(Qt::Key_unknown), {}, {},
+        {M::Register, u"MnuRingUpp", u"Ring &upp", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { RingUppVald(h.p, h.v, h, &h); }},
         {M::Register, u"MnuBrevmall", u"&Brevmall...", Qt::CTRL | Qt::Key_B, {}, {},
          [](Interface &h) { BrevTillVald(h.p, h.v, h, &h); }},
+        {M::Register, u"MnuBrevTillFlera", u"Brev till f&lera...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { BrevTillFlera(h.p, h.v, h, &h); }},
         streck(M::Register, u"MnuRegisterStreck3"),
         {M::Register, u"MnuSkapaHTML", u"&Skapa HTML-dokument...", Qt::CTRL | Qt::Key_H, {}, {},
          [](Interface &h) { SkapaHTMLDokument(h.p, h.v, h, &h); }},

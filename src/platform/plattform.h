@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 // Everything that crosses from the program to the desktop goes through here:
@@ -63,6 +65,14 @@ public:
     // One page of text lines on the default printer, laid out by the program's
     // page rule. False, with a reason in fel, when printing failed.
     virtual bool skrivUtSida(const QStringList &rader, QString *fel) = 0;
+
+    // The print dialog over this printer: the user picks the printer, its
+    // options and the copies; the job prints whole. True when the user chose
+    // to print (and the queue takes jobs).
+    virtual bool skrivardialog(QWidget *ägare, QPrinter &skrivare) = 0;
+    // The print preview of the pages that rita paints onto the printer it is
+    // handed; printing from the preview prints them on that printer.
+    virtual void förhandsgranska(QWidget *ägare, QPrinter &skrivare, const std::function<void(QPrinter *)> &rita) = 0;
 
     // The per-user settings store: text values under application, section and key.
     virtual QString läsInställning(const QString &app, const QString &sektion, const QString &nyckel,

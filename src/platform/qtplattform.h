@@ -15,6 +15,8 @@ public:
     bool öppnaUrl(const QUrl &adress) override;
     bool startaProgram(const QString &program, const QStringList &argument) override;
     bool skrivUtSida(const QStringList &rader, QString *fel) override;
+    bool skrivardialog(QWidget *ägare, QPrinter &skrivare) override;
+    void förhandsgranska(QWidget *ägare, QPrinter &skrivare, const std::function<void(QPrinter *)> &rita) override;
     QString läsInställning(const QString &app, const QString &sektion, const QString &nyckel,
                            const QString &standard) override;
     void sparaInställning(const QString &app, const QString &sektion, const QString &nyckel,

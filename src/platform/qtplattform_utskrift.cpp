@@ -1,9 +1,12 @@
 #include "platform/qtplattform.h"
 
 #include "editing/core/utskrift.h"
+#include "register/texter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -79,4 +82,32 @@ bool QtPlattform::skrivUtSida(const QStringList &rader, QString *fel) {
     if (!målare.end() || skrivare.printerState() == QPrinter::Error)
         return misslyckat(QStringLiteral("Utskriften till %1 kunde inte avslutas.").arg(standard.printerName()));
     return true;
+}
+
+bool QtPlattform::skrivardialog(QWidget *ägare, QPrinter &skrivare) {
+    QPrintDialog dialog(&skrivare, ägare);
+    dialog.setObjectName(QStringLiteral("Skrivardialog"));
+    // Printing to a file is offered by the program's own "Spara som PDF...".
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // The jobs print whole: a range of their pages is not offered.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // As for a single page: a queue that refuses jobs would swallow this one in silence.
+    if (skrivare.outputFormat() == QPrinter::NativeFormat && !köTarEmot(skrivare.printerName())) {
+        meddelande(ägare, QStringLiteral("Skrivaren %1 tar inte emot utskrifter.").arg(skrivare.printerName()),
+                   Texter::Programtitel, Ikon::Information, Knappar::Ok);
+        return false;
+    }
+    return true;
+}
+
+void QtPlattform::förhandsgranska(QWidget *ägare, QPrinter &skrivare, const std::function<void(QPrinter *)> &rita) {
+    QPrintPreviewDialog dialog(&skrivare, ägare);
+    dialog.setObjectName(QStringLiteral("Förhandsgranskning"));
+    dialog.setWindowTitle(QStringLiteral("Förhandsgranska"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&rita](QPrinter *p) { rita(p); });
+    dialog.exec();
 }

@@ -157,6 +157,92 @@ const QHash<Nyckel, QString> &Texter() {
                               {"Select All", u"Markera allt"},
                               {"Copy &Link Location", u"Kopiera &länkadress"},
                           });
+        // The print dialog, the page setup and the print preview: what the
+        // Swedish catalogue leaves in English.
+        lägg("QPrintDialog", {
+                                 {"&Options >>", u"&Alternativ >>"},
+                                 {"&Options <<", u"&Alternativ <<"},
+                                 {"&Print", u"&Skriv ut"},
+                                 {"Print", u"Skriv ut"},
+                                 {"Print to File (PDF)", u"Skriv till fil (PDF)"},
+                                 {"All Pages", u"Alla sidor"},
+                                 {"Odd Pages", u"Udda sidor"},
+                                 {"Even Pages", u"Jämna sidor"},
+                                 {"Left to Right, Top to Bottom", u"Vänster till höger, uppifrån och ned"},
+                                 {"Left to Right, Bottom to Top", u"Vänster till höger, nedifrån och upp"},
+                                 {"Right to Left, Bottom to Top", u"Höger till vänster, nedifrån och upp"},
+                                 {"Right to Left, Top to Bottom", u"Höger till vänster, uppifrån och ned"},
+                                 {"Bottom to Top, Left to Right", u"Nedifrån och upp, vänster till höger"},
+                                 {"Bottom to Top, Right to Left", u"Nedifrån och upp, höger till vänster"},
+                                 {"Top to Bottom, Left to Right", u"Uppifrån och ned, vänster till höger"},
+                                 {"Top to Bottom, Right to Left", u"Uppifrån och ned, höger till vänster"},
+                             });
+        lägg("QPrintWidget", {
+                                 {"&Name:", u"&Namn:"},
+                                 {"P&roperties", u"&Egenskaper"},
+                                 {"Location:", u"Plats:"},
+                                 {"Preview", u"Förhandsgranska"},
+                                 {"Type:", u"Typ:"},
+                                 {"Output &file:", u"Utdata&fil:"},
+                             });
+        lägg("QPrintSettingsOutput",
+             {
+                 {"Copies:", u"Kopior:"},
+                 {"Current Page", u"Aktuell sida"},
+                 {"Pages", u"Sidor"},
+                 {"Reverse", u"Omvänd ordning"},
+                 {"Options", u"Alternativ"},
+                 {"Output Settings", u"Utskriftsinställningar"},
+                 {"Color Mode", u"Färgläge"},
+                 {"Color", u"Färg"},
+                 {"Grayscale", u"Gråskala"},
+                 {"Double Sided Printing", u"Dubbelsidig utskrift"},
+                 {"Off", u"Av"},
+                 {"Long side binding", u"Bindning på långsidan"},
+                 {"Short side binding", u"Bindning på kortsidan"},
+                 {"Page Set:", u"Sidor att skriva ut:"},
+                 {"Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by "
+                  "a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+                  u"Ange sidor eller intervall åtskilda med kommatecken. Ett intervall är två tal med bindestreck "
+                  u"mellan. Till exempel skriver 3,5-7,9 ut sidorna 3, 5, 6, 7 och 9."},
+             });
+        lägg("QPageSetupWidget", {
+                                     {"Paper", u"Papper"},
+                                     {"Custom", u"Anpassad"},
+                                     {"Width:", u"Bredd:"},
+                                     {"Height:", u"Höjd:"},
+                                     {"Orientation", u"Orientering"},
+                                     {"Reverse landscape", u"Omvänt liggande"},
+                                     {"Reverse portrait", u"Omvänt stående"},
+                                     {"Margins", u"Marginaler"},
+                                     {"top margin", u"övre marginal"},
+                                     {"left margin", u"vänstermarginal"},
+                                     {"right margin", u"högermarginal"},
+                                     {"bottom margin", u"nedre marginal"},
+                                     {"Page Layout", u"Sidlayout"},
+                                     {"Page order:", u"Sidordning:"},
+                                     {"Pages per sheet:", u"Sidor per ark:"},
+                                     {"Millimeters (mm)", u"Millimeter (mm)"},
+                                     {"Inches (in)", u"Tum (in)"},
+                                     {"Points (pt)", u"Punkter (pt)"},
+                                 });
+        lägg("QPrintPreviewDialog", {
+                                        {"Print Preview", u"Förhandsgranska"},
+                                        {"Next page", u"Nästa sida"},
+                                        {"Previous page", u"Föregående sida"},
+                                        {"First page", u"Första sidan"},
+                                        {"Last page", u"Sista sidan"},
+                                        {"Fit width", u"Anpassa till bredden"},
+                                        {"Fit page", u"Anpassa till sidan"},
+                                        {"Zoom in", u"Zooma in"},
+                                        {"Zoom out", u"Zooma ut"},
+                                        {"Show single page", u"Visa en sida"},
+                                        {"Show facing pages", u"Visa uppslag"},
+                                        {"Show overview of all pages", u"Visa alla sidor"},
+                                        {"Print", u"Skriv ut"},
+                                        {"Page setup", u"Utskriftsformat"},
+                                        {"Page Setup", u"Utskriftsformat"},
+                                    });
         return h;
     }();
     return t;

@@ -99,6 +99,35 @@ las "Hjälp" "text=Skapa HTMLdokument"
 tangenter "$fonster" Escape
 vanta_stangt '^Hjälp$'
 
+# The print dialogs: the record choice, each job's own settings, the buttons.
+# A combo box is read out by its chosen line, after the label that names it.
+tangenter "$huvud" alt+a l
+fonster=$(vanta_fonster '^Skriv ut lista$')
+las "Skriv ut lista" "label=Poster" "combo box=Alla poster" "label=Papper" "combo box=A4" "check box=Namn" "check box=Tel hem" "check box=Adress" \
+  "push button=Förhandsgranska" "push button=Skriv ut..." "push button=Spara som PDF..." "push button=Stäng"
+tangenter "$fonster" Escape
+vanta_stangt '^Skriv ut lista$'
+
+# E is shared with "&Exportera...": the second E reaches the labels.
+tangenter "$huvud" alt+a e e Return
+fonster=$(vanta_fonster '^Skriv ut etiketter$')
+las "Skriv ut etiketter" "label=Ark" "combo box=3 × 7 (70 × 42,3 mm)" "spin button=Kolumner" "spin button=Etikettens bredd" \
+  "spin button=Lodrätt mellanrum" "spin button=Börja på etikett nr"
+tangenter "$fonster" Escape
+vanta_stangt '^Skriv ut etiketter$'
+
+tangenter "$huvud" alt+a k
+fonster=$(vanta_fonster '^Skriv ut kuvert$')
+las "Skriv ut kuvert" "label=Kuvert" "combo box=C4 (324 × 229 mm)" "text=Avsändarens förnamn" "text=Avsändarens postnummer"
+tangenter "$fonster" Escape
+vanta_stangt '^Skriv ut kuvert$'
+
+tangenter "$huvud" alt+r l
+fonster=$(vanta_fonster '^Brev till flera$')
+las "Brev till flera" "combo box=Alla poster" "text=Avsändarens efternamn" "text=Brevtext"
+tangenter "$fonster" Escape
+vanta_stangt '^Brev till flera$'
+
 tangenter "$huvud" ctrl+q
 fraga=$(vanta_fonster '^Vikanto7$')
 tangenter "$fraga" alt+n

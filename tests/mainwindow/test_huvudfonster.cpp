@@ -632,7 +632,7 @@ private slots:
             {"MnuSkrivut", "S&kriv ut post", QKeySequence(QStringLiteral("Ctrl+F2"))},
             {"MnuVisaHemsida", "&Visa hemsida...", QKeySequence(QStringLiteral("Ctrl+V"))},
             {"MnuSkickaEmail", "&Skicka e-mail...", QKeySequence(QStringLiteral("Ctrl+M"))},
-            {"MnuRingUpp", "&Ring upp", QKeySequence()},
+            {"MnuRingUpp", "Ring &upp", QKeySequence()},
             {"MnuBrevmall", "&Brevmall...", QKeySequence(QStringLiteral("Ctrl+B"))},
             {"MnuSkapaHTML", "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
             {"MnuImportera", "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
@@ -650,8 +650,10 @@ private slots:
             toppar << a->text();
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 15);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
+        // "Register" with its own entries, the birthdays, calling and "Brev till
+        // flera..."; "Arkiv" with the three print commands behind a separator of their own.
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 16);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 13);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5),
                  Testhjalp::åtgärd(m.fönster, "MnuSynkronisera"));

@@ -19,6 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyledItemDelegate>
@@ -45,6 +49,18 @@ const QStringList EngelskaOrd = {
     u"undo"_qs,   u"redo"_qs,      u"unknown"_qs,  u"bytes"_qs,    u"changed"_qs,  u"path"_qs,
 };
 
+// Words of the print dialog's and the print preview's English texts.
+const QStringList EngelskaUtskriftsord = {
+    u"print"_qs,    u"options"_qs,   u"properties"_qs,  u"location"_qs,  u"preview"_qs,   u"copies"_qs,
+    u"pages"_qs,    u"page"_qs,      u"orientation"_qs, u"portrait"_qs,  u"landscape"_qs, u"margins"_qs,
+    u"paper"_qs,    u"zoom"_qs,      u"fit"_qs,         u"width"_qs,     u"height"_qs,    u"setup"_qs,
+    u"first"_qs,    u"last"_qs,      u"next"_qs,        u"previous"_qs,  u"single"_qs,    u"facing"_qs,
+    u"overview"_qs, u"grayscale"_qs, u"reverse"_qs,     u"collate"_qs,   u"sided"_qs,     u"binding"_qs,
+    u"output"_qs,   u"settings"_qs,  u"current"_qs,     u"selection"_qs, u"range"_qs,     u"odd"_qs,
+    u"even"_qs,     u"off"_qs,       u"mode"_qs,        u"left"_qs,      u"right"_qs,     u"top"_qs,
+    u"bottom"_qs,
+};
+
 struct Fynd {
     QStringList engelska;
     int texter = 0;
@@ -55,11 +71,20 @@ void pröva(const QString &var, const QString &text, Fynd &f) {
     t.remove(QLatin1Char('&'));
     if (t.trimmed().isEmpty())
         return;
+    // What the printers call themselves is the print system's text, not Qt's.
+    static const QSet<QString> skrivartexter = [] {
+        QSet<QString> ut;
+        for (const QPrinterInfo &i : QPrinterInfo::availablePrinters())
+            ut << i.printerName() << i.makeAndModel() << i.location() << i.description();
+        return ut;
+    }();
+    if (skrivartexter.contains(t.trimmed()))
+        return;
     ++f.texter;
     static const QRegularExpression ord(QStringLiteral("[A-Za-z]+"));
     for (auto it = ord.globalMatch(t); it.hasNext();) {
         const QString o = it.next().captured().toLower();
-        if (EngelskaOrd.contains(o)) {
+        if (EngelskaOrd.contains(o) || EngelskaUtskriftsord.contains(o)) {
             f.engelska << var + QStringLiteral(": \"") + text + QLatin1Char('"');
             return;
         }
@@ -222,6 +247,24 @@ private slots:
         QtPlattform p;
         medModal<QFontDialog>([&] { p.typsnittDialog(nullptr, QFont(QStringLiteral("Courier New"), 8)); },
                               [this](QFontDialog &d) { inget(gå(&d)); });
+    }
+
+    // The print dialog with its options shown, and the print preview.
+    void utskriftsdialogerna() {
+        QtPlattform p;
+        QPrinter skrivare(QPrinter::HighResolution);
+        medModal<QPrintDialog>([&] { p.skrivardialog(nullptr, skrivare); },
+                               [this](QPrintDialog &d) {
+                                   for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
+                                       if (b->text().contains(QStringLiteral(">>")))
+                                           b->click();
+                                   Fynd f = gå(&d);
+                                   // "Val" (the selection) is Swedish here, though the colour dialog's "Val:" is not.
+                                   f.engelska.removeAll(QStringLiteral("QRadioButton printSelection: \"Val\""));
+                                   inget(f);
+                               });
+        medModal<QPrintPreviewDialog>([&] { p.förhandsgranska(nullptr, skrivare, [](QPrinter *) {}); },
+                                      [this](QPrintPreviewDialog &d) { inget(gå(&d)); });
     }
 
     void typsnittsdialogenValjerStilenSomForut() {

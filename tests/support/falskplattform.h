@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPrinter>
 #include <QStringList>
 #include <deque>
 
@@ -44,6 +45,13 @@ public:
 
     QList<QStringList> utskrifter;
     bool utskriftLyckas = true;
+
+    // The print dialog: each answer is the queue to print on, or empty to
+    // cancel; the preview paints its pages onto a PDF file when one is set.
+    std::deque<QString> skrivarsvar;
+    int skrivardialoger = 0;
+    int förhandsgranskningar = 0;
+    QString förhandsgranskningsPdf;
 
     QMap<QString, QString> inställningar; // "app/sektion/nyckel" -> text
     QStringList inställningsläsningar;    // keys in the order they were read
@@ -111,6 +119,27 @@ public:
         if (!utskriftLyckas && fel)
             *fel = QStringLiteral("skrivaren vägrade");
         return utskriftLyckas;
+    }
+    bool skrivardialog(QWidget *, QPrinter &skrivare) override {
+        ++skrivardialoger;
+        if (skrivarsvar.empty()) {
+            ++oväntade;
+            return false;
+        }
+        const QString kö = skrivarsvar.front();
+        skrivarsvar.pop_front();
+        if (kö.isEmpty())
+            return false;
+        skrivare.setPrinterName(kö);
+        return true;
+    }
+    void förhandsgranska(QWidget *, QPrinter &skrivare, const std::function<void(QPrinter *)> &rita) override {
+        ++förhandsgranskningar;
+        if (förhandsgranskningsPdf.isEmpty())
+            return;
+        skrivare.setOutputFormat(QPrinter::PdfFormat);
+        skrivare.setOutputFileName(förhandsgranskningsPdf);
+        rita(&skrivare);
     }
     QString läsInställning(const QString &app, const QString &sektion, const QString &nyckel,
                            const QString &standard) override {

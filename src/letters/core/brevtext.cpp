@@ -1,10 +1,15 @@
 #include "letters/core/brevtext.h"
 
 #include "register/cp1252.h"
+#include "register/post.h"
 
 #include <QStringList>
 
-QString Brevmalltext(const Brevfält &f, const QString &datum) {
+namespace {
+
+// The template's lines; the letter's own text fills the room between the
+// greeting and the closing, eight empty lines when there is none.
+QStringList mallrader(const Brevfält &f, const QString &datum, const QStringList &brödtext) {
     const QString blank = QStringLiteral(" ");
     QStringList rader;
     rader << f.FörnamnMot + blank + f.EfternamnMot                        // 1
@@ -14,18 +19,40 @@ QString Brevmalltext(const Brevfält &f, const QString &datum) {
           << QString(15, QLatin1Char(' ')) + f.OrtAv + blank + datum      // 5
           << QString() << QString()                                       // 6, 7
           << QStringLiteral("Hej ") + f.FörnamnMot + QStringLiteral("!"); // 8
-    for (int i = 9; i <= 16; ++i)
+    rader << brödtext;
+    for (qsizetype i = brödtext.size(); i < 8; ++i)
         rader << QString();
     rader << QStringLiteral("Med vänlig hälsning") // 17
           << QString() << QString()                // 18, 19
           << f.FörnamnAv + blank + f.EfternamnAv   // 20
           << f.AdressAv                            // 21
           << f.PostnrAv + blank + f.OrtAv;         // 22
+    return rader;
+}
 
+} // namespace
+
+QString Brevmalltext(const Brevfält &f, const QString &datum) {
     QString ut;
-    for (const QString &rad : rader)
+    for (const QString &rad : mallrader(f, datum, {}))
         ut += rad + QStringLiteral("\r\n");
     return ut;
+}
+
+Brevfält Mottagarfält(const Post &post, const Brevfält &avsändare) {
+    Brevfält f = avsändare;
+    f.FörnamnMot = post.Förnamn;
+    f.EfternamnMot = post.Efternamn;
+    f.PostnrMot = post.Postnummer;
+    f.OrtMot = post.Ort;
+    f.AdressMot = post.PostAdress;
+    return f;
+}
+
+QStringList Brevrader(const Brevfält &fält, const QString &datum, const QString &brödtext) {
+    QString text = brödtext;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return mallrader(fält, datum, text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
 }
 
 std::optional<QByteArray> Brevmallbytes(const Brevfält &fält, const QString &datum) {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+struct Post;
+
 // The texts of the ten boxes of the letter dialog, receiver first.
 struct Brevfält {
     QString FörnamnMot, EfternamnMot, AdressMot, OrtMot, PostnrMot;
@@ -14,6 +16,14 @@ struct Brevfält {
 // The letter template: 22 lines, every one of them ending in CR LF, the box
 // texts written unchanged and the date as given (the system's short date).
 QString Brevmalltext(const Brevfält &fält, const QString &datum);
+
+// The receiver's boxes filled from the record as the letter dialog fills them
+// (the values as stored, the empty marker included), the sender's from avsändare.
+Brevfält Mottagarfält(const Post &post, const Brevfält &avsändare);
+
+// The lines of a printed letter: the template's, with the letter's own text
+// (its lines, at least eight) in the room between the greeting and the closing.
+QStringList Brevrader(const Brevfält &fält, const QString &datum, const QString &brödtext);
 
 // The template as Windows-1252 bytes, or nothing when a character has no byte
 // in that code page (the template could then not be written faithfully).

@@ -1,0 +1,253 @@
+#include "utskrift/core/utskriftslayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Utskriftslayout {
+
+std::vector<Urvalsalternativ> urvalsalternativ(bool filtrerad, int visade, int markerade) {
+    std::vector<Urvalsalternativ> ut;
+    if (markerade > 1)
+        ut.push_back({Urvalstyp::Markerade, QStringLiteral("Markerade poster (%1)").arg(markerade)});
+    if (filtrerad)
+        ut.push_back({Urvalstyp::Visade, QStringLiteral("Visade poster (%1)").arg(visade)});
+    ut.push_back({Urvalstyp::Alla, QStringLiteral("Alla poster")});
+    return ut;
+}
+
+bool harVärde(const QString &värde) { return !ärTomt(värde) && !värde.trimmed().isEmpty(); }
+
+bool ärSverige(const QString &land) {
+    if (!harVärde(land))
+        return true;
+    const QString t = land.trimmed();
+    return t.compare(QStringLiteral("Sverige"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QStringLiteral("Sweden"), Qt::CaseInsensitive) == 0;
+}
+
+QString postnummer(const QString &värde, bool svensk) {
+    const QString t = värde.trimmed();
+    if (svensk && t.size() == 5 && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return t.left(3) + QLatin1Char(' ') + t.mid(3);
+    return t;
+}
+
+namespace {
+
+QString förena(const QStringList &delar, const QString &mellan) {
+    QStringList med;
+    for (const QString &d : delar)
+        if (harVärde(d))
+            med << d.trimmed();
+    return med.join(mellan);
+}
+
+QString boxrad(const QString &box) {
+    const QString t = box.trimmed();
+    return t.startsWith(QStringLiteral("box"), Qt::CaseInsensitive) ? t : QStringLiteral("Box ") + t;
+}
+
+QString ortrad(const Post &post) {
+    return förena({postnummer(harVärde(post.Postnummer) ? post.Postnummer : QString(), ärSverige(post.Land)), post.Ort},
+                  QStringLiteral(" "));
+}
+
+} // namespace
+
+QString namn(const Post &post) { return förena({post.Förnamn, post.Efternamn}, QStringLiteral(" ")); }
+
+QString listnamn(const Post &post) { return förena({post.Efternamn, post.Förnamn}, QStringLiteral(", ")); }
+
+QStringList adressrader(const Post &post) {
+    QStringList ut;
+    if (const QString n = namn(post); !n.isEmpty())
+        ut << n;
+    if (harVärde(post.PostAdress))
+        ut << post.PostAdress.trimmed();
+    if (harVärde(post.Box))
+        ut << boxrad(post.Box);
+    if (const QString o = ortrad(post); !o.isEmpty())
+        ut << o;
+    if (!ärSverige(post.Land))
+        ut << post.Land.trimmed().toUpper();
+    return ut;
+}
+
+QString adressrad(const Post &post) {
+    QStringList delar = adressrader(post);
+    if (!delar.isEmpty() && delar.constFirst() == namn(post))
+        delar.removeFirst();
+    return delar.join(QStringLiteral(", "));
+}
+
+bool harPostadress(const Post &post) {
+    return (harVärde(post.PostAdress) || harVärde(post.Box)) && (harVärde(post.Postnummer) || harVärde(post.Ort));
+}
+
+QString saknarAdress(const QStringList &namn) {
+    const QString antal = namn.size() == 1 ? QStringLiteral("1 post") : QStringLiteral("%1 poster").arg(namn.size());
+    return antal + QStringLiteral(" saknar adress och togs inte med: ") + namn.join(QStringLiteral(", "));
+}
+
+const std::vector<Kolumninfo> &kolumner() {
+    // clang-format off
+    static const std::vector<Kolumninfo> tabell = {
+        {Kolumn::Namn,   QStringLiteral("Namn"),    3, true},
+        {Kolumn::Telhem, QStringLiteral("Tel hem"), 2, true},
+        {Kolumn::Telarb, QStringLiteral("Tel arb"), 2, false},
+        {Kolumn::Mobil,  QStringLiteral("Mobil"),   2, true},
+        {Kolumn::Email,  QStringLiteral("E-mail"),  3, false},
+        {Kolumn::Adress, QStringLiteral("Adress"),  4, false},
+    };
+    // clang-format on
+    return tabell;
+}
+
+QString cell(const Post &post, Kolumn kolumn) {
+    auto värde = [](const QString &v) { return harVärde(v) ? v.trimmed() : QString(); };
+    switch (kolumn) {
+    case Kolumn::Namn:
+        return listnamn(post);
+    case Kolumn::Telhem:
+        return värde(post.Telhem);
+    case Kolumn::Telarb:
+        return värde(post.Telarbete);
+    case Kolumn::Mobil:
+        return värde(post.Mobil);
+    case Kolumn::Email:
+        return värde(post.Email);
+    case Kolumn::Adress:
+        return adressrad(post);
+    }
+    return {};
+}
+
+std::vector<double> kolumnbredder(const std::vector<Kolumn> &valda, double bredd) {
+    double summa = 0;
+    std::vector<double> vikter;
+    for (Kolumn k : valda)
+        for (const Kolumninfo &i : kolumner())
+            if (i.kolumn == k) {
+                vikter.push_back(i.vikt);
+                summa += i.vikt;
+            }
+    for (double &v : vikter)
+        v = bredd * v / summa;
+    return vikter;
+}
+
+std::vector<Sida> delaISidor(const std::vector<double> &radhöjder, double sidhöjd) {
+    std::vector<Sida> sidor{Sida{}};
+    double kvar = sidhöjd;
+    for (int i = 0; i < int(radhöjder.size()); ++i) {
+        const double h = radhöjder[size_t(i)];
+        if (sidor.back().antal > 0 && h > kvar) {
+            sidor.push_back({i, 0});
+            kvar = sidhöjd;
+        }
+        ++sidor.back().antal;
+        kvar -= h;
+    }
+    return sidor;
+}
+
+QString sidfot(int sida, int antal) { return QStringLiteral("Sida %1 av %2").arg(sida).arg(antal); }
+
+namespace {
+
+QString mm(double v) { return QString::number(v, 'g', 4).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+// A sheet of A4 with its labels in the middle of the page.
+Etikettark centrerat(int kolumner, int rader, double bredd, double höjd, double mellanrumX, double mellanrumY) {
+    Etikettark a;
+    a.kolumner = kolumner;
+    a.rader = rader;
+    a.bredd = bredd;
+    a.höjd = höjd;
+    a.mellanrumX = mellanrumX;
+    a.mellanrumY = mellanrumY;
+    a.vänster = (a.sidbredd - kolumner * bredd - (kolumner - 1) * mellanrumX) / 2;
+    a.topp = (a.sidhöjd - rader * höjd - (rader - 1) * mellanrumY) / 2;
+    a.namn = QStringLiteral("%1 × %2 (%3 × %4 mm)").arg(kolumner).arg(rader).arg(mm(bredd), mm(höjd));
+    return a;
+}
+
+} // namespace
+
+const std::vector<Etikettark> &standardark() {
+    // Six rows of 50.8 mm would not fit on A4 (304.8 mm): that label comes five
+    // to a column, as the sheets sold with it do.
+    static const std::vector<Etikettark> ark = {
+        centrerat(3, 7, 70, 42.3, 0, 0),
+        centrerat(3, 8, 70, 37, 0, 0),
+        centrerat(2, 7, 99.1, 38.1, 2.5, 0),
+        centrerat(3, 5, 70, 50.8, 0, 0),
+    };
+    return ark;
+}
+
+QString felIArk(const Etikettark &ark) {
+    if (ark.kolumner < 1 || ark.rader < 1 || ark.bredd <= 0 || ark.höjd <= 0)
+        return QStringLiteral("Arket måste ha minst en etikett med bredd och höjd.");
+    if (ark.vänster < 0 || ark.topp < 0 || ark.mellanrumX < 0 || ark.mellanrumY < 0)
+        return QStringLiteral("Marginaler och mellanrum kan inte vara negativa.");
+    // A hundredth of a millimetre is left for the rounding of the measures.
+    const double högerkant = ark.vänster + ark.kolumner * ark.bredd + (ark.kolumner - 1) * ark.mellanrumX;
+    const double nederkant = ark.topp + ark.rader * ark.höjd + (ark.rader - 1) * ark.mellanrumY;
+    if (högerkant > ark.sidbredd + 0.01 || nederkant > ark.sidhöjd + 0.01)
+        return QStringLiteral("Etiketterna ryms inte på sidan (%1 × %2 mm behövs, sidan är %3 × %4 mm).")
+            .arg(mm(högerkant), mm(nederkant), mm(ark.sidbredd), mm(ark.sidhöjd));
+    return {};
+}
+
+std::vector<Etikettplats> placeraEtiketter(const Etikettark &ark, int start, int antal) {
+    std::vector<Etikettplats> ut;
+    const int per = ark.perArk();
+    if (per <= 0)
+        return ut;
+    const int först = std::clamp(start, 1, per) - 1;
+    ut.reserve(size_t(std::max(antal, 0)));
+    for (int i = 0; i < antal; ++i) {
+        const int n = först + i;
+        const int påArket = n % per;
+        const int kolumn = påArket % ark.kolumner, rad = påArket / ark.kolumner;
+        ut.push_back({n / per, QRectF(ark.vänster + kolumn * (ark.bredd + ark.mellanrumX),
+                                      ark.topp + rad * (ark.höjd + ark.mellanrumY), ark.bredd, ark.höjd)});
+    }
+    return ut;
+}
+
+double anpassadStorlek(double storlek, const std::vector<double> &bredder, double radhöjd, double maxBredd,
+                       double maxHöjd) {
+    double skala = 1;
+    const double bredast = bredder.empty() ? 0 : *std::max_element(bredder.begin(), bredder.end());
+    if (bredast > maxBredd && bredast > 0)
+        skala = std::min(skala, maxBredd / bredast);
+    const double höjd = radhöjd * double(bredder.size());
+    if (höjd > maxHöjd && höjd > 0)
+        skala = std::min(skala, maxHöjd / höjd);
+    // A tenth of a point down, so that rounding in the font never pushes a line over.
+    return skala < 1 ? std::floor(storlek * skala * 10) / 10 : storlek;
+}
+
+const std::vector<Kuvertformat> &kuvertformat() {
+    static const std::vector<Kuvertformat> format = {
+        {QStringLiteral("C4 (324 × 229 mm)"), 324, 229}, {QStringLiteral("C5 (229 × 162 mm)"), 229, 162},
+        {QStringLiteral("C6 (162 × 114 mm)"), 162, 114}, {QStringLiteral("C5/6 (229 × 114 mm)"), 229, 114},
+        {QStringLiteral("DL (220 × 110 mm)"), 220, 110},
+    };
+    return format;
+}
+
+QRectF adressfält(const Kuvertformat &k) {
+    constexpr double kant = 15, frankering = 40, störstaBredd = 100;
+    const double vänster = std::max(k.bredd - kant - störstaBredd, k.bredd / 2 - 10);
+    return QRectF(vänster, frankering, k.bredd - kant - vänster, k.höjd - kant - frankering);
+}
+
+QRectF avsändarfält(const Kuvertformat &k) {
+    constexpr double kant = 15;
+    return QRectF(kant, kant, k.bredd / 2 - 2 * kant, adressfält(k).top() - 2 * kant + 15);
+}
+
+} // namespace Utskriftslayout

@@ -1,0 +1,265 @@
+#include "utskrift/ritning.h"
+
+#include "register/visning.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <memory>
+
+namespace Ritning {
+
+using namespace Utskriftslayout;
+
+QPageLayout helsida(const QPageSize &storlek, QPageLayout::Orientation riktning) {
+    QPageLayout layout(storlek, riktning, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    layout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
+    return layout;
+}
+
+namespace {
+
+// Millimetres on the device and back.
+struct Skala {
+    double x, y;
+    explicit Skala(const QPaintDevice &enhet) : x(enhet.logicalDpiX() / 25.4), y(enhet.logicalDpiY() / 25.4) {}
+    QPointF punkt(double mmX, double mmY) const { return {mmX * x, mmY * y}; }
+    QRectF ruta(const QRectF &mm) const { return {mm.x() * x, mm.y() * y, mm.width() * x, mm.height() * y}; }
+};
+
+QSizeF sidmått(const QPagedPaintDevice &enhet) { return enhet.pageLayout().fullRectPoints().size() * (25.4 / 72); }
+
+QFont iStorlek(QFont f, double punkter) {
+    f.setPointSizeF(punkter);
+    return f;
+}
+
+// A text broken into lines across a width, at word boundaries where it can and
+// anywhere where a word is wider than the whole width, so nothing is cut.
+struct Stycke {
+    std::unique_ptr<QTextLayout> layout;
+    double höjd = 0; // device units
+};
+Stycke stycke(const QString &text, const QFont &typsnitt, QPaintDevice *enhet, double bredd) {
+    Stycke s;
+    s.layout = std::make_unique<QTextLayout>(text, typsnitt, enhet);
+    QTextOption val;
+    val.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    s.layout->setTextOption(val);
+    s.layout->beginLayout();
+    for (QTextLine rad = s.layout->createLine(); rad.isValid(); rad = s.layout->createLine()) {
+        rad.setLineWidth(bredd);
+        rad.setPosition(QPointF(0, s.höjd));
+        s.höjd += rad.height();
+    }
+    s.layout->endLayout();
+    if (text.isEmpty())
+        s.höjd = QFontMetricsF(typsnitt, enhet).height();
+    return s;
+}
+
+// The widest line and the line height of a block in the font, in millimetres.
+struct Blockmått {
+    std::vector<double> bredder;
+    double radhöjd;
+};
+Blockmått mät(const QStringList &rader, const QFont &typsnitt, QPaintDevice *enhet, const Skala &s) {
+    const QFontMetricsF fm(typsnitt, enhet);
+    Blockmått m{{}, fm.lineSpacing() / s.y};
+    for (const QString &rad : rader)
+        m.bredder.push_back(fm.horizontalAdvance(rad) / s.x);
+    return m;
+}
+
+// The largest size up to storlek at which the block fits the box: the widths
+// scale with the size, and a font whose hinting rounds up is stepped down.
+QFont anpassa(const QStringList &rader, const QFont &bas, double storlek, const QSizeF &box, QPaintDevice *enhet,
+              const Skala &s) {
+    double punkter = storlek;
+    for (int försök = 0; försök < 20 && punkter > 0.5; ++försök) {
+        const QFont f = iStorlek(bas, punkter);
+        const Blockmått m = mät(rader, f, enhet, s);
+        const double ny = anpassadStorlek(punkter, m.bredder, m.radhöjd, box.width(), box.height());
+        if (ny >= punkter)
+            return f;
+        punkter = std::min(ny, punkter - 0.1);
+    }
+    return iStorlek(bas, std::max(punkter, 0.5));
+}
+
+void ritaBlock(QPainter &m, const QStringList &rader, const QFont &f, QPointF vänsterTopp) {
+    m.setFont(f);
+    const QFontMetricsF fm(f, m.device());
+    double y = vänsterTopp.y() + fm.ascent();
+    for (const QString &rad : rader) {
+        m.drawText(QPointF(vänsterTopp.x(), y), rad);
+        y += fm.lineSpacing();
+    }
+}
+
+// Asks on every 64th record whether to go on.
+bool vidare(const Framsteg &framsteg, size_t gjort, size_t totalt) {
+    return !framsteg || gjort % 64 != 0 || framsteg(int(gjort), int(totalt));
+}
+
+} // namespace
+
+void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, const std::vector<Post> &poster,
+               const Framsteg &framsteg) {
+    const Skala s(enhet);
+    const QSizeF sida = sidmått(enhet);
+    constexpr double kant = 15, fot = 12, luft = 1.5;
+    const double bredd = sida.width() - 2 * kant;
+    const std::vector<double> bredder = kolumnbredder(jobb.kolumner, bredd);
+
+    QFont fet = jobb.typsnitt;
+    fet.setBold(true);
+    const QFontMetricsF fmFet(fet, &enhet);
+    const double rubrikhöjd = fmFet.lineSpacing() / s.y;
+
+    auto celltext = [](const Post &p, Kolumn k) { return Visning::kopia(cell(p, k), 1000); };
+    auto radhöjd = [&](const std::vector<QString> &celler, const QFont &f) {
+        double h = 0;
+        for (size_t i = 0; i < celler.size(); ++i)
+            h = std::max(h, stycke(celler[i], f, &enhet, (bredder[i] - 2 * luft) * s.x).höjd / s.y);
+        return h + luft;
+    };
+
+    std::vector<QString> rubriker;
+    for (Kolumn k : jobb.kolumner)
+        for (const Kolumninfo &i : kolumner())
+            if (i.kolumn == k)
+                rubriker.push_back(i.rubrik);
+    const double kolumnrubrik = radhöjd(rubriker, fet);
+    const double radernasTopp = kant + rubrikhöjd + 2 + kolumnrubrik + 1;
+    const double radernasBotten = sida.height() - kant - fot;
+
+    std::vector<double> höjder;
+    höjder.reserve(poster.size());
+    std::vector<QString> celler(jobb.kolumner.size());
+    for (const Post &p : poster) {
+        if (!vidare(framsteg, höjder.size(), 2 * poster.size()))
+            return;
+        for (size_t i = 0; i < jobb.kolumner.size(); ++i)
+            celler[i] = celltext(p, jobb.kolumner[i]);
+        höjder.push_back(radhöjd(celler, jobb.typsnitt));
+    }
+    const std::vector<Sida> sidor = delaISidor(höjder, radernasBotten - radernasTopp);
+
+    auto ritaRad = [&](const std::vector<QString> &texter, const QFont &f, double y) {
+        double x = kant;
+        for (size_t i = 0; i < texter.size(); ++i) {
+            const Stycke st = stycke(texter[i], f, &enhet, (bredder[i] - 2 * luft) * s.x);
+            st.layout->draw(&målare, s.punkt(x + luft, y));
+            x += bredder[i];
+        }
+    };
+
+    const QPen tunn(QColor(160, 160, 160), 0.2 * s.y);
+    for (size_t n = 0; n < sidor.size(); ++n) {
+        if (n > 0)
+            enhet.newPage();
+        målare.setFont(fet);
+        målare.setPen(Qt::black);
+        const QRectF rubrikrad = s.ruta(QRectF(kant, kant, bredd, rubrikhöjd));
+        målare.drawText(rubrikrad, Qt::AlignLeft | Qt::AlignTop, jobb.rubrik);
+        målare.setFont(jobb.typsnitt);
+        målare.drawText(rubrikrad, Qt::AlignRight | Qt::AlignTop, jobb.datum);
+
+        const double kolumnTopp = kant + rubrikhöjd + 2;
+        ritaRad(rubriker, fet, kolumnTopp);
+        målare.setPen(QPen(Qt::black, 0.3 * s.y));
+        målare.drawLine(s.punkt(kant, radernasTopp - 0.5), s.punkt(kant + bredd, radernasTopp - 0.5));
+
+        double y = radernasTopp;
+        for (int r = sidor[n].första; r < sidor[n].första + sidor[n].antal; ++r) {
+            if (!vidare(framsteg, poster.size() + size_t(r), 2 * poster.size()))
+                return;
+            const Post &p = poster[size_t(r)];
+            for (size_t i = 0; i < jobb.kolumner.size(); ++i)
+                celler[i] = celltext(p, jobb.kolumner[i]);
+            målare.setPen(Qt::black);
+            ritaRad(celler, jobb.typsnitt, y + luft / 2);
+            y += höjder[size_t(r)];
+            målare.setPen(tunn);
+            målare.drawLine(s.punkt(kant, y), s.punkt(kant + bredd, y));
+        }
+
+        målare.setPen(Qt::black);
+        målare.setFont(jobb.typsnitt);
+        målare.drawText(s.ruta(QRectF(kant, sida.height() - kant - fot + 4, bredd, fot - 4)),
+                        Qt::AlignHCenter | Qt::AlignBottom, sidfot(int(n) + 1, int(sidor.size())));
+    }
+}
+
+void ritaEtiketter(QPagedPaintDevice &enhet, QPainter &målare, const Etiketter &jobb, const std::vector<Post> &poster,
+                   const Framsteg &framsteg) {
+    const Skala s(enhet);
+    constexpr double insidaX = 4, insidaY = 2.5, storlek = 11;
+    const std::vector<Etikettplats> platser = placeraEtiketter(jobb.ark, jobb.start, int(poster.size()));
+    int sida = 0;
+    målare.setPen(Qt::black);
+    for (size_t i = 0; i < platser.size(); ++i) {
+        if (!vidare(framsteg, i, platser.size()))
+            return;
+        for (; sida < platser[i].sida; ++sida)
+            enhet.newPage();
+        const QStringList rader = adressrader(poster[i]);
+        const QRectF ruta = platser[i].ruta.adjusted(insidaX, insidaY, -insidaX, -insidaY);
+        const QFont f = anpassa(rader, jobb.typsnitt, storlek, ruta.size(), &enhet, s);
+        // The block stands in the middle of the label's height.
+        const double höjd = QFontMetricsF(f, &enhet).lineSpacing() / s.y * double(rader.size());
+        ritaBlock(målare, rader, f, s.punkt(ruta.left(), ruta.top() + std::max(0.0, (ruta.height() - höjd) / 2)));
+    }
+}
+
+void ritaKuvert(QPagedPaintDevice &enhet, QPainter &målare, const Kuvert &jobb, const std::vector<Post> &poster,
+                const Framsteg &framsteg) {
+    const Skala s(enhet);
+    const QRectF adress = adressfält(jobb.format), avsändare = avsändarfält(jobb.format);
+    målare.setPen(Qt::black);
+    for (size_t i = 0; i < poster.size(); ++i) {
+        if (!vidare(framsteg, i, poster.size()))
+            return;
+        if (i > 0)
+            enhet.newPage();
+        if (!jobb.avsändare.isEmpty())
+            ritaBlock(målare, jobb.avsändare, anpassa(jobb.avsändare, jobb.typsnitt, 9, avsändare.size(), &enhet, s),
+                      s.punkt(avsändare.left(), avsändare.top()));
+        const QStringList rader = adressrader(poster[i]);
+        ritaBlock(målare, rader, anpassa(rader, jobb.typsnitt, 12, adress.size(), &enhet, s),
+                  s.punkt(adress.left(), adress.top()));
+    }
+}
+
+void ritaBrev(QPagedPaintDevice &enhet, QPainter &målare, const Brev &jobb, const std::vector<Post> &poster,
+              const Framsteg &framsteg) {
+    const Skala s(enhet);
+    const QSizeF sida = sidmått(enhet);
+    constexpr double vänster = 25, topp = 25, höger = 20, botten = 25;
+    const double bredd = (sida.width() - vänster - höger) * s.x;
+    målare.setPen(Qt::black);
+    målare.setFont(jobb.typsnitt);
+    for (size_t i = 0; i < poster.size(); ++i) {
+        if (!vidare(framsteg, i, poster.size()))
+            return;
+        if (i > 0)
+            enhet.newPage();
+        const QStringList rader = Brevrader(Mottagarfält(poster[i], jobb.avsändare), jobb.datum, jobb.brödtext);
+        double y = topp * s.y;
+        for (const QString &rad : rader) {
+            const Stycke st = stycke(rad, jobb.typsnitt, &enhet, bredd);
+            // A letter longer than a page goes on over the next; a line is never split.
+            if (y + st.höjd > (sida.height() - botten) * s.y && y > topp * s.y) {
+                enhet.newPage();
+                y = topp * s.y;
+            }
+            st.layout->draw(&målare, QPointF(vänster * s.x, y));
+            y += st.höjd;
+        }
+    }
+}
+
+} // namespace Ritning
