@@ -281,3 +281,9 @@ void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare) {
     Importera dialog(plattform, v, ägare);
     dialog.exec();
 }
+
+void ImporteraKontakter(Plattform &plattform, Variabler &v, QWidget *ägare) {
+    Importera dialog(plattform, v, ägare);
+    dialog.dialog.Filterval = Importeratexter::AllaKontaktfiler;
+    dialog.exec();
+}

@@ -29,6 +29,8 @@ inline const QString IngaPoster = QStringLiteral("Inga poster i listan");
 inline const QString Filter = QStringLiteral("Registerfiler  (*.rgr)|*.rgr|vCard (*.vcf *.vcard)|*.vcf;*.vcard|"
                                              "Kommaseparerad text (*.csv)|*.csv|"
                                              "Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)|*.rgr;*.vcf;*.vcard;*.csv");
+// The place of "Alla kontaktfiler" in Filter.
+inline constexpr int AllaKontaktfiler = 3;
 QString LästesDelvis(const QString &fil, const QString &orsak);
 QString KundeInteLäsa(const QString &fil);
 QString TeckenErsatta(int antal);
@@ -97,3 +99,5 @@ private:
 
 // "Importera post...": the import dialog over ägare, until it is closed.
 void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare);
+// "Importera kontakter...": the same dialog, its file dialog showing every contact file.
+void ImporteraKontakter(Plattform &plattform, Variabler &v, QWidget *ägare);
