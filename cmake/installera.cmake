@@ -4,7 +4,7 @@
 #   cpack --config build/CPackConfig.cmake -G DEB
 #
 # The program goes to bin/, its desktop entry, MIME type, icons, AppStream
-# metadata and manual page under share/. The files themselves are in
+# metadata and manual pages (English, and Swedish under man/sv) under share/. The files themselves are in
 # packaging/; the icon's PNG sizes are drawn from its SVG at build time.
 
 if(WIN32 OR APPLE)
@@ -52,18 +52,26 @@ endif()
 # The manual page and the Debian changelog, compressed as Debian wants them
 # (-n: no name or time stamp inside, so the same source gives the same bytes).
 find_program(GZIP_PROGRAM gzip REQUIRED)
+# The Swedish page goes under the Swedish manual folder, as Debian packages
+# ship translated pages, with the English one's name: "man -L sv vikanto7".
 set(man ${PAKETBYGGE}/vikanto7.1.gz)
+set(man_sv ${PAKETBYGGE}/sv/vikanto7.1.gz)
 set(changelog ${PAKETBYGGE}/changelog.Debian.gz)
 add_custom_command(OUTPUT ${man}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PAKETBYGGE}
   COMMAND ${GZIP_PROGRAM} -9n -c ${PAKETFILER}/vikanto7.1 > ${man}
   DEPENDS ${PAKETFILER}/vikanto7.1 COMMENT "Compressing the manual page")
+add_custom_command(OUTPUT ${man_sv}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PAKETBYGGE}/sv
+  COMMAND ${GZIP_PROGRAM} -9n -c ${PAKETFILER}/vikanto7.sv.1 > ${man_sv}
+  DEPENDS ${PAKETFILER}/vikanto7.sv.1 COMMENT "Compressing the Swedish manual page")
 add_custom_command(OUTPUT ${changelog}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PAKETBYGGE}
   COMMAND ${GZIP_PROGRAM} -9n -c ${PAKETFILER}/changelog.Debian > ${changelog}
   DEPENDS ${PAKETFILER}/changelog.Debian COMMENT "Compressing the Debian changelog")
-add_custom_target(vikanto_paketfiler ALL DEPENDS ${man} ${changelog})
+add_custom_target(vikanto_paketfiler ALL DEPENDS ${man} ${man_sv} ${changelog})
 install(FILES ${man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${man_sv} DESTINATION ${CMAKE_INSTALL_MANDIR}/sv/man1)
 install(FILES ${PAKETFILER}/copyright ${changelog} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vikanto7)
 
 # The Debian package.
@@ -77,8 +85,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vikanto7 keeps a register of contacts, sev
 telephone numbers, e-mail, home page, address and two notes), in a plain .rgr
 text file, and shows them in a sorted list beside a pane with every field of
 the chosen record. It adds, edits, deletes and searches records, prints one,
-imports records from another register, exports the register as one HTML page
-and writes letter templates. Its windows and messages are in Swedish.")
+imports records from another register and contacts from vCard and CSV files,
+exports the register as vCard, CSV or one HTML page, keeps it and a CardDAV
+address book in step, and writes letter templates. Its windows and messages
+are in Swedish.")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

@@ -29,8 +29,10 @@ steg "the files in packaging/ and the package"
 desktop-file-validate "packaging/$ID.desktop"
 appstreamcli validate --no-net --strict "packaging/$ID.metainfo.xml"
 # man prints groff's warnings but still exits 0: any warning fails the check.
-varningar=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l packaging/vikanto7.1 2>&1 >/dev/null)
-[ -z "$varningar" ] || fel "the manual page has warnings: $varningar"
+for sida in packaging/vikanto7.1 packaging/vikanto7.sv.1; do
+  varningar=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$sida" 2>&1 >/dev/null)
+  [ -z "$varningar" ] || fel "the manual page $sida has warnings: $varningar"
+done
 # shared-mime-info reads the MIME package into a database of its own: any
 # complaint, or a database without our type, fails.
 mimeprov=$(mktemp -d)/mime
@@ -55,7 +57,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ".
 filer=$(mktemp)
 dpkg -L vikanto7 >"$filer"
 for f in /usr/bin/vikanto7 "/usr/share/applications/$ID.desktop" "/usr/share/mime/packages/$ID.xml" \
-  "/usr/share/metainfo/$ID.metainfo.xml" /usr/share/man/man1/vikanto7.1.gz \
+  "/usr/share/metainfo/$ID.metainfo.xml" /usr/share/man/man1/vikanto7.1.gz /usr/share/man/sv/man1/vikanto7.1.gz \
   "/usr/share/icons/hicolor/scalable/apps/$ID.svg" "/usr/share/icons/hicolor/48x48/apps/$ID.png"; do
   grep -qx "$f" "$filer" || fel "the package does not hold $f"
   [ -e "$f" ] || fel "$f was not installed"
@@ -64,6 +66,8 @@ desktop-file-validate "/usr/share/applications/$ID.desktop"
 [ "$(vikanto7 --version)" = "Vikanto7 1.0.0" ] || fel "vikanto7 --version answered '$(vikanto7 --version)'"
 vikanto7 --help | grep -q '^Användning: vikanto7' || fel "vikanto7 --help printed no usage"
 MANWIDTH=80 man vikanto7 | grep -q 'vikanto7 - address book' || fel "man vikanto7 does not show the page"
+MANWIDTH=80 man -L sv vikanto7 | grep -q 'vikanto7 - adressbok med svenskt' ||
+  fel "man -L sv vikanto7 does not show the Swedish page"
 
 steg "running the installed program under Xvfb"
 HEM=$(mktemp -d)

@@ -22,7 +22,7 @@ inline const QString SparaTitel = QStringLiteral("Exportera till kalender");
 inline const QString Filter = QStringLiteral("iCalendar (*.ics)|*.ics");
 inline const QString Filnamn = QStringLiteral("Födelsedagar.ics");
 inline const QString IngaAttExportera =
-    QStringLiteral("Ingen post i registret har ett giltigt personnummer eller en födelsedag i anteckningarna, "
+    QStringLiteral("Ingen post i registret har ett giltigt personnummer eller en födelsedag i Not1 eller Not2, "
                    "så det finns inga födelsedagar att exportera.");
 QString Antal(int antal, int dagar);
 QString FinnsRedan(const QString &sökväg);

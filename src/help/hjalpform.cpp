@@ -35,7 +35,69 @@ QString rader(const QStringList &r) {
 
 } // namespace
 
-QString Hjälptexten(int index) {
+// What the program does beyond the three texts above, each added after the
+// text of its tab under a heading of its own: the sync after the program's
+// page, the vCard and CSV import after the import, the export after the HTML
+// page. The menu items are named as the menus name them.
+QString Tillägget(int index) {
+    switch (index) {
+    case 0:
+        return rader({
+            QString(),
+            QStringLiteral("Synkronisering"),
+            QStringLiteral("Med \"Synkronisera\" (Ctrl+Y) i menyn Arkiv håller Vikanto7 registret och en adressbok på "
+                           "en CardDAV-server (till exempel Nextcloud, Radicale eller Fastmail) lika. Första gången "
+                           "frågar programmet efter serverns adress, ditt användarnamn och lösenord och vilken "
+                           "adressbok registret ska kopplas till. Kopplingen ändrar eller tar du bort under "
+                           "\"Arkiv > Synkroniseringsinställningar...\"."),
+            QStringLiteral("Kopplingen hör till registrets fil, så ett namnlöst register sparas först. Varje "
+                           "synkronisering hämtar det som ändrats på servern och skickar det som ändrats i registret, "
+                           "och registret sparas efteråt. Har en kontakt ändrats både här och på servern finns båda "
+                           "versionerna kvar, så att du själv kan ta bort den du inte vill ha. Har servern tagit bort "
+                           "många kontakter frågar programmet först om de ska tas bort här också."),
+            QStringLiteral(
+                "Lösenordet sparas i skrivbordets lösenordsförvaring (till exempel GNOME-nyckelring eller "
+                "KWallet). Går det inte frågar programmet efter lösenordet vid varje synkronisering. "
+                "\"Avbryt\" avbryter en synkronisering som pågår; det som hann bli klart är sparat och nästa "
+                "synkronisering fortsätter därifrån."),
+        });
+    case 1:
+        return rader({
+            QString(),
+            QStringLiteral("Kontakter från andra program"),
+            QStringLiteral("\"Importera kontakter...\" i menyn Arkiv öppnar samma fönster, men där visar \"Öppna...\" "
+                           "alla kontaktfiler på en gång. Förutom register från Vikanto7 kan du öppna vCard-filer "
+                           "(.vcf, .vcard) som telefoner, e-postprogram och webbadressböcker skriver dem, och "
+                           "kommaseparerade filer (.csv) med en rubrikrad, till exempel från Outlook, Gmail eller "
+                           "Thunderbird."),
+            QStringLiteral("Varje kontakt visas i listan och importeras precis som en post ur ett register. Det som "
+                           "inte har något eget fält, till exempel en andra e-postadress, fler telefonnummer, "
+                           "organisation eller födelsedag, skrivs som korta rader i Not2 och sedan i Not1, till "
+                           "exempel \"E-mail 2: ...\". Får något ändå inte plats säger programmet det och nämner "
+                           "posterna. Bokstäver som registret inte kan lagra blir närmaste bokstav som det kan lagra, "
+                           "eller \"?\"."),
+            QStringLiteral("Spara registret efteråt för att behålla det du importerat."),
+        });
+    case 2:
+        return rader({
+            QString(),
+            QStringLiteral("Exportera kontakter"),
+            QStringLiteral(
+                "\"Exportera...\" (Ctrl+E) i menyn Arkiv skriver alla poster i registret, i listans ordning, "
+                "till en vCard-fil (.vcf) eller en kommaseparerad fil (.csv). En vCard-fil läser telefoner, "
+                "e-postprogram och andra adressböcker; den kommaseparerade filen har fältens namn som "
+                "rubrikrad och öppnas direkt i ett kalkylprogram. Välj format i filvalets lista över "
+                "filtyper, eller skriv ett namn som slutar på .vcf eller .csv."),
+            QStringLiteral("Importeras filen igen får du tillbaka varje post med samma 17 fält."),
+        });
+    default:
+        return {};
+    }
+}
+
+QString Hjälptexten(int index) { return Grundtexten(index) + Tillägget(index); }
+
+QString Grundtexten(int index) {
     switch (index) {
     case 0:
         return rader({

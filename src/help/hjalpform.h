@@ -23,8 +23,11 @@ protected:
     void showEvent(QShowEvent *e) override;
 };
 
-// The help texts, each line ending in CR LF, the last one included.
+// The help texts, each line ending in CR LF, the last one included: the
+// tab's own text and then what was added after it.
 QString Hjälptexten(int index);
+QString Grundtexten(int index);
+QString Tillägget(int index);
 
 // "Hjälpavsnitt...": the help window over ägare, until it is closed.
 void VisaHjälp(const QIcon &ikon, QWidget *ägare);

@@ -230,7 +230,7 @@ QString Importeratexter::FickIntePlats(const QStringList &namn) {
     QString lista = QStringList(namn.mid(0, 10)).join(QStringLiteral(", "));
     if (namn.size() > 10)
         lista += QStringLiteral(" och %1 till").arg(namn.size() - 10);
-    return QStringLiteral("Allt i filen fick inte plats i anteckningarna för: %1. "
+    return QStringLiteral("Allt i filen fick inte plats i Not1 och Not2 för: %1. "
                           "Det som inte fick plats (till exempel bilder) importerades inte.")
         .arg(lista);
 }
@@ -373,5 +373,11 @@ void Importera::closeEvent(QCloseEvent *e) { e->ignore(); }
 
 void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare) {
     Importera dialog(plattform, v, ägare);
+    dialog.exec();
+}
+
+void ImporteraKontakter(Plattform &plattform, Variabler &v, QWidget *ägare) {
+    Importera dialog(plattform, v, ägare);
+    dialog.dialog.Filterval = Importeratexter::AllaKontaktfiler;
     dialog.exec();
 }

@@ -33,6 +33,8 @@ inline const QString IngaKontakter = QStringLiteral("Filen innehåller inga kont
 inline const QString Filter = QStringLiteral("Registerfiler  (*.rgr)|*.rgr|vCard (*.vcf *.vcard)|*.vcf;*.vcard|"
                                              "Kommaseparerad text (*.csv)|*.csv|"
                                              "Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)|*.rgr;*.vcf;*.vcard;*.csv");
+// The place of "Alla kontaktfiler" in Filter.
+inline constexpr int AllaKontaktfiler = 3;
 // Why the reading stopped, then what it passed over, one line each.
 QString LästesDelvis(const QString &fil, const QStringList &orsaker);
 // What a reading that reached the end passed over, one line each.
@@ -114,3 +116,5 @@ private:
 
 // "Importera post...": the import dialog over ägare, until it is closed.
 void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare);
+// "Importera kontakter...": the same dialog, its file dialog showing every contact file.
+void ImporteraKontakter(Plattform &plattform, Variabler &v, QWidget *ägare);

@@ -66,6 +66,8 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          {3, u"SPARA", u"Spara", {u"document-save", u"SPARA"}}, [](Interface &h) { h.MnuSpara_Click(); }},
         {M::Arkiv, u"MnuSparasom", u"S&para som...", Qt::CTRL | Qt::Key_F1, {}, {},
          [](Interface &h) { h.MnuSparasom_Click(); }},
+        {M::Arkiv, u"MnuImporteraKontakter", u"&Importera kontakter...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { ImporteraKontakter(h.p, h.v, &h); }},
         {M::Arkiv, u"MnuExportera", u"&Exportera...", Qt::CTRL | Qt::Key_E, {}, {},
          [](Interface &h) {
              std::vector<Post> poster;

@@ -12,6 +12,7 @@ Plattform::Utfall Dialog::fil(Plattform::Filtyp typ) {
     f.typ = typ;
     f.titel = DialogTitle;
     f.filter = Filter;
+    f.startfilter = Filterval;
     f.startnamn = FileName;
     f.frågaFöreErsätt = typ == Plattform::Filtyp::Spara && (Flags & FlaggaFrågaFöreErsätt);
     const auto val = m_plattform.filDialog(m_ägare, f);

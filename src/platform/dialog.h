@@ -19,6 +19,7 @@ public:
         : m_plattform(plattform), m_ägare(ägare), m_avbrottGerFel(avbrottGerFel) {}
 
     QString Filter;
+    int Filterval = 0; // the filter the file dialog opens with, counted from 0
     QString DialogTitle;
     int Flags = 0;
     QString FileName;  // full path of the chosen file

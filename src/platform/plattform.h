@@ -33,6 +33,7 @@ public:
         QString filter;    // "Beskrivning|*.mönster"
         QString startnamn; // the file name the dialog offers
         bool frågaFöreErsätt = false;
+        int startfilter = 0; // the filter shown first, counted from 0
         // When set: receives the index of the filter chosen in the dialog.
         int *valtFilter = nullptr;
     };

@@ -127,6 +127,8 @@ Plattform::Val<QString> QtPlattform::filDialog(QWidget *ägare, const FilFråga 
     if (!fråga.titel.isEmpty())
         d.setWindowTitle(fråga.titel);
     d.setNameFilter(QtFilter(fråga.filter));
+    if (const QStringList filter = d.nameFilters(); fråga.startfilter > 0 && fråga.startfilter < filter.size())
+        d.selectNameFilter(filter.at(fråga.startfilter));
     // An open dialog accepts the name of a file that does not exist yet.
     d.setFileMode(QFileDialog::AnyFile);
     d.setAcceptMode(fråga.typ == Filtyp::Spara ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -2,6 +2,9 @@
 
 namespace Synk {
 
+// The menu item where the binding is set, as the menu bar names it.
+static const QString Inställningarna = QStringLiteral("\"Arkiv > Synkroniseringsinställningar...\"");
+
 static QString sekunder(int ms) {
     const int s = (ms + 999) / 1000;
     return s == 1 ? QStringLiteral("1 sekund") : QStringLiteral("%1 sekunder").arg(s);
@@ -37,8 +40,8 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
     case Nätfel::AnnanServer:
         f.text = början + QStringLiteral("servern skickar vidare till %1, en annan server än den adressboken hör "
                                          "till, och dit skickas inte ditt lösenord. Har adressboken flyttat, ange den "
-                                         "nya adressen i Synkronisering.")
-                              .arg(visadServer(svar.url));
+                                         "nya adressen under %2.")
+                              .arg(visadServer(svar.url), Inställningarna);
         return f;
     case Nätfel::Avbruten:
         f.text = QStringLiteral("Synkroniseringen avbröts. Det som hann bli klart är sparat; nästa synkronisering "
@@ -50,8 +53,8 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
         return f;
     case Nätfel::Okrypterat:
         f.text = början + QStringLiteral("adressen %1 är okrypterad (http://) och går till en annan dator. Använd "
-                                         "https:// eller godkänn okrypterad anslutning i Synkronisering.")
-                              .arg(värd);
+                                         "https:// eller godkänn okrypterad anslutning under %2.")
+                              .arg(värd, Inställningarna);
         return f;
     case Nätfel::Omdirigering:
         f.text = början + QStringLiteral("servern skickade vidare till en osäker eller okänd adress. Ange "
@@ -75,14 +78,15 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
             return felFrånSvar(annan, vad);
         }
         f.text = början + QStringLiteral("servern skickar vidare till en annan adress (%1). Har adressboken flyttat, "
-                                         "välj den på nytt i Synkronisering.")
-                              .arg(dit.path());
+                                         "välj den på nytt under %2.")
+                              .arg(dit.path(), Inställningarna);
         return f;
     }
     switch (svar.status) {
     case 401:
-        f.text = början + QStringLiteral("servern godtog inte användarnamnet eller lösenordet. Kontrollera dem i "
-                                         "Synkronisering och försök igen.");
+        f.text = början + QStringLiteral("servern godtog inte användarnamnet eller lösenordet. Kontrollera dem "
+                                         "under %1 och försök igen.")
+                              .arg(Inställningarna);
         break;
     case 403:
         f.text = början + QStringLiteral("servern nekade åtkomst (403). Kontrollera att kontot får läsa och skriva "
@@ -90,9 +94,9 @@ SynkFel felFrånSvar(const HttpSvar &svar, const QString &vad) {
         break;
     case 404:
     case 410:
-        f.text = början + QStringLiteral("adressboken finns inte på servern (%1). Välj adressbok på nytt i "
-                                         "Synkronisering.")
-                              .arg(svar.status);
+        f.text = början + QStringLiteral("adressboken finns inte på servern (%1). Välj adressbok på nytt under "
+                                         "%2.")
+                              .arg(QString::number(svar.status), Inställningarna);
         break;
     case 507:
         f.text = början + QStringLiteral("servern har inte plats för fler kontakter (507). Frigör utrymme på "

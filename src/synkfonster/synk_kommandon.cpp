@@ -86,11 +86,12 @@ std::optional<QString> lösenord(QWidget *ägare, const Synk::Bindning &b) {
 
 void kvarIMinnet(Plattform &p, QWidget *ägare, const QString &n, const QString &lösen) {
     minne().insert(n, lösen);
-    p.meddelande(ägare,
-                 QStringLiteral("Lösenordet kunde inte sparas, eftersom ingen lösenordsförvaring (till exempel "
-                                "GNOME-nyckelring eller KWallet) svarar. Programmet frågar därför efter det vid "
-                                "varje synkronisering."),
-                 Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    p.meddelande(
+        ägare,
+        QStringLiteral("Lösenordet sparades inte: lösenordsförvaringen (till exempel GNOME-nyckelring "
+                       "eller KWallet) är stängd eller låst, eller nekade programmet att spara det. Programmet "
+                       "frågar därför efter lösenordet vid varje synkronisering."),
+        Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 // The dialog; false when the user cancelled. A removed binding leaves both sides as they are.
@@ -243,7 +244,8 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
     // The register is saved again, so that the file and the state agree.
     värd.spara();
     if (res.fel) {
-        värd.visaStatus(QStringLiteral("Synkroniseringen misslyckades."));
+        värd.visaStatus(res.fel->nätfel == Synk::Nätfel::Avbruten ? QStringLiteral("Synkroniseringen avbröts.")
+                                                                  : QStringLiteral("Synkroniseringen misslyckades."));
         p.meddelande(ägare, res.fel->text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
         return;
     }

@@ -66,7 +66,7 @@ Synkdialog::Synkdialog(Plattform &p, const Synk::Bindning &bindning, const QStri
     Status->setObjectName(QStringLiteral("Status"));
     Status->setWordWrap(true);
     Status->setTextFormat(Qt::PlainText);
-    Status->setAccessibleName(QStringLiteral("Status"));
+    // No accessible name of its own: a screen reader reads the text itself, the error included.
 
     Ok = new QPushButton(Synktexter::Ok, this);
     Ok->setObjectName(QStringLiteral("Ok"));

@@ -5,6 +5,8 @@
 #include "register/variabler.h"
 #include "testhjalp.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -66,15 +68,58 @@ private slots:
                    "HTMLkodning kan du sj\xC3\xA4lv redigera dokumentet senare.\r\n");
     }
 
+    // Each tab's own text comes first, whole; what was added follows it
+    // after a blank line.
     void texterna() {
         QFETCH(int, index);
         QFETCH(QByteArray, väntat);
-        QCOMPARE(Hjälptexten(index).toUtf8(), väntat);
+        QCOMPARE(Grundtexten(index).toUtf8(), väntat);
+        const QString tillägg = Tillägget(index);
+        QVERIFY(tillägg.startsWith(QStringLiteral("\r\n")));
+        QVERIFY(tillägg.endsWith(QStringLiteral("\r\n")));
+        QCOMPARE(Hjälptexten(index), QString::fromUtf8(väntat) + tillägg);
         Hjälpform h{QIcon()};
         const auto *ruta = h.Hjälptext[size_t(index)];
-        QCOMPARE(ruta->toPlainText(), QString::fromUtf8(väntat).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(ruta->toPlainText(),
+                 QString(Hjälptexten(index)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QVERIFY(ruta->isReadOnly());
         QCOMPARE(ruta->objectName(), QStringLiteral("Hjälptext(%1)").arg(index));
+    }
+
+    // The added sections name the menu items the user looks for, as the
+    // menus themselves write them.
+    void tillaggen_namnger_menyerna_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("rubrik");
+        QTest::addColumn<QStringList>("punkter");
+        QTest::newRow("synkronisering") << 0 << QStringLiteral("Synkronisering")
+                                        << QStringList{QStringLiteral("MnuSynkronisera"),
+                                                       QStringLiteral("MnuSynkInstallning")};
+        QTest::newRow("vCard och CSV") << 1 << QStringLiteral("Kontakter från andra program")
+                                       << QStringList{QStringLiteral("MnuImporteraKontakter")};
+        QTest::newRow("export") << 2 << QStringLiteral("Exportera kontakter")
+                                << QStringList{QStringLiteral("MnuExportera")};
+    }
+    void tillaggen_namnger_menyerna() {
+        QFETCH(int, index);
+        QFETCH(QString, rubrik);
+        QFETCH(QStringList, punkter);
+        QCOMPARE(Tillägget(index).split(QStringLiteral("\r\n")).value(1), rubrik);
+        FalskPlattform p;
+        Variabler v;
+        Interface huvud(v, p, QStringLiteral("vikanto7"));
+        for (const QString &punkt : punkter) {
+            QAction *a = Testhjalp::åtgärd(huvud, punkt.toUtf8().constData());
+            QVERIFY2(a, qPrintable(punkt));
+            const QString text = a->text().remove(QLatin1Char('&'));
+            QVERIFY2(Tillägget(index).contains(QLatin1Char('"') + text + QLatin1Char('"')) ||
+                         Tillägget(index).contains(QStringLiteral("\"Arkiv > ") + text + QLatin1Char('"')),
+                     qPrintable(text));
+            if (!a->shortcut().isEmpty())
+                QVERIFY2(Tillägget(index).contains(QLatin1Char('"') + text + QStringLiteral("\" (") +
+                                                   a->shortcut().toString() + QLatin1Char(')')),
+                         qPrintable(text));
+        }
     }
 
     void fonster_och_flikar() {
@@ -105,7 +150,7 @@ private slots:
     }
 
     void lang_text_rullar_och_radbryts() {
-        // The HTML text is taller than its box and its last line wider: the
+        // The HTML text is taller than its box and its sixth line wider: the
         // box scrolls vertically and wraps, with no sideways scrolling.
         Hjälpform h{QIcon()};
         h.show();
@@ -115,8 +160,11 @@ private slots:
         QVERIFY(ruta->isVisible());
         QVERIFY(ruta->verticalScrollBar()->maximum() > 0);
         QCOMPARE(ruta->horizontalScrollBar()->maximum(), 0);
-        const QTextBlock sista = ruta->document()->lastBlock().previous(); // the empty block after the last CR LF
-        QVERIFY(sista.text().startsWith(QStringLiteral("Du behöver bara")));
+        QTextBlock sista = ruta->document()->begin();
+        while (sista.isValid() && !sista.text().startsWith(QStringLiteral("Du behöver bara")))
+            sista = sista.next();
+        QVERIFY(sista.isValid());
+        ruta->document()->documentLayout()->blockBoundingRect(sista); // lays the block out
         QVERIFY(sista.layout()->lineCount() > 1);
         for (int i = 0; i < sista.layout()->lineCount(); ++i)
             QVERIFY(sista.layout()->lineAt(i).naturalTextWidth() <= ruta->viewport()->width());

@@ -383,6 +383,39 @@ private slots:
         QCOMPARE(rader, 0);
         QCOMPARE(panel, QString());
     }
+
+    // "Importera kontakter..." in Arkiv opens the same dialog, whose file
+    // dialog shows every contact file first; "Importera post..." keeps the
+    // register files first. A vCard opened from it lists its contacts.
+    void kontakter_fran_arkiv_data() {
+        QTest::addColumn<QByteArray>("punkt");
+        QTest::addColumn<QString>("förstaFilter");
+        QTest::newRow("Importera kontakter...")
+            << QByteArray("MnuImporteraKontakter") << QStringLiteral("Alla kontaktfiler (*.rgr *.vcf *.vcard *.csv)");
+        QTest::newRow("Importera post...") << QByteArray("MnuImportera") << QStringLiteral("Registerfiler  (*.rgr)");
+    }
+    void kontakter_fran_arkiv() {
+        QFETCH(QByteArray, punkt);
+        QFETCH(QString, förstaFilter);
+        Miljö m;
+        const QString kort =
+            m.fil(QStringLiteral("kort.vcf"), QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Berg;Zoe;;;\r\n"
+                                                         "FN:Zoe Berg\r\nEND:VCARD\r\n"));
+        QStringList listan;
+        QVERIFY(iDialog<Importera>([&] { Testhjalp::åtgärd(m.huvud, punkt.constData())->trigger(); },
+                                   [&](Importera &d) {
+                                       m.p.väljFil(kort);
+                                       QTest::mouseClick(d.Öppna, Qt::LeftButton);
+                                       listan = rader(d.Lista);
+                                       QTest::mouseClick(d.Avbryt, Qt::LeftButton);
+                                   }));
+        QCOMPARE(m.p.filfrågor.size(), 1);
+        const Plattform::FilFråga &f = m.p.filfrågor[0];
+        QCOMPARE(f.filter, Importeratexter::Filter);
+        QCOMPARE(f.filter.split(QLatin1Char('|')).value(2 * f.startfilter), förstaFilter);
+        QCOMPARE(listan, QStringList{QStringLiteral("Berg           Zoe")});
+        QCOMPARE(m.p.oväntade, 0);
+    }
 };
 
 QTEST_MAIN(TestImportera)

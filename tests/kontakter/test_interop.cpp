@@ -152,7 +152,7 @@ print(json.dumps(kort))
         QCOMPARE(p.Land, QStringLiteral("Sverige"));
         QCOMPARE(p.Hemsida, QStringLiteral("http://example.se"));
         QCOMPARE(p.Notering1, QStringLiteral("Hej du"));
-        QCOMPARE(p.Notering2, QStringLiteral("E-post 2: anna2@example.se"));
+        QCOMPARE(p.Notering2, QStringLiteral("E-mail 2: anna2@example.se"));
     }
 
     void vobjectsVcardImporteras() {

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(m.p.meddelanden.size(), 1);
         const QString text = m.p.meddelanden.back().text;
         QVERIFY2(text.startsWith(u"1 importerad post hade tecken som registret inte kan lagra."), qPrintable(text));
-        QVERIFY2(text.contains(u"fick inte plats i anteckningarna för: Lukasz Walesa."), qPrintable(text));
+        QVERIFY2(text.contains(u"fick inte plats i Not1 och Not2 för: Lukasz Walesa."), qPrintable(text));
         const Post &w = m.v.PostLista.post(1);
         QCOMPARE(w.Efternamn, QStringLiteral("Walesa"));
         QCOMPARE(w.Mobil, QStringLiteral("070-1"));

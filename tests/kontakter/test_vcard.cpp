@@ -266,7 +266,7 @@ private slots:
                   "Notering2=Telefon (personsökare): 9; Telefon (mobil): 8"});
         QTest::newRow("föredragen e-post")
             << QByteArray("N:A;a\r\nEMAIL:a@x.se\r\nEMAIL;TYPE=INTERNET,PREF:b@x.se\r\nEMAIL;PREF=1:c@x.se\r\n")
-            << F({"Efternamn=A", "Förnamn=a", "Email=b@x.se", "Notering2=E-post 2: a@x.se; E-post 3: c@x.se"});
+            << F({"Efternamn=A", "Förnamn=a", "Email=b@x.se", "Notering2=E-mail 2: a@x.se; E-mail 3: c@x.se"});
         QTest::newRow("hemadress föredras")
             << QByteArray("N:A;a\r\nADR;TYPE=work:;;Jobbv 1;Solna;;17100;Sverige\r\n"
                           "item1.ADR;TYPE=home:Box 5;c/o B;Hemv 2;Ort;Region;12345;Land\r\n")
@@ -285,7 +285,7 @@ private slots:
                   "Kategorier: a,b; X-OKAND: v"});
         QTest::newRow("lång notering fortsätter i Notering2")
             << QByteArray("N:A;a\r\nNOTE:" + QByteArray(1005, 'n') + "\r\nEMAIL:a@x.se\r\nEMAIL:b@x.se\r\n")
-            << F({"Efternamn=A", "Förnamn=a", "Email=a@x.se", "Notering2=nnnnn; E-post 2: b@x.se"}) +
+            << F({"Efternamn=A", "Förnamn=a", "Email=a@x.se", "Notering2=nnnnn; E-mail 2: b@x.se"}) +
                    QStringList{QStringLiteral("Notering1=") + QString(1000, u'n')};
         QTest::newRow("andra noteringen märkt")
             << QByteArray("N:A;a\r\nNOTE;X-VIKANTO=NOTERING2:två\r\nNOTE:ett\r\nNOTE:tre\r\n")
@@ -385,10 +385,10 @@ private slots:
         QVERIFY(t.ersatt);
         QCOMPARE(t.post.Efternamn, QStringLiteral("G"));
         QVERIFY(t.utanPlats.contains(QStringLiteral("bild")));
-        QVERIFY(t.utanPlats.contains(QStringLiteral("E-post 60: nummer59@exempel.se")));
+        QVERIFY(t.utanPlats.contains(QStringLiteral("E-mail 60: nummer59@exempel.se")));
         QVERIFY(t.post.Notering2.size() <= Vcard::MaxNotering);
         QVERIFY(t.post.Notering1.size() <= Vcard::MaxNotering);
-        QVERIFY(t.post.Notering2.startsWith(u"E-post 2: nummer1@exempel.se; "));
+        QVERIFY(t.post.Notering2.startsWith(u"E-mail 2: nummer1@exempel.se; "));
 
         // The sync mapping fills only the mapped fields.
         const Vcard::Tolkning s = Vcard::tillPost(ettKort(kort(rader)), Vcard::Läge::Synk);

@@ -622,6 +622,7 @@ private slots:
             {"MnuÖppna", "&Öppna...", QKeySequence(QStringLiteral("Ctrl+O"))},
             {"MnuSpara", "&Spara", QKeySequence(QStringLiteral("Ctrl+S"))},
             {"MnuSparasom", "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
+            {"MnuImporteraKontakter", "&Importera kontakter...", QKeySequence()},
             {"MnuExportera", "&Exportera...", QKeySequence(QStringLiteral("Ctrl+E"))},
             {"MnuAvsluta", "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},
             {"MnuAdd", "&Ny post...", QKeySequence(QStringLiteral("Ctrl+A"))},
@@ -651,11 +652,14 @@ private slots:
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
         // "Register" with its own entries, the birthdays, calling and "Brev till
-        // flera..."; "Arkiv" with the three print commands behind a separator of their own.
+        // flera..."; "Arkiv" with "Importera kontakter..." and the three print
+        // commands behind a separator of their own.
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 16);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 13);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5),
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 14);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4),
+                 Testhjalp::åtgärd(m.fönster, "MnuImporteraKontakter"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(6),
                  Testhjalp::åtgärd(m.fönster, "MnuSynkronisera"));
         QCOMPARE(Testhjalp::åtgärd(m.fönster, "MnuSynkronisera")->text(), QStringLiteral("S&ynkronisera"));
         QCOMPARE(Testhjalp::åtgärd(m.fönster, "MnuSynkronisera")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));

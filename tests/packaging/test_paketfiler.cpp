@@ -1,10 +1,12 @@
 // The files the package installs, read by the distribution's own checkers: the
-// desktop entry, the AppStream metadata, the manual page and the MIME package.
+// desktop entry, the AppStream metadata, the manual pages and the MIME package.
 // Each checker must also refuse a broken copy, so a check that cannot fail is
-// seen at once.
+// seen at once. Then the install itself, into a folder of the test's own,
+// read by man as a user reads it.
 #include "settings/core/filtypstexter.h"
 #include "testmiljo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,6 +17,13 @@ namespace {
 
 QString källa(const QString &namn) { return QStringLiteral(VIKANTO_TESTDATA "/../packaging/") + namn; }
 QString id() { return Filtypstexter::InstalleratId; }
+
+// The name line each manual page shows.
+QString namnrad(const QString &fil) {
+    return fil.endsWith(QLatin1String(".sv.1"))
+               ? QStringLiteral("vikanto7 - adressbok med svenskt gränssnitt")
+               : QStringLiteral("vikanto7 - address book with a Swedish user interface");
+}
 
 struct Utfall {
     int kod = -1;
@@ -61,7 +70,7 @@ bool godkänd(const QString &vilken, const QString &fil, QString *klagomål) {
             {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"), QStringLiteral("-l"), fil},
             env);
         *klagomål = u.fel;
-        if (!u.ut.contains(QStringLiteral("vikanto7 - address book")))
+        if (!u.ut.contains(namnrad(fil)))
             u.kod = 1;
     } else {
         // shared-mime-info builds a database of its own from the package.
@@ -100,6 +109,9 @@ private slots:
         QTest::newRow("manualsidan") << "man"
                                      << "man" << QStringLiteral("vikanto7.1") << QByteArray(".SH NAME")
                                      << QByteArray(".SH NAME\n.XY");
+        QTest::newRow("svenska manualsidan")
+            << "man"
+            << "man" << QStringLiteral("vikanto7.sv.1") << QByteArray(".SH NAMN") << QByteArray(".SH NAMN\n.XY");
         QTest::newRow("MIME-paketet") << "mime"
                                       << "update-mime-database" << id() + QStringLiteral(".xml")
                                       << QByteArray("<glob pattern=\"*.rgr\"/>")
@@ -122,6 +134,41 @@ private slots:
         const QString trasig = tmp.filePath(fil);
         QVERIFY(Testmiljo::skriv(trasig, QByteArray(text).replace(före, efter)));
         QVERIFY2(!godkänd(vilken, trasig, &klagomål), "a broken copy passed");
+    }
+
+    // The install puts each manual page where man looks for it: the English
+    // one for every language without a page of its own, the Swedish one for
+    // "man -L sv".
+    void manualsidorna_installeras_data() {
+        QTest::addColumn<QStringList>("argument");
+        QTest::addColumn<QString>("väntat");
+        QTest::newRow("man -L sv") << QStringList{QStringLiteral("-L"), QStringLiteral("sv")}
+                                   << namnrad(QStringLiteral("vikanto7.sv.1"));
+        QTest::newRow("utan språk") << QStringList() << namnrad(QStringLiteral("vikanto7.1"));
+        QTest::newRow("man -L de") << QStringList{QStringLiteral("-L"), QStringLiteral("de")}
+                                   << namnrad(QStringLiteral("vikanto7.1"));
+    }
+    void manualsidorna_installeras() {
+        QFETCH(QStringList, argument);
+        QFETCH(QString, väntat);
+        for (const char *verktyg : {"cmake", "man"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(verktyg)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(verktyg))));
+        // The test program lies in the tests folder of the build tree.
+        const QString bygge = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
+        QTemporaryDir prefix;
+        const Utfall installerat = kör(QStringLiteral("cmake"),
+                                       {QStringLiteral("--install"), bygge, QStringLiteral("--prefix"), prefix.path()});
+        QVERIFY2(installerat.kod == 0, qPrintable(installerat.fel));
+        for (const char *sida : {"share/man/man1/vikanto7.1.gz", "share/man/sv/man1/vikanto7.1.gz"})
+            QVERIFY2(QFileInfo(prefix.filePath(QString::fromLatin1(sida))).isFile(), sida);
+
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("MANPATH"), prefix.filePath(QStringLiteral("share/man")));
+        env.insert(QStringLiteral("MANWIDTH"), QStringLiteral("80"));
+        const Utfall u = kör(QStringLiteral("man"), argument + QStringList{QStringLiteral("vikanto7")}, env);
+        QVERIFY2(u.kod == 0, qPrintable(u.fel));
+        QVERIFY2(u.ut.contains(väntat), qPrintable(u.ut.left(400)));
     }
 };
 

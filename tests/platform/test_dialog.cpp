@@ -237,6 +237,37 @@ private slots:
             QCOMPARE(visadTitel, titel);
     }
 
+    // The file dialog opens with the filter asked for; one out of range
+    // leaves the first.
+    void fildialogen_visar_startfiltret_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("visat");
+        QTest::newRow("första") << 0 << QStringLiteral("Registerfiler (*.rgr)");
+        QTest::newRow("sista") << 2 << QStringLiteral("Alla kontaktfiler (*.rgr *.vcf)");
+        QTest::newRow("utanför") << 3 << QStringLiteral("Registerfiler (*.rgr)");
+    }
+    void fildialogen_visar_startfiltret() {
+        QFETCH(int, start);
+        QFETCH(QString, visat);
+        QtPlattform p;
+        Plattform::FilFråga f;
+        f.filter = QStringLiteral("Registerfiler (*.rgr)|*.rgr|vCard (*.vcf)|*.vcf|"
+                                  "Alla kontaktfiler (*.rgr *.vcf)|*.rgr;*.vcf");
+        f.startfilter = start;
+        bool sett = false;
+        QString valt;
+        medModal<QFileDialog>(
+            [&](QFileDialog &d) {
+                valt = d.selectedNameFilter();
+                d.reject();
+            },
+            &sett);
+        const auto val = p.filDialog(nullptr, f);
+        QVERIFY(sett);
+        QCOMPARE(val.utfall, Plattform::Utfall::Avbrutet);
+        QCOMPARE(valt, visat);
+    }
+
     // A save dialog takes what is typed as one name: a name with double
     // quotes, which Qt's dialog would read as a list of names, is refused with
     // a message, the dialog stays open, and the name then typed is the one saved to.

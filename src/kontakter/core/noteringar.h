@@ -6,7 +6,7 @@
 #include <QStringView>
 
 // What a contact file holds beyond the record's own fields goes into the
-// notes as short lines ("E-post 2: a@b.se"), joined by "; " since a field
+// notes as short lines ("E-mail 2: a@b.se"), joined by "; " since a field
 // holds no line break: into Notering2 first, then Notering1, each line whole
 // and within what the note boxes hold.
 namespace Noteringar {

@@ -987,7 +987,7 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         for (size_t i = 0; i < e.size(); ++i)
             if (slag[i] == S_EMAIL && !använd[i]) {
                 if (import && !t[i].trimmed().isEmpty())
-                    k.extra << QStringLiteral("E-post %1: ").arg(nummer++) + k.lagra(t[i].trimmed());
+                    k.extra << QStringLiteral("E-mail %1: ").arg(nummer++) + k.lagra(t[i].trimmed());
                 använd[i] = true;
             }
     }

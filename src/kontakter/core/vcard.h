@@ -30,7 +30,7 @@
 // Mapping: tillPost() maps a card to a Post by one table of fields (the same
 // table nyttKort() and uppdatera() write by). In Läge::Import what has no field
 // of its own (a second e-mail, more telephone numbers, organisation, birthday)
-// becomes short Swedish lines in the notes ("E-post 2: ..."); in Läge::Synk only
+// becomes short Swedish lines in the notes ("E-mail 2: ..."); in Läge::Synk only
 // the mapped fields are filled. Either way every text is brought into
 // Windows-1252 (Teckenbyte::tillCp1252), so the Post can be stored as it is, and
 // a field without value holds "-".

@@ -37,7 +37,7 @@ private slots:
         QTest::newRow("personnummer") << med(u"A", u"B", u"811218-9876") << QDate(1981, 12, 18) << true;
         QTest::newRow("samordningsnummer") << med(u"A", u"B", u"850172-1230") << QDate(1985, 1, 12) << true;
         QTest::newRow("fel kontrollsiffra, ingen rad") << med(u"A", u"B", u"811218-9875") << QDate() << true;
-        QTest::newRow("importerad rad") << med(u"A", u"B", u"-", u"E-post 2: a@b.se; Födelsedag: 1990-03-04")
+        QTest::newRow("importerad rad") << med(u"A", u"B", u"-", u"E-mail 2: a@b.se; Födelsedag: 1990-03-04")
                                         << QDate(1990, 3, 4) << true;
         QTest::newRow("rad utan streck, med tid")
             << med(u"A", u"B", u"-", u"Födelsedag: 19900304T000000Z") << QDate(1990, 3, 4) << true;
