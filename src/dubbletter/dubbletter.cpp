@@ -23,9 +23,7 @@
 #include <QTreeWidget>
 
 QString Dubbletttexter::Antal(int säkra, int möjliga) {
-    const auto grupper = [](int n) {
-        return n == 1 ? QStringLiteral("1 grupp") : QStringLiteral("%1 grupper").arg(n);
-    };
+    const auto grupper = [](int n) { return n == 1 ? QStringLiteral("1 grupp") : QStringLiteral("%1 grupper").arg(n); };
     return QStringLiteral("Säkra: %1, möjliga: %2").arg(grupper(säkra), grupper(möjliga));
 }
 
@@ -143,8 +141,8 @@ std::vector<int> Dubbletter::valdGrupp() const {
 void Dubbletter::SlåIhop_Click() {
     const std::vector<int> platser = valdGrupp();
     if (platser.empty()) {
-        m_plattform.meddelande(this, Dubbletttexter::IngenGruppVald, Texter::Programtitel,
-                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        m_plattform.meddelande(this, Dubbletttexter::IngenGruppVald, Texter::Programtitel, Plattform::Ikon::Information,
+                               Plattform::Knappar::Ok);
         return;
     }
     SlåIhopPoster fönster(m_plattform, m_v, platser, this);

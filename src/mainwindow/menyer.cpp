@@ -1,5 +1,6 @@
 #include "mainwindow/interface.h"
 
+#include "dubbletter/dubbletter.h"
 #include "editing/redigering.h"
 #include "help/about.h"
 #include "help/hjalpform.h"
@@ -108,6 +109,8 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         streck(M::Register, u"MnuRegisterStreck2"),
         {M::Register, u"MnuImportera", u"&Importera post...", Qt::CTRL | Qt::Key_I, {nullptr, u"IkonImportera"}, {},
          [](Interface &h) { ImporteraPoster(h.p, h.v, &h); }},
+        {M::Register, u"MnuDubbletter", u"Hitta &dubbletter...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { HittaDubbletter(h.p, h.v, &h); }},
 
         {M::Visa, u"MnuInställningar", u"&Inställningar...", QKeyCombination(Qt::Key_F1),
          {u"preferences-system", u"IkonInstallningar"}, {},

@@ -606,6 +606,7 @@ private slots:
             {"MnuBrevmall", "&Brevmall...", QKeySequence(QStringLiteral("Ctrl+B"))},
             {"MnuSkapaHTML", "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
             {"MnuImportera", "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
+            {"MnuDubbletter", "Hitta &dubbletter...", QKeySequence()},
             {"MnuInställningar", "&Inställningar...", QKeySequence(QStringLiteral("F1"))},
             {"MnuHjälpavsnitt", "H&jälpavsnitt...", QKeySequence()},
             {"MnuOm", "&Om programmet...", QKeySequence()},
@@ -620,7 +621,12 @@ private slots:
             toppar << a->text();
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
+        // The thirteen entries in their places, and finding duplicates after them.
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 14);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(12),
+                 Testhjalp::åtgärd(m.fönster, "MnuImportera"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(13),
+                 Testhjalp::åtgärd(m.fönster, "MnuDubbletter"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5),

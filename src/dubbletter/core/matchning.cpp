@@ -171,8 +171,7 @@ void förenaHink(Mängder &m, const std::vector<int> &hink, unsigned delat) {
 }
 
 // The contact keys of a record, each marked with its kind.
-template <typename F>
-void förVarjeKontaktnyckel(const Nycklar &n, F &&f) {
+template <typename F> void förVarjeKontaktnyckel(const Nycklar &n, F &&f) {
     for (const QString &t : n.telefoner)
         f(QStringLiteral("t") + t, Telefon);
     if (!n.epost.isEmpty())

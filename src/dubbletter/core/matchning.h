@@ -15,11 +15,11 @@ namespace Matchning {
 // The keys a record is compared by, each folded so that the ways of writing
 // the same thing compare equal. An empty key takes no part.
 struct Nycklar {
-    QString namn;              // surname and first name: case, accents, blanks and hyphens folded
-    QStringList telefoner;     // the digits of every telephone field, +46 and 0046 as 0
-    QString epost;             // the address, trimmed and in lower case
-    QString personnummer;      // the digits, a 12-digit number without its century
-    QByteArray allaFält;       // every field's text, for records alike in all 17 fields
+    QString namn;          // surname and first name: case, accents, blanks and hyphens folded
+    QStringList telefoner; // the digits of every telephone field, +46 and 0046 as 0
+    QString epost;         // the address, trimmed and in lower case
+    QString personnummer;  // the digits, a 12-digit number without its century
+    QByteArray allaFält;   // every field's text, for records alike in all 17 fields
 };
 
 // "Anna-Karin Öberg" and "anna karin oberg" give one key; "-" gives none.

@@ -84,7 +84,9 @@ Resultat slåIhop(const std::vector<Post> &poster, const Val &val) {
 
 void SlåIhop(Variabler &v, int behållenPlats, const Post &sammanslagen, const std::vector<int> &borttagnaPlatser) {
     RecordTable &tabell = v.PostLista;
-    const auto iBruk = [&tabell](int plats) { return plats >= 0 && plats < tabell.antalPlatser() && tabell.iBruk(plats); };
+    const auto iBruk = [&tabell](int plats) {
+        return plats >= 0 && plats < tabell.antalPlatser() && tabell.iBruk(plats);
+    };
     if (!iBruk(behållenPlats))
         return;
     tabell.sättPost(behållenPlats, sammanslagen);

@@ -33,8 +33,8 @@ using Val = std::array<int, AntalFält>;
 Val förvalFör(const std::vector<Post> &poster);
 
 struct Resultat {
-    Post post;           // the merged record
-    QStringList rader;   // the lines added to its notes
+    Post post;            // the merged record
+    QStringList rader;    // the lines added to its notes
     QStringList fickInte; // the lines that fitted in neither note; nothing is merged then
 };
 

@@ -90,10 +90,9 @@ private slots:
             << std::vector<Post>{med(anna, {{&Post::Mobil, u"070-123 45 67"_s}}),
                                  med(post(u"svensson"_s, u"anna"_s), {{&Post::Telhem, u"+46 70 1234567"_s}})}
             << QStringList{u"S 0 1"_s};
-        QTest::newRow("samma namn, inget delat")
-            << std::vector<Post>{med(anna, {{&Post::Mobil, u"070-111 11 11"_s}}),
-                                 med(anna, {{&Post::Mobil, u"070-222 22 22"_s}})}
-            << QStringList{u"M 0 1"_s};
+        QTest::newRow("samma namn, inget delat") << std::vector<Post>{med(anna, {{&Post::Mobil, u"070-111 11 11"_s}}),
+                                                                      med(anna, {{&Post::Mobil, u"070-222 22 22"_s}})}
+                                                 << QStringList{u"M 0 1"_s};
         QTest::newRow("samma mobil, olika personnummer")
             << std::vector<Post>{med(anna, {{&Post::Mobil, u"0701234567"_s}, {&Post::Personnummer, u"800101-1234"_s}}),
                                  med(anna, {{&Post::Mobil, u"0701234567"_s}, {&Post::Personnummer, u"900101-1234"_s}})}
@@ -103,7 +102,8 @@ private slots:
         QTest::newRow("kedja över två personnummer")
             << std::vector<Post>{med(anna, {{&Post::Mobil, u"0701234567"_s}, {&Post::Personnummer, u"800101-1234"_s}}),
                                  med(anna, {{&Post::Mobil, u"0701234567"_s}, {&Post::Email, u"anna@exempel.se"_s}}),
-                                 med(anna, {{&Post::Email, u"anna@exempel.se"_s}, {&Post::Personnummer, u"900101-1234"_s}})}
+                                 med(anna,
+                                     {{&Post::Email, u"anna@exempel.se"_s}, {&Post::Personnummer, u"900101-1234"_s}})}
             << QStringList{u"S 0 1"_s, u"M 0 1 2"_s};
         QTest::newRow("samma e-post, olika namn")
             << std::vector<Post>{med(anna, {{&Post::Email, u"info@firma.se"_s}}),
@@ -162,18 +162,18 @@ private slots:
     // empty markers are not repeated.
     void sammanslagningBehallerAllt() {
         const Post a = med(post(u"Svensson"_s, u"Anna"_s), {{&Post::Mobil, u"070-123 45 67"_s},
-                                                     {&Post::Email, u"anna@hem.se"_s},
-                                                     {&Post::Telhem, u"08-11 11 11"_s},
-                                                     {&Post::Notering1, u"Träffades 2019"_s}});
+                                                            {&Post::Email, u"anna@hem.se"_s},
+                                                            {&Post::Telhem, u"08-11 11 11"_s},
+                                                            {&Post::Notering1, u"Träffades 2019"_s}});
         const Post b = med(post(u"Svensson"_s, u"Anna"_s), {{&Post::Mobil, u"070-123 45 67"_s},
-                                                     {&Post::Email, u"anna.svensson@jobb.se"_s},
-                                                     {&Post::Telhem, u"08-22 22 22"_s},
-                                                     {&Post::Ort, u"Uppsala"_s}});
+                                                            {&Post::Email, u"anna.svensson@jobb.se"_s},
+                                                            {&Post::Telhem, u"08-22 22 22"_s},
+                                                            {&Post::Ort, u"Uppsala"_s}});
         const Post c = med(post(u"Svensson"_s, u"Anna"_s), {{&Post::Telhem, u"08-33 33 33"_s}});
         const std::vector<Post> poster{a, b, c};
         Sammanslagning::Val val = Sammanslagning::förvalFör(poster);
         QCOMPARE(val[size_t(fältnummer(&Post::Email))], 1); // the longer address
-        val[size_t(fältnummer(&Post::Telhem))] = 1;          // the user picks the second number
+        val[size_t(fältnummer(&Post::Telhem))] = 1;         // the user picks the second number
 
         const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, val);
         QCOMPARE(r.post.Email, u"anna.svensson@jobb.se"_s);
@@ -181,7 +181,8 @@ private slots:
         QCOMPARE(r.post.Ort, u"Uppsala"_s);
         QCOMPARE(r.post.Mobil, u"070-123 45 67"_s);
         QCOMPARE(r.post.Notering1, u"Träffades 2019"_s);
-        QCOMPARE(r.rader, (QStringList{u"Tel hem 2: 08-11 11 11"_s, u"Tel hem 3: 08-33 33 33"_s, u"E-mail 2: anna@hem.se"_s}));
+        QCOMPARE(r.rader,
+                 (QStringList{u"Tel hem 2: 08-11 11 11"_s, u"Tel hem 3: 08-33 33 33"_s, u"E-mail 2: anna@hem.se"_s}));
         QCOMPARE(r.post.Notering2, u"Tel hem 2: 08-11 11 11; Tel hem 3: 08-33 33 33; E-mail 2: anna@hem.se"_s);
         QVERIFY(r.fickInte.isEmpty());
     }
@@ -191,7 +192,8 @@ private slots:
     void fulltIAnteckningarna() {
         const QString långt(1000, u'x');
         const std::vector<Post> poster{
-            med(post(u"Berg"_s, u"Olle"_s), {{&Post::Notering1, långt}, {&Post::Notering2, långt}, {&Post::Fax, u"08-1"_s}}),
+            med(post(u"Berg"_s, u"Olle"_s),
+                {{&Post::Notering1, långt}, {&Post::Notering2, långt}, {&Post::Fax, u"08-1"_s}}),
             med(post(u"Berg"_s, u"Olle"_s), {{&Post::Fax, u"08-2"_s}})};
         const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, Sammanslagning::förvalFör(poster));
         QCOMPARE(r.fickInte, QStringList{u"Fax 2: 08-2"_s});
