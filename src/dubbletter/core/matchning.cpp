@@ -3,6 +3,7 @@
 #include "register/posttabell.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <numeric>
 
@@ -18,6 +19,18 @@ bool ärBindestreck(QChar c) {
 QString vikNamn(const QString &namn) {
     if (ärTomt(namn))
         return {};
+    // Plain ASCII needs no decomposing, which is the slow part.
+    bool ascii = true;
+    for (const QChar c : namn)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        QString ut;
+        ut.reserve(namn.size());
+        for (const QChar c : namn)
+            if (c != u'-' && !c.isSpace())
+                ut += c.toLower();
+        return ut;
+    }
     const QString nedbruten = namn.normalized(QString::NormalizationForm_KD);
     QString ut;
     ut.reserve(nedbruten.size());
@@ -38,10 +51,21 @@ QString siffror(QStringView text) {
     return ut;
 }
 
+// A register repeats its names: each is folded once.
+QString vikt(const QString &namn, Namnminne *minne) {
+    if (!minne)
+        return vikNamn(namn);
+    auto it = minne->constFind(namn);
+    if (it == minne->cend())
+        it = minne->insert(namn, vikNamn(namn));
+    return it.value();
+}
+
 } // namespace
 
-QString namnnyckel(const QString &efternamn, const QString &förnamn) {
-    const QString e = vikNamn(efternamn), f = vikNamn(förnamn);
+QString namnnyckel(const QString &efternamn, const QString &förnamn, Namnminne *minne) {
+    // Copies (shared, so cheap): a later insert may move what the table holds.
+    const QString e = vikt(efternamn, minne), f = vikt(förnamn, minne);
     if (e.isEmpty() && f.isEmpty())
         return {};
     return e + QChar(u'\x1f') + f;
@@ -80,9 +104,9 @@ QString personnummernyckel(const QString &nummer) {
     return d.size() >= 6 ? d : QString();
 }
 
-Nycklar nycklar(const Post &p) {
+Nycklar nycklar(const Post &p, Namnminne *minne) {
     Nycklar n;
-    n.namn = namnnyckel(p.Efternamn, p.Förnamn);
+    n.namn = namnnyckel(p.Efternamn, p.Förnamn, minne);
     for (Fält f : {&Post::Telhem, &Post::Telarbete, &Post::Mobil, &Post::Fax}) {
         const QString t = telefonnyckel(p.*f);
         if (!t.isEmpty() && !n.telefoner.contains(t))
@@ -90,14 +114,24 @@ Nycklar nycklar(const Post &p) {
     }
     n.epost = epostnyckel(p.Email);
     n.personnummer = personnummernyckel(p.Personnummer);
+    n.allaFält = innehållsnyckel(p);
+    return n;
+}
+
+QByteArray innehållsnyckel(const Post &p) {
     // Each field with its length first, so that no two different records give the same bytes.
+    qsizetype storlek = 0;
+    for (Fält f : FilOrdning)
+        storlek += qsizetype(sizeof(qsizetype)) + (p.*f).size() * 2;
+    QByteArray ut;
+    ut.reserve(storlek);
     for (Fält f : FilOrdning) {
         const QString &v = p.*f;
         const qsizetype längd = v.size();
-        n.allaFält.append(reinterpret_cast<const char *>(&längd), sizeof längd);
-        n.allaFält.append(reinterpret_cast<const char *>(v.utf16()), v.size() * 2);
+        ut.append(reinterpret_cast<const char *>(&längd), sizeof längd);
+        ut.append(reinterpret_cast<const char *>(v.utf16()), v.size() * 2);
     }
-    return n;
+    return ut;
 }
 
 namespace {
@@ -170,15 +204,75 @@ void förenaHink(Mängder &m, const std::vector<int> &hink, unsigned delat) {
     }
 }
 
-// The contact keys of a record, each marked with its kind.
-template <typename F> void förVarjeKontaktnyckel(const Nycklar &n, F &&f) {
-    for (const QString &t : n.telefoner)
-        f(QStringLiteral("t") + t, Telefon);
-    if (!n.epost.isEmpty())
-        f(QStringLiteral("e") + n.epost, Epost);
-    if (!n.personnummer.isEmpty())
-        f(QStringLiteral("p") + n.personnummer, Personnummer);
+// A hash with a seed of its own rather than the process's random one, so
+// that the buckets are met in the same order and a register always gives
+// the same groups.
+size_t spridning(const QString &s) { return qHash(QStringView(s), size_t(0x5eed)); }
+size_t spridning(const QByteArray &b) { return qHash(QByteArrayView(b), size_t(0x5eed)); }
+
+// Numbers the texts so that equal texts get one number and different texts
+// different ones (an empty text gets -1), by sorting, without a table per text.
+template <typename T> std::vector<int> numrera(const std::vector<const T *> &texter) {
+    struct Rad {
+        size_t hash;
+        const T *text;
+        int index;
+    };
+    std::vector<Rad> rader;
+    rader.reserve(texter.size());
+    for (size_t i = 0; i < texter.size(); ++i)
+        if (!texter[i]->isEmpty())
+            rader.push_back({spridning(*texter[i]), texter[i], int(i)});
+    std::sort(rader.begin(), rader.end(), [](const Rad &a, const Rad &b) {
+        if (a.hash != b.hash)
+            return a.hash < b.hash;
+        if (const int c = a.text->compare(*b.text); c != 0)
+            return c < 0;
+        return a.index < b.index;
+    });
+    std::vector<int> nummer(texter.size(), -1);
+    int nästa = -1;
+    for (size_t i = 0; i < rader.size(); ++i) {
+        if (i == 0 || rader[i].hash != rader[i - 1].hash || *rader[i].text != *rader[i - 1].text)
+            ++nästa;
+        nummer[size_t(rader[i].index)] = nästa;
+    }
+    return nummer;
 }
+
+// The records of each number that two or more share, each list ascending,
+// the lists in the order of their first record.
+std::vector<std::vector<int>> delade(const std::vector<int> &nummer) {
+    std::vector<int> antal;
+    for (int n : nummer)
+        if (n >= 0) {
+            if (size_t(n) >= antal.size())
+                antal.resize(size_t(n) + 1, 0);
+            ++antal[size_t(n)];
+        }
+    std::vector<int> lista(antal.size(), -1);
+    std::vector<std::vector<int>> ut;
+    for (size_t i = 0; i < nummer.size(); ++i) {
+        const int n = nummer[i];
+        if (n < 0 || antal[size_t(n)] < 2)
+            continue;
+        if (lista[size_t(n)] < 0) {
+            lista[size_t(n)] = int(ut.size());
+            ut.emplace_back();
+        }
+        ut[size_t(lista[size_t(n)])].push_back(int(i));
+    }
+    return ut;
+}
+
+// One telephone number, e-mail address or identity number of a record.
+struct Kontakt {
+    unsigned slag;
+    size_t hash;
+    const QString *text;
+    int namn; // the record's name number, -1 without a name
+    int post;
+};
 
 } // namespace
 
@@ -186,88 +280,125 @@ std::vector<Grupp> hitta(const std::vector<Nycklar> &n) {
     const int antal = int(n.size());
     Mängder m(n);
 
-    QHash<QString, std::vector<int>> perNamn;
-    QHash<QByteArray, std::vector<int>> perInnehåll;
-    QHash<QString, std::vector<int>> perKontakt;
+    std::vector<const QString *> namntexter;
+    std::vector<const QByteArray *> innehåll;
+    namntexter.reserve(n.size());
+    innehåll.reserve(n.size());
+    for (const Nycklar &k : n) {
+        namntexter.push_back(&k.namn);
+        innehåll.push_back(&k.allaFält);
+    }
+    const std::vector<int> namn = numrera(namntexter);
+
+    std::vector<Kontakt> kontakter;
+    kontakter.reserve(n.size() * 4);
     for (int i = 0; i < antal; ++i) {
-        if (!n[size_t(i)].namn.isEmpty())
-            perNamn[n[size_t(i)].namn].push_back(i);
-        perInnehåll[n[size_t(i)].allaFält].push_back(i);
-        förVarjeKontaktnyckel(n[size_t(i)], [&](const QString &k, unsigned) { perKontakt[k].push_back(i); });
+        const Nycklar &k = n[size_t(i)];
+        for (const QString &t : k.telefoner)
+            kontakter.push_back({Telefon, spridning(t), &t, namn[size_t(i)], i});
+        if (!k.epost.isEmpty())
+            kontakter.push_back({Epost, spridning(k.epost), &k.epost, namn[size_t(i)], i});
+        if (!k.personnummer.isEmpty())
+            kontakter.push_back({Personnummer, spridning(k.personnummer), &k.personnummer, namn[size_t(i)], i});
+    }
+    // By kind and key, then by name, then by record: equal keys stand together,
+    // and within them the namesakes.
+    std::sort(kontakter.begin(), kontakter.end(), [](const Kontakt &a, const Kontakt &b) {
+        if (a.slag != b.slag)
+            return a.slag < b.slag;
+        if (a.hash != b.hash)
+            return a.hash < b.hash;
+        if (const int c = a.text->compare(*b.text); c != 0)
+            return c < 0;
+        if (a.namn != b.namn)
+            return a.namn < b.namn;
+        return a.post < b.post;
+    });
+    struct Hink {
+        unsigned slag;
+        std::vector<int> poster; // ascending
+    };
+    std::vector<Hink> namnsakar, möjligaHinkar;
+    for (size_t a = 0; a < kontakter.size();) {
+        size_t b = a + 1;
+        while (b < kontakter.size() && kontakter[b].slag == kontakter[a].slag &&
+               kontakter[b].hash == kontakter[a].hash && *kontakter[b].text == *kontakter[a].text)
+            ++b;
+        if (b - a > 1) {
+            bool allaSammaNamn = kontakter[a].namn >= 0;
+            for (size_t c = a; c < b;) {
+                size_t d = c + 1;
+                while (d < b && kontakter[d].namn == kontakter[c].namn)
+                    ++d;
+                if (d - c < b - a)
+                    allaSammaNamn = false;
+                if (kontakter[c].namn >= 0 && d - c > 1) {
+                    Hink h{kontakter[a].slag, {}};
+                    for (size_t e = c; e < d; ++e)
+                        h.poster.push_back(kontakter[e].post);
+                    namnsakar.push_back(std::move(h));
+                }
+                c = d;
+            }
+            // A key shared under different names: a possible duplicate only.
+            if (!allaSammaNamn) {
+                Hink h{kontakter[a].slag, {}};
+                for (size_t e = a; e < b; ++e)
+                    h.poster.push_back(kontakter[e].post);
+                std::sort(h.poster.begin(), h.poster.end());
+                möjligaHinkar.push_back(std::move(h));
+            }
+        }
+        a = b;
     }
 
-    // Sure: alike in every field, or the same name and something shared.
-    for (const std::vector<int> &hink : std::as_const(perInnehåll))
-        if (hink.size() > 1)
-            förenaHink(m, hink, AllaFält | (n[size_t(hink.front())].namn.isEmpty() ? 0u : unsigned(Namn)));
-    for (const std::vector<int> &namnsakar : std::as_const(perNamn)) {
-        if (namnsakar.size() < 2)
-            continue;
-        // In the order the keys first appear, so that the same register always gives the same groups.
-        QHash<QString, size_t> hinkFör;
-        std::vector<std::pair<unsigned, std::vector<int>>> delade;
-        for (int i : namnsakar)
-            förVarjeKontaktnyckel(n[size_t(i)], [&](const QString &k, unsigned slag) {
-                auto it = hinkFör.constFind(k);
-                if (it == hinkFör.cend()) {
-                    it = hinkFör.insert(k, delade.size());
-                    delade.push_back({slag, {}});
-                }
-                delade[it.value()].second.push_back(i);
-            });
-        for (const auto &[slag, hink] : delade)
-            if (hink.size() > 1)
-                förenaHink(m, hink, Namn | slag);
-    }
+    // Sure: alike in every field, or the same name and something shared; the
+    // buckets in the order of their first record.
+    for (const std::vector<int> &hink : delade(numrera(innehåll)))
+        förenaHink(m, hink, AllaFält | (n[size_t(hink.front())].namn.isEmpty() ? 0u : Namn));
+    std::stable_sort(namnsakar.begin(), namnsakar.end(),
+                     [](const Hink &a, const Hink &b) { return a.poster.front() < b.poster.front(); });
+    for (const Hink &h : namnsakar)
+        förenaHink(m, h.poster, Namn | h.slag);
 
     std::vector<Grupp> säkra;
     {
-        QHash<int, std::vector<int>> perRot;
-        for (int i = 0; i < antal; ++i)
-            perRot[m.rot(i)].push_back(i);
-        for (auto it = perRot.cbegin(); it != perRot.cend(); ++it)
-            if (it.value().size() > 1)
-                säkra.push_back({true, it.value(), m.delat(it.key())});
+        std::vector<int> gruppFör(n.size(), -1);
+        for (int i = 0; i < antal; ++i) {
+            const int r = m.rot(i);
+            if (gruppFör[size_t(r)] < 0) {
+                gruppFör[size_t(r)] = int(säkra.size());
+                säkra.push_back({true, {}, m.delat(r)});
+            }
+            säkra[size_t(gruppFör[size_t(r)])].poster.push_back(i);
+        }
+        säkra.erase(std::remove_if(säkra.begin(), säkra.end(), [](const Grupp &g) { return g.poster.size() < 2; }),
+                    säkra.end());
     }
 
-    // Possible: a bucket of namesakes, or of one address or number, that no
+    // Possible: namesakes, or records sharing one address or number, that no
     // sure group already holds whole. The same records found twice are one group.
     std::vector<Grupp> möjliga;
     QHash<QByteArray, size_t> sedda;
-    auto möjlig = [&](std::vector<int> hink, unsigned delat) {
-        if (hink.size() < 2)
-            return;
+    auto möjlig = [&](const std::vector<int> &hink, unsigned delat) {
         const int r = m.rot(hink.front());
         if (std::all_of(hink.begin(), hink.end(), [&](int i) { return m.rot(i) == r; }))
             return;
-        std::sort(hink.begin(), hink.end());
-        hink.erase(std::unique(hink.begin(), hink.end()), hink.end());
         const QByteArray nyckel(reinterpret_cast<const char *>(hink.data()), qsizetype(hink.size() * sizeof(int)));
         if (const auto s = sedda.constFind(nyckel); s != sedda.cend()) {
             möjliga[s.value()].delat |= delat;
             return;
         }
         sedda.insert(nyckel, möjliga.size());
-        möjliga.push_back({false, std::move(hink), delat});
+        möjliga.push_back({false, hink, delat});
     };
-    for (const std::vector<int> &namnsakar : std::as_const(perNamn))
-        möjlig(namnsakar, Namn);
-    for (auto it = perKontakt.cbegin(); it != perKontakt.cend(); ++it) {
-        const std::vector<int> &hink = it.value();
-        if (hink.size() < 2)
-            continue;
-        const QString &namn = n[size_t(hink.front())].namn;
-        const bool sammaNamn =
-            !namn.isEmpty() && std::all_of(hink.begin(), hink.end(), [&](int i) { return n[size_t(i)].namn == namn; });
-        if (sammaNamn)
-            continue; // namesakes: their bucket is above
-        const QChar slag = it.key().front();
-        möjlig(hink, slag == u't' ? Telefon : slag == u'e' ? Epost : Personnummer);
-    }
+    for (const std::vector<int> &hink : delade(namn))
+        möjlig(hink, Namn);
+    for (const Hink &h : möjligaHinkar)
+        möjlig(h.poster, h.slag);
 
-    const auto ordning = [](const Grupp &a, const Grupp &b) { return a.poster.front() < b.poster.front(); };
-    std::sort(säkra.begin(), säkra.end(), ordning);
-    std::sort(möjliga.begin(), möjliga.end(), ordning);
+    std::stable_sort(möjliga.begin(), möjliga.end(),
+                     [](const Grupp &a, const Grupp &b) { return a.poster.front() < b.poster.front(); });
     säkra.insert(säkra.end(), std::make_move_iterator(möjliga.begin()), std::make_move_iterator(möjliga.end()));
     return säkra;
 }
@@ -278,12 +409,13 @@ std::vector<Grupp> hitta(const RecordTable &tabell) {
     platser.reserve(size_t(tabell.AntalPoster()));
     n.reserve(size_t(tabell.AntalPoster()));
     Post p;
+    Namnminne minne;
     for (int plats = 0; plats < tabell.antalPlatser(); ++plats) {
         if (!tabell.iBruk(plats))
             continue;
         tabell.läsTill(plats, p);
         platser.push_back(plats);
-        n.push_back(nycklar(p));
+        n.push_back(nycklar(p, &minne));
     }
     std::vector<Grupp> grupper = hitta(n);
     for (Grupp &g : grupper)
@@ -310,6 +442,37 @@ QString delatText(unsigned delat) {
     if (!delar.isEmpty())
         text = delar.join(QStringLiteral(", ")) + QStringLiteral(" och ") + text;
     return QStringLiteral("samma ") + text;
+}
+
+std::vector<bool> finnsRedan(const RecordTable &tabell, const std::vector<Post> &nya) {
+    QSet<QByteArray> finns;
+    finns.reserve(tabell.AntalPoster());
+    Post p;
+    for (int plats = 0; plats < tabell.antalPlatser(); ++plats) {
+        if (!tabell.iBruk(plats))
+            continue;
+        tabell.läsTill(plats, p);
+        finns.insert(innehållsnyckel(p));
+    }
+    std::vector<bool> ut;
+    ut.reserve(nya.size());
+    for (const Post &n : nya)
+        ut.push_back(finns.contains(innehållsnyckel(n)));
+    return ut;
+}
+
+int liknarBefintliga(const RecordTable &tabell, PostId förstaNya) {
+    int antal = 0;
+    for (const Grupp &g : hitta(tabell)) {
+        if (!g.säker)
+            continue;
+        int nya = 0;
+        for (int plats : g.poster)
+            nya += tabell.id(plats) >= förstaNya ? 1 : 0;
+        if (nya < int(g.poster.size()))
+            antal += nya;
+    }
+    return antal;
 }
 
 } // namespace Matchning

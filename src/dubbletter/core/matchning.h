@@ -2,6 +2,7 @@
 
 #include "register/post.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -22,8 +23,11 @@ struct Nycklar {
     QByteArray allaFält;   // every field's text, for records alike in all 17 fields
 };
 
+// The folded form of each name met so far, for going through many records.
+using Namnminne = QHash<QString, QString>;
+
 // "Anna-Karin Öberg" and "anna karin oberg" give one key; "-" gives none.
-QString namnnyckel(const QString &efternamn, const QString &förnamn);
+QString namnnyckel(const QString &efternamn, const QString &förnamn, Namnminne *minne = nullptr);
 // "070-123 45 67", "+46 70 123 45 67" and "0046 (0)70 1234567" give "0701234567";
 // fewer than 6 digits give none (an extension is no one's number).
 QString telefonnyckel(const QString &nummer);
@@ -32,7 +36,9 @@ QString epostnyckel(const QString &adress);
 // "19800101-1234" and "800101-1234" give "8001011234"; fewer than 6 digits give none.
 QString personnummernyckel(const QString &nummer);
 
-Nycklar nycklar(const Post &post);
+Nycklar nycklar(const Post &post, Namnminne *minne = nullptr);
+// The 17 fields' texts as bytes that are equal exactly when the records are alike in every field.
+QByteArray innehållsnyckel(const Post &post);
 
 // What the records of a group share, as flags (constants rather than an
 // enum, which moc would read and cannot with these names).
@@ -62,5 +68,17 @@ std::vector<Grupp> hitta(const RecordTable &tabell);
 
 // What a group's line says after the names: "samma namn och telefonnummer".
 QString delatText(unsigned delat);
+
+} // namespace Matchning
+
+// What an import of many records is told about them.
+namespace Matchning {
+
+// Per record: whether the table already holds one alike in all 17 fields.
+std::vector<bool> finnsRedan(const RecordTable &tabell, const std::vector<Post> &nya);
+
+// How many records of the table with an id from förstaNya on (those just
+// imported) are sure duplicates of a record that was there before.
+int liknarBefintliga(const RecordTable &tabell, PostId förstaNya);
 
 } // namespace Matchning
