@@ -1,5 +1,6 @@
 #include "import/importera.h"
 
+#include "dubbletter/core/matchning.h"
 #include "editing/redigering.h"
 #include "kontakter/core/kontaktfil.h"
 #include "platform/kontroller.h"
@@ -164,7 +165,18 @@ QString Importeratexter::FickIntePlats(const QStringList &namn) {
         .arg(lista);
 }
 
-void Importera::berättaOmÄndringar(const std::vector<int> &importerade) {
+QString Importeratexter::FannsRedan(int antal) {
+    return antal == 1 ? QStringLiteral("1 post fanns redan och importerades inte.")
+                      : QStringLiteral("%1 poster fanns redan och importerades inte.").arg(antal);
+}
+
+QString Importeratexter::Liknar(int antal) {
+    return (antal == 1 ? QStringLiteral("1 importerad post liknar en post som redan fanns.")
+                       : QStringLiteral("%1 importerade poster liknar poster som redan fanns.").arg(antal)) +
+           QStringLiteral(" Välj Register > Hitta dubbletter... för att slå ihop dem.");
+}
+
+void Importera::berättaOmÄndringar(const std::vector<int> &importerade, QStringList stycken) {
     int ersatta = 0;
     QStringList förlorat;
     for (int i : importerade) {
@@ -173,7 +185,6 @@ void Importera::berättaOmÄndringar(const std::vector<int> &importerade) {
         if (size_t(i) < UtanPlats.size() && !UtanPlats[size_t(i)].isEmpty())
             förlorat << Kontaktfil::visningsnamn(ImportPoster[size_t(i)]);
     }
-    QStringList stycken;
     if (ersatta > 0)
         stycken << Importeratexter::TeckenErsatta(ersatta);
     if (!förlorat.isEmpty())
@@ -248,11 +259,31 @@ void Importera::ImportAlla_Click() {
         poster.push_back(ImportPoster[size_t(t.index)]);
         index.push_back(t.index);
     }
+    // A record the register already holds, alike in every field, is left out:
+    // importing the same file twice adds nothing the second time.
+    const std::vector<bool> finns = Matchning::finnsRedan(m_v.PostLista, poster);
+    int fannsRedan = 0;
+    for (size_t i = 0, j = 0; i < finns.size(); ++i) {
+        if (finns[i]) {
+            ++fannsRedan;
+            continue;
+        }
+        poster[j] = std::move(poster[i]);
+        index[j++] = index[i];
+    }
+    poster.resize(poster.size() - size_t(fannsRedan));
+    index.resize(poster.size());
     // In list order, each into the lowest free slot. A register that fills up
     // keeps what fitted and says so once.
+    const PostId förstaNya = m_v.PostLista.nästaId();
     const int tillagda = m_v.PostLista.läggTillAlla(poster);
     index.resize(size_t(tillagda));
-    berättaOmÄndringar(index);
+    QStringList dubbletter;
+    if (fannsRedan > 0)
+        dubbletter << Importeratexter::FannsRedan(fannsRedan);
+    if (const int liknar = tillagda > 0 ? Matchning::liknarBefintliga(m_v.PostLista, förstaNya) : 0)
+        dubbletter << Importeratexter::Liknar(liknar);
+    berättaOmÄndringar(index, dubbletter);
     if (tillagda < int(poster.size()))
         VisaFulltRegister(m_plattform, parentWidget());
 }

@@ -33,6 +33,8 @@ QString LästesDelvis(const QString &fil, const QString &orsak);
 QString KundeInteLäsa(const QString &fil);
 QString TeckenErsatta(int antal);
 QString FickIntePlats(const QStringList &namn);
+QString FannsRedan(int antal);
+QString Liknar(int antal);
 } // namespace Importeratexter
 
 // The import dialog: the records of another register file, one sorted line
@@ -88,8 +90,9 @@ protected:
 
 private:
     void ingenPostVald();
-    // After an import: one message about replaced characters and what did not fit.
-    void berättaOmÄndringar(const std::vector<int> &importerade);
+    // After an import: one message about the records left out or like others
+    // (stycken, first), replaced characters and what did not fit.
+    void berättaOmÄndringar(const std::vector<int> &importerade, QStringList stycken = {});
 
     Plattform &m_plattform;
     Variabler &m_v;
