@@ -13,6 +13,7 @@
 #include "search/sok.h"
 #include "settings/installningar.h"
 #include "synkfonster/synkfonster.h"
+#include "synkfonster/synkning.h"
 
 #include <QAction>
 #include <QMenu>
@@ -67,10 +68,15 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { h.MnuSparasom_Click(); }},
         {M::Arkiv, u"MnuExportera", u"&Exportera...", Qt::CTRL | Qt::Key_E, {}, {},
          [](Interface &h) {
-             std::vector<Post> poster;
-             for (int plats : h.platserIListordning())
-                 poster.push_back(h.v.PostLista.post(plats));
-             if (const auto text = Export::exporteraPoster(h.p, &h, poster))
+             // A record paired with a card of the sync keeps that card's UID.
+             QHash<PostId, QString> kortUid;
+             if (const auto &t = Synkning::läge().tillstånd)
+                 for (const Synk::Kortpost &k : t->kort)
+                     if (k.post != 0 && !k.uid.isEmpty())
+                         kortUid.insert(k.post, k.uid);
+             const Export::Kontakter k = Export::kontakterFör(h.v.PostLista, h.platserIListordning(),
+                                                              [&kortUid](PostId id) { return kortUid.value(id); });
+             if (const auto text = Export::exporteraPoster(h.p, &h, k.poster, k.uid))
                  h.StatusBar->showMessage(*text, 8000);
          }},
         {M::Arkiv, u"MnuSynkronisera", u"S&ynkronisera", Qt::CTRL | Qt::Key_Y, {}, {},
