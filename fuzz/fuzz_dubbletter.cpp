@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 Fuzzstod::krav(!n.personnummer.isEmpty() ? pnr.isEmpty() || pnr == n.personnummer : true);
                 if (!n.personnummer.isEmpty())
                     pnr = n.personnummer;
-                Fuzzstod::krav(n.namn == nycklar[size_t(g.poster.front())].namn ||
-                               (g.delat & Matchning::AllaFält));
+                Fuzzstod::krav(n.namn == nycklar[size_t(g.poster.front())].namn || (g.delat & Matchning::AllaFält));
             }
         }
         std::vector<Post> grupp;
