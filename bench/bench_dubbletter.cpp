@@ -45,5 +45,6 @@ void BM_HittaDubbletterMedPar(benchmark::State &state) { hitta(state, medDubblet
 
 } // namespace
 
-BENCHMARK(BM_HittaDubbletter)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HittaDubbletterMedPar)->Arg(32767)->Unit(benchmark::kMillisecond);
+// The keys are made on several threads: the time that counts is the wall clock's.
+BENCHMARK(BM_HittaDubbletter)->Arg(1000)->Arg(10000)->Arg(32767)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HittaDubbletterMedPar)->Arg(32767)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -65,8 +65,8 @@ private slots:
     void tvaExporterSammaUid() {
         Testhjalp::Huvudmiljö m;
         QTemporaryDir mapp;
-        m.v.PostLista.läsIn({post(u"Svensson"_s, u"Anna"_s), post(u"Berg"_s, u"Olle"_s),
-                             post(u"Svensson"_s, u"Anna"_s), post(u"Ek"_s, u"Bo"_s)});
+        m.v.PostLista.läsIn({post(u"Svensson"_s, u"Anna"_s), post(u"Berg"_s, u"Olle"_s), post(u"Svensson"_s, u"Anna"_s),
+                             post(u"Ek"_s, u"Bo"_s)});
         const auto exportera = [&](const QString &namn) {
             m.p.väljFil(mapp.filePath(namn), 0);
             Testhjalp::kommando(m.huvud, "MnuExportera");

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 namespace Matchning {
 
@@ -405,17 +406,32 @@ std::vector<Grupp> hitta(const std::vector<Nycklar> &n) {
 
 std::vector<Grupp> hitta(const RecordTable &tabell) {
     std::vector<int> platser;
-    std::vector<Nycklar> n;
     platser.reserve(size_t(tabell.AntalPoster()));
-    n.reserve(size_t(tabell.AntalPoster()));
-    Post p;
-    Namnminne minne;
-    for (int plats = 0; plats < tabell.antalPlatser(); ++plats) {
-        if (!tabell.iBruk(plats))
-            continue;
-        tabell.läsTill(plats, p);
-        platser.push_back(plats);
-        n.push_back(nycklar(p, &minne));
+    for (int plats = 0; plats < tabell.antalPlatser(); ++plats)
+        if (tabell.iBruk(plats))
+            platser.push_back(plats);
+    // The keys of a large register are made on several threads, each over a
+    // part of the slots with a name memory of its own; the table is only read.
+    std::vector<Nycklar> n(platser.size());
+    const size_t trådar =
+        platser.size() < 4000 ? 1 : size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    auto gör = [&](size_t del) {
+        Post p;
+        Namnminne minne;
+        const size_t från = platser.size() * del / trådar, till = platser.size() * (del + 1) / trådar;
+        for (size_t i = från; i < till; ++i) {
+            tabell.läsTill(platser[i], p);
+            n[i] = nycklar(p, &minne);
+        }
+    };
+    if (trådar == 1) {
+        gör(0);
+    } else {
+        std::vector<std::thread> arbetare;
+        for (size_t i = 0; i < trådar; ++i)
+            arbetare.emplace_back(gör, i);
+        for (std::thread &t : arbetare)
+            t.join();
     }
     std::vector<Grupp> grupper = hitta(n);
     for (Grupp &g : grupper)

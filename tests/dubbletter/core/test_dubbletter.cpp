@@ -139,6 +139,34 @@ private slots:
         QCOMPARE(g.size(), size_t(1000));
     }
 
+    // A table large enough to have its keys made on several threads gives
+    // the groups the records give in one go, in slots.
+    void storTabell() {
+        std::vector<Post> poster;
+        for (int i = 0; i < 3000; ++i) {
+            Post p = med(post(u"Efternamn%1"_s.arg(i % 1500), u"Förnamn"_s), {{&Post::Mobil, u"070-%1"_s.arg(i)}});
+            if (i % 3 == 0)
+                p.Email = u"delad%1@exempel.se"_s.arg(i % 1500);
+            poster.push_back(p);
+        }
+        Variabler v;
+        v.PostLista.läsIn(poster);
+        v.PostLista.taBort(7);
+        std::vector<Post> iBruk;
+        std::vector<int> platser;
+        for (int plats = 0; plats < v.PostLista.antalPlatser(); ++plats)
+            if (v.PostLista.iBruk(plats)) {
+                iBruk.push_back(v.PostLista.post(plats));
+                platser.push_back(plats);
+            }
+        std::vector<Grupp> väntat = hitta(nycklarFör(iBruk));
+        for (Grupp &g : väntat)
+            for (int &i : g.poster)
+                i = platser[size_t(i)];
+        QCOMPARE(beskrivning(hitta(v.PostLista)), beskrivning(väntat));
+        QCOMPARE(std::count_if(väntat.begin(), väntat.end(), [](const Grupp &x) { return x.säker; }), 500);
+    }
+
     void delatText() {
         QCOMPARE(Matchning::delatText(Namn | Telefon | Epost), u"samma namn, telefonnummer och e-postadress"_s);
         QCOMPARE(Matchning::delatText(Namn), u"samma namn"_s);
