@@ -1,5 +1,6 @@
 #include "import/importera.h"
 
+#include "dubbletter/core/matchning.h"
 #include "editing/redigering.h"
 #include "kontakter/core/kontaktfil.h"
 #include "platform/kontroller.h"
@@ -241,7 +242,18 @@ QString Importeratexter::Kortuppgifter(int poster, const QStringList &namn) {
                .arg(namn.join(QStringLiteral(", ")));
 }
 
-void Importera::berättaOmÄndringar(const std::vector<int> &importerade, const QString &först) {
+QString Importeratexter::FannsRedan(int antal) {
+    return antal == 1 ? QStringLiteral("1 post fanns redan och importerades inte.")
+                      : QStringLiteral("%1 poster fanns redan och importerades inte.").arg(antal);
+}
+
+QString Importeratexter::Liknar(int antal) {
+    return (antal == 1 ? QStringLiteral("1 importerad post liknar en post som redan fanns.")
+                       : QStringLiteral("%1 importerade poster liknar poster som redan fanns.").arg(antal)) +
+           QStringLiteral(" Välj Register > Hitta dubbletter... för att slå ihop dem.");
+}
+
+void Importera::berättaOmÄndringar(const std::vector<int> &importerade, QStringList stycken) {
     int ersatta = 0, medKortuppgifter = 0;
     QStringList förlorat, kortuppgifter;
     for (int i : importerade) {
@@ -256,9 +268,6 @@ void Importera::berättaOmÄndringar(const std::vector<int> &importerade, const 
         if (size_t(i) < UtanPlats.size() && !UtanPlats[size_t(i)].isEmpty())
             förlorat << Kontaktfil::visningsnamn(ImportPoster[size_t(i)]);
     }
-    QStringList stycken;
-    if (!först.isEmpty())
-        stycken << först;
     if (ersatta > 0)
         stycken << Importeratexter::TeckenErsatta(ersatta);
     if (!förlorat.isEmpty())
@@ -343,11 +352,34 @@ void Importera::ImportAlla_Click() {
         poster.push_back(ImportPoster[size_t(t.index)]);
         index.push_back(t.index);
     }
+    // A record the register already holds, alike in every field, is left out:
+    // importing the same file twice adds nothing the second time.
+    const std::vector<bool> finns = Matchning::finnsRedan(m_v.PostLista, poster);
+    int fannsRedan = 0;
+    for (size_t i = 0, j = 0; i < finns.size(); ++i) {
+        if (finns[i]) {
+            ++fannsRedan;
+            continue;
+        }
+        poster[j] = std::move(poster[i]);
+        index[j++] = index[i];
+    }
+    poster.resize(poster.size() - size_t(fannsRedan));
+    index.resize(poster.size());
+    // In list order, each into the lowest free slot. A register that fills up
+    // keeps what fitted and says so once.
+    const PostId förstaNya = m_v.PostLista.nästaId();
     const int tillagda = m_v.PostLista.läggTillAlla(poster);
     index.resize(size_t(tillagda));
-    const int utelämnade = int(träffar.size()) - tillagda;
-    berättaOmÄndringar(index,
-                       utelämnade > 0 ? Importeratexter::FulltRegister(utelämnade, int(träffar.size())) : QString());
+    QStringList stycken;
+    const int nya = int(träffar.size()) - fannsRedan;
+    if (const int utelämnade = nya - tillagda; utelämnade > 0)
+        stycken << Importeratexter::FulltRegister(utelämnade, nya);
+    if (fannsRedan > 0)
+        stycken << Importeratexter::FannsRedan(fannsRedan);
+    if (const int liknar = tillagda > 0 ? Matchning::liknarBefintliga(m_v.PostLista, förstaNya) : 0)
+        stycken << Importeratexter::Liknar(liknar);
+    berättaOmÄndringar(index, stycken);
 }
 
 void Importera::Avbryt_Click() {

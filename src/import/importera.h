@@ -46,6 +46,8 @@ QString FulltRegister(int utelämnade, int listade);
 QString TeckenErsatta(int antal);
 QString FickIntePlats(const QStringList &namn);
 QString Kortuppgifter(int poster, const QStringList &namn);
+QString FannsRedan(int antal);
+QString Liknar(int antal);
 } // namespace Importeratexter
 
 // The import dialog: the records of another register file, one sorted line
@@ -106,9 +108,9 @@ private:
     // showing that it works, until both are done.
     void läsMedFörlopp(const QString &sökväg, Kontaktfil::Import &läsning, std::vector<Träff> &rader);
     void ingenPostVald();
-    // After an import: one message about replaced characters and what did not
-    // fit, with först (a full register) as its first paragraph.
-    void berättaOmÄndringar(const std::vector<int> &importerade, const QString &först = {});
+    // After an import: one message about the records left out or like others
+    // (stycken, first), replaced characters and what did not fit.
+    void berättaOmÄndringar(const std::vector<int> &importerade, QStringList stycken = {});
 
     Plattform &m_plattform;
     Variabler &m_v;

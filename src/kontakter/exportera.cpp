@@ -5,12 +5,14 @@
 #include "kontakter/core/csv.h"
 #include "kontakter/core/kontaktfil.h"
 #include "platform/plattform.h"
+#include "register/posttabell.h"
 #include "register/texter.h"
 
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <algorithm>
 
 QString Exporttexter::FinnsRedan(const QString &sökväg) {
     return QStringLiteral("Filen %1 finns redan.\nVill du ersätta den?").arg(QDir::toNativeSeparators(sökväg));
@@ -44,11 +46,36 @@ Mål målFör(const QString &skrivet, int filter) {
     return {skrivet + (format == Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".vcf")), format};
 }
 
-QByteArray data(const std::vector<Post> &poster, Format format) {
-    return format == Format::Csv ? Csv::skriv(poster) : Kontaktfil::somVcard(poster);
+QByteArray data(const std::vector<Post> &poster, Format format, const std::vector<QString> &uid) {
+    return format == Format::Csv ? Csv::skriv(poster) : Kontaktfil::somVcard(poster, uid);
 }
 
-std::optional<QString> exporteraPoster(Plattform &p, QWidget *ägare, const std::vector<Post> &poster) {
+Kontakter kontakterFör(const RecordTable &tabell, const std::vector<int> &platser,
+                       const std::function<QString(PostId)> &kändUid) {
+    std::vector<int> iOrdning = platser;
+    std::sort(iOrdning.begin(), iOrdning.end());
+    std::vector<Post> poster;
+    std::vector<QString> kända;
+    poster.reserve(iOrdning.size());
+    kända.reserve(iOrdning.size());
+    for (int plats : iOrdning) {
+        poster.push_back(tabell.post(plats));
+        kända.push_back(kändUid ? kändUid(tabell.id(plats)) : QString());
+    }
+    const std::vector<QString> uid = Kontaktfil::uidFör(poster, kända);
+    Kontakter ut;
+    ut.poster.reserve(platser.size());
+    ut.uid.reserve(platser.size());
+    for (int plats : platser) {
+        const size_t i = size_t(std::lower_bound(iOrdning.begin(), iOrdning.end(), plats) - iOrdning.begin());
+        ut.poster.push_back(poster[i]);
+        ut.uid.push_back(uid[i]);
+    }
+    return ut;
+}
+
+std::optional<QString> exporteraPoster(Plattform &p, QWidget *ägare, const std::vector<Post> &poster,
+                                       const std::vector<QString> &uid) {
     int filter = 0;
     Plattform::FilFråga fråga;
     fråga.typ = Plattform::Filtyp::Spara;
@@ -66,7 +93,7 @@ std::optional<QString> exporteraPoster(Plattform &p, QWidget *ägare, const std:
                      Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
         return std::nullopt;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QByteArray bytes = data(poster, mål.format);
+    const QByteArray bytes = data(poster, mål.format, uid);
     QString fel;
     const bool ok = sparaAtomiskt(mål.sökväg, bytes, &fel);
     QGuiApplication::restoreOverrideCursor();

@@ -3,11 +3,13 @@
 #include "register/post.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class Plattform;
 class QWidget;
+class RecordTable;
 
 namespace Exporttexter {
 inline const QString Titel = QStringLiteral("Exportera");
@@ -30,13 +32,26 @@ struct Mål {
 };
 Mål målFör(const QString &skrivet, int filter);
 
-// The bytes of the whole export.
-QByteArray data(const std::vector<Post> &poster, Format format);
+// The bytes of the whole export; the vCards with these UIDs, one per record
+// (without them, each record's derived one).
+QByteArray data(const std::vector<Post> &poster, Format format, const std::vector<QString> &uid = {});
+
+// The records of these slots, in this order, each with its UID: the one the
+// record is known by (kändUid, the sync's card; empty for none), else one
+// derived from its names and its place among its namesakes in slot order,
+// so that sorting the list changes no UID.
+struct Kontakter {
+    std::vector<Post> poster;
+    std::vector<QString> uid;
+};
+Kontakter kontakterFör(const RecordTable &tabell, const std::vector<int> &platser,
+                       const std::function<QString(PostId)> &kändUid);
 
 // The command: the save dialog "Exportera", the question before an existing
 // file is replaced, the atomic write and, on failure, a message naming the
 // path. Returns the status bar text after a successful export; nothing when
 // the user cancelled or the write failed (the failure has been told).
-std::optional<QString> exporteraPoster(Plattform &plattform, QWidget *ägare, const std::vector<Post> &poster);
+std::optional<QString> exporteraPoster(Plattform &plattform, QWidget *ägare, const std::vector<Post> &poster,
+                                       const std::vector<QString> &uid = {});
 
 } // namespace Export

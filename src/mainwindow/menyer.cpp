@@ -1,5 +1,6 @@
 #include "mainwindow/interface.h"
 
+#include "dubbletter/dubbletter.h"
 #include "editing/redigering.h"
 #include "fodelsedagar/fodelsedagar.h"
 #include "help/about.h"
@@ -13,6 +14,7 @@
 #include "search/sok.h"
 #include "settings/installningar.h"
 #include "synkfonster/synkfonster.h"
+#include "synkfonster/synkning.h"
 #include "utskrift/utskriftsdialog.h"
 
 #include <QAction>
@@ -70,10 +72,15 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { ImporteraKontakter(h.p, h.v, &h); }},
         {M::Arkiv, u"MnuExportera", u"&Exportera...", Qt::CTRL | Qt::Key_E, {}, {},
          [](Interface &h) {
-             std::vector<Post> poster;
-             for (int plats : h.platserIListordning())
-                 poster.push_back(h.v.PostLista.post(plats));
-             if (const auto text = Export::exporteraPoster(h.p, &h, poster))
+             // A record paired with a card of the sync keeps that card's UID.
+             QHash<PostId, QString> kortUid;
+             if (const auto &t = Synkning::läge().tillstånd)
+                 for (const Synk::Kortpost &k : t->kort)
+                     if (k.post != 0 && !k.uid.isEmpty())
+                         kortUid.insert(k.post, k.uid);
+             const Export::Kontakter k = Export::kontakterFör(h.v.PostLista, h.platserIListordning(),
+                                                              [&kortUid](PostId id) { return kortUid.value(id); });
+             if (const auto text = Export::exporteraPoster(h.p, &h, k.poster, k.uid))
                  h.StatusBar->showMessage(*text, 8000);
          }},
         {M::Arkiv, u"MnuSynkronisera", u"S&ynkronisera", Qt::CTRL | Qt::Key_Y, {}, {},
@@ -125,6 +132,8 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         streck(M::Register, u"MnuRegisterStreck2"),
         {M::Register, u"MnuImportera", u"&Importera post...", Qt::CTRL | Qt::Key_I, {nullptr, u"IkonImportera"}, {},
          [](Interface &h) { ImporteraPoster(h.p, h.v, &h); }},
+        {M::Register, u"MnuDubbletter", u"Hitta &dubbletter...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { HittaDubbletter(h.p, h.v, &h); }},
 
         {M::Visa, u"MnuInställningar", u"&Inställningar...", QKeyCombination(Qt::Key_F1),
          {u"preferences-system", u"IkonInstallningar"}, {},

@@ -299,6 +299,36 @@ private slots:
         QCOMPARE(m.p.meddelanden.size(), 0);
     }
 
+    // "Importera alla" leaves out what the register holds alike in every
+    // field and names, once, the records that look like ones already there.
+    // "Importera post" still adds what it is given.
+    void importera_alla_dubbletter() {
+        Miljö m;
+        const std::vector<Post> tre = treposter();
+        Post liknande = tre[1]; // Berg Zoe with her number written another way, and an address
+        liknande.Telhem = QStringLiteral("+46 8 123 456");
+        liknande.Email = QStringLiteral("zoe@berg.se");
+        Post namne = post(QStringLiteral("Bergman"), QStringLiteral("Anna")); // shares nothing with the Anna there
+        m.v.PostLista.läsIn({tre[0], tre[1]});
+        const QString fil = m.fil(QStringLiteral("igen.rgr"), filAv({tre[0], tre[1], tre[2], liknande, namne}));
+        Importera d(m.p, m.v, &m.huvud);
+        öppna(d, m.p, fil);
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), 5);
+        QCOMPARE(m.p.meddelandetexter(),
+                 QStringList{QStringLiteral("2 poster fanns redan och importerades inte.\n\n"
+                                            "1 importerad post liknar en post som redan fanns. "
+                                            "Välj Register > Hitta dubbletter... för att slå ihop dem.")});
+        // The same file again: everything is there now.
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), 5);
+        QCOMPARE(m.p.meddelandetexter().last(), QStringLiteral("5 poster fanns redan och importerades inte."));
+        välj(d, 0);
+        QTest::mouseClick(d.ImportEn, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), 6);
+        QCOMPARE(m.p.meddelanden.size(), 2);
+    }
+
     void importera_alla_nastan_fullt() {
         Miljö m;
         std::vector<Post> många(size_t(RecordTable::MaxPlatser - 2),

@@ -637,6 +637,7 @@ private slots:
             {"MnuBrevmall", "&Brevmall...", QKeySequence(QStringLiteral("Ctrl+B"))},
             {"MnuSkapaHTML", "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
             {"MnuImportera", "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
+            {"MnuDubbletter", "Hitta &dubbletter...", QKeySequence()},
             {"MnuInställningar", "&Inställningar...", QKeySequence(QStringLiteral("F1"))},
             {"MnuHjälpavsnitt", "H&jälpavsnitt...", QKeySequence()},
             {"MnuOm", "&Om programmet...", QKeySequence()},
@@ -651,10 +652,12 @@ private slots:
             toppar << a->text();
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
-        // "Register" with its own entries, the birthdays, calling and "Brev till
-        // flera..."; "Arkiv" with "Importera kontakter..." and the three print
-        // commands behind a separator of their own.
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 16);
+        // "Register" with its own entries, the birthdays, calling, "Brev till
+        // flera..." and finding duplicates after "Importera post..."; "Arkiv" with
+        // "Importera kontakter..." and the three print commands behind a separator of their own.
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 17);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(16),
+                 Testhjalp::åtgärd(m.fönster, "MnuDubbletter"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 14);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4),
                  Testhjalp::åtgärd(m.fönster, "MnuImporteraKontakter"));

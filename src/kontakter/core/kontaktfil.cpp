@@ -5,6 +5,9 @@
 #include "register/registerfil.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QUuid>
 #include <algorithm>
 #include <iterator>
 #include <thread>
@@ -193,18 +196,54 @@ QString visningsnamn(const Post &p) {
     return delar.isEmpty() ? QStringLiteral("(utan namn)") : delar.join(u' ');
 }
 
-QByteArray somVcard(const std::vector<Post> &poster) {
+QString härleddUid(const Post &p, int namnsake) {
+    // A name-based UUID (version 5) in a namespace of the program's own.
+    static const QUuid rymd = QUuid::fromString(u"6f1d2c3a-8e0b-4d57-9a41-5b7e2f0c9d13");
+    QByteArray namn = p.Efternamn.toUtf8();
+    namn += '\n';
+    namn += p.Förnamn.toUtf8();
+    namn += '\n';
+    namn += QByteArray::number(namnsake);
+    return QUuid::createUuidV5(rymd, namn).toString(QUuid::WithoutBraces);
+}
+
+std::vector<QString> uidFör(const std::vector<Post> &poster, const std::vector<QString> &kända) {
+    std::vector<QString> uid(poster.size());
+    QSet<QString> använda;
+    // The known UIDs first, each to the first record that has it.
+    for (size_t i = 0; i < poster.size() && i < kända.size(); ++i)
+        if (!kända[i].isEmpty() && !använda.contains(kända[i])) {
+            uid[i] = kända[i];
+            använda.insert(kända[i]);
+        }
+    QHash<std::pair<QString, QString>, int> namnsakar;
+    for (size_t i = 0; i < poster.size(); ++i) {
+        int &n = namnsakar[{poster[i].Efternamn, poster[i].Förnamn}];
+        if (!uid[i].isEmpty())
+            continue;
+        QString u;
+        do
+            u = härleddUid(poster[i], n++);
+        while (använda.contains(u));
+        uid[i] = u;
+        använda.insert(u);
+    }
+    return uid;
+}
+
+QByteArray somVcard(const std::vector<Post> &poster, const std::vector<QString> &givna) {
+    const std::vector<QString> uid = givna.size() == poster.size() ? givna : uidFör(poster);
     // A large register is written in parts on several threads, joined in order.
     const size_t trådar = poster.size() < 2000 ? 1 : size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
     std::vector<QByteArray> delar(trådar);
     // The birthdays from the identity numbers are those of today's reading.
     const QDate idag = QDate::currentDate();
-    auto skriv = [&poster, &delar, trådar, idag](size_t del) {
+    auto skriv = [&poster, &uid, &delar, trådar, idag](size_t del) {
         const size_t från = poster.size() * del / trådar, till = poster.size() * (del + 1) / trådar;
         QByteArray &ut = delar[del];
         ut.reserve(qsizetype(till - från) * 400);
         for (size_t i = från; i < till; ++i)
-            Vcard::läggTillKort(ut, poster[i], Vcard::nyttUid(), idag);
+            Vcard::läggTillKort(ut, poster[i], uid[i], idag);
     };
     if (trådar == 1) {
         skriv(0);

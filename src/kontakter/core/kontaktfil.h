@@ -54,7 +54,19 @@ void läsVcard(QByteArrayView data, Import &r, std::atomic<qint64> *förlopp = n
 // "Förnamn Efternamn" for a message, leaving out "-".
 QString visningsnamn(const Post &post);
 
-// Every record as vCard 3.0, each card with a new UID.
-QByteArray somVcard(const std::vector<Post> &poster);
+// A record's UID when it has none of its own: the same in every export and
+// every run while its names stay, namesake the number of records with the
+// same names before it (0 for the first).
+QString härleddUid(const Post &post, int namnsake);
+
+// One UID per record, in the order given: the known one (kända, by the same
+// index; empty for none), else one derived from its names and its place
+// among its namesakes. No UID is given twice: a known UID that an earlier
+// record already has is replaced by a derived one.
+std::vector<QString> uidFör(const std::vector<Post> &poster, const std::vector<QString> &kända = {});
+
+// Every record as vCard 3.0 with the UIDs given, one per record; without
+// them, those of uidFör in the order of the records.
+QByteArray somVcard(const std::vector<Post> &poster, const std::vector<QString> &uid = {});
 
 } // namespace Kontaktfil

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "register/post.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class RecordTable;
+
+// Finding records that may be the same person. Nothing here merges anything:
+// it only names groups, which the user looks at and merges, or not.
+namespace Matchning {
+
+// The keys a record is compared by, each folded so that the ways of writing
+// the same thing compare equal. An empty key takes no part.
+struct Nycklar {
+    QString namn;          // surname and first name: case, accents, blanks and hyphens folded
+    QStringList telefoner; // the digits of every telephone field, +46 and 0046 as 0
+    QString epost;         // the address, trimmed and in lower case
+    QString personnummer;  // the digits, a 12-digit number without its century
+    QByteArray allaFält;   // every field's text, for records alike in all 17 fields
+};
+
+// The folded form of each name met so far, for going through many records.
+using Namnminne = QHash<QString, QString>;
+
+// "Anna-Karin Öberg" and "anna karin oberg" give one key; "-" gives none.
+QString namnnyckel(const QString &efternamn, const QString &förnamn, Namnminne *minne = nullptr);
+// "070-123 45 67", "+46 70 123 45 67" and "0046 (0)70 1234567" give "0701234567";
+// fewer than 6 digits give none (an extension is no one's number).
+QString telefonnyckel(const QString &nummer);
+// None without an "@".
+QString epostnyckel(const QString &adress);
+// "19800101-1234" and "800101-1234" give "8001011234"; fewer than 6 digits give none.
+QString personnummernyckel(const QString &nummer);
+
+Nycklar nycklar(const Post &post, Namnminne *minne = nullptr);
+// The 17 fields' texts as bytes that are equal exactly when the records are alike in every field.
+QByteArray innehållsnyckel(const Post &post);
+
+// What the records of a group share, as flags (constants rather than an
+// enum, which moc would read and cannot with these names).
+inline constexpr unsigned Namn = 1;
+inline constexpr unsigned Telefon = 2;
+inline constexpr unsigned Epost = 4;
+inline constexpr unsigned Personnummer = 8;
+inline constexpr unsigned AllaFält = 16;
+
+struct Grupp {
+    bool säker = false;      // a sure group, else a possible one
+    std::vector<int> poster; // ascending
+    unsigned delat = 0;      // what they share, the flags above
+};
+
+// The groups among these records (indexes into nycklar), sure ones first.
+// Sure: the same name and at least one shared telephone number, e-mail
+// address or identity number, and never two different identity numbers in
+// the group; records alike in all 17 fields are sure too. Possible: the same
+// name only, or a shared address or number under different names, unless
+// those records already stand together in one sure group.
+// The records are grouped by their keys, never each compared with every other.
+std::vector<Grupp> hitta(const std::vector<Nycklar> &nycklar);
+
+// The same over the slots in use of a table; the groups hold slots.
+std::vector<Grupp> hitta(const RecordTable &tabell);
+
+// What a group's line says after the names: "samma namn och telefonnummer".
+QString delatText(unsigned delat);
+
+} // namespace Matchning
+
+// What an import of many records is told about them.
+namespace Matchning {
+
+// Per record: whether the table already holds one alike in all 17 fields.
+std::vector<bool> finnsRedan(const RecordTable &tabell, const std::vector<Post> &nya);
+
+// How many records of the table with an id from förstaNya on (those just
+// imported) are sure duplicates of a record that was there before.
+int liknarBefintliga(const RecordTable &tabell, PostId förstaNya);
+
+} // namespace Matchning

@@ -1,0 +1,277 @@
+#include "dubbletter/dubbletter.h"
+
+#include "dubbletter/core/sammanslagning.h"
+#include "editing/core/infotabell.h"
+#include "kontakter/core/kontaktfil.h"
+#include "platform/kontroller.h"
+#include "platform/plattform.h"
+#include "platform/tangentbord.h"
+#include "register/texter.h"
+#include "register/twips.h"
+#include "register/variabler.h"
+#include "register/visning.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTreeWidget>
+
+QString Dubbletttexter::Antal(int säkra, int möjliga) {
+    const auto grupper = [](int n) { return n == 1 ? QStringLiteral("1 grupp") : QStringLiteral("%1 grupper").arg(n); };
+    return QStringLiteral("Säkra: %1, möjliga: %2").arg(grupper(säkra), grupper(möjliga));
+}
+
+QString Dubbletttexter::FickInte(const QStringList &rader) {
+    return QStringLiteral("Allt får inte plats i anteckningarna, så posterna slogs inte ihop. Det som inte får "
+                          "plats:\n%1\n\nVälj andra värden eller korta anteckningarna först.")
+        .arg(rader.join(u'\n'));
+}
+
+namespace {
+
+constexpr int GruppRoll = Qt::UserRole + 1;
+
+// "Anna Svensson"; a record without names is named by its slot, so that no line is blank.
+QString namnFör(const Post &p) {
+    const QString namn = Kontaktfil::visningsnamn(p);
+    return Visning::kopia(namn.isEmpty() ? QStringLiteral("(namnlös)") : namn, 80);
+}
+
+QString gruppRad(const RecordTable &tabell, const Matchning::Grupp &g) {
+    QStringList namn;
+    for (size_t i = 0; i < g.poster.size() && i < 6; ++i)
+        namn << namnFör(tabell.post(g.poster[i]));
+    QString rad = namn.join(QStringLiteral(", "));
+    if (g.poster.size() > 6)
+        rad += QStringLiteral(" och %1 till").arg(g.poster.size() - 6);
+    const QString delat = Matchning::delatText(g.delat);
+    return delat.isEmpty() ? rad : rad + QStringLiteral(": ") + delat;
+}
+
+} // namespace
+
+Dubbletter::Dubbletter(Plattform &plattform, Variabler &v, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowSystemMenuHint),
+      m_plattform(plattform), m_v(v) {
+    setObjectName(QStringLiteral("Dubbletter"));
+    setWindowTitle(Dubbletttexter::Titel);
+    setFixedSize(tw(7800), tw(4800));
+    setModal(true);
+
+    Grupper = new QTreeWidget(this);
+    Grupper->setObjectName(QStringLiteral("Grupper"));
+    Grupper->setAccessibleName(QStringLiteral("Grupper av dubbletter"));
+    placera(Grupper, 120, 120, 6015, 4200);
+    Grupper->setHeaderHidden(true);
+    Grupper->setRootIsDecorated(false);
+    Grupper->setItemsExpandable(false);
+    Grupper->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grupper->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grupper->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Grupper->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Grupper->header()->setStretchLastSection(false);
+
+    KnappSlåIhop = knapp(this, QStringLiteral("SlåIhop"), Dubbletttexter::SlåIhop, 6255, 120, 1425);
+    Stäng = knapp(this, QStringLiteral("Stäng"), Dubbletttexter::Stäng, 6255, 600, 1425);
+
+    Antal = new QLabel(this);
+    Antal->setObjectName(QStringLiteral("Antal"));
+    Antal->setTextFormat(Qt::PlainText);
+    placera(Antal, 120, 4380, 6015, 300);
+
+    setTabOrder(Grupper, KnappSlåIhop);
+    setTabOrder(KnappSlåIhop, Stäng);
+
+    connect(KnappSlåIhop, &QPushButton::clicked, this, [this] { SlåIhop_Click(); });
+    connect(Stäng, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    connect(Grupper, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) { Grupper_DblClick(); });
+    EnterSomDubbelklick(Grupper, [this] { Grupper_DblClick(); });
+
+    visaGrupper();
+    Grupper->setFocus(Qt::OtherFocusReason);
+    centrera(this, ägare);
+}
+
+void Dubbletter::visaGrupper() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_grupper = Matchning::hitta(m_v.PostLista);
+    QGuiApplication::restoreOverrideCursor();
+    Grupper->clear();
+    int antal[2] = {0, 0};
+    QTreeWidgetItem *rubrik[2] = {nullptr, nullptr};
+    QTreeWidgetItem *första = nullptr;
+    for (size_t i = 0; i < m_grupper.size(); ++i) {
+        const Matchning::Grupp &g = m_grupper[i];
+        const int k = g.säker ? 0 : 1;
+        if (!rubrik[k]) {
+            rubrik[k] = new QTreeWidgetItem(Grupper, {k == 0 ? Dubbletttexter::Säkra : Dubbletttexter::Möjliga});
+            rubrik[k]->setFlags(Qt::ItemIsEnabled);
+            QFont f = rubrik[k]->font(0);
+            f.setBold(true);
+            rubrik[k]->setFont(0, f);
+        }
+        auto *rad = new QTreeWidgetItem(rubrik[k], {gruppRad(m_v.PostLista, g)});
+        rad->setData(0, GruppRoll, int(i));
+        ++antal[k];
+        if (!första)
+            första = rad;
+    }
+    Grupper->expandAll();
+    Antal->setText(m_grupper.empty() ? Dubbletttexter::Inga : Dubbletttexter::Antal(antal[0], antal[1]));
+    KnappSlåIhop->setEnabled(!m_grupper.empty());
+    if (första)
+        Grupper->setCurrentItem(första);
+}
+
+std::vector<int> Dubbletter::valdGrupp() const {
+    const QTreeWidgetItem *rad = Grupper->currentItem();
+    if (!rad || !rad->isSelected() || !rad->data(0, GruppRoll).isValid())
+        return {};
+    const int i = rad->data(0, GruppRoll).toInt();
+    return i >= 0 && size_t(i) < m_grupper.size() ? m_grupper[size_t(i)].poster : std::vector<int>{};
+}
+
+void Dubbletter::SlåIhop_Click() {
+    const std::vector<int> platser = valdGrupp();
+    if (platser.empty()) {
+        m_plattform.meddelande(this, Dubbletttexter::IngenGruppVald, Texter::Programtitel, Plattform::Ikon::Information,
+                               Plattform::Knappar::Ok);
+        return;
+    }
+    SlåIhopPoster fönster(m_plattform, m_v, platser, this);
+    if (fönster.exec() == QDialog::Accepted)
+        visaGrupper();
+}
+
+void Dubbletter::Grupper_DblClick() {
+    if (!valdGrupp().empty())
+        SlåIhop_Click();
+}
+
+SlåIhopPoster::SlåIhopPoster(Plattform &plattform, Variabler &v, std::vector<int> platser, QWidget *ägare)
+    : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowSystemMenuHint),
+      m_plattform(plattform), m_v(v), m_platser(std::move(platser)) {
+    setObjectName(QStringLiteral("SlåIhopPoster"));
+    setWindowTitle(Dubbletttexter::SlåIhopTitel);
+    setModal(true);
+    for (int plats : m_platser)
+        m_poster.push_back(m_v.PostLista.post(plats));
+
+    // A column per record, as wide as the screen allows; more scroll.
+    const int kolumn = 2700, etikett = 1200;
+    const QScreen *skärm = ägare && ägare->screen() ? ägare->screen() : QGuiApplication::primaryScreen();
+    const int störst = skärm ? skärm->availableGeometry().width() * 9 / 10 : 1200;
+    const int bredd = std::min(tw(240 + etikett + kolumn * int(m_poster.size()) + 300), störst);
+    const int höjd = tw(6900);
+    setFixedSize(bredd, höjd);
+
+    auto *ledtext = new QLabel(Dubbletttexter::Ledtext, this);
+    ledtext->setObjectName(QStringLiteral("Ledtext"));
+    ledtext->setWordWrap(true);
+    ledtext->setGeometry(tw(120), tw(60), bredd - tw(240), tw(480));
+
+    auto *yta = new QScrollArea(this);
+    yta->setObjectName(QStringLiteral("Fält"));
+    yta->setAccessibleName(QStringLiteral("Posternas fält"));
+    yta->setGeometry(tw(120), tw(600), bredd - tw(240), höjd - tw(600) - tw(615));
+    yta->setWidgetResizable(true);
+    auto *innehåll = new QWidget(yta);
+    auto *rutnät = new QGridLayout(innehåll);
+    rutnät->setHorizontalSpacing(tw(120));
+    rutnät->setVerticalSpacing(tw(30));
+
+    for (size_t k = 0; k < m_poster.size(); ++k) {
+        auto *rubrik = new QLabel(QStringLiteral("Post %1: %2").arg(k + 1).arg(namnFör(m_poster[k])), innehåll);
+        rubrik->setTextFormat(Qt::PlainText);
+        QFont f = rubrik->font();
+        f.setBold(true);
+        rubrik->setFont(f);
+        rutnät->addWidget(rubrik, 0, int(k) + 1);
+    }
+
+    const Sammanslagning::Val förval = Sammanslagning::förvalFör(m_poster);
+    int rad = 1;
+    // The fields in the edit dialog's order and by its labels.
+    for (const Infotabell::Ruta &r : Infotabell::Rutor) {
+        const int fält = fältnummer(r.fält);
+        const QString namn = Sammanslagning::fältnamn(r.fält);
+        auto *etikettText = new QLabel(namn, innehåll);
+        etikettText->setTextFormat(Qt::PlainText);
+        rutnät->addWidget(etikettText, rad, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        const std::vector<QString> värden = Sammanslagning::värden(m_poster, r.fält);
+        QButtonGroup *grupp = nullptr;
+        if (värden.size() > 1) {
+            grupp = new QButtonGroup(this);
+            grupp->setExclusive(true);
+            Val[size_t(fält)] = grupp;
+        }
+        for (size_t k = 0; k < m_poster.size(); ++k) {
+            const QString &värde = m_poster[k].*r.fält;
+            const QString visas = Visning::kopia(värde, 200);
+            const auto it = std::find(värden.begin(), värden.end(), värde);
+            if (grupp && it != värden.end()) {
+                auto *val = new QRadioButton(visas, innehåll);
+                val->setObjectName(QStringLiteral("Val_%1_%2").arg(fält).arg(k));
+                val->setAccessibleName(QStringLiteral("%1 från post %2: %3").arg(namn).arg(k + 1).arg(visas));
+                const int index = int(it - värden.begin());
+                grupp->addButton(val, index);
+                // Records holding the same value share the choice: the first of them is checked.
+                if (index == förval[size_t(fält)] && !grupp->checkedButton())
+                    val->setChecked(true);
+                rutnät->addWidget(val, rad, int(k) + 1);
+            } else {
+                auto *text = new QLabel(visas, innehåll);
+                text->setTextFormat(Qt::PlainText);
+                text->setAccessibleName(QStringLiteral("%1 i post %2").arg(namn).arg(k + 1));
+                if (grupp)
+                    text->setEnabled(false);
+                rutnät->addWidget(text, rad, int(k) + 1);
+            }
+        }
+        ++rad;
+    }
+    rutnät->setRowStretch(rad, 1);
+    rutnät->setColumnStretch(int(m_poster.size()) + 1, 1);
+    yta->setWidget(innehåll);
+
+    Ok = knapp(this, QStringLiteral("Ok"), Dubbletttexter::Ok, 0, 0, 1215);
+    Avbryt = knapp(this, QStringLiteral("Avbryt"), Dubbletttexter::Avbryt, 0, 0, 1215);
+    Avbryt->move(bredd - tw(120) - Avbryt->width(), höjd - tw(495));
+    Ok->move(Avbryt->x() - tw(120) - Ok->width(), höjd - tw(495));
+
+    connect(Ok, &QPushButton::clicked, this, [this] { Ok_Click(); });
+    connect(Avbryt, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    setTabOrder(yta, Ok);
+    setTabOrder(Ok, Avbryt);
+    Ok->setFocus(Qt::OtherFocusReason);
+    centrera(this, ägare);
+}
+
+void SlåIhopPoster::Ok_Click() {
+    Sammanslagning::Val val{};
+    for (int i = 0; i < AntalFält; ++i)
+        val[size_t(i)] = Val[size_t(i)] ? Val[size_t(i)]->checkedId() : 0;
+    const Sammanslagning::Resultat r = Sammanslagning::slåIhop(m_poster, val);
+    if (!r.fickInte.isEmpty()) {
+        m_plattform.meddelande(this, Dubbletttexter::FickInte(r.fickInte), Texter::Programtitel,
+                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        return;
+    }
+    // The first record of the group stays, with its place and identity; the others go.
+    const std::vector<int> borttagna(m_platser.begin() + 1, m_platser.end());
+    Sammanslagning::SlåIhop(m_v, m_platser.front(), r.post, borttagna);
+    accept();
+}
+
+void HittaDubbletter(Plattform &plattform, Variabler &v, QWidget *ägare) {
+    Dubbletter fönster(plattform, v, ägare);
+    fönster.exec();
+}

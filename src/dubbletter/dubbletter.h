@@ -1,0 +1,85 @@
+#pragma once
+
+#include "dubbletter/core/matchning.h"
+#include "register/post.h"
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+class Plattform;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+struct Variabler;
+
+namespace Dubbletttexter {
+inline const QString Titel = QStringLiteral("Dubbletter");
+inline const QString Säkra = QStringLiteral("Säkra");
+inline const QString Möjliga = QStringLiteral("Möjliga");
+inline const QString SlåIhop = QStringLiteral("&Slå ihop...");
+inline const QString Stäng = QStringLiteral("S&täng");
+inline const QString Inga = QStringLiteral("Inga dubbletter hittades.");
+inline const QString IngenGruppVald = QStringLiteral("Välj en grupp av poster först.");
+inline const QString SlåIhopTitel = QStringLiteral("Slå ihop poster");
+inline const QString Ok = QStringLiteral("&Ok");
+inline const QString Avbryt = QStringLiteral("&Avbryt");
+inline const QString Ledtext = QStringLiteral("Välj det värde som ska stå kvar där posterna skiljer sig åt. "
+                                              "Värden du inte väljer sparas i anteckningarna.");
+// "Säkra: 2 grupper, möjliga: 5 grupper"
+QString Antal(int säkra, int möjliga);
+QString FickInte(const QStringList &rader);
+} // namespace Dubbletttexter
+
+// "Dubbletter": the groups of records that may be one person, sure ones
+// under "Säkra" first, then "Möjliga", each line the records' names and what
+// they share. A group is merged only through "Slå ihop poster".
+class Dubbletter : public QDialog {
+public:
+    Dubbletter(Plattform &plattform, Variabler &v, QWidget *ägare);
+
+    QTreeWidget *Grupper = nullptr;
+    QPushButton *KnappSlåIhop = nullptr;
+    QPushButton *Stäng = nullptr;
+    QLabel *Antal = nullptr;
+
+    // Finds the groups again and lists them.
+    void visaGrupper();
+    void SlåIhop_Click();
+    void Grupper_DblClick();
+
+    // The slots of the selected group; empty when a heading or nothing is selected.
+    std::vector<int> valdGrupp() const;
+    const std::vector<Matchning::Grupp> &grupper() const { return m_grupper; }
+
+private:
+    Plattform &m_plattform;
+    Variabler &m_v;
+    std::vector<Matchning::Grupp> m_grupper;
+};
+
+// "Slå ihop poster": the records of a group side by side, field by field.
+// Where they differ, one value per field is picked (the non-empty, then the
+// longer one at first); "Ok" merges them into the first record.
+class SlåIhopPoster : public QDialog {
+public:
+    SlåIhopPoster(Plattform &plattform, Variabler &v, std::vector<int> platser, QWidget *ägare);
+
+    QPushButton *Ok = nullptr;
+    QPushButton *Avbryt = nullptr;
+    // Per field in the file's order: the choice between its values, or
+    // nullptr where the records agree.
+    std::array<QButtonGroup *, AntalFält> Val{};
+
+    void Ok_Click();
+
+private:
+    Plattform &m_plattform;
+    Variabler &m_v;
+    std::vector<int> m_platser;
+    std::vector<Post> m_poster;
+};
+
+// "Hitta dubbletter...": the window over ägare, until it is closed.
+void HittaDubbletter(Plattform &plattform, Variabler &v, QWidget *ägare);

@@ -1,0 +1,247 @@
+// Finding duplicates: the folded keys, which records are sure and which only
+// possible duplicates, and merging without losing a value.
+#include "dubbletter/core/matchning.h"
+#include "dubbletter/core/sammanslagning.h"
+#include "register/variabler.h"
+#include "testposter.h"
+
+#include <QTest>
+
+using namespace Matchning;
+using namespace Qt::StringLiterals;
+using Testhjalp::post;
+
+namespace {
+
+Post med(Post p, std::initializer_list<std::pair<Fält, QString>> fält) {
+    for (const auto &[f, v] : fält)
+        p.*f = v;
+    return p;
+}
+
+std::vector<Nycklar> nycklarFör(const std::vector<Post> &poster) {
+    std::vector<Nycklar> n;
+    for (const Post &p : poster)
+        n.push_back(nycklar(p));
+    return n;
+}
+
+// "S 0 1" for a sure group of records 0 and 1, "M 1 2" for a possible one.
+QStringList beskrivning(const std::vector<Grupp> &grupper) {
+    QStringList ut;
+    for (const Grupp &g : grupper) {
+        QString rad = g.säker ? u"S"_s : u"M"_s;
+        for (int i : g.poster)
+            rad += u' ' + QString::number(i);
+        ut << rad;
+    }
+    return ut;
+}
+
+} // namespace
+
+class TestDubbletter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nycklarna_data() {
+        QTest::addColumn<QString>("slag");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("lika");
+        QTest::newRow("bindestreck och blanksteg") << u"namn"_s << u"Anna-Karin"_s << u"anna karin"_s << true;
+        QTest::newRow("accenter och versaler") << u"namn"_s << u"ÖBERG"_s << u"oberg"_s << true;
+        QTest::newRow("olika namn") << u"namn"_s << u"Anna"_s << u"Anne"_s << false;
+        QTest::newRow("tomt namn") << u"namn"_s << u"-"_s << u"-"_s << false;
+        QTest::newRow("+46") << u"tel"_s << u"+46 70 123 45 67"_s << u"070-123 45 67"_s << true;
+        QTest::newRow("0046 och (0)") << u"tel"_s << u"0046 (0)70-1234567"_s << u"0701234567"_s << true;
+        QTest::newRow("+46 med nolla") << u"tel"_s << u"+46 070 123 45 67"_s << u"070 123 45 67"_s << true;
+        QTest::newRow("annat land") << u"tel"_s << u"+47 70 123 45 67"_s << u"070 123 45 67"_s << false;
+        QTest::newRow("anknytning") << u"tel"_s << u"1234"_s << u"12-34"_s << false;
+        QTest::newRow("e-post versaler") << u"epost"_s << u" Anna@Exempel.SE"_s << u"anna@exempel.se"_s << true;
+        QTest::newRow("e-post utan @") << u"epost"_s << u"anna"_s << u"anna"_s << false;
+        QTest::newRow("personnummer med sekel") << u"pnr"_s << u"19800101-1234"_s << u"800101-1234"_s << true;
+        QTest::newRow("personnummer olika") << u"pnr"_s << u"800101-1234"_s << u"800101-1235"_s << false;
+        QTest::newRow("personnummer tomt") << u"pnr"_s << u"-"_s << u"-"_s << false;
+    }
+    void nycklarna() {
+        QFETCH(QString, slag);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, lika);
+        const auto nyckel = [&](const QString &v) {
+            if (slag == u"namn")
+                return namnnyckel(v, v);
+            if (slag == u"tel")
+                return telefonnyckel(v);
+            if (slag == u"epost")
+                return epostnyckel(v);
+            return personnummernyckel(v);
+        };
+        const QString ka = nyckel(a), kb = nyckel(b);
+        QCOMPARE(!ka.isEmpty() && ka == kb, lika);
+    }
+
+    void grupper_data() {
+        QTest::addColumn<std::vector<Post>>("poster");
+        QTest::addColumn<QStringList>("väntat");
+        const Post anna = post(u"Svensson"_s, u"Anna"_s);
+        QTest::newRow("samma namn och mobil")
+            << std::vector<Post>{med(anna, {{&Post::Mobil, u"070-123 45 67"_s}}),
+                                 med(post(u"svensson"_s, u"anna"_s), {{&Post::Telhem, u"+46 70 1234567"_s}})}
+            << QStringList{u"S 0 1"_s};
+        QTest::newRow("samma namn, inget delat") << std::vector<Post>{med(anna, {{&Post::Mobil, u"070-111 11 11"_s}}),
+                                                                      med(anna, {{&Post::Mobil, u"070-222 22 22"_s}})}
+                                                 << QStringList{u"M 0 1"_s};
+        QTest::newRow("samma mobil, olika personnummer")
+            << std::vector<Post>{med(anna, {{&Post::Mobil, u"0701234567"_s}, {&Post::Personnummer, u"800101-1234"_s}}),
+                                 med(anna, {{&Post::Mobil, u"0701234567"_s}, {&Post::Personnummer, u"900101-1234"_s}})}
+            << QStringList{u"M 0 1"_s};
+        // B shares a number with A and an address with C, and A and C have
+        // different identity numbers: the sure group holds only one of them.
+        QTest::newRow("kedja över två personnummer")
+            << std::vector<Post>{med(anna, {{&Post::Mobil, u"0701234567"_s}, {&Post::Personnummer, u"800101-1234"_s}}),
+                                 med(anna, {{&Post::Mobil, u"0701234567"_s}, {&Post::Email, u"anna@exempel.se"_s}}),
+                                 med(anna,
+                                     {{&Post::Email, u"anna@exempel.se"_s}, {&Post::Personnummer, u"900101-1234"_s}})}
+            << QStringList{u"S 0 1"_s, u"M 0 1 2"_s};
+        QTest::newRow("samma e-post, olika namn")
+            << std::vector<Post>{med(anna, {{&Post::Email, u"info@firma.se"_s}}),
+                                 med(post(u"Berg"_s, u"Olle"_s), {{&Post::Email, u"INFO@firma.se"_s}})}
+            << QStringList{u"M 0 1"_s};
+        QTest::newRow("lika i alla fält, utan namn")
+            << std::vector<Post>{Testhjalp::allaTomma(), Testhjalp::allaTomma(), post(u"Berg"_s, u"Olle"_s)}
+            << QStringList{u"S 0 1"_s};
+        QTest::newRow("olika personer") << std::vector<Post>{anna, post(u"Berg"_s, u"Olle"_s)} << QStringList{};
+    }
+    void grupper() {
+        QFETCH(std::vector<Post>, poster);
+        QFETCH(QStringList, väntat);
+        QCOMPARE(beskrivning(hitta(nycklarFör(poster))), väntat);
+    }
+
+    // Namesakes who share no number, address or identity number are never
+    // sure duplicates, however many there are.
+    void tusenParNamnsakar() {
+        std::vector<Post> poster;
+        for (int i = 0; i < 1000; ++i)
+            for (int j = 0; j < 2; ++j) {
+                const int n = 2 * i + j;
+                poster.push_back(med(post(u"Efternamn%1"_s.arg(i), u"Förnamn"_s),
+                                     {{&Post::Mobil, u"070-%1"_s.arg(1000000 + n)},
+                                      {&Post::Telhem, u"08-%1"_s.arg(2000000 + n)},
+                                      {&Post::Email, u"person%1@exempel.se"_s.arg(n)},
+                                      {&Post::Personnummer, u"%1-%2"_s.arg(800101 + i).arg(1000 + j)},
+                                      {&Post::PostAdress, u"Gatan %1"_s.arg(n)}}));
+            }
+        const std::vector<Grupp> g = hitta(nycklarFör(poster));
+        QCOMPARE(std::count_if(g.begin(), g.end(), [](const Grupp &x) { return x.säker; }), 0);
+        QCOMPARE(g.size(), size_t(1000));
+    }
+
+    // A table large enough to have its keys made on several threads gives
+    // the groups the records give in one go, in slots.
+    void storTabell() {
+        std::vector<Post> poster;
+        for (int i = 0; i < 3000; ++i) {
+            Post p = med(post(u"Efternamn%1"_s.arg(i % 1500), u"Förnamn"_s), {{&Post::Mobil, u"070-%1"_s.arg(i)}});
+            if (i % 3 == 0)
+                p.Email = u"delad%1@exempel.se"_s.arg(i % 1500);
+            poster.push_back(p);
+        }
+        Variabler v;
+        v.PostLista.läsIn(poster);
+        v.PostLista.taBort(7);
+        std::vector<Post> iBruk;
+        std::vector<int> platser;
+        for (int plats = 0; plats < v.PostLista.antalPlatser(); ++plats)
+            if (v.PostLista.iBruk(plats)) {
+                iBruk.push_back(v.PostLista.post(plats));
+                platser.push_back(plats);
+            }
+        std::vector<Grupp> väntat = hitta(nycklarFör(iBruk));
+        for (Grupp &g : väntat)
+            for (int &i : g.poster)
+                i = platser[size_t(i)];
+        QCOMPARE(beskrivning(hitta(v.PostLista)), beskrivning(väntat));
+        QCOMPARE(std::count_if(väntat.begin(), väntat.end(), [](const Grupp &x) { return x.säker; }), 500);
+    }
+
+    void delatText() {
+        QCOMPARE(Matchning::delatText(Namn | Telefon | Epost), u"samma namn, telefonnummer och e-postadress"_s);
+        QCOMPARE(Matchning::delatText(Namn), u"samma namn"_s);
+        QCOMPARE(Matchning::delatText(AllaFält | Namn), u"lika i alla fält"_s);
+    }
+
+    void forval_data() {
+        QTest::addColumn<QStringList>("värden");
+        QTest::addColumn<int>("väntat");
+        QTest::newRow("inga") << QStringList{} << -1;
+        QTest::newRow("det längre") << QStringList{u"070-1"_s, u"070-123 45 67"_s} << 1;
+        QTest::newRow("lika långa: den första") << QStringList{u"abc"_s, u"def"_s} << 0;
+    }
+    void forval() {
+        QFETCH(QStringList, värden);
+        QFETCH(int, väntat);
+        QCOMPARE(Sammanslagning::förval(std::vector<QString>(värden.begin(), värden.end())), väntat);
+    }
+
+    // Every value not picked becomes a line in the notes; values alike and
+    // empty markers are not repeated.
+    void sammanslagningBehallerAllt() {
+        const Post a = med(post(u"Svensson"_s, u"Anna"_s), {{&Post::Mobil, u"070-123 45 67"_s},
+                                                            {&Post::Email, u"anna@hem.se"_s},
+                                                            {&Post::Telhem, u"08-11 11 11"_s},
+                                                            {&Post::Notering1, u"Träffades 2019"_s}});
+        const Post b = med(post(u"Svensson"_s, u"Anna"_s), {{&Post::Mobil, u"070-123 45 67"_s},
+                                                            {&Post::Email, u"anna.svensson@jobb.se"_s},
+                                                            {&Post::Telhem, u"08-22 22 22"_s},
+                                                            {&Post::Ort, u"Uppsala"_s}});
+        const Post c = med(post(u"Svensson"_s, u"Anna"_s), {{&Post::Telhem, u"08-33 33 33"_s}});
+        const std::vector<Post> poster{a, b, c};
+        Sammanslagning::Val val = Sammanslagning::förvalFör(poster);
+        QCOMPARE(val[size_t(fältnummer(&Post::Email))], 1); // the longer address
+        val[size_t(fältnummer(&Post::Telhem))] = 1;         // the user picks the second number
+
+        const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, val);
+        QCOMPARE(r.post.Email, u"anna.svensson@jobb.se"_s);
+        QCOMPARE(r.post.Telhem, u"08-22 22 22"_s);
+        QCOMPARE(r.post.Ort, u"Uppsala"_s);
+        QCOMPARE(r.post.Mobil, u"070-123 45 67"_s);
+        QCOMPARE(r.post.Notering1, u"Träffades 2019"_s);
+        QCOMPARE(r.rader,
+                 (QStringList{u"Tel hem 2: 08-11 11 11"_s, u"Tel hem 3: 08-33 33 33"_s, u"E-mail 2: anna@hem.se"_s}));
+        QCOMPARE(r.post.Notering2, u"Tel hem 2: 08-11 11 11; Tel hem 3: 08-33 33 33; E-mail 2: anna@hem.se"_s);
+        QVERIFY(r.fickInte.isEmpty());
+    }
+
+    // When the notes are full, the lines that do not fit are named and the
+    // merge is not to be made.
+    void fulltIAnteckningarna() {
+        const QString långt(1000, u'x');
+        const std::vector<Post> poster{
+            med(post(u"Berg"_s, u"Olle"_s),
+                {{&Post::Notering1, långt}, {&Post::Notering2, långt}, {&Post::Fax, u"08-1"_s}}),
+            med(post(u"Berg"_s, u"Olle"_s), {{&Post::Fax, u"08-2"_s}})};
+        const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, Sammanslagning::förvalFör(poster));
+        QCOMPARE(r.fickInte, QStringList{u"Fax 2: 08-2"_s});
+    }
+
+    // The kept record keeps its slot and id; the others are gone.
+    void sammanslagningITabellen() {
+        Variabler v;
+        v.PostLista.läsIn({post(u"Svensson"_s, u"Anna"_s), post(u"Berg"_s, u"Olle"_s), post(u"Svensson"_s, u"Anna"_s)});
+        const PostId id = v.PostLista.id(0);
+        Post sammanslagen = post(u"Svensson"_s, u"Anna"_s);
+        sammanslagen.Mobil = u"0701234567"_s;
+        Sammanslagning::SlåIhop(v, 0, sammanslagen, {2});
+        QCOMPARE(v.AntalPoster(), 2);
+        QCOMPARE(v.PostLista.id(0), id);
+        QCOMPARE(v.PostLista.fält(0, &Post::Mobil), u"0701234567"_s);
+        QVERIFY(!v.PostLista.iBruk(2));
+        QCOMPARE(beskrivning(hitta(v.PostLista)), QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDubbletter)
+#include "test_dubbletter.moc"

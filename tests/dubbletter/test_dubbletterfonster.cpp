@@ -1,0 +1,139 @@
+// "Hitta dubbletter..." and "Slå ihop poster" as a user meets them: the
+// groups under their headings, a merge that keeps every value, and nothing
+// merged without "Ok".
+#include "dubbletter/dubbletter.h"
+#include "testhjalp.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+using Testhjalp::Huvudmiljö;
+using Testhjalp::iDialog;
+
+namespace {
+
+Post anna(const QString &epost) {
+    Post p = Testhjalp::post(u"Svensson"_s, u"Anna"_s);
+    p.Mobil = u"070-123 45 67"_s;
+    p.Email = epost;
+    return p;
+}
+
+// The register of the end-to-end case: a typed and an imported Anna Svensson
+// with one mobile number, a namesake who shares nothing, and someone else.
+void fyll(Variabler &v) {
+    Post imported = anna(u"anna.svensson@jobb.se"_s);
+    imported.Mobil = u"+46 70 123 45 67"_s;
+    Post namne = Testhjalp::post(u"Svensson"_s, u"Anna"_s);
+    namne.Mobil = u"073-999 99 99"_s;
+    namne.Personnummer = u"19700101-1234"_s;
+    v.PostLista.läsIn({anna(u"anna@hem.se"_s), Testhjalp::post(u"Berg"_s, u"Olle"_s), imported, namne});
+}
+
+QStringList träd(const QTreeWidget *t) {
+    QStringList ut;
+    for (int i = 0; i < t->topLevelItemCount(); ++i) {
+        ut << t->topLevelItem(i)->text(0);
+        for (int j = 0; j < t->topLevelItem(i)->childCount(); ++j)
+            ut << u"  "_s + t->topLevelItem(i)->child(j)->text(0);
+    }
+    return ut;
+}
+
+} // namespace
+
+class TestDubbletterfonster : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fonstretFranMenyn() {
+        Huvudmiljö m;
+        fyll(m.v);
+        QStringList rader;
+        QString titel, antal;
+        QVERIFY(iDialog<Dubbletter>([&] { Testhjalp::kommando(m.huvud, "MnuDubbletter"); },
+                                    [&](Dubbletter &d) {
+                                        titel = d.windowTitle();
+                                        rader = träd(d.Grupper);
+                                        antal = d.Antal->text();
+                                    }));
+        QCOMPARE(titel, u"Dubbletter"_s);
+        QCOMPARE(rader, (QStringList{u"Säkra"_s, u"  Anna Svensson, Anna Svensson: samma namn och telefonnummer"_s,
+                                     u"Möjliga"_s, u"  Anna Svensson, Anna Svensson, Anna Svensson: samma namn"_s}));
+        QCOMPARE(antal, u"Säkra: 1 grupp, möjliga: 1 grupp"_s);
+        QCOMPARE(Testhjalp::åtgärd(m.huvud, "MnuDubbletter")->text(), u"Hitta &dubbletter..."_s);
+    }
+
+    // Enter on the sure group opens the merge; the longer address is picked
+    // first, the other stays in the notes, and the kept record keeps its id.
+    void slaIhopBehallerBadaAdresserna() {
+        Huvudmiljö m;
+        fyll(m.v);
+        const PostId id = m.v.PostLista.id(0);
+        Dubbletter d(m.p, m.v, &m.huvud);
+        d.show();
+        QStringList efter;
+        bool öppnad = iDialog<SlåIhopPoster>([&] { QTest::keyClick(d.Grupper, Qt::Key_Return); },
+                                             [&](SlåIhopPoster &s) {
+                                                 QCOMPARE(s.windowTitle(), u"Slå ihop poster"_s);
+                                                 QButtonGroup *epost = s.Val[size_t(fältnummer(&Post::Email))];
+                                                 QVERIFY(epost);
+                                                 QCOMPARE(epost->checkedButton()->text(), u"anna.svensson@jobb.se"_s);
+                                                 // The mobile numbers are written differently: both can be picked.
+                                                 QVERIFY(s.Val[size_t(fältnummer(&Post::Mobil))]);
+                                                 QVERIFY(!s.Val[size_t(fältnummer(&Post::Efternamn))]);
+                                                 s.Ok->click();
+                                             });
+        QVERIFY(öppnad);
+        QCOMPARE(m.v.AntalPoster(), 3);
+        QCOMPARE(m.v.PostLista.id(0), id);
+        const Post p = m.v.PostLista.post(0);
+        QCOMPARE(p.Email, u"anna.svensson@jobb.se"_s);
+        QCOMPARE(p.Mobil, u"+46 70 123 45 67"_s);
+        QCOMPARE(p.Notering2, u"Mobil 2: 070-123 45 67; E-mail 2: anna@hem.se"_s);
+        QVERIFY(!m.v.PostLista.iBruk(2));
+        // The window lists what is left: two namesakes who share nothing.
+        QCOMPARE(träd(d.Grupper), (QStringList{u"Möjliga"_s, u"  Anna Svensson, Anna Svensson: samma namn"_s}));
+        QCOMPARE(m.p.oväntade, 0);
+    }
+
+    // "Avbryt" merges nothing, and a merge whose lines would not fit in the
+    // notes is refused with a message, the register as it was.
+    void ingetSlasIhopUtanOk() {
+        Huvudmiljö m;
+        fyll(m.v);
+        Post full = m.v.PostLista.post(0);
+        full.Notering1 = QString(1000, u'x');
+        full.Notering2 = QString(1000, u'y');
+        m.v.PostLista.sättPost(0, full);
+        Dubbletter d(m.p, m.v, &m.huvud);
+        QVERIFY(iDialog<SlåIhopPoster>([&] { d.SlåIhop_Click(); }, [&](SlåIhopPoster &s) { s.Avbryt->click(); }));
+        QCOMPARE(m.v.AntalPoster(), 4);
+        QVERIFY(iDialog<SlåIhopPoster>([&] { d.SlåIhop_Click(); },
+                                       [&](SlåIhopPoster &s) {
+                                           s.Ok->click();
+                                           QVERIFY(s.isVisible());
+                                       }));
+        QCOMPARE(m.v.AntalPoster(), 4);
+        QCOMPARE(m.v.PostLista.post(0), full);
+        QCOMPARE(m.p.meddelanden.size(), 1);
+        QVERIFY(m.p.meddelanden.front().text.startsWith(u"Allt får inte plats i anteckningarna"_s));
+        QVERIFY(m.p.meddelanden.front().text.contains(u"E-mail 2: anna@hem.se"_s));
+    }
+
+    void ingaDubbletter() {
+        Huvudmiljö m;
+        m.v.PostLista.läsIn({Testhjalp::post(u"Berg"_s, u"Olle"_s), Testhjalp::post(u"Svensson"_s, u"Anna"_s)});
+        Dubbletter d(m.p, m.v, &m.huvud);
+        QCOMPARE(d.Grupper->topLevelItemCount(), 0);
+        QCOMPARE(d.Antal->text(), u"Inga dubbletter hittades."_s);
+        QVERIFY(!d.KnappSlåIhop->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestDubbletterfonster)
+#include "test_dubbletterfonster.moc"
