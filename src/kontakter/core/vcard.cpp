@@ -1411,13 +1411,21 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
         for (auto &[i, rader] : ersätt) {
             e[i].rader = rader;
         }
-        QByteArray ut = kort.början;
+        // A card that ended without a line end (BEGIN or its last line cut
+        // off) gets one, so that the next line does not run into it.
+        QByteArray ut;
+        const auto lägg = [&ut](const QByteArray &rader) {
+            if (!ut.isEmpty() && !ut.endsWith('\n') && !ut.endsWith('\r'))
+                ut += "\r\n";
+            ut += rader;
+        };
+        lägg(kort.början);
         for (size_t i = 0; i < e.size(); ++i)
             if (!bort[i])
-                ut += e[i].rader;
+                lägg(e[i].rader);
         for (const QByteArray &r : nya)
-            ut += r;
-        ut += kort.slut.isEmpty() ? QByteArrayLiteral("END:VCARD\r\n") : kort.slut;
+            lägg(r);
+        lägg(kort.slut.isEmpty() ? QByteArrayLiteral("END:VCARD\r\n") : kort.slut);
 
         Läsning igen = läs(ut);
         if (igen.kort.empty())
