@@ -1238,8 +1238,10 @@ QByteArray behållHuvud(const Egenskap &e) {
     if (!e.grupp.isEmpty())
         h += e.grupp + '.';
     h += e.namn;
+    // The value is written plain: no parameter may name quoted-printable
+    // (whatever its name), or the reader would take the line for it.
     for (const Parameter &p : e.parametrar) {
-        if (p.namn == "ENCODING" || p.namn == "CHARSET")
+        if (p.namn == "ENCODING" || p.namn == "CHARSET" || ärQp(p.rå))
             continue;
         h += ';';
         h += p.rå;
@@ -1269,7 +1271,7 @@ QByteArray medTyp(const Egenskap &e, int rad, const QString &flyttVärde) {
         h += e.grupp + '.';
     h += telHuvud(rad);
     for (const Parameter &p : e.parametrar) {
-        if (p.namn == "ENCODING" || p.namn == "CHARSET" || p.namn == "TYPE")
+        if (p.namn == "ENCODING" || p.namn == "CHARSET" || p.namn == "TYPE" || ärQp(p.rå))
             continue;
         h += ';';
         h += p.rå;
