@@ -18,6 +18,7 @@
 #include "fuzzserver.h"
 #include "fuzzstod.h"
 #include "kontakter/core/vcard.h"
+#include "synk/core/multistatus.h"
 #include "synk/kort.h"
 #include "synk/motor.h"
 
@@ -55,9 +56,9 @@ bool lika(const Synk::Synktillstånd &a, const Synk::Synktillstånd &b) {
     if (a.synkToken != b.synkToken || a.ctag != b.ctag || a.parad != b.parad || a.kort.size() != b.kort.size())
         return false;
     for (size_t i = 0; i < a.kort.size(); ++i)
-        if (a.kort[i].post != b.kort[i].post || a.kort[i].href != b.kort[i].href ||
-            a.kort[i].etag != b.kort[i].etag || a.kort[i].hash != b.kort[i].hash ||
-            a.kort[i].kort != b.kort[i].kort || a.kort[i].oläslig != b.kort[i].oläslig)
+        if (a.kort[i].post != b.kort[i].post || a.kort[i].href != b.kort[i].href || a.kort[i].etag != b.kort[i].etag ||
+            a.kort[i].hash != b.kort[i].hash || a.kort[i].kort != b.kort[i].kort ||
+            a.kort[i].oläslig != b.kort[i].oläslig)
             return false;
     return true;
 }
@@ -84,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int merPlats = 1000;
     bool ja = false;
     std::set<QString> egnaHref; // hrefs the state names, wherever they lie
+    std::set<int> parade;
     for (const QByteArray &rad : registret.split('\n')) {
         const QByteArray resten = rad.mid(2);
         if (rad.startsWith("P ")) {
@@ -95,11 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         } else if (rad.startsWith("K ")) {
             const QList<QByteArray> f = resten.split(' ');
             Synk::Kortpost k;
-            k.href = QString::fromLatin1(server.ersätt(f.value(0)));
+            // Percent-encoded, as the sync keeps every href.
+            k.href = Synk::hrefSökväg(in.tillstånd.bindning.adressbok, QString::fromLatin1(server.ersätt(f.value(0))));
             k.etag = f.value(1);
             bool tal = false;
             const int plats = f.value(2).toInt(&tal);
             const QByteArray flaggor = f.value(3);
+            // A record claimed by two cards: the state file's reader trusts no pair then.
+            if (tal && plats >= 0 && size_t(plats) < in.platser.size() && !parade.insert(plats).second)
+                in.tillstånd.parad = false;
             if (tal && plats >= 0 && size_t(plats) < in.platser.size()) {
                 const Post &p = in.platser[size_t(plats)];
                 k.post = in.ider[size_t(plats)];
@@ -172,11 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // The state's cards: each href once, each record named by one card at most and there.
     std::set<QString> hrefs;
-    std::set<PostId> parade;
+    std::set<PostId> paradeIder;
     for (const Synk::Kortpost &k : r.tillstånd.kort) {
         Fuzzstod::krav(hrefs.insert(k.href).second);
         if (k.post != 0 && r.tillstånd.parad)
-            Fuzzstod::krav(ider.count(k.post) && parade.insert(k.post).second);
+            Fuzzstod::krav(ider.count(k.post) && paradeIder.insert(k.post).second);
         Fuzzstod::krav(iBoken(k.href.toLatin1()) || egnaHref.count(QUrl::fromPercentEncoding(k.href.toLatin1())));
     }
     // Every request went to the bound server, into the book (or a card the state named).

@@ -110,8 +110,8 @@ private:
         if (status < 100 || status > 599)
             status = 207;
         const QByteArray värde = blank < 0 ? QByteArray() : ersätt(första.mid(blank + 1).trimmed());
-        QByteArray huvuden = "Content-Type: " +
-                             QByteArray(status == 207 ? "application/xml; charset=utf-8" : "text/vcard") + "\r\n";
+        QByteArray huvuden =
+            "Content-Type: " + QByteArray(status == 207 ? "application/xml; charset=utf-8" : "text/vcard") + "\r\n";
         if (!värde.isEmpty() && !värde.contains('\r') && !värde.contains('\n'))
             huvuden += (status >= 300 && status < 400 ? "Location: " : "ETag: ") + värde + "\r\n";
         return "HTTP/1.1 " + QByteArray::number(status) + " Svar\r\n" + huvuden +
@@ -148,9 +148,8 @@ private:
                 return;
             buffert.remove(0, slut + 4 + längd);
             förfrågningar.append(f);
-            const QByteArray ut = m_nästa < svar.size()
-                                      ? svar[m_nästa++]
-                                      : QByteArray("HTTP/1.1 404 Svar\r\nContent-Length: 0\r\n\r\n");
+            const QByteArray ut =
+                m_nästa < svar.size() ? svar[m_nästa++] : QByteArray("HTTP/1.1 404 Svar\r\nContent-Length: 0\r\n\r\n");
             if (ut.isEmpty()) {
                 s->abort();
                 return;
@@ -192,4 +191,6 @@ inline Server &server() {
 // Qt keeps the collator of its first sort by name for the thread's life, where
 // the leak checker does not see it.
 // (Each target is one source file, so this is defined once.)
-extern "C" __attribute__((used)) const char *__lsan_default_suppressions() { return "leak:QCollator::defaultCompare\n"; }
+extern "C" __attribute__((used)) const char *__lsan_default_suppressions() {
+    return "leak:QCollator::defaultCompare\n";
+}
