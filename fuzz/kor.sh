@@ -18,9 +18,9 @@ if "$bygg/fuzz/$mal" -max_total_time="$sekunder" -rss_limit_mb=2048 -timeout=10 
   -artifact_prefix="$bygg/fynd/$namn-" "$bygg/korpus/$namn" "${fron[@]}" >"$logg" 2>&1; then
   # "#123456 DONE cov: 850 ft: 3120 corp: 410/90Kb lim: 4096 exec/s: 2057 rss: 480Mb"
   rad=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$logg" | tail -n 1)
-  körningar=$(sed -E 's/^#([0-9]+).*/\1/' <<<"$rad")
+  antal=$(sed -E 's/^#([0-9]+).*/\1/' <<<"$rad")
   kanter=$(sed -E 's/.* cov: ([0-9]+).*/\1/' <<<"$rad")
-  echo "fuzz: $mal, $sekunder s: $körningar runs, $kanter edges (cov)"
+  echo "fuzz: $mal, $sekunder s: $antal runs, $kanter edges (cov)"
 else
   echo "fuzz: $mal FAILED (log: $logg)"
   tail -n 40 "$logg"
