@@ -8,6 +8,7 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= $(JOBS)
 ARGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -47,21 +48,16 @@ bench:
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vikanto_bench
 	./$(BENCH_BUILD)/bench/vikanto_bench $(ARGS)
 
-# Every fuzz/fuzz_<name>.cpp is a target; each gets its share of FUZZ_SECONDS,
-# with its seeds from fuzz/corpus/<name>/ when there are any.
+# Every fuzz/fuzz_<name>.cpp is a target; each runs for FUZZ_SECONDS seconds,
+# FUZZ_PARALLEL of them at a time, with its seeds from fuzz/corpus/<name>/
+# when there are any (fuzz/kor.sh runs one).
 FUZZ_TARGETS := $(patsubst fuzz/%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIKANTO_FUZZ=ON -DVIKANTO_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_alla
-	@andel=$$(( $(FUZZ_SECONDS) / $(words $(FUZZ_TARGETS)) )); [ $$andel -ge 1 ] || andel=1; \
-	for mal in $(FUZZ_TARGETS); do \
-	  namn=$${mal#fuzz_}; mkdir -p $(FUZZ_BUILD)/korpus/$$namn; \
-	  fron=; [ -d fuzz/corpus/$$namn ] && fron=fuzz/corpus/$$namn; \
-	  echo "fuzz: $$mal, $$andel s"; \
-	  ./$(FUZZ_BUILD)/fuzz/$$mal -max_total_time=$$andel -rss_limit_mb=2048 -timeout=10 \
-	    $(FUZZ_BUILD)/korpus/$$namn $$fron || exit 1; \
-	done
+	@echo "fuzz: $(words $(FUZZ_TARGETS)) targets, $(FUZZ_SECONDS) s each, $(FUZZ_PARALLEL) at a time"
+	@printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(FUZZ_PARALLEL) -n 1 bash fuzz/kor.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The program, its desktop entry, MIME type, icons, metadata and manual page
 # under $(PREFIX); DESTDIR stages the files elsewhere, as packagers do.

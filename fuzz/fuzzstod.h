@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Fuzzstod {
@@ -28,10 +29,12 @@ inline QStringList texter(const uint8_t *data, size_t size, int n) {
     return ut.mid(0, n);
 }
 
-// Stops the run with the fuzzer's crash report when a rule is broken.
-inline void krav(bool villkor) {
-    if (!villkor)
-        std::abort();
+// Stops the run with the fuzzer's crash report when a rule is broken, naming the rule's line.
+inline void krav(bool villkor, const char *fil = __builtin_FILE(), int rad = __builtin_LINE()) {
+    if (villkor)
+        return;
+    std::fprintf(stderr, "krav bröts: %s:%d\n", fil, rad);
+    std::abort();
 }
 
 } // namespace Fuzzstod

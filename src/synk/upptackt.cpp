@@ -7,29 +7,40 @@
 
 namespace Synk {
 
-SkrivenAdress delaSkrivenAdress(const QString &skrivet) {
+static SkrivenAdress enDelning(const QString &skrivet) {
     SkrivenAdress s;
     s.adress = skrivet;
     // The authority runs from after "scheme://" (or the start) to the first "/", "?" or "#";
     // its user information ends at its last "@".
+    // Without a scheme, "//" before the authority goes with the user information.
     const qsizetype schema = skrivet.indexOf(QLatin1String("://"));
     const qsizetype början = schema < 0 ? 0 : schema + 3;
+    const qsizetype värd = schema < 0 && skrivet.startsWith(QLatin1String("//")) ? 2 : början;
     qsizetype slut = skrivet.size();
     for (const QChar c : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
-        const qsizetype i = skrivet.indexOf(c, början);
+        const qsizetype i = skrivet.indexOf(c, värd);
         if (i >= 0 && i < slut)
             slut = i;
     }
-    const qsizetype snabel = skrivet.lastIndexOf(QLatin1Char('@'), slut - 1);
-    if (snabel < början)
+    const qsizetype snabel = slut > värd ? skrivet.lastIndexOf(QLatin1Char('@'), slut - 1) : -1;
+    if (snabel < värd)
         return s;
-    const QString info = skrivet.mid(början, snabel - början);
+    const QString info = skrivet.mid(värd, snabel - värd);
     const qsizetype kolon = info.indexOf(QLatin1Char(':'));
     const auto avkoda = [](const QString &t) { return QUrl::fromPercentEncoding(t.toUtf8()); };
     s.användare = avkoda(kolon < 0 ? info : info.left(kolon));
     s.lösenord = kolon < 0 ? QString() : avkoda(info.mid(kolon + 1));
     s.adress = skrivet.left(början) + skrivet.mid(snabel + 1);
     s.medInloggning = true;
+    return s;
+}
+
+SkrivenAdress delaSkrivenAdress(const QString &skrivet) {
+    SkrivenAdress s = enDelning(skrivet);
+    // What was left may still hold user information ("https:@//anna:lösen@server/"
+    // has its authority after the "@"): taken out too, until none is left.
+    for (SkrivenAdress rest = enDelning(s.adress); rest.medInloggning; rest = enDelning(s.adress))
+        s.adress = rest.adress;
     return s;
 }
 
@@ -104,6 +115,15 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &angiven, std::functi
         const QString visat = del.egenskaper.value(namn(DavNs, u"displayname")).text.trimmed();
         return Adressbok{url, visat.isEmpty() ? sistaDel(url) : visat};
     };
+    // An address book the answer names on another server than its own is left
+    // out: bound to it, the sync would log in there without asking.
+    auto påSvaretsServer = [](const HttpSvar &svar, const DavSvarsdel &del) {
+        if (påSammaServer(svar.url, del.href))
+            return true;
+        qCWarning(loggSynk).noquote() << "upptäckt: en adressbok på en annan server lämnas därhän,"
+                                      << loggbarAdress(adressFrån(svar.url, del.href));
+        return false;
+    };
 
     // The address itself: perhaps an address book, perhaps it names the principal.
     svar = klient.propfind(server, 0, PropfindGrund, true);
@@ -119,7 +139,7 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &angiven, std::functi
         }
         for (const DavSvarsdel &del : m.delar) {
             const auto typ = del.egenskaper.value(namn(DavNs, u"resourcetype"));
-            if (ärAdressbok(typ)) {
+            if (ärAdressbok(typ) && påSvaretsServer(svar, del)) {
                 u.adressböcker.push_back(adressbok(svar, del));
                 qCDebug(loggSynk).noquote() << "upptäckt: adressen är en adressbok," << loggbarAdress(svar.url);
                 return u;
@@ -189,7 +209,7 @@ Upptäckt hittaAdressböcker(DavKlient &klient, const QUrl &angiven, std::functi
     if (!m)
         return u;
     for (const DavSvarsdel &del : m->delar) {
-        if (ärAdressbok(del.egenskaper.value(namn(DavNs, u"resourcetype"))))
+        if (ärAdressbok(del.egenskaper.value(namn(DavNs, u"resourcetype"))) && påSvaretsServer(svar, del))
             u.adressböcker.push_back(adressbok(svar, del));
     }
     std::sort(u.adressböcker.begin(), u.adressböcker.end(),

@@ -518,6 +518,20 @@ private slots:
                  QStringLiteral("Födelsedag: 1982-01-01"));
     }
 
+    // A server card cut off without its line end (its BEGIN, or its last line
+    // before END) comes back with its lines apart, and reads as the record.
+    void uppdateraKortUtanRadslut() {
+        for (const QByteArray &server : {QByteArray("BEGIN:VCARD"), QByteArray("BEGIN:VCARD\r\nFN:Anna Berg"),
+                                         QByteArray("BEGIN:VCARD\nN:Berg;Anna\nTEL:1")}) {
+            Post p = Vcard::tillPost(ettKort(server), Vcard::Läge::Synk).post;
+            p.Efternamn = QStringLiteral("Ek");
+            p.Mobil = QStringLiteral("070");
+            const QByteArray ny = *Vcard::uppdatera(server, p);
+            QVERIFY2(Vcard::sammaFält(Vcard::tillPost(ettKort(ny), Vcard::Läge::Synk).post, p), ny.constData());
+            QVERIFY(ny.endsWith("END:VCARD\r\n"));
+        }
+    }
+
     void uppdateraBehallerOkant() {
         const QByteArray server = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:abc\r\nN:Berg;Anna;Maria;;\r\nFN:Anna Berg\r\n"
                                   "X-OKAND;X-P=1:behåll\\, mig\r\nitem1.EMAIL;TYPE=INTERNET:a@x.se\r\n"

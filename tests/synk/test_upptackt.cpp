@@ -126,6 +126,38 @@ private slots:
         QCOMPARE(u.fel->nätfel, Nätfel::AnnanServer);
     }
 
+    // An address book that the home set names on another server is left out,
+    // also when it is the address typed: bound to it, the sync would log in
+    // there without asking.
+    void adressbokPaAnnanServerLamnas() {
+        Skriptserver server;
+        const QByteArray annan = "http://localhost:" + QByteArray::number(server.bas().port());
+        const QByteArray bok = "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>";
+        const auto svar = [](const QByteArray &href, const QByteArray &prop) {
+            return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + prop +
+                   "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+        };
+        const auto flerstatus = [](const QByteArray &delar) {
+            return Skriptserver::svar("207 Multi-Status",
+                                      "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">" +
+                                          delar + "</d:multistatus>");
+        };
+        server.skript = [&](const Skriptserver::Förfrågan &f) {
+            if (f.sökväg == "/")
+                return flerstatus(svar(annan + "/hem/annan/", bok) +
+                                  svar("/", "<c:addressbook-home-set><d:href>/hem/</d:href></c:addressbook-home-set>"));
+            return flerstatus(svar("/hem/", "<d:resourcetype><d:collection/></d:resourcetype>") +
+                              svar("/hem/egen/", bok) + svar(annan + "/hem/annan/", bok));
+        };
+        DavKlient k(Inloggning{QStringLiteral("anna"), QStringLiteral("lösen"), false});
+        const Upptäckt u = hittaAdressböcker(k, server.bas(), [](const QUrl &) { return true; });
+        QVERIFY2(!u.fel, u.fel ? qPrintable(u.fel->text) : "");
+        QCOMPARE(int(u.adressböcker.size()), 1);
+        QCOMPARE(u.adressböcker[0].url, server.bas().resolved(QUrl(QStringLiteral("/hem/egen/"))));
+        for (const Skriptserver::Förfrågan &f : server.förfrågningar)
+            QCOMPARE(f.huvuden.value("host"), server.bas().authority().toUtf8());
+    }
+
     // The user information of a typed address, taken out of it and decoded.
     void anvandarinformationIAdressen_data() {
         QTest::addColumn<QString>("skrivet");
@@ -144,6 +176,9 @@ private slots:
             << QStringLiteral("anna") << QStringLiteral("p@ss");
         QTest::newRow("bara användare") << QStringLiteral("https://anna@moln.se/") << QStringLiteral("https://moln.se/")
                                         << QStringLiteral("anna") << QString();
+        QTest::newRow("utan schema, med //")
+            << QStringLiteral("//anna:hemligt@moln.se/dav/") << QStringLiteral("moln.se/dav/") << QStringLiteral("anna")
+            << QStringLiteral("hemligt");
         QTest::newRow("snabel-a i sökvägen")
             << QStringLiteral("https://moln.se/anna@moln.se/") << QStringLiteral("https://moln.se/anna@moln.se/")
             << QString() << QString();
@@ -162,6 +197,14 @@ private slots:
         const QUrl url = serverUrl(skrivet);
         QVERIFY(url.isValid());
         QVERIFY(url.userInfo().isEmpty());
+    }
+
+    // An address whose first "@" only looks like the end of the user
+    // information keeps no password after it either, however often it is cleaned.
+    void inloggningEfterForstaSnabelA() {
+        const QString skrivet = QStringLiteral("https:@//anna:hemligt@moln.se/");
+        QCOMPARE(utanInloggning(skrivet), QStringLiteral("moln.se/"));
+        QCOMPARE(utanInloggning(utanInloggning(skrivet)), utanInloggning(skrivet));
     }
 
     // A state file written while addresses still kept a typed password: read

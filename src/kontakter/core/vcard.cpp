@@ -1374,8 +1374,10 @@ QByteArray behållHuvud(const Egenskap &e, bool utanUri = false) {
     if (!e.grupp.isEmpty())
         h += e.grupp + '.';
     h += e.namn;
+    // The value is written plain: no parameter may name quoted-printable
+    // (whatever its name), or the reader would take the line for it.
     for (const Parameter &p : e.parametrar) {
-        if (p.namn == "ENCODING" || p.namn == "CHARSET" || (utanUri && p.namn == "VALUE"))
+        if (p.namn == "ENCODING" || p.namn == "CHARSET" || (utanUri && p.namn == "VALUE") || ärQp(p.rå))
             continue;
         h += ';';
         h += p.rå;
@@ -1405,7 +1407,8 @@ QByteArray medTyp(const Egenskap &e, int rad, const QString &flyttVärde, bool u
         h += e.grupp + '.';
     h += telHuvud(rad);
     for (const Parameter &p : e.parametrar) {
-        if (p.namn == "ENCODING" || p.namn == "CHARSET" || p.namn == "TYPE" || (utanUri && p.namn == "VALUE"))
+        if (p.namn == "ENCODING" || p.namn == "CHARSET" || p.namn == "TYPE" || (utanUri && p.namn == "VALUE") ||
+            ärQp(p.rå))
             continue;
         h += ';';
         h += p.rå;
@@ -1549,13 +1552,21 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
         for (auto &[i, rader] : ersätt) {
             e[i].rader = rader;
         }
-        QByteArray ut = kort.början;
+        // A card that ended without a line end (BEGIN or its last line cut
+        // off) gets one, so that the next line does not run into it.
+        QByteArray ut;
+        const auto lägg = [&ut](const QByteArray &rader) {
+            if (!ut.isEmpty() && !ut.endsWith('\n') && !ut.endsWith('\r'))
+                ut += "\r\n";
+            ut += rader;
+        };
+        lägg(kort.början);
         for (size_t i = 0; i < e.size(); ++i)
             if (!bort[i])
-                ut += e[i].rader;
+                lägg(e[i].rader);
         for (const QByteArray &r : nya)
-            ut += r;
-        ut += kort.slut.isEmpty() ? QByteArrayLiteral("END:VCARD\r\n") : kort.slut;
+            lägg(r);
+        lägg(kort.slut.isEmpty() ? QByteArrayLiteral("END:VCARD\r\n") : kort.slut);
 
         Läsning igen = läs(ut);
         if (igen.kort.empty())
