@@ -1,5 +1,7 @@
 #include "editing/laggtill.h"
 
+#include "angra/angring.h"
+#include "angra/angringstexter.h"
 #include "editing/redigering.h"
 #include "editing/redigeringstexter.h"
 #include "platform/kontroller.h"
@@ -226,8 +228,11 @@ void Läggtill::KnappOk_Click() {
             r->setText(Tomt());
     Variabler &v = m_v;
     if (v.Redigerar == -1) {
-        if (v.RedigeraIndex >= 0 && v.RedigeraIndex < v.PostLista.antalPlatser())
+        if (v.RedigeraIndex >= 0 && v.RedigeraIndex < v.PostLista.antalPlatser()) {
+            Ångring::Läge före = Ångring::läge(v.PostLista, {v.RedigeraIndex});
             v.PostLista.sättPost(v.RedigeraIndex, post);
+            Ångring::ändra(v.PostLista, Ångringstexter::Ändring, std::move(före));
+        }
     } else {
         const int plats = v.PostLista.LedigPlats();
         if (plats < 0) {
@@ -236,6 +241,7 @@ void Läggtill::KnappOk_Click() {
             return;
         }
         v.PostLista.sättPost(plats, post);
+        Ångring::ändra(v.PostLista, Ångringstexter::NyPost, Ångring::fria({plats}));
     }
     accept();
 }

@@ -1,5 +1,8 @@
 #include "import/importera.h"
 
+#include "angra/angring.h"
+#include "angra/angringstexter.h"
+
 #include "editing/redigering.h"
 #include "kontakter/core/kontaktfil.h"
 #include "platform/kontroller.h"
@@ -232,6 +235,7 @@ void Importera::ImportEn_Click() {
     // A copy of the record goes into the slot and its line into the main
     // list, whose count panel follows the table.
     tabell.sättPost(plats, ImportPoster[size_t(i)]);
+    Ångring::ändra(tabell, Ångringstexter::Import, Ångring::fria({plats}));
     berättaOmÄndringar({i});
 }
 
@@ -250,7 +254,16 @@ void Importera::ImportAlla_Click() {
     }
     // In list order, each into the lowest free slot. A register that fills up
     // keeps what fitted and says so once.
-    const int tillagda = m_v.PostLista.läggTillAlla(poster);
+    // The new records are those with the ids handed out from here on: one step for all of them.
+    RecordTable &tabell = m_v.PostLista;
+    const PostId förstaNya = tabell.nästaId();
+    const int tillagda = tabell.läggTillAlla(poster);
+    std::vector<int> nya;
+    nya.reserve(size_t(tillagda));
+    for (int plats = 0; plats < tabell.antalPlatser() && tillagda > 0; ++plats)
+        if (tabell.id(plats) >= förstaNya)
+            nya.push_back(plats);
+    Ångring::ändra(tabell, Ångringstexter::Import, Ångring::fria(nya));
     index.resize(size_t(tillagda));
     berättaOmÄndringar(index);
     if (tillagda < int(poster.size()))

@@ -1,5 +1,6 @@
 #include "mainwindow/interface.h"
 
+#include "angra/angring.h"
 #include "grund/atomiskfil.h"
 #include "mainwindow/fonsterlage.h"
 #include "mainwindow/panelyta.h"
@@ -28,6 +29,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
+#include <QUndoStack>
 
 #include <functional>
 
@@ -262,6 +264,19 @@ void Interface::VisaDetaljer(qint16 index) { TextRight->setPlainText(förVisning
 
 void Interface::MnuRensa_Click() { TextRight->clear(); }
 
+void Interface::ångraSteg(bool ångra) {
+    QUndoStack &historik = Ångring::historik(v.PostLista);
+    if (ångra ? !historik.canUndo() : !historik.canRedo())
+        return;
+    ångra ? historik.undo() : historik.redo();
+    for (int plats : Ångring::senastePlatser(v.PostLista))
+        if (v.PostLista.radFörPlats(plats) >= 0) {
+            väljPlats(plats);
+            Lista->scrollTo(Lista->currentIndex());
+            return;
+        }
+}
+
 void Interface::läsInställningar() {
     LasInstallningar(p, v);
     tillämpaUtseende();
@@ -297,6 +312,7 @@ bool Interface::läsRegister(const QString &sökväg) {
     v.Stämpel = stämpel;
     TextRight->clear();
     v.PostLista.läsInLager(std::move(*lager));
+    Ångring::glöm(v.PostLista);
     SynkRegisterÖppnat(v, *data);
     uppdateraTitel();
     uppdateraAntal();
@@ -343,6 +359,7 @@ bool Interface::SparaRegister() {
         return false;
     }
     v.PostLista.markeraSparad();
+    Ångring::sparad(v.PostLista);
     v.Stämpel = Filstämpel::av(v.AktuellFil);
     SynkRegisterSparat(p, v, data, this);
     uppdateraTitel();
@@ -368,6 +385,7 @@ void Interface::MnuNytt_Click() {
         return;
     v.AktuellFil.clear();
     v.PostLista.återställ();
+    Ångring::glöm(v.PostLista);
     SynkRegisterÖppnat(v, {});
     uppdateraTitel();
     uppdateraAntal();

@@ -87,6 +87,9 @@ private:
     void MnuSparasom_Click();
     void MnuAvsluta_Click();
     void MnuRensa_Click();
+    // Undoes the last step (true) or does the undone one again (false), and
+    // selects the first record the step put back.
+    void ångraSteg(bool ångra);
 
     Sparning sparaSom();
     // "Vill du spara registret först?": false when the command is to stop

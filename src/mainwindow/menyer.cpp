@@ -1,5 +1,7 @@
 #include "mainwindow/interface.h"
 
+#include "angra/angring.h"
+#include "angra/angringstexter.h"
 #include "editing/redigering.h"
 #include "help/about.h"
 #include "help/hjalpform.h"
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 
 // One row of the table that builds the menus, their shortcuts and pictures,
 // and the toolbar.
@@ -45,6 +48,8 @@ struct Interface::Menypunkt {
     Bild bild;
     Knapp knapp;
     void (*kommando)(Interface &) = nullptr;
+    // A second shortcut beside the first, which is the one the menu shows.
+    QKeyCombination extra = QKeyCombination(Qt::Key_unknown);
 };
 
 // Every command of the main window, in the order of the menus. A new command
@@ -80,6 +85,11 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         {M::Arkiv, u"MnuAvsluta", u"&Avsluta", Qt::CTRL | Qt::Key_Q, {u"application-exit", u"IkonAvsluta"}, {},
          [](Interface &h) { h.MnuAvsluta_Click(); }},
 
+        {M::Register, u"MnuÅngra", u"&Ångra", Qt::CTRL | Qt::Key_Z, {}, {},
+         [](Interface &h) { h.ångraSteg(true); }},
+        {M::Register, u"MnuGörOm", u"&Gör om", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, {}, {},
+         [](Interface &h) { h.ångraSteg(false); }},
+        streck(M::Register, u"MnuÅngraStreck"),
         {M::Register, u"MnuAdd", u"&Ny post...", Qt::CTRL | Qt::Key_A, {u"contact-new", u"IkonNypost"},
          {5, u"NYPOST", u"Ny post", {u"contact-new", u"NYPOST"}}, [](Interface &h) { LäggTillPost(h.p, h.v, &h); }},
         {M::Register, u"MnuÄndra", u"&Redigera post...", Qt::CTRL | Qt::Key_R, {},
@@ -92,7 +102,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { SökPoster(h.p, h.v, &h); }},
         {M::Register, u"MnuSkrivut", u"S&kriv ut post", Qt::CTRL | Qt::Key_F2, {},
          {9, u"SKRIVUT", u"Skriv ut vald post", {u"document-print", u"SKRIVUT"}},
-         [](Interface &h) { SkrivUtValdPost(h.p, h.v, h, &h); }},
+         [](Interface &h) { SkrivUtValdPost(h.p, h.v, h, &h); }, Qt::CTRL | Qt::Key_P},
         streck(M::Register, u"MnuRegisterStreck"),
         {M::Register, u"MnuVisaHemsida", u"&Visa hemsida...", Qt::CTRL | Qt::Key_V, {},
          {12, u"HEMSIDA", u"Visa hemsida", {u"applications-internet", u"HEMSIDA"}},
@@ -171,7 +181,10 @@ void Interface::byggMenyer() {
         QAction *a = meny->addAction(text(m.text));
         a->setObjectName(text(m.namn));
         if (m.kort.key() != Qt::Key_unknown) {
-            a->setShortcut(QKeySequence(m.kort));
+            QList<QKeySequence> kort{QKeySequence(m.kort)};
+            if (m.extra.key() != Qt::Key_unknown)
+                kort << QKeySequence(m.extra);
+            a->setShortcuts(kort);
             a->setShortcutContext(Qt::WindowShortcut);
         }
         const QIcon ikon = bild(m.bild.tema, m.bild.eget);
@@ -182,6 +195,22 @@ void Interface::byggMenyer() {
         if (m.knapp.nyckel)
             m_knappåtgärder.insert(text(m.knapp.nyckel), a);
     }
+    // Undo and redo are named by their step, and dimmed with the bare word when there is none.
+    QUndoStack &historik = Ångring::historik(v.PostLista);
+    QAction *ångra = findChild<QAction *>(QStringLiteral("MnuÅngra"));
+    QAction *görOm = findChild<QAction *>(QStringLiteral("MnuGörOm"));
+    auto uppdatera = [&historik, ångra, görOm] {
+        const auto sätt = [](QAction *a, const QString &ord, bool kan, const QString &steg) {
+            a->setEnabled(kan);
+            a->setText(kan ? ord + QLatin1Char(' ') + steg : ord);
+        };
+        sätt(ångra, Ångringstexter::Ångra, historik.canUndo(), historik.undoText());
+        sätt(görOm, Ångringstexter::GörOm, historik.canRedo(), historik.redoText());
+    };
+    connect(&historik, &QUndoStack::indexChanged, this, uppdatera);
+    connect(&historik, &QUndoStack::cleanChanged, this, uppdatera);
+    uppdatera();
+
     // Copying is offered while the pane has a selection, selecting all while it has text.
     connect(MnuUppgift, &QMenu::aboutToShow, this, [this] {
         for (QAction *a : MnuUppgift->actions()) {

@@ -57,6 +57,24 @@ public:
     // list. Stops when the table is full; returns how many were added.
     int läggTillAlla(const std::vector<Post> &poster);
 
+    // Many slots at once, each announced to the list in one change, so that a
+    // step of many records (an import undone and done again) takes no longer
+    // than reading them: frees the slots as taBort does.
+    void taBortAlla(const std::vector<int> &platser);
+    // Stores each record in its slot with its id, as sättPost with an id does
+    // (a slot past the end is made first, an id held by another slot moves
+    // from it, an id never handed out is left out).
+    struct Insättning {
+        int plats = 0;
+        Post post;
+        PostId id = 0;
+    };
+    void sättAlla(const std::vector<Insättning> &poster);
+    // Marks the register changed or unchanged since it was last saved without
+    // touching a record: the undo history knows when the records are those of
+    // the file again.
+    void sättÄndrad(bool ändrad) { m_ändrad = ändrad; }
+
     int antalPlatser() const { return m_lager.antal(); }
     int övreGräns() const { return antalPlatser() - 1; }
     // The record in a slot (Aktiv -1 when in use), decoded when asked for:

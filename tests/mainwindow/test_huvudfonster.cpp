@@ -610,6 +610,8 @@ private slots:
             {"MnuHjälpavsnitt", "H&jälpavsnitt...", QKeySequence()},
             {"MnuOm", "&Om programmet...", QKeySequence()},
             {"MnuRensa", "&Rensa listan", QKeySequence()},
+            {"MnuÅngra", "&Ångra", QKeySequence(QStringLiteral("Ctrl+Z"))},
+            {"MnuGörOm", "&Gör om", QKeySequence(QStringLiteral("Ctrl+Shift+Z"))},
         };
         for (const Rad &r : rader) {
             QCOMPARE(Testhjalp::åtgärd(m.fönster, r.punkt)->text(), QString::fromUtf8(r.text));
@@ -620,7 +622,12 @@ private slots:
             toppar << a->text();
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 13);
+        // Undo, redo and a separator come first; the register's own 13 items follow them.
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 16);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(0), Testhjalp::åtgärd(m.fönster, "MnuÅngra"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(1), Testhjalp::åtgärd(m.fönster, "MnuGörOm"));
+        QVERIFY(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(2)->isSeparator());
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(3), Testhjalp::åtgärd(m.fönster, "MnuAdd"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5),
