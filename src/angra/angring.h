@@ -2,7 +2,9 @@
 
 #include "register/posttabell.h"
 
+#include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -17,12 +19,29 @@ class QUndoStack;
 // the register is closed.
 namespace Ångring {
 
-// What some slots hold: for each slot its record's id (0 for a free slot),
-// and the records of the slots in use, in the same order.
+// What some slots hold: for each slot its record's id (0 for a free slot)
+// and, for the slots in use, the record. The records are kept as the register
+// file's bytes, one buffer for all of them, so that a step of a full register
+// takes about the memory of its file and is read and put back without a text
+// made per field; a record the code page cannot hold is kept as texts.
 struct Läge {
     std::vector<int> platser;
     std::vector<PostId> ider;
-    std::vector<Post> poster;
+
+    // The n-th record in use of the state (in the order of platser) into ut.
+    void post(size_t n, Post &ut) const;
+    // Appends a record.
+    void läggTill(const RecordTable &tabell, int plats);
+    // Gives back what the buffers took beyond the records, once all are in.
+    void packa();
+    // The bytes this state takes in memory.
+    std::size_t minne() const;
+
+private:
+    QByteArray m_bytes;                 // each field followed by CR
+    std::vector<std::uint32_t> m_start; // per record in use, where each of its fields starts; 0 past the end for texts
+    std::vector<Post> m_texter;         // the records kept as texts, in order
+    std::vector<std::int32_t> m_text;   // per record in use, its place in m_texter, -1 when kept as bytes
 };
 
 // What these slots of the table hold now.
@@ -45,6 +64,8 @@ QUndoStack &historik(RecordTable &tabell);
 void glöm(RecordTable &tabell);
 // The register was saved: at this step the records are those of the file.
 void sparad(RecordTable &tabell);
+// The bytes the history's steps take in memory, for the records they keep.
+std::size_t minne(RecordTable &tabell);
 // The slots the last undo or redo put back, in the step's order.
 std::vector<int> senastePlatser(RecordTable &tabell);
 

@@ -371,14 +371,17 @@ void RecordTable::taBortAlla(const std::vector<int> &platser) {
     m_ändrad = true;
 }
 
-void RecordTable::sättAlla(const std::vector<Insättning> &poster) {
-    std::vector<const Insättning *> giltiga;
-    giltiga.reserve(poster.size());
+void RecordTable::sättAlla(const std::vector<Insättning> &var, const std::function<void(size_t, Post &)> &post) {
+    std::vector<size_t> giltiga;
+    giltiga.reserve(var.size());
     std::vector<int> flyttade;
-    for (const Insättning &in : poster) {
+    int högsta = -1;
+    for (size_t n = 0; n < var.size(); ++n) {
+        const Insättning &in = var[n];
         if (in.id == 0 || in.id >= m_nästaId || in.plats < 0 || in.plats >= MaxPlatser)
             continue;
-        giltiga.push_back(&in);
+        giltiga.push_back(n);
+        högsta = std::max(högsta, in.plats);
         const int förra = platsFörId(in.id);
         if (förra >= 0 && förra != in.plats)
             flyttade.push_back(förra);
@@ -388,9 +391,6 @@ void RecordTable::sättAlla(const std::vector<Insättning> &poster) {
     // The id is each record's alone: a slot that held it before is freed.
     if (!flyttade.empty())
         taBortAlla(flyttade);
-    int högsta = 0;
-    for (const Insättning *in : giltiga)
-        högsta = std::max(högsta, in->plats);
     while (antalPlatser() <= högsta) {
         m_lager.läggTill();
         m_id.push_back(0);
@@ -400,16 +400,19 @@ void RecordTable::sättAlla(const std::vector<Insättning> &poster) {
     }
     std::vector<int> nya;
     int förstaÄndrade = AntalPoster(), sistaÄndrade = -1;
-    for (const Insättning *in : giltiga) {
-        sättId(in->plats, in->id);
-        m_lager.sätt(in->plats, in->post);
-        sättNycklar(in->plats, in->post.Efternamn, in->post.Förnamn);
-        const int rad = m_radFörPlats[size_t(in->plats)];
+    Post p;
+    for (size_t n : giltiga) {
+        const int plats = var[n].plats;
+        post(n, p);
+        sättId(plats, var[n].id);
+        m_lager.sätt(plats, p);
+        sättNycklar(plats, p.Efternamn, p.Förnamn);
+        const int rad = m_radFörPlats[size_t(plats)];
         if (rad >= 0) {
             förstaÄndrade = std::min(förstaÄndrade, rad);
             sistaÄndrade = std::max(sistaÄndrade, rad);
         } else {
-            nya.push_back(in->plats);
+            nya.push_back(plats);
         }
     }
     m_ändrad = true;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <array>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // The open register: a table of slots, reused when a record is deleted, and at
@@ -61,15 +62,16 @@ public:
     // step of many records (an import undone and done again) takes no longer
     // than reading them: frees the slots as taBort does.
     void taBortAlla(const std::vector<int> &platser);
-    // Stores each record in its slot with its id, as sättPost with an id does
+    // Stores a record in each slot with its id, as sättPost with an id does
     // (a slot past the end is made first, an id held by another slot moves
-    // from it, an id never handed out is left out).
+    // from it, an id never handed out is left out). The n-th record is asked
+    // for from post(n, ut) when it is stored, into the same ut each time, so
+    // that many records need not be held as texts at once.
     struct Insättning {
         int plats = 0;
-        Post post;
         PostId id = 0;
     };
-    void sättAlla(const std::vector<Insättning> &poster);
+    void sättAlla(const std::vector<Insättning> &var, const std::function<void(size_t n, Post &ut)> &post);
     // Marks the register changed or unchanged since it was last saved without
     // touching a record: the undo history knows when the records are those of
     // the file again.

@@ -195,7 +195,8 @@ private slots:
     void manga_platser_i_ett_steg() {
         Miljö m;
         RecordTable &t = m.v.PostLista;
-        t.läggTillAlla({post(QStringLiteral("Eld"), QStringLiteral("Eva")), post(QStringLiteral("Fors"), QStringLiteral("Fia")),
+        t.läggTillAlla({post(QStringLiteral("Eld"), QStringLiteral("Eva")),
+                        post(QStringLiteral("Fors"), QStringLiteral("Fia")),
                         post(QStringLiteral("Gran"), QStringLiteral("Gun"))});
         Ångring::glöm(t);
         const Bild före = bild(m.huvud, t);
@@ -205,10 +206,11 @@ private slots:
         const PostId flyttad = t.id(5);
         const Post fors = t.post(5);
         t.taBortAlla({0, 2, 4, 6});
-        t.sättAlla({{2, fors, flyttad}});
+        t.sättAlla({{2, flyttad}}, [&](size_t, Post &ut) { ut = fors; });
         QCOMPARE(t.platsFörId(flyttad), 2);
         QVERIFY(!t.iBruk(5));
-        QCOMPARE(rader(lista(m.huvud)), (QStringList{QStringLiteral("Ahl"), QStringLiteral("Dahl"), QStringLiteral("Fors")}));
+        QCOMPARE(rader(lista(m.huvud)),
+                 (QStringList{QStringLiteral("Ahl"), QStringLiteral("Dahl"), QStringLiteral("Fors")}));
         Ångring::ändra(t, QStringLiteral("sammanslagning"), std::move(l));
         QCOMPARE(m.ångra()->text(), QStringLiteral("&Ångra sammanslagning"));
         const Bild efter = bild(m.huvud, t);
