@@ -72,9 +72,22 @@ public:
     using QTreeView::QTreeView;
     bool tangenttryck = false;
     std::function<void(const QModelIndex &)> högerval;
+    // Delete, and Enter or Return, on a selected item: the commands the
+    // menu's own keys run.
+    std::function<void()> taBort, redigera;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override {
+        const bool utan = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool vald = selectionModel()->hasSelection();
+        if (utan && vald && e->key() == Qt::Key_Delete && taBort) {
+            taBort();
+            return;
+        }
+        if (utan && vald && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && redigera) {
+            redigera();
+            return;
+        }
         tangenttryck = true;
         QTreeView::keyPressEvent(e);
         tangenttryck = false;
@@ -135,6 +148,11 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     TextRight->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextRight->setFont(Fastbreddstypsnitt());
 
+    // Tab and Shift+Tab go between the list and the pane; the pane reads Tab as a move, not a character.
+    TextRight->setTabChangesFocus(true);
+    TextRight->setFocusPolicy(Qt::StrongFocus);
+    Lista->setTabKeyNavigation(false);
+
     Paneler = new Panelyta(Lista, TextRight);
     setCentralWidget(Paneler);
 
@@ -144,6 +162,13 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
 
     connect(Lista, &QTreeView::clicked, this, [this](const QModelIndex &i) { Lista_ItemClick(i); });
     lista->högerval = [this](const QModelIndex &i) { Lista_ItemClick(i); };
+    lista->taBort = [this] { findChild<QAction *>(QStringLiteral("MnuTabort"))->trigger(); };
+    lista->redigera = [this] { findChild<QAction *>(QStringLiteral("MnuÄndra"))->trigger(); };
+    // A double-click on an item edits it, as Enter does.
+    connect(Lista, &QTreeView::doubleClicked, this, [this, lista](const QModelIndex &i) {
+        if (i.isValid())
+            lista->redigera();
+    });
     connect(Lista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, lista](const QModelIndex &i) {
                 if (lista->tangenttryck && !m_kodVäljer && i.isValid())
