@@ -12,6 +12,7 @@
 #include "register/texter.h"
 #include "register/twips.h"
 #include "settings/installningar.h"
+#include "settings/senaste.h"
 #include "settings/utseende.h"
 #include "synkfonster/synkfonster.h"
 
@@ -338,6 +339,7 @@ bool Interface::läsRegister(const QString &sökväg) {
     TextRight->clear();
     v.PostLista.läsInLager(std::move(*lager));
     Ångring::glöm(v.PostLista);
+    kommIhåg(sökväg);
     SynkRegisterÖppnat(v, *data);
     uppdateraTitel();
     uppdateraAntal();
@@ -388,6 +390,7 @@ bool Interface::SparaRegister() {
     v.Stämpel = Filstämpel::av(v.AktuellFil);
     SynkRegisterSparat(p, v, data, this);
     uppdateraTitel();
+    kommIhåg(v.AktuellFil);
     for (const auto &krok : m_efterSparning)
         krok(v.AktuellFil);
     return true;
@@ -435,6 +438,17 @@ void Interface::MnuÖppna_Click() {
                      Plattform::Knappar::Ok);
 }
 
+void Interface::öppnaSenaste(const QString &sökväg) {
+    // As "Öppna..." with this file chosen: the same question first, and a
+    // file that cannot be read leaves the open register as it was.
+    const bool namnlös = v.AktuellFil.isEmpty();
+    if (v.AntalPoster() > 0 && (namnlös || v.PostLista.ändrad()) && !sparaFörst())
+        return;
+    if (!läsRegister(sökväg))
+        p.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
+                     Plattform::Knappar::Ok);
+}
+
 void Interface::MnuSpara_Click() { spara(); }
 
 void Interface::MnuSparasom_Click() { sparaSom(); }
@@ -471,6 +485,8 @@ bool Interface::QueryUnload() {
     if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
         return false;
     SparaInstallningar(p, v, this);
+    if (m_senasteLäst)
+        Senaste::spara(p, m_senaste);
     SparaFonsterlage(p, *this, *Paneler, *Lista);
     m_avslutar = true;
     p.avsluta();

@@ -13,9 +13,11 @@
 #include "register/twips.h"
 #include "search/sok.h"
 #include "settings/installningar.h"
+#include "settings/senaste.h"
 #include "synkfonster/synkfonster.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -195,6 +197,12 @@ void Interface::byggMenyer() {
         if (m.knapp.nyckel)
             m_knappåtgärder.insert(text(m.knapp.nyckel), a);
     }
+    // The registers opened last, in "Arkiv" before its closing separator and "Avsluta".
+    MnuSenaste = new QMenu(Senastetexter::Meny, menyer[Menypunkt::Arkiv]);
+    MnuSenaste->setObjectName(QStringLiteral("MnuSenaste"));
+    menyer[Menypunkt::Arkiv]->insertMenu(findChild<QAction *>(QStringLiteral("MnuArkivStreck")), MnuSenaste);
+    connect(MnuSenaste, &QMenu::aboutToShow, this, [this] { byggSenaste(); });
+
     // Undo and redo are named by their step, and dimmed with the bare word when there is none.
     QUndoStack &historik = Ångring::historik(v.PostLista);
     QAction *ångra = findChild<QAction *>(QStringLiteral("MnuÅngra"));
@@ -264,4 +272,43 @@ void Interface::Toolbar_ButtonClick(const QString &nyckel) {
 Synkvärd Interface::synkvärd() {
     return {[this] { return spara() == Sparning::Sparad; },
             [this](const QString &text) { StatusBar->showMessage(text, 15000); }};
+}
+
+QStringList &Interface::senaste() {
+    if (!m_senasteLäst) {
+        m_senaste = Senaste::läs(p);
+        m_senasteLäst = true;
+    }
+    return m_senaste;
+}
+
+void Interface::kommIhåg(const QString &sökväg) {
+    const QStringList ny = Senaste::med(senaste(), sökväg);
+    if (ny == m_senaste)
+        return;
+    m_senaste = ny;
+    byggSenaste();
+}
+
+void Interface::byggSenaste() {
+    MnuSenaste->clear();
+    const QStringList &lista = senaste();
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QString sökväg = lista[i];
+        QString visad = sökväg;
+        visad.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *a = MnuSenaste->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(visad));
+        a->setObjectName(QStringLiteral("MnuSenaste%1").arg(i + 1));
+        a->setEnabled(QFileInfo(sökväg).isFile());
+        connect(a, &QAction::triggered, this, [this, sökväg] { öppnaSenaste(sökväg); });
+    }
+    if (!lista.isEmpty())
+        MnuSenaste->addSeparator();
+    QAction *töm = MnuSenaste->addAction(Senastetexter::Töm);
+    töm->setObjectName(QStringLiteral("MnuTömSenaste"));
+    töm->setEnabled(!lista.isEmpty());
+    connect(töm, &QAction::triggered, this, [this] {
+        m_senaste.clear();
+        byggSenaste();
+    });
 }

@@ -628,7 +628,11 @@ private slots:
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(1), Testhjalp::åtgärd(m.fönster, "MnuGörOm"));
         QVERIFY(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(2)->isSeparator());
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(3), Testhjalp::åtgärd(m.fönster, "MnuAdd"));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 9);
+        // "Senaste registren" stands before the separator over "Avsluta".
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 10);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(7),
+                 Testhjalp::meny(m.fönster, "MnuSenaste")->menuAction());
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuSenaste")->title(), QStringLiteral("Senaste &registren"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4), Testhjalp::åtgärd(m.fönster, "MnuExportera"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5),
                  Testhjalp::åtgärd(m.fönster, "MnuSynkronisera"));

@@ -23,9 +23,8 @@ class TestListtangenter : public QObject {
             huvud.show();
             QVERIFY(QTest::qWaitForWindowActive(&huvud));
             lista(huvud)->setFocus();
-            lista(huvud)->selectionModel()->setCurrentIndex(lista(huvud)->model()->index(1, 0),
-                                                            QItemSelectionModel::ClearAndSelect |
-                                                                QItemSelectionModel::Rows);
+            lista(huvud)->selectionModel()->setCurrentIndex(
+                lista(huvud)->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
     };
 
@@ -92,8 +91,8 @@ private slots:
         Miljö m;
         QAction *skrivUt = åtgärd(m.huvud, "MnuSkrivut");
         QCOMPARE(skrivUt->shortcut(), QKeySequence(QStringLiteral("Ctrl+F2")));
-        QCOMPARE(skrivUt->shortcuts(),
-                 (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+F2")), QKeySequence(QStringLiteral("Ctrl+P"))}));
+        QCOMPARE(skrivUt->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+F2")),
+                                                            QKeySequence(QStringLiteral("Ctrl+P"))}));
         QSignalSpy körd(skrivUt, &QAction::triggered);
         QTest::keyClick(lista(m.huvud), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(körd.count(), 1);
