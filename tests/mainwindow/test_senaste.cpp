@@ -30,7 +30,8 @@ QStringList punkter(QMenu *meny) {
     emit meny->aboutToShow();
     QStringList ut;
     for (QAction *a : meny->actions())
-        ut << (a->isSeparator() ? QStringLiteral("---") : a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (dimmad)")));
+        ut << (a->isSeparator() ? QStringLiteral("---")
+                                : a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (dimmad)")));
     return ut;
 }
 
@@ -83,7 +84,8 @@ private slots:
             QVERIFY(huvud.QueryUnload());
         }
         // The next run reads the list back from its own section.
-        QCOMPARE(p.inställningar.value(QStringLiteral("Vikanto7/Senaste/Fil1")), m_mapp.filePath(QStringLiteral("A & B.rgr")));
+        QCOMPARE(p.inställningar.value(QStringLiteral("Vikanto7/Senaste/Fil1")),
+                 m_mapp.filePath(QStringLiteral("A & B.rgr")));
         Variabler v;
         Interface huvud{v, p, QStringLiteral("vikanto7")};
         QMenu *meny = Testhjalp::meny(huvud, "MnuSenaste");
