@@ -31,7 +31,7 @@ struct Ångermiljö {
     Variabler v;
     Interface huvud{v, p, QStringLiteral("vikanto7")};
     QTemporaryDir tmp;
-    QUndoStack &historik = Ångring::historik(v.PostLista);
+    QUndoStack &historik = Angring::historik(v.PostLista);
     double importbytes = 0;
     double filbytes = 0;
 
@@ -57,9 +57,9 @@ void BM_AngraImporteraAlla(benchmark::State &state) {
     const int efter = m.v.AntalPoster();
     // The history keeps the records only while they are out of the table:
     // its bytes done and undone, beside the imported records' own and the file's.
-    state.counters["historik_gjord_B"] = double(Ångring::minne(m.v.PostLista));
+    state.counters["historik_gjord_B"] = double(Angring::minne(m.v.PostLista));
     m.historik.undo();
-    state.counters["historik_angrad_B"] = double(Ångring::minne(m.v.PostLista));
+    state.counters["historik_angrad_B"] = double(Angring::minne(m.v.PostLista));
     state.counters["importerade_B"] = m.importbytes;
     state.counters["fil_B"] = m.filbytes;
     m.historik.redo();

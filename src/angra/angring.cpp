@@ -9,7 +9,7 @@
 #include <array>
 #include <cstring>
 
-namespace Ångring {
+namespace Angring {
 
 namespace {
 
@@ -208,4 +208,4 @@ std::size_t minne(RecordTable &tabell) {
 
 std::vector<int> senastePlatser(RecordTable &tabell) { return historikFör(tabell).senaste; }
 
-} // namespace Ångring
+} // namespace Angring

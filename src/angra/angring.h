@@ -17,7 +17,7 @@ class QUndoStack;
 // ids, so the sync sees no change at all; doing it again puts back what they
 // held after. The history is Qt's own QUndoStack, kept beside the table until
 // the register is closed.
-namespace Ångring {
+namespace Angring {
 
 // What some slots hold: for each slot its record's id (0 for a free slot)
 // and, for the slots in use, the record. The records are kept as the register
@@ -69,4 +69,4 @@ std::size_t minne(RecordTable &tabell);
 // The slots the last undo or redo put back, in the step's order.
 std::vector<int> senastePlatser(RecordTable &tabell);
 
-} // namespace Ångring
+} // namespace Angring

@@ -5,7 +5,7 @@
 // The undo and redo items and the names of the steps they undo: the menus
 // show "&Ångra borttagning", "&Gör om import", and the bare word when there
 // is nothing to undo or redo.
-namespace Ångringstexter {
+namespace Angringstexter {
 
 inline const QString Ångra = QStringLiteral("&Ångra");
 inline const QString GörOm = QStringLiteral("&Gör om");
@@ -16,4 +16,4 @@ inline const QString Borttagning = QStringLiteral("borttagning");
 inline const QString Import = QStringLiteral("import");
 inline const QString Synkronisering = QStringLiteral("synkronisering");
 
-} // namespace Ångringstexter
+} // namespace Angringstexter

@@ -273,9 +273,9 @@ void Läggtill::KnappOk_Click() {
     Variabler &v = m_v;
     if (v.Redigerar == -1) {
         if (v.RedigeraIndex >= 0 && v.RedigeraIndex < v.PostLista.antalPlatser()) {
-            Ångring::Läge före = Ångring::läge(v.PostLista, {v.RedigeraIndex});
+            Angring::Läge före = Angring::läge(v.PostLista, {v.RedigeraIndex});
             v.PostLista.sättPost(v.RedigeraIndex, post);
-            Ångring::ändra(v.PostLista, Ångringstexter::Ändring, std::move(före));
+            Angring::ändra(v.PostLista, Angringstexter::Ändring, std::move(före));
         }
     } else {
         const int plats = v.PostLista.LedigPlats();
@@ -285,7 +285,7 @@ void Läggtill::KnappOk_Click() {
             return;
         }
         v.PostLista.sättPost(plats, post);
-        Ångring::ändra(v.PostLista, Ångringstexter::NyPost, Ångring::fria({plats}));
+        Angring::ändra(v.PostLista, Angringstexter::NyPost, Angring::fria({plats}));
     }
     accept();
 }

@@ -235,7 +235,7 @@ void Importera::ImportEn_Click() {
     // A copy of the record goes into the slot and its line into the main
     // list, whose count panel follows the table.
     tabell.sättPost(plats, ImportPoster[size_t(i)]);
-    Ångring::ändra(tabell, Ångringstexter::Import, Ångring::fria({plats}));
+    Angring::ändra(tabell, Angringstexter::Import, Angring::fria({plats}));
     berättaOmÄndringar({i});
 }
 
@@ -263,7 +263,7 @@ void Importera::ImportAlla_Click() {
     for (int plats = 0; plats < tabell.antalPlatser() && tillagda > 0; ++plats)
         if (tabell.id(plats) >= förstaNya)
             nya.push_back(plats);
-    Ångring::ändra(tabell, Ångringstexter::Import, Ångring::fria(nya));
+    Angring::ändra(tabell, Angringstexter::Import, Angring::fria(nya));
     index.resize(size_t(tillagda));
     berättaOmÄndringar(index);
     if (tillagda < int(poster.size()))

@@ -291,11 +291,11 @@ void Interface::VisaDetaljer(qint16 index) { TextRight->setPlainText(förVisning
 void Interface::MnuRensa_Click() { TextRight->clear(); }
 
 void Interface::ångraSteg(bool ångra) {
-    QUndoStack &historik = Ångring::historik(v.PostLista);
+    QUndoStack &historik = Angring::historik(v.PostLista);
     if (ångra ? !historik.canUndo() : !historik.canRedo())
         return;
     ångra ? historik.undo() : historik.redo();
-    for (int plats : Ångring::senastePlatser(v.PostLista))
+    for (int plats : Angring::senastePlatser(v.PostLista))
         if (v.PostLista.radFörPlats(plats) >= 0) {
             väljPlats(plats);
             Lista->scrollTo(Lista->currentIndex());
@@ -338,7 +338,7 @@ bool Interface::läsRegister(const QString &sökväg) {
     v.Stämpel = stämpel;
     TextRight->clear();
     v.PostLista.läsInLager(std::move(*lager));
-    Ångring::glöm(v.PostLista);
+    Angring::glöm(v.PostLista);
     kommIhåg(sökväg);
     SynkRegisterÖppnat(v, *data);
     uppdateraTitel();
@@ -386,7 +386,7 @@ bool Interface::SparaRegister() {
         return false;
     }
     v.PostLista.markeraSparad();
-    Ångring::sparad(v.PostLista);
+    Angring::sparad(v.PostLista);
     v.Stämpel = Filstämpel::av(v.AktuellFil);
     SynkRegisterSparat(p, v, data, this);
     uppdateraTitel();
@@ -413,7 +413,7 @@ void Interface::MnuNytt_Click() {
         return;
     v.AktuellFil.clear();
     v.PostLista.återställ();
-    Ångring::glöm(v.PostLista);
+    Angring::glöm(v.PostLista);
     SynkRegisterÖppnat(v, {});
     uppdateraTitel();
     uppdateraAntal();

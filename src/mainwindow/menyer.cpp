@@ -204,7 +204,7 @@ void Interface::byggMenyer() {
     connect(MnuSenaste, &QMenu::aboutToShow, this, [this] { byggSenaste(); });
 
     // Undo and redo are named by their step, and dimmed with the bare word when there is none.
-    QUndoStack &historik = Ångring::historik(v.PostLista);
+    QUndoStack &historik = Angring::historik(v.PostLista);
     QAction *ångra = findChild<QAction *>(QStringLiteral("MnuÅngra"));
     QAction *görOm = findChild<QAction *>(QStringLiteral("MnuGörOm"));
     auto uppdatera = [&historik, ångra, görOm] {
@@ -212,8 +212,8 @@ void Interface::byggMenyer() {
             a->setEnabled(kan);
             a->setText(kan ? ord + QLatin1Char(' ') + steg : ord);
         };
-        sätt(ångra, Ångringstexter::Ångra, historik.canUndo(), historik.undoText());
-        sätt(görOm, Ångringstexter::GörOm, historik.canRedo(), historik.redoText());
+        sätt(ångra, Angringstexter::Ångra, historik.canUndo(), historik.undoText());
+        sätt(görOm, Angringstexter::GörOm, historik.canRedo(), historik.redoText());
     };
     connect(&historik, &QUndoStack::indexChanged, this, uppdatera);
     connect(&historik, &QUndoStack::cleanChanged, this, uppdatera);

@@ -83,7 +83,7 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
                 berörda.push_back(förra);
     std::sort(berörda.begin(), berörda.end());
     berörda.erase(std::unique(berörda.begin(), berörda.end()), berörda.end());
-    Ångring::Läge före = Ångring::läge(tabell, berörda);
+    Angring::Läge före = Angring::läge(tabell, berörda);
     auto återställning = std::make_shared<Kortåterställning>();
     if (const auto &förra = läge().tillstånd) {
         QSet<PostId> ider(före.ider.begin(), före.ider.end());
@@ -112,7 +112,7 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
     for (Synk::Kortpost &k : t.kort)
         if (tabell.platsFörId(k.post) < 0)
             k.post = 0;
-    Ångring::ändra(tabell, Ångringstexter::Synkronisering, std::move(före),
+    Angring::ändra(tabell, Angringstexter::Synkronisering, std::move(före),
                    [&tabell, återställning](bool ångrad) { (*återställning)(tabell, ångrad); });
     return t;
 }

@@ -146,7 +146,7 @@ private slots:
         m.p.svara(Plattform::Svar::Nej);
         kommando(m.huvud, "MnuTabort");
         QVERIFY(!m.ångra()->isEnabled());
-        QCOMPARE(Ångring::historik(m.v.PostLista).count(), 0);
+        QCOMPARE(Angring::historik(m.v.PostLista).count(), 0);
     }
 
     // A save leaves the history; undoing past it makes the register changed
@@ -198,11 +198,11 @@ private slots:
         t.läggTillAlla({post(QStringLiteral("Eld"), QStringLiteral("Eva")),
                         post(QStringLiteral("Fors"), QStringLiteral("Fia")),
                         post(QStringLiteral("Gran"), QStringLiteral("Gun"))});
-        Ångring::glöm(t);
+        Angring::glöm(t);
         const Bild före = bild(m.huvud, t);
         // Slots 0, 2, 4 and 6 deleted in one step (not one block of rows),
         // and the record of slot 5 moved into slot 2 with its id.
-        Ångring::Läge l = Ångring::läge(t, {0, 2, 4, 5, 6});
+        Angring::Läge l = Angring::läge(t, {0, 2, 4, 5, 6});
         const PostId flyttad = t.id(5);
         const Post fors = t.post(5);
         t.taBortAlla({0, 2, 4, 6});
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(!t.iBruk(5));
         QCOMPARE(rader(lista(m.huvud)),
                  (QStringList{QStringLiteral("Ahl"), QStringLiteral("Dahl"), QStringLiteral("Fors")}));
-        Ångring::ändra(t, QStringLiteral("sammanslagning"), std::move(l));
+        Angring::ändra(t, QStringLiteral("sammanslagning"), std::move(l));
         QCOMPARE(m.ångra()->text(), QStringLiteral("&Ångra sammanslagning"));
         const Bild efter = bild(m.huvud, t);
         for (int varv = 0; varv < 2; ++varv) {

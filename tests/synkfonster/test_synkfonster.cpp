@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(tabell.AntalPoster(), 1);
         QCOMPARE(m_server.lagrade(bok).size(), size_t(1));
 
-        QUndoStack &historik = Ångring::historik(tabell);
+        QUndoStack &historik = Angring::historik(tabell);
         QCOMPARE(historik.undoText(), QStringLiteral("synkronisering"));
         historik.undo();
         std::vector<std::pair<int, PostId>> nu;
