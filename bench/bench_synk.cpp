@@ -20,8 +20,10 @@
 
 namespace {
 
+// The ids of the slots: the record in slot i has id i + 1 unless the sync said otherwise.
 Synk::Synkindata indata(const Radicale &server, const QString &bok, const std::vector<Post> &platser,
-                        const Synk::Synktillstånd *tillstånd = nullptr) {
+                        const Synk::Synktillstånd *tillstånd = nullptr, const std::vector<PostId> *ider = nullptr,
+                        PostId nästaId = 0) {
     Synk::Synkindata in;
     if (tillstånd)
         in.tillstånd = *tillstånd;
@@ -31,10 +33,14 @@ Synk::Synkindata indata(const Radicale &server, const QString &bok, const std::v
     in.platser = platser;
     for (Post &p : in.platser)
         p.Aktiv = -1;
-    // Slot i holds the record with id i + 1, as an open register would give them.
-    for (size_t i = 0; i < in.platser.size(); ++i)
-        in.ider.push_back(PostId(i + 1));
-    in.nästaId = PostId(in.platser.size() + 1);
+    if (ider) {
+        in.ider = *ider;
+        in.nästaId = nästaId;
+    } else {
+        for (size_t i = 0; i < platser.size(); ++i)
+            in.ider.push_back(PostId(i + 1));
+        in.nästaId = PostId(platser.size() + 1);
+    }
     in.lösenord = server.lösenord;
     in.tidsgräns = 600000;
     return in;
@@ -81,6 +87,8 @@ void BM_SynkForstaUppladdning(benchmark::State &state) {
 struct FullBok {
     Radicale server;
     std::vector<Post> platser;
+    std::vector<PostId> ider;
+    PostId nästaId = 1;
     Synk::Synktillstånd tillstånd;
     bool ok = false;
     double parningMs = 0;
@@ -111,6 +119,8 @@ FullBok &fullBok(int antal) {
     if (r.fel || r.skickade != 0 || r.hämtade != 0)
         return *b;
     b->platser = r.platser;
+    b->ider = r.ider;
+    b->nästaId = r.nästaId;
     b->tillstånd = r.tillstånd;
     b->parning = r;
     b->ok = true;
@@ -155,7 +165,7 @@ void BM_SynkInkrementell(benchmark::State &state) {
         ändrad.Mobil = QStringLiteral("070-%1").arg(varv);
         QString href;
         for (const Synk::Kortpost &k : b.tillstånd.kort)
-            if (k.post == 11) // slot 10
+            if (k.post == b.ider[10])
                 href = k.href;
         if (b.server.put(href.section(QLatin1Char('/'), -1),
                          Vcard::uppdatera(b.server.hämta(href), ändrad).value_or(""), QStringLiteral("full")) >= 300) {
@@ -163,7 +173,7 @@ void BM_SynkInkrementell(benchmark::State &state) {
             return;
         }
         b.platser[20].Ort = QStringLiteral("Ort %1").arg(varv);
-        Synk::Synkindata in = indata(b.server, QStringLiteral("full"), b.platser, &b.tillstånd);
+        Synk::Synkindata in = indata(b.server, QStringLiteral("full"), b.platser, &b.tillstånd, &b.ider, b.nästaId);
         state.ResumeTiming();
         Synk::Synkresultat r = Synk::synkronisera(std::move(in));
         state.PauseTiming();
@@ -173,6 +183,8 @@ void BM_SynkInkrementell(benchmark::State &state) {
         }
         räkna(state, r);
         b.platser = std::move(r.platser);
+        b.ider = std::move(r.ider);
+        b.nästaId = r.nästaId;
         b.tillstånd = std::move(r.tillstånd);
         state.ResumeTiming();
     }
@@ -205,6 +217,7 @@ Synk::Synktillstånd fulltTillstånd(int antal) {
 void BM_SynkTillstandSpara(benchmark::State &state) {
     const int antal = int(state.range(0));
     const Synk::Synktillstånd t = fulltTillstånd(antal);
+    // The record with id i + 1 stands at place i of the file.
     const auto ordning = [](PostId id) { return int(id) - 1; };
     QTemporaryDir mapp;
     const QString regfil = mapp.filePath(QStringLiteral("full.rgr"));
@@ -220,13 +233,14 @@ void BM_SynkTillstandLas(benchmark::State &state) {
     QTemporaryDir mapp;
     const QString regfil = mapp.filePath(QStringLiteral("full.rgr"));
     qputenv("XDG_DATA_HOME", mapp.path().toUtf8());
+    // The record with id i + 1 stands at place i of the file.
     const auto ordning = [](PostId id) { return int(id) - 1; };
     if (!Synk::Synkfil::skriv(regfil, "hash", fulltTillstånd(antal), ordning)) {
         state.SkipWithError("the state could not be written");
         return;
     }
     for (auto _ : state) {
-        const auto t = Synk::Synkfil::läs(regfil, "hash", [](int position) { return PostId(position + 1); });
+        const auto t = Synk::Synkfil::läs(regfil, "hash", [](int plats) { return PostId(plats + 1); });
         if (!t || int(t->kort.size()) != antal)
             state.SkipWithError("the state did not read back");
     }

@@ -1,11 +1,15 @@
 #include "editing/laggtill.h"
 
+#include "angra/angring.h"
+#include "angra/angringstexter.h"
 #include "editing/redigering.h"
 #include "editing/redigeringstexter.h"
 #include "kontakter/core/personnummer.h"
+#include "kontakter/core/teckenbyte.h"
 #include "platform/kontroller.h"
 #include "platform/procedurer.h"
 #include "platform/typsnitt.h"
+#include "register/cp1252.h"
 #include "register/twips.h"
 #include "register/variabler.h"
 #include "register/visning.h"
@@ -19,6 +23,10 @@
 #include <QPushButton>
 #include <QToolTip>
 #include <QValidator>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -43,31 +51,60 @@ int gräns(int ruta) {
 // shown as a display copy.
 constexpr qsizetype StörstaRedigerbara = 100000;
 
-// Turns down any text with a character that the register file cannot hold,
-// typed, pasted or dropped, and remembers which one. Nothing is changed into
-// something else.
+// What the user may type, paste or drop into a box: only what the register
+// file can store. A letter outside its code page becomes its nearest letter
+// by the import's rule ("Ł" becomes "L", "ř" "r"), and the box says so; only a
+// character without a near letter (an emoji, another script) or a line break
+// is turned down, and the box remembers which.
+// The character at i: one code unit, or two for a surrogate pair.
+QString tecknet(const QString &text, qsizetype i) {
+    return text.mid(i, text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1);
+}
+
+// The first character from i on that has no near letter in the code page.
+QString utanNära(const QString &text, qsizetype i) {
+    for (qsizetype j = i; j < text.size();) {
+        const QString c = tecknet(text, j);
+        if (Cp1252::förstaOkodbara(c) >= 0 && Teckenbyte::tillCp1252(c).text == QStringLiteral("?"))
+            return c;
+        j += c.size();
+    }
+    return tecknet(text, i);
+}
+
 class Lagringsbar : public QValidator {
 public:
     using QValidator::QValidator;
 
-    State validate(QString &text, int &) const override {
-        const qsizetype i = förstaOlagrbara(text);
+    State validate(QString &text, int &pos) const override {
+        qsizetype i = förstaOlagrbara(text);
         if (i < 0)
             return Acceptable;
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            m_avvisat = QStringLiteral("\n");
-        else if (c.isHighSurrogate() && i + 1 < text.size())
-            m_avvisat = text.mid(i, 2);
-        else
-            m_avvisat = QString(c);
-        return Invalid;
+        for (qsizetype j = i; j < text.size(); ++j)
+            if (text.at(j) == QLatin1Char('\r') || text.at(j) == QLatin1Char('\n')) {
+                m_avvisat = QStringLiteral("\n");
+                return Invalid;
+            }
+        const Teckenbyte::Resultat nära = Teckenbyte::tillCp1252(text);
+        if (nära.text.count(QLatin1Char('?')) > text.count(QLatin1Char('?'))) {
+            m_avvisat = utanNära(text, i);
+            return Invalid;
+        }
+        const QString c = tecknet(text, i);
+        if (const QString blev = Teckenbyte::tillCp1252(c).text; !blev.isEmpty())
+            m_ersatt = {c, blev};
+        pos = std::clamp<int>(pos - int(text.size() - nära.text.size()), 0, int(nära.text.size()));
+        text = nära.text;
+        return Acceptable;
     }
 
     QString avvisat() const { return m_avvisat; }
+    // The first character that became another since last asked, and what it became.
+    std::optional<std::pair<QString, QString>> taErsatt() const { return std::exchange(m_ersatt, std::nullopt); }
 
 private:
     mutable QString m_avvisat;
+    mutable std::optional<std::pair<QString, QString>> m_ersatt;
 };
 
 struct Ramdata {
@@ -132,6 +169,10 @@ Läggtill::Läggtill(Plattform &plattform, Variabler &v, QWidget *ägare)
             BehallSkiftlage(ruta);
         ruta->installEventFilter(this);
         connect(ruta, &QLineEdit::inputRejected, this, [this, i] { visaAvvisat(i); });
+        connect(ruta, &QLineEdit::textEdited, this, [this, i, validator] {
+            if (const auto ersatt = validator->taErsatt())
+                visaErsatt(i, ersatt->first, ersatt->second);
+        });
     }
 
     // The note under the identity number, from its label's left edge to the
@@ -264,6 +305,11 @@ void Läggtill::visaAvvisat(int index) {
     QApplication::beep();
 }
 
+void Läggtill::visaErsatt(int index, const QString &tecken, const QString &blev) {
+    QLineEdit *ruta = Info[index];
+    QToolTip::showText(ruta->mapToGlobal(QPoint(0, ruta->height())), Redigeringstexter::Ersatt(tecken, blev), ruta);
+}
+
 void Läggtill::KnappOk_Click() {
     const Post post = Infotabell::postFrånRutor(värden());
     for (QLineEdit *r : Info)
@@ -271,8 +317,11 @@ void Läggtill::KnappOk_Click() {
             r->setText(Tomt());
     Variabler &v = m_v;
     if (v.Redigerar == -1) {
-        if (v.RedigeraIndex >= 0 && v.RedigeraIndex < v.PostLista.antalPlatser())
+        if (v.RedigeraIndex >= 0 && v.RedigeraIndex < v.PostLista.antalPlatser()) {
+            Angring::Läge före = Angring::läge(v.PostLista, {v.RedigeraIndex});
             v.PostLista.sättPost(v.RedigeraIndex, post);
+            Angring::ändra(v.PostLista, Angringstexter::Ändring, std::move(före));
+        }
     } else {
         const int plats = v.PostLista.LedigPlats();
         if (plats < 0) {
@@ -281,6 +330,7 @@ void Läggtill::KnappOk_Click() {
             return;
         }
         v.PostLista.sättPost(plats, post);
+        Angring::ändra(v.PostLista, Angringstexter::NyPost, Angring::fria({plats}));
     }
     accept();
 }

@@ -53,6 +53,8 @@ protected:
 private:
     void visaAvvisat(int index);
     void prövaPersonnummer();
+    // The note that a letter became its nearest one the register can store.
+    void visaErsatt(int index, const QString &tecken, const QString &blev);
 
     Plattform &m_plattform;
     Variabler &m_v;

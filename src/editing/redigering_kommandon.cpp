@@ -1,5 +1,7 @@
 #include "editing/redigering.h"
 
+#include "angra/angring.h"
+#include "angra/angringstexter.h"
 #include "editing/core/utskrift.h"
 #include "editing/laggtill.h"
 #include "editing/redigeringstexter.h"
@@ -70,7 +72,9 @@ void TaBortValdPost(Plattform &plattform, Variabler &v, Listval &lista, QWidget 
     const std::vector<int> ordning = lista.platserIListordning();
     const auto var = std::find(ordning.begin(), ordning.end(), *plats);
     const int rad = var == ordning.end() ? 0 : int(var - ordning.begin());
+    Angring::Läge före = Angring::läge(v.PostLista, {*plats});
     v.PostLista.taBort(*plats);
+    Angring::ändra(v.PostLista, Angringstexter::Borttagning, std::move(före));
     const std::vector<int> kvar = lista.platserIListordning();
     if (!kvar.empty())
         lista.väljPlats(kvar[size_t(std::min(rad, int(kvar.size()) - 1))]);

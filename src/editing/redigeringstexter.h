@@ -26,6 +26,11 @@ inline const QString RamAnteckningar = QStringLiteral("Anteckningar");
 inline QString KanInteSparas(const QString &tecken) {
     return QStringLiteral("Tecknet \u201D%1\u201D kan inte sparas i registret.").arg(tecken);
 }
+// A letter the register cannot store, typed or pasted, and the letter it became.
+inline QString Ersatt(const QString &tecken, const QString &blev) {
+    return QStringLiteral("Tecknet \u201D%1\u201D kan inte sparas i registret och blev \u201D%2\u201D.")
+        .arg(tecken, blev);
+}
 inline const QString RadbrytningKanInteSparas = QStringLiteral("Radbrytningar kan inte sparas i registret.");
 inline QString HögstTecken(int antal) { return QStringLiteral("Rutan rymmer högst %1 tecken.").arg(antal); }
 inline const QString KanInteÄndrasHär =

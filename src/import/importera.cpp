@@ -1,6 +1,9 @@
 #include "import/importera.h"
 
+#include "angra/angring.h"
+#include "angra/angringstexter.h"
 #include "dubbletter/core/matchning.h"
+
 #include "editing/redigering.h"
 #include "kontakter/core/kontaktfil.h"
 #include "platform/kontroller.h"
@@ -328,6 +331,7 @@ void Importera::ImportEn_Click() {
     // A copy of the record goes into the slot and its line into the main
     // list, whose count panel follows the table.
     tabell.sättPost(plats, ImportPoster[size_t(i)]);
+    Angring::ändra(tabell, Angringstexter::Import, Angring::fria({plats}));
     berättaOmÄndringar({i});
 }
 
@@ -368,13 +372,21 @@ void Importera::ImportAlla_Click() {
     index.resize(poster.size());
     // In list order, each into the lowest free slot. A register that fills up
     // keeps what fitted and says so once.
-    const PostId förstaNya = m_v.PostLista.nästaId();
-    const int tillagda = m_v.PostLista.läggTillAlla(poster);
+    // The new records are those with the ids handed out from here on: one step for all of them.
+    RecordTable &tabell = m_v.PostLista;
+    const PostId förstaNya = tabell.nästaId();
+    const int tillagda = tabell.läggTillAlla(poster);
+    std::vector<int> nya;
+    nya.reserve(size_t(tillagda));
+    for (int plats = 0; plats < tabell.antalPlatser() && tillagda > 0; ++plats)
+        if (tabell.id(plats) >= förstaNya)
+            nya.push_back(plats);
+    Angring::ändra(tabell, Angringstexter::Import, Angring::fria(nya));
     index.resize(size_t(tillagda));
     QStringList stycken;
-    const int nya = int(träffar.size()) - fannsRedan;
-    if (const int utelämnade = nya - tillagda; utelämnade > 0)
-        stycken << Importeratexter::FulltRegister(utelämnade, nya);
+    const int listadeNya = int(träffar.size()) - fannsRedan;
+    if (const int utelämnade = listadeNya - tillagda; utelämnade > 0)
+        stycken << Importeratexter::FulltRegister(utelämnade, listadeNya);
     if (fannsRedan > 0)
         stycken << Importeratexter::FannsRedan(fannsRedan);
     if (const int liknar = tillagda > 0 ? Matchning::liknarBefintliga(m_v.PostLista, förstaNya) : 0)

@@ -1,5 +1,6 @@
 #include "mainwindow/interface.h"
 
+#include "angra/angring.h"
 #include "grund/atomiskfil.h"
 #include "grund/logg.h"
 #include "mainwindow/fonsterlage.h"
@@ -12,6 +13,7 @@
 #include "register/texter.h"
 #include "register/twips.h"
 #include "settings/installningar.h"
+#include "settings/senaste.h"
 #include "settings/utseende.h"
 #include "synkfonster/synkfonster.h"
 
@@ -30,6 +32,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
+#include <QUndoStack>
 
 #include <functional>
 
@@ -72,9 +75,22 @@ public:
     using QTreeView::QTreeView;
     bool tangenttryck = false;
     std::function<void(const QModelIndex &)> högerval;
+    // Delete, and Enter or Return, on a selected item: the commands the
+    // menu's own keys run.
+    std::function<void()> taBort, redigera;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override {
+        const bool utan = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool vald = selectionModel()->hasSelection();
+        if (utan && vald && e->key() == Qt::Key_Delete && taBort) {
+            taBort();
+            return;
+        }
+        if (utan && vald && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && redigera) {
+            redigera();
+            return;
+        }
         tangenttryck = true;
         QTreeView::keyPressEvent(e);
         tangenttryck = false;
@@ -135,6 +151,11 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     TextRight->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextRight->setFont(Fastbreddstypsnitt());
 
+    // Tab and Shift+Tab go between the list and the pane; the pane reads Tab as a move, not a character.
+    TextRight->setTabChangesFocus(true);
+    TextRight->setFocusPolicy(Qt::StrongFocus);
+    Lista->setTabKeyNavigation(false);
+
     Paneler = new Panelyta(Lista, TextRight);
     setCentralWidget(Paneler);
 
@@ -144,6 +165,13 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
 
     connect(Lista, &QTreeView::clicked, this, [this](const QModelIndex &i) { Lista_ItemClick(i); });
     lista->högerval = [this](const QModelIndex &i) { Lista_ItemClick(i); };
+    lista->taBort = [this] { findChild<QAction *>(QStringLiteral("MnuTabort"))->trigger(); };
+    lista->redigera = [this] { findChild<QAction *>(QStringLiteral("MnuÄndra"))->trigger(); };
+    // A double-click on an item edits it, as Enter does.
+    connect(Lista, &QTreeView::doubleClicked, this, [this, lista](const QModelIndex &i) {
+        if (i.isValid())
+            lista->redigera();
+    });
     connect(Lista->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, lista](const QModelIndex &i) {
                 if (lista->tangenttryck && !m_kodVäljer && i.isValid())
@@ -264,6 +292,19 @@ void Interface::VisaDetaljer(qint16 index) { TextRight->setPlainText(förVisning
 
 void Interface::MnuRensa_Click() { TextRight->clear(); }
 
+void Interface::ångraSteg(bool ångra) {
+    QUndoStack &historik = Angring::historik(v.PostLista);
+    if (ångra ? !historik.canUndo() : !historik.canRedo())
+        return;
+    ångra ? historik.undo() : historik.redo();
+    for (int plats : Angring::senastePlatser(v.PostLista))
+        if (v.PostLista.radFörPlats(plats) >= 0) {
+            väljPlats(plats);
+            Lista->scrollTo(Lista->currentIndex());
+            return;
+        }
+}
+
 void Interface::läsInställningar() {
     LasInstallningar(p, v);
     tillämpaUtseende();
@@ -307,6 +348,8 @@ bool Interface::läsRegister(const QString &sökväg, QString &orsak) {
     v.PostLista.läsInLager(std::move(*lager));
     qCDebug(loggRegister).noquote().nospace()
         << "opened " << sökväg << " (" << v.AntalPoster() << " records, " << data->size() << " bytes)";
+    Angring::glöm(v.PostLista);
+    kommIhåg(sökväg);
     SynkRegisterÖppnat(v, *data);
     uppdateraTitel();
     uppdateraAntal();
@@ -365,9 +408,11 @@ bool Interface::SparaRegister() {
     }
     qCDebug(loggRegister).noquote().nospace() << "saved " << v.AktuellFil << " (" << v.AntalPoster() << " records)";
     v.PostLista.markeraSparad();
+    Angring::sparad(v.PostLista);
     v.Stämpel = Filstämpel::av(v.AktuellFil);
     SynkRegisterSparat(p, v, data, this);
     uppdateraTitel();
+    kommIhåg(v.AktuellFil);
     for (const auto &krok : m_efterSparning)
         krok(v.AktuellFil);
     return true;
@@ -390,6 +435,7 @@ void Interface::MnuNytt_Click() {
         return;
     v.AktuellFil.clear();
     v.PostLista.återställ();
+    Angring::glöm(v.PostLista);
     SynkRegisterÖppnat(v, {});
     uppdateraTitel();
     uppdateraAntal();
@@ -412,6 +458,17 @@ void Interface::MnuÖppna_Click() {
     QString orsak;
     if (!läsRegister(dialog.FileName, orsak))
         öppningsfel(dialog.FileName, orsak);
+}
+
+void Interface::öppnaSenaste(const QString &sökväg) {
+    // As "Öppna..." with this file chosen: the same question first, and a
+    // file that cannot be read leaves the open register as it was.
+    const bool namnlös = v.AktuellFil.isEmpty();
+    if (v.AntalPoster() > 0 && (namnlös || v.PostLista.ändrad()) && !sparaFörst())
+        return;
+    QString orsak;
+    if (!läsRegister(sökväg, orsak))
+        öppningsfel(sökväg, orsak);
 }
 
 void Interface::MnuSpara_Click() { spara(); }
@@ -450,6 +507,8 @@ bool Interface::QueryUnload() {
     if (svar == Plattform::Svar::Ja && spara() == Sparning::Misslyckad)
         return false;
     SparaInstallningar(p, v, this);
+    if (m_senasteLäst)
+        Senaste::spara(p, m_senaste);
     SparaFonsterlage(p, *this, *Paneler, *Lista);
     m_avslutar = true;
     p.avsluta();

@@ -89,6 +89,18 @@ private:
     void MnuSparasom_Click();
     void MnuAvsluta_Click();
     void MnuRensa_Click();
+    // Undoes the last step (true) or does the undone one again (false), and
+    // selects the first record the step put back.
+    void ångraSteg(bool ångra);
+
+    // The registers opened or saved last, read from the settings when first needed.
+    QStringList &senaste();
+    // A register was opened or saved: it goes first in the list, which is stored.
+    void kommIhåg(const QString &sökväg);
+    // The "Senaste registren" menu as the list stands, a missing file dimmed.
+    void byggSenaste();
+    // A register of the list is opened as "Öppna..." opens the file chosen.
+    void öppnaSenaste(const QString &sökväg);
 
     Sparning sparaSom();
     // "Vill du spara registret först?": false when the command is to stop
@@ -130,6 +142,9 @@ private:
 
     // The list's pop-up menu and the detail pane's.
     QMenu *MnuRegister = nullptr, *MnuUppgift = nullptr;
+    QMenu *MnuSenaste = nullptr;
+    QStringList m_senaste;
+    bool m_senasteLäst = false;
     // The menu item that each toolbar key runs.
     QHash<QString, QAction *> m_knappåtgärder;
 

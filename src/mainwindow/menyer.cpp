@@ -1,5 +1,7 @@
 #include "mainwindow/interface.h"
 
+#include "angra/angring.h"
+#include "angra/angringstexter.h"
 #include "dubbletter/dubbletter.h"
 #include "editing/redigering.h"
 #include "fodelsedagar/fodelsedagar.h"
@@ -13,16 +15,19 @@
 #include "register/twips.h"
 #include "search/sok.h"
 #include "settings/installningar.h"
+#include "settings/senaste.h"
 #include "synkfonster/synkfonster.h"
 #include "synkfonster/synkning.h"
 #include "utskrift/utskriftsdialog.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoStack>
 
 // One row of the table that builds the menus, their shortcuts and pictures,
 // and the toolbar.
@@ -49,6 +54,8 @@ struct Interface::Menypunkt {
     Bild bild;
     Knapp knapp;
     void (*kommando)(Interface &) = nullptr;
+    // A second shortcut beside the first, which is the one the menu shows.
+    QKeyCombination extra = QKeyCombination(Qt::Key_unknown);
 };
 
 // Every command of the main window, in the order of the menus. A new command
@@ -98,6 +105,11 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         {M::Arkiv, u"MnuAvsluta", u"&Avsluta", Qt::CTRL | Qt::Key_Q, {u"application-exit", u"IkonAvsluta"}, {},
          [](Interface &h) { h.MnuAvsluta_Click(); }},
 
+        {M::Register, u"MnuÅngra", u"&Ångra", Qt::CTRL | Qt::Key_Z, {}, {},
+         [](Interface &h) { h.ångraSteg(true); }},
+        {M::Register, u"MnuGörOm", u"&Gör om", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, {}, {},
+         [](Interface &h) { h.ångraSteg(false); }},
+        streck(M::Register, u"MnuÅngraStreck"),
         {M::Register, u"MnuAdd", u"&Ny post...", Qt::CTRL | Qt::Key_A, {u"contact-new", u"IkonNypost"},
          {5, u"NYPOST", u"Ny post", {u"contact-new", u"NYPOST"}}, [](Interface &h) { LäggTillPost(h.p, h.v, &h); }},
         {M::Register, u"MnuÄndra", u"&Redigera post...", Qt::CTRL | Qt::Key_R, {},
@@ -112,7 +124,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { VisaFödelsedagar(h.p, h.v, h, &h); }},
         {M::Register, u"MnuSkrivut", u"S&kriv ut post", Qt::CTRL | Qt::Key_F2, {},
          {9, u"SKRIVUT", u"Skriv ut vald post", {u"document-print", u"SKRIVUT"}},
-         [](Interface &h) { SkrivUtValdPost(h.p, h.v, h, &h); }},
+         [](Interface &h) { SkrivUtValdPost(h.p, h.v, h, &h); }, Qt::CTRL | Qt::Key_P},
         streck(M::Register, u"MnuRegisterStreck"),
         {M::Register, u"MnuVisaHemsida", u"&Visa hemsida...", Qt::CTRL | Qt::Key_V, {},
          {12, u"HEMSIDA", u"Visa hemsida", {u"applications-internet", u"HEMSIDA"}},
@@ -197,7 +209,10 @@ void Interface::byggMenyer() {
         QAction *a = meny->addAction(text(m.text));
         a->setObjectName(text(m.namn));
         if (m.kort.key() != Qt::Key_unknown) {
-            a->setShortcut(QKeySequence(m.kort));
+            QList<QKeySequence> kort{QKeySequence(m.kort)};
+            if (m.extra.key() != Qt::Key_unknown)
+                kort << QKeySequence(m.extra);
+            a->setShortcuts(kort);
             a->setShortcutContext(Qt::WindowShortcut);
         }
         const QIcon ikon = bild(m.bild.tema, m.bild.eget);
@@ -208,6 +223,28 @@ void Interface::byggMenyer() {
         if (m.knapp.nyckel)
             m_knappåtgärder.insert(text(m.knapp.nyckel), a);
     }
+    // The registers opened last, in "Arkiv" before its closing separator and "Avsluta".
+    MnuSenaste = new QMenu(Senastetexter::Meny, menyer[Menypunkt::Arkiv]);
+    MnuSenaste->setObjectName(QStringLiteral("MnuSenaste"));
+    menyer[Menypunkt::Arkiv]->insertMenu(findChild<QAction *>(QStringLiteral("MnuArkivStreck")), MnuSenaste);
+    connect(MnuSenaste, &QMenu::aboutToShow, this, [this] { byggSenaste(); });
+
+    // Undo and redo are named by their step, and dimmed with the bare word when there is none.
+    QUndoStack &historik = Angring::historik(v.PostLista);
+    QAction *ångra = findChild<QAction *>(QStringLiteral("MnuÅngra"));
+    QAction *görOm = findChild<QAction *>(QStringLiteral("MnuGörOm"));
+    auto uppdatera = [&historik, ångra, görOm] {
+        const auto sätt = [](QAction *a, const QString &ord, bool kan, const QString &steg) {
+            a->setEnabled(kan);
+            a->setText(kan ? ord + QLatin1Char(' ') + steg : ord);
+        };
+        sätt(ångra, Angringstexter::Ångra, historik.canUndo(), historik.undoText());
+        sätt(görOm, Angringstexter::GörOm, historik.canRedo(), historik.redoText());
+    };
+    connect(&historik, &QUndoStack::indexChanged, this, uppdatera);
+    connect(&historik, &QUndoStack::cleanChanged, this, uppdatera);
+    uppdatera();
+
     // Copying is offered while the pane has a selection, selecting all while it has text.
     connect(MnuUppgift, &QMenu::aboutToShow, this, [this] {
         for (QAction *a : MnuUppgift->actions()) {
@@ -261,4 +298,43 @@ void Interface::Toolbar_ButtonClick(const QString &nyckel) {
 Synkvärd Interface::synkvärd() {
     return {[this] { return spara() == Sparning::Sparad; },
             [this](const QString &text) { StatusBar->showMessage(text, 15000); }};
+}
+
+QStringList &Interface::senaste() {
+    if (!m_senasteLäst) {
+        m_senaste = Senaste::läs(p);
+        m_senasteLäst = true;
+    }
+    return m_senaste;
+}
+
+void Interface::kommIhåg(const QString &sökväg) {
+    const QStringList ny = Senaste::med(senaste(), sökväg);
+    if (ny == m_senaste)
+        return;
+    m_senaste = ny;
+    byggSenaste();
+}
+
+void Interface::byggSenaste() {
+    MnuSenaste->clear();
+    const QStringList &lista = senaste();
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const QString sökväg = lista[i];
+        QString visad = sökväg;
+        visad.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *a = MnuSenaste->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(visad));
+        a->setObjectName(QStringLiteral("MnuSenaste%1").arg(i + 1));
+        a->setEnabled(QFileInfo(sökväg).isFile());
+        connect(a, &QAction::triggered, this, [this, sökväg] { öppnaSenaste(sökväg); });
+    }
+    if (!lista.isEmpty())
+        MnuSenaste->addSeparator();
+    QAction *töm = MnuSenaste->addAction(Senastetexter::Töm);
+    töm->setObjectName(QStringLiteral("MnuTömSenaste"));
+    töm->setEnabled(!lista.isEmpty());
+    connect(töm, &QAction::triggered, this, [this] {
+        m_senaste.clear();
+        byggSenaste();
+    });
 }

@@ -335,6 +335,103 @@ int RecordTable::läggTillAlla(const std::vector<Post> &poster) {
     return int(nya.size());
 }
 
+void RecordTable::taBortAlla(const std::vector<int> &platser) {
+    std::vector<int> rader;
+    rader.reserve(platser.size());
+    for (int plats : platser)
+        if (plats >= 0 && plats < antalPlatser() && m_radFörPlats[size_t(plats)] >= 0)
+            rader.push_back(m_radFörPlats[size_t(plats)]);
+    std::sort(rader.begin(), rader.end());
+    rader.erase(std::unique(rader.begin(), rader.end()), rader.end());
+    // One block of rows is one removal; rows here and there are one reset,
+    // which the sorted list answers by sorting once.
+    const bool iEtt = rader.empty() || size_t(rader.back() - rader.front() + 1) == rader.size();
+    if (!rader.empty() && iEtt)
+        beginRemoveRows({}, rader.front(), rader.back());
+    else if (!rader.empty())
+        beginResetModel();
+    for (int plats : platser) {
+        if (plats < 0 || plats >= antalPlatser())
+            continue;
+        m_lager.töm(plats);
+        for (auto &n : m_nyckelnummer)
+            n[size_t(plats)] = -1;
+        sättId(plats, 0);
+        m_radFörPlats[size_t(plats)] = -1;
+    }
+    if (!rader.empty()) {
+        std::erase_if(m_rader, [this](int plats) { return m_radFörPlats[size_t(plats)] < 0; });
+        for (size_t r = size_t(rader.front()); r < m_rader.size(); ++r)
+            m_radFörPlats[size_t(m_rader[r])] = int(r);
+        if (iEtt)
+            endRemoveRows();
+        else
+            endResetModel();
+    }
+    m_ändrad = true;
+}
+
+void RecordTable::sättAlla(const std::vector<Insättning> &var, const std::function<void(size_t, Post &)> &post) {
+    std::vector<size_t> giltiga;
+    giltiga.reserve(var.size());
+    std::vector<int> flyttade;
+    int högsta = -1;
+    for (size_t n = 0; n < var.size(); ++n) {
+        const Insättning &in = var[n];
+        if (in.id == 0 || in.id >= m_nästaId || in.plats < 0 || in.plats >= MaxPlatser)
+            continue;
+        giltiga.push_back(n);
+        högsta = std::max(högsta, in.plats);
+        const int förra = platsFörId(in.id);
+        if (förra >= 0 && förra != in.plats)
+            flyttade.push_back(förra);
+    }
+    if (giltiga.empty())
+        return;
+    // The id is each record's alone: a slot that held it before is freed.
+    if (!flyttade.empty())
+        taBortAlla(flyttade);
+    while (antalPlatser() <= högsta) {
+        m_lager.läggTill();
+        m_id.push_back(0);
+        m_radFörPlats.push_back(-1);
+        for (auto &n : m_nyckelnummer)
+            n.push_back(-1);
+    }
+    std::vector<int> nya;
+    int förstaÄndrade = AntalPoster(), sistaÄndrade = -1;
+    Post p;
+    for (size_t n : giltiga) {
+        const int plats = var[n].plats;
+        post(n, p);
+        sättId(plats, var[n].id);
+        m_lager.sätt(plats, p);
+        sättNycklar(plats, p.Efternamn, p.Förnamn);
+        const int rad = m_radFörPlats[size_t(plats)];
+        if (rad >= 0) {
+            förstaÄndrade = std::min(förstaÄndrade, rad);
+            sistaÄndrade = std::max(sistaÄndrade, rad);
+        } else {
+            nya.push_back(plats);
+        }
+    }
+    m_ändrad = true;
+    if (sistaÄndrade >= 0)
+        emit dataChanged(index(förstaÄndrade, 0), index(sistaÄndrade, 1));
+    if (nya.empty())
+        return;
+    // New rows go at the end, all in one change; the sorting proxy sorts once.
+    std::sort(nya.begin(), nya.end());
+    nya.erase(std::unique(nya.begin(), nya.end()), nya.end());
+    const int första = AntalPoster();
+    beginInsertRows({}, första, första + int(nya.size()) - 1);
+    for (int plats : nya) {
+        m_radFörPlats[size_t(plats)] = int(m_rader.size());
+        m_rader.push_back(plats);
+    }
+    endInsertRows();
+}
+
 int RecordTable::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : AntalPoster(); }
 
 int RecordTable::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : 2; }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <array>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // The open register: a table of slots, reused when a record is deleted, and at
@@ -56,6 +57,25 @@ public:
     // Adds each record to the lowest free slot, in order, as one change of the
     // list. Stops when the table is full; returns how many were added.
     int läggTillAlla(const std::vector<Post> &poster);
+
+    // Many slots at once, each announced to the list in one change, so that a
+    // step of many records (an import undone and done again) takes no longer
+    // than reading them: frees the slots as taBort does.
+    void taBortAlla(const std::vector<int> &platser);
+    // Stores a record in each slot with its id, as sättPost with an id does
+    // (a slot past the end is made first, an id held by another slot moves
+    // from it, an id never handed out is left out). The n-th record is asked
+    // for from post(n, ut) when it is stored, into the same ut each time, so
+    // that many records need not be held as texts at once.
+    struct Insättning {
+        int plats = 0;
+        PostId id = 0;
+    };
+    void sättAlla(const std::vector<Insättning> &var, const std::function<void(size_t n, Post &ut)> &post);
+    // Marks the register changed or unchanged since it was last saved without
+    // touching a record: the undo history knows when the records are those of
+    // the file again.
+    void sättÄndrad(bool ändrad) { m_ändrad = ändrad; }
 
     int antalPlatser() const { return m_lager.antal(); }
     int övreGräns() const { return antalPlatser() - 1; }

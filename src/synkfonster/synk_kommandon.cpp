@@ -1,5 +1,7 @@
 #include "synkfonster/synkfonster.h"
 
+#include "angra/angring.h"
+#include "angra/angringstexter.h"
 #include "platform/plattform.h"
 #include "register/texter.h"
 #include "register/variabler.h"
@@ -17,8 +19,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <limits>
+#include <memory>
 
 namespace Synkning {
 
@@ -27,8 +32,66 @@ Läge &läge() {
     return l;
 }
 
+namespace {
+
+// Undoing a sync is a change of the user's, which the next sync sends: a
+// record it deleted because the server had deleted it comes back with its id,
+// and gets back the card it had (its photo and the properties the register
+// has no field for), counted as changed here. A change wins over a deletion,
+// so the next sync makes the card again.
+struct Kortåterställning {
+    std::vector<Synk::Kortpost> förra; // the cards of the records the sync changed or deleted, as before it
+    std::vector<QString> insatta;      // the hrefs put back by the last undo
+
+    void operator()(RecordTable &tabell, bool ångrad) {
+        auto &t = läge().tillstånd;
+        if (!t)
+            return;
+        if (!ångrad) {
+            std::erase_if(t->kort, [this](const Synk::Kortpost &k) {
+                return std::find(insatta.begin(), insatta.end(), k.href) != insatta.end();
+            });
+            insatta.clear();
+            return;
+        }
+        QSet<PostId> parade;
+        QSet<QString> kända;
+        for (const Synk::Kortpost &k : t->kort) {
+            parade.insert(k.post);
+            kända.insert(k.href);
+        }
+        for (Synk::Kortpost k : förra) {
+            if (parade.contains(k.post) || kända.contains(k.href) || tabell.platsFörId(k.post) < 0)
+                continue;
+            k.hash.clear();
+            insatta.push_back(k.href);
+            t->kort.push_back(std::move(k));
+        }
+    }
+};
+
+} // namespace
+
 Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &resultat) {
     Synk::Synktillstånd t = resultat.tillstånd;
+    // What the slots the sync changes hold now, and the slots that hold an id
+    // the sync moves, for the undo step.
+    std::vector<int> berörda = resultat.ändradePlatser;
+    for (const int plats : resultat.ändradePlatser)
+        if (size_t(plats) < resultat.ider.size())
+            if (const int förra = tabell.platsFörId(resultat.ider[size_t(plats)]); förra >= 0 && förra != plats)
+                berörda.push_back(förra);
+    std::sort(berörda.begin(), berörda.end());
+    berörda.erase(std::unique(berörda.begin(), berörda.end()), berörda.end());
+    Angring::Läge före = Angring::läge(tabell, berörda);
+    auto återställning = std::make_shared<Kortåterställning>();
+    if (const auto &förra = läge().tillstånd) {
+        QSet<PostId> ider(före.ider.begin(), före.ider.end());
+        for (const Synk::Kortpost &k : förra->kort)
+            if (k.post != 0 && ider.contains(k.post))
+                återställning->förra.push_back(k);
+    }
+
     // The ids the sync handed out are the table's from now on.
     tabell.reserveraIdTill(resultat.nästaId);
     for (const int plats : resultat.ändradePlatser) {
@@ -49,6 +112,8 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
     for (Synk::Kortpost &k : t.kort)
         if (tabell.platsFörId(k.post) < 0)
             k.post = 0;
+    Angring::ändra(tabell, Angringstexter::Synkronisering, std::move(före),
+                   [&tabell, återställning](bool ångrad) { (*återställning)(tabell, ångrad); });
     return t;
 }
 

@@ -146,7 +146,14 @@ inst=$(vanta_fonster '^Inställningar$')
 tangenter "$inst" alt+o
 vanta_stangt '^Inställningar$'
 avsluta_nej
-cmp -s "$INI" "$HOME/efter_forsta.ini" || { diff "$HOME/efter_forsta.ini" "$INI" >&2; fel "F1 did not show the stored values"; }
+# The settings and the window's place as the first run stored them; beside
+# them now the recent registers, the favourite that this run opened first.
+for s in '[Inst%E4llningar]' '[F%F6nster]'; do
+  [ "$(sektion "$s" "$INI")" = "$(sektion "$s" "$HOME/efter_forsta.ini")" ] \
+    || { diff "$HOME/efter_forsta.ini" "$INI" >&2; fel "F1 did not show the stored values"; }
+done
+grep -qxF "Fil1=$FAV" <<<"$(sektion '[Senaste]' "$INI")" || fel "the recent registers do not start with the favourite"
+cp "$INI" "$HOME/efter_andra.ini"
 
 # --- Third start: changes, Cancel on closing, then killed. The store keeps
 # the values of the earlier run.
@@ -167,6 +174,6 @@ xdotool search --onlyvisible --name '^Vikanto7 - ' >/dev/null || fel "Cancel on 
 kill -KILL "$PPID_VIKANTO"
 wait "$PPID_VIKANTO" 2>/dev/null || true
 PPID_VIKANTO=
-cmp -s "$INI" "$HOME/efter_forsta.ini" || { diff "$HOME/efter_forsta.ini" "$INI" >&2; fel "a killed run changed the store"; }
+cmp -s "$INI" "$HOME/efter_andra.ini" || { diff "$HOME/efter_andra.ini" "$INI" >&2; fel "a killed run changed the store"; }
 
 echo "e2e installningar: ok"

@@ -330,30 +330,39 @@ private slots:
         QCOMPARE(v->PostLista.post(0).Notering1.size(), 1000);
     }
 
-    void charactersTheFileCannotHoldAreTurnedDown() {
+    // A letter outside the code page becomes its nearest letter, typed or
+    // pasted, and the box says so; what has no near letter, and a line
+    // break, are turned down as a whole.
+    void charactersTheFileCannotHoldBecomeTheirNearestOrAreTurnedDown() {
         QVERIFY(läggTill([](Läggtill &d) {
             skriv(d.Info[0], QStringLiteral("zoë €"));
             QCOMPARE(d.Info[0]->text(), QStringLiteral("Zoë €"));
             skriv(d.Info[0], QStringLiteral("Ω"));
             QCOMPARE(d.Info[0]->text(), QStringLiteral("Zoë €"));
             QCOMPARE(QToolTip::text(), QStringLiteral("Tecknet \u201DΩ\u201D kan inte sparas i registret."));
-            // Pasting is turned down as a whole, nothing is changed into something else.
+            skriv(d.Info[0], QStringLiteral("ř"));
+            QCOMPARE(d.Info[0]->text(), QStringLiteral("Zoë €r"));
+            QCOMPARE(QToolTip::text(),
+                     QStringLiteral("Tecknet \u201Dř\u201D kan inte sparas i registret och blev \u201Dr\u201D."));
             d.Info[1]->setFocus();
             QApplication::clipboard()->setText(QStringLiteral("Łódź"));
             QTest::keyClick(d.Info[1], Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(d.Info[1]->text(), QString());
+            QCOMPARE(d.Info[1]->text(), QStringLiteral("Lódz"));
+            QCOMPARE(QToolTip::text(),
+                     QStringLiteral("Tecknet \u201DŁ\u201D kan inte sparas i registret och blev \u201DL\u201D."));
             QApplication::clipboard()->setText(QStringLiteral("rad ett\nrad två"));
             QTest::keyClick(d.Info[1], Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(d.Info[1]->text(), QString());
+            QCOMPARE(d.Info[1]->text(), QStringLiteral("Lódz"));
             QCOMPARE(QToolTip::text(), QStringLiteral("Radbrytningar kan inte sparas i registret."));
-            QApplication::clipboard()->setText(QStringLiteral("ok 😀"));
+            // A paste with one character that has no near letter is turned down whole.
+            QApplication::clipboard()->setText(QStringLiteral(" Wałęsa 😀"));
             QTest::keyClick(d.Info[1], Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(d.Info[1]->text(), QString());
+            QCOMPARE(d.Info[1]->text(), QStringLiteral("Lódz"));
             QCOMPARE(QToolTip::text(), QStringLiteral("Tecknet \u201D😀\u201D kan inte sparas i registret."));
             d.KnappOk->click();
         }));
-        QCOMPARE(v->PostLista.post(0).Förnamn, QStringLiteral("Zoë €"));
-        QCOMPARE(v->PostLista.post(0).Efternamn, QStringLiteral("-"));
+        QCOMPARE(v->PostLista.post(0).Förnamn, QStringLiteral("Zoë €r"));
+        QCOMPARE(v->PostLista.post(0).Efternamn, QStringLiteral("Lódz"));
     }
 
     // The note under the identity number says what is wrong, is read with the

@@ -642,6 +642,8 @@ private slots:
             {"MnuHjälpavsnitt", "H&jälpavsnitt...", QKeySequence()},
             {"MnuOm", "&Om programmet...", QKeySequence()},
             {"MnuRensa", "&Rensa listan", QKeySequence()},
+            {"MnuÅngra", "&Ångra", QKeySequence(QStringLiteral("Ctrl+Z"))},
+            {"MnuGörOm", "&Gör om", QKeySequence(QStringLiteral("Ctrl+Shift+Z"))},
         };
         for (const Rad &r : rader) {
             QCOMPARE(Testhjalp::åtgärd(m.fönster, r.punkt)->text(), QString::fromUtf8(r.text));
@@ -652,13 +654,22 @@ private slots:
             toppar << a->text();
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
-        // "Register" with its own entries, the birthdays, calling, "Brev till
-        // flera..." and finding duplicates after "Importera post..."; "Arkiv" with
-        // "Importera kontakter..." and the three print commands behind a separator of their own.
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 17);
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(16),
+        // Undo, redo and a separator come first, then the register's own items,
+        // the birthdays, calling, "Brev till flera..." and finding duplicates
+        // after "Importera post..."; "Arkiv" with "Importera kontakter...", the
+        // three print commands behind a separator of their own, and "Senaste
+        // registren" before the separator over "Avsluta".
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 20);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(0), Testhjalp::åtgärd(m.fönster, "MnuÅngra"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(1), Testhjalp::åtgärd(m.fönster, "MnuGörOm"));
+        QVERIFY(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(2)->isSeparator());
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(3), Testhjalp::åtgärd(m.fönster, "MnuAdd"));
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(19),
                  Testhjalp::åtgärd(m.fönster, "MnuDubbletter"));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 14);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 15);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(12),
+                 Testhjalp::meny(m.fönster, "MnuSenaste")->menuAction());
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuSenaste")->title(), QStringLiteral("Senaste &registren"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(4),
                  Testhjalp::åtgärd(m.fönster, "MnuImporteraKontakter"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(5), Testhjalp::åtgärd(m.fönster, "MnuExportera"));

@@ -8,6 +8,7 @@
 #include "testhjalp.h"
 #include "testmiljo.h"
 
+#include "angra/angring.h"
 #include "grund/atomiskfil.h"
 #include "register/postlager.h"
 #include "register/registerfil.h"
@@ -24,6 +25,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace Testhjalp;
 
@@ -366,6 +368,76 @@ private slots:
     // Ctrl+Y on a bound register: the password is asked (no secret store here),
     // the sync runs, the server's card comes into the list, the file is saved
     // and the status bar says what happened.
+    // A sync that deleted three records because another client had deleted
+    // their cards, undone: the records come back with their ids, and the
+    // next sync puts the three cards back on the server, each with its photo
+    // and the properties the register has no field for, as a change here
+    // wins over a deletion there.
+    void angrad_synk_lagger_tillbaka_korten() {
+        const QString bok = QStringLiteral("angra");
+        QVERIFY(m_server.skapaAdressbok(bok, bok));
+        const QStringList namn{QStringLiteral("Ek"), QStringLiteral("Lind"), QStringLiteral("Alm"),
+                               QStringLiteral("Rönn")};
+        for (const QString &n : namn) {
+            QByteArray kort = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + n.toUtf8() + "-uid\r\nN:" + n.toUtf8() +
+                              ";Eva;;;\r\nFN:Eva " + n.toUtf8() + "\r\n";
+            if (n != u"Rönn")
+                kort += "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\nX-EGEN:bara " + n.toUtf8() + "\r\n";
+            QCOMPARE(m_server.put(n + QStringLiteral(".vcf"), kort + "END:VCARD\r\n", bok), 201);
+        }
+        Värdmiljö m;
+        const QString fil = m_mapp.filePath(bok + QStringLiteral(".rgr"));
+        m.v.AktuellFil = fil;
+        QVERIFY(m.spara());
+        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
+        Synk::Synktillstånd t;
+        t.bindning = bunden(m_server);
+        t.bindning.adressbok = m_server.bok(bok);
+        Synkning::läge().tillstånd = t;
+        QVERIFY(synka(m));
+        RecordTable &tabell = m.v.PostLista;
+        QCOMPARE(tabell.AntalPoster(), 4);
+        std::vector<std::pair<int, PostId>> förut;
+        for (int i = 0; i < tabell.antalPlatser(); ++i)
+            if (tabell.iBruk(i))
+                förut.emplace_back(i, tabell.id(i));
+
+        for (const QString &n : namn.first(3))
+            QCOMPARE(m_server.taBort(m_server.bok(bok).path() + n + QStringLiteral(".vcf")), 200);
+        m.p.svara(Plattform::Svar::Ja); // "Servern har tagit bort 3 av 4 kontakter ..."
+        QVERIFY(synka(m));
+        QCOMPARE(tabell.AntalPoster(), 1);
+        QCOMPARE(m_server.lagrade(bok).size(), size_t(1));
+
+        QUndoStack &historik = Angring::historik(tabell);
+        QCOMPARE(historik.undoText(), QStringLiteral("synkronisering"));
+        historik.undo();
+        std::vector<std::pair<int, PostId>> nu;
+        for (int i = 0; i < tabell.antalPlatser(); ++i)
+            if (tabell.iBruk(i))
+                nu.emplace_back(i, tabell.id(i));
+        QCOMPARE(nu, förut);
+        QVERIFY(synka(m));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 3 skickade, 0 borttagna"));
+        const auto kort = m_server.lagrade(bok);
+        QCOMPARE(kort.size(), size_t(4));
+        for (const QString &n : namn.first(3)) {
+            int med = 0;
+            for (const auto &[filnamn, text] : kort)
+                if (text.contains("N:" + n.toUtf8() + ";")) {
+                    ++med;
+                    QVERIFY2(text.contains("PHOTO") && text.contains("/9j/4AAQSkZJRg==") &&
+                                 text.contains("X-EGEN:bara " + n.toUtf8()),
+                             text.constData());
+                }
+            QCOMPARE(med, 1);
+        }
+        QCOMPARE(tabell.AntalPoster(), 4);
+        QVERIFY(synka(m));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
+        QCOMPARE(m.p.oväntade, 0);
+    }
+
     void synkronisera_hela_vagen() {
         QCOMPARE(m_server.put(
                      QStringLiteral("greta.vcf"),
