@@ -399,10 +399,12 @@ RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent) : QAbstra
 bool RecordSortProxy::före(int a, int b) const {
     const int pa = m_tabell.platsFörRad(a);
     const int pb = m_tabell.platsFörRad(b);
-    const int ra = m_tabell.sortrang(pa, m_kolumn);
-    const int rb = m_tabell.sortrang(pb, m_kolumn);
-    if (ra != rb)
-        return ra < rb;
+    for (const int kolumn : {m_kolumn, 1 - m_kolumn}) {
+        const int ra = m_tabell.sortrang(pa, kolumn);
+        const int rb = m_tabell.sortrang(pb, kolumn);
+        if (ra != rb)
+            return ra < rb;
+    }
     return pa < pb;
 }
 
@@ -413,21 +415,32 @@ void RecordSortProxy::byggOmvänd() {
 }
 
 void RecordSortProxy::sortera() {
-    // A counting sort by the names' ranks, taking the slots in ascending
-    // order, so equal names keep the order of their slots: linear in the rows.
+    // Two stable counting sorts by the names' ranks: first by the other
+    // column, then by the chosen one, so equal names stand in the other
+    // name's order and names equal in both in the order of their slots.
+    // Linear in the rows.
     const int antalPlatser = m_tabell.antalPlatser();
-    std::vector<int> start(size_t(m_tabell.antalRanger()) + 1, 0);
+    std::vector<int> platser;
+    platser.reserve(size_t(m_tabell.AntalPoster()));
     for (int plats = 0; plats < antalPlatser; ++plats)
         if (m_tabell.radFörPlats(plats) >= 0)
-            ++start[size_t(m_tabell.sortrang(plats, m_kolumn)) + 1];
-    for (size_t r = 1; r < start.size(); ++r)
-        start[r] += start[r - 1];
-    m_tillKälla.resize(size_t(m_tabell.AntalPoster()));
-    for (int plats = 0; plats < antalPlatser; ++plats) {
-        const int rad = m_tabell.radFörPlats(plats);
-        if (rad >= 0)
-            m_tillKälla[size_t(start[size_t(m_tabell.sortrang(plats, m_kolumn))]++)] = rad;
-    }
+            platser.push_back(plats);
+    std::vector<int> start;
+    std::vector<int> sorterade(platser.size());
+    auto räkna = [&](const std::vector<int> &in, int kolumn, std::vector<int> &ut) {
+        start.assign(size_t(m_tabell.antalRanger()) + 1, 0);
+        for (int plats : in)
+            ++start[size_t(m_tabell.sortrang(plats, kolumn)) + 1];
+        for (size_t r = 1; r < start.size(); ++r)
+            start[r] += start[r - 1];
+        for (int plats : in)
+            ut[size_t(start[size_t(m_tabell.sortrang(plats, kolumn))]++)] = plats;
+    };
+    räkna(platser, 1 - m_kolumn, sorterade);
+    räkna(sorterade, m_kolumn, platser);
+    m_tillKälla.resize(platser.size());
+    for (size_t i = 0; i < platser.size(); ++i)
+        m_tillKälla[i] = m_tabell.radFörPlats(platser[i]);
     byggOmvänd();
 }
 

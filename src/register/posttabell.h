@@ -167,7 +167,8 @@ QString Nyckel(int plats);
 qint16 IndexFranNyckel(const QString &nyckel);
 
 // The main list's order: ascending by the chosen column, Swedish and
-// case-insensitive (Å, Ä, Ö after Z), through the table's precomputed keys.
+// case-insensitive (Å, Ä, Ö after Z), through the table's precomputed keys;
+// equal names by the other column in the same order, then by slot.
 // It sorts a permutation of the table's rows itself, so a full register
 // re-sorts in a few milliseconds and the selection stays with its record.
 class RecordSortProxy : public QAbstractProxyModel {
