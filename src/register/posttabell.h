@@ -10,6 +10,7 @@
 #include <QHash>
 #include <array>
 #include <deque>
+#include <functional>
 #include <vector>
 
 // The open register: a table of slots, reused when a record is deleted, and at
@@ -175,11 +176,24 @@ class RecordSortProxy : public QAbstractProxyModel {
     Q_OBJECT
 
 public:
+    // Whether the record in a slot is shown.
+    using Filter = std::function<bool(int plats)>;
+
     explicit RecordSortProxy(RecordTable &tabell, QObject *parent = nullptr);
 
     // Only ascending order exists.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     int sortColumn() const { return m_kolumn; }
+
+    // Shows only the records the filter lets through (an empty filter shows
+    // every record), as one reset of the list. With baraSynliga only the
+    // records shown now are asked: the caller knows the new filter lets
+    // through none of those it hides. A record added or edited later is asked
+    // when it comes.
+    void filtrera(Filter filter, bool baraSynliga = false);
+    bool filtrerad() const { return bool(m_filter); }
+    // The slots of every record in the list's order, the hidden ones included.
+    std::vector<int> allaPlatser() const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -192,17 +206,27 @@ public:
 
 private:
     bool före(int källradA, int källradB) const;
+    bool dold(int plats) const { return size_t(plats) < m_dold.size() && m_dold[size_t(plats)]; }
+    void sättDold(int plats, bool d);
+    bool visas(int plats) const { return !m_filter || m_filter(plats); }
     void sortera();
+    void byggSynliga();
     void byggOmvänd();
     void sorteraOmMedLayout();
+    void visaRad(int källrad);
+    void källaÄndrad(int första, int sista);
     void källaInfogad(int första, int sista);
     void källaSkaTasBort(int första, int sista);
     void källaBorttagen(int första, int sista);
 
     RecordTable &m_tabell;
     int m_kolumn = 0;
-    std::vector<int> m_tillKälla; // proxy row -> table row
-    std::vector<int> m_frånKälla; // table row -> proxy row
+    Filter m_filter;
+    std::vector<char> m_dold;     // slot -> hidden by the filter
+    std::vector<int> m_ordning;   // every table row, in the list's order
+    std::vector<int> m_tillKälla; // proxy row -> table row: the rows of m_ordning not hidden
+    std::vector<int> m_frånKälla; // table row -> proxy row, -1 when hidden
+    bool m_tarBortSynlig = false; // the row being removed is shown
 };
 
 // The collator every sorted list of the program uses.
