@@ -200,6 +200,70 @@ private slots:
                                             QStringLiteral("Örjan"), QStringLiteral("Adam")}));
     }
 
+    // A filter hides records but keeps the order: the rows shown are the
+    // sorted list less the hidden ones through adding one and many, editing
+    // into and out of the filter, deleting shown and hidden records, a
+    // re-sort, a new register and asking only the shown records again.
+    void filtret_doljer_men_behaller_ordningen() {
+        RecordTable t;
+        RecordSortProxy s(t);
+        QAbstractItemModelTester tester(&s, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int frågade = 0;
+        auto medB = [&](int plats) {
+            ++frågade;
+            return t.namn(plats, 0).startsWith(u'B');
+        };
+        auto stämmer = [&] {
+            std::vector<int> väntad;
+            for (int plats : s.allaPlatser())
+                if (t.namn(plats, 0).startsWith(u'B'))
+                    väntad.push_back(plats);
+            std::vector<int> lista;
+            for (int r = 0; r < s.rowCount(); ++r)
+                lista.push_back(s.index(r, 0).data(RecordTable::PlatsRoll).toInt());
+            for (int r = 0; r < t.rowCount(); ++r) {
+                const QModelIndex i = s.mapFromSource(t.index(r, 0));
+                if (i.isValid() && s.mapToSource(i).row() != r)
+                    return false;
+            }
+            return lista == väntad && int(s.allaPlatser().size()) == t.AntalPoster();
+        };
+        t.läsIn({post(QStringLiteral("Berg"), QStringLiteral("Bo")), post(QStringLiteral("Ek"), QStringLiteral("Al")),
+                 post(QStringLiteral("Bark"), QStringLiteral("Ada")),
+                 post(QStringLiteral("Alm"), QStringLiteral("Bo"))});
+        s.filtrera(medB);
+        QVERIFY(s.filtrerad());
+        QCOMPARE(kolumn(s, 0), (QStringList{QStringLiteral("Bark"), QStringLiteral("Berg")}));
+        QVERIFY(stämmer());
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("Björk"), QStringLiteral("A")));
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("Asp"), QStringLiteral("A")));
+        QVERIFY(stämmer());
+        t.sättPost(1, post(QStringLiteral("Bok"), QStringLiteral("Al")));    // joins
+        t.sättPost(0, post(QStringLiteral("Örn"), QStringLiteral("Bo")));    // leaves
+        t.sättPost(2, post(QStringLiteral("Brant"), QStringLiteral("Ada"))); // moves
+        QVERIFY(stämmer());
+        t.taBort(4); // shown
+        t.taBort(3); // hidden
+        QVERIFY(stämmer());
+        std::vector<Post> många;
+        for (int i = 0; i < 30; ++i)
+            många.push_back(post(QStringLiteral("%1%2").arg(i % 2 ? u'B' : u'C').arg(29 - i), QStringLiteral("x")));
+        t.läggTillAlla(många);
+        QVERIFY(stämmer());
+        s.sort(1);
+        QVERIFY(stämmer());
+        // Only the records shown are asked again.
+        frågade = 0;
+        s.filtrera(medB, true);
+        QCOMPARE(frågade, s.rowCount());
+        QVERIFY(stämmer());
+        t.läsIn({post(QStringLiteral("Ask"), QStringLiteral("A")), post(QStringLiteral("By"), QStringLiteral("B"))});
+        QCOMPARE(kolumn(s, 0), QStringList{QStringLiteral("By")});
+        s.filtrera({});
+        QVERIFY(!s.filtrerad());
+        QCOMPARE(s.rowCount(), 2);
+    }
+
     void lagg_till_alla_fyller_lediga_platser_och_stannar_vid_fullt() {
         RecordTable t;
         RecordSortProxy s(t);
