@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <thread>
 
 QCollator SvenskKollator() {
     QCollator k{QLocale(QLocale::Swedish, QLocale::Sweden)};
@@ -378,10 +379,13 @@ RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent) : QAbstra
     connect(&tabell, &QAbstractItemModel::modelReset, this, [this] {
         // Another register: the filter asks every record again.
         m_dold.assign(size_t(m_tabell.antalPlatser()), 0);
-        if (m_filter)
+        if (m_filter) {
+            std::vector<int> platser;
             for (int plats = 0; plats < m_tabell.antalPlatser(); ++plats)
                 if (m_tabell.iBruk(plats))
-                    m_dold[size_t(plats)] = !m_filter(plats);
+                    platser.push_back(plats);
+            fråga(platser);
+        }
         sortera();
         endResetModel();
     });
@@ -394,6 +398,28 @@ RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent) : QAbstra
     connect(&tabell, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &från, const QModelIndex &till) { källaÄndrad(från.row(), till.row()); });
     sortera();
+}
+
+void RecordSortProxy::fråga(const std::vector<int> &platser) {
+    // A full register is asked on up to 8 threads, each its own share of the
+    // slots; the filter only reads.
+    const size_t n = platser.size();
+    const size_t trådar = n < 4096 ? 1 : size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    auto del = [&](size_t från, size_t till) {
+        for (size_t i = från; i < till; ++i)
+            m_dold[size_t(platser[i])] = !m_filter(platser[i]);
+    };
+    if (trådar == 1) {
+        del(0, n);
+        return;
+    }
+    std::vector<std::thread> arbetare;
+    const size_t bit = (n + trådar - 1) / trådar;
+    for (size_t t = 1; t < trådar; ++t)
+        arbetare.emplace_back(del, std::min(n, t * bit), std::min(n, (t + 1) * bit));
+    del(0, std::min(n, bit));
+    for (std::thread &t : arbetare)
+        t.join();
 }
 
 void RecordSortProxy::sättDold(int plats, bool d) {
@@ -491,13 +517,14 @@ void RecordSortProxy::filtrera(Filter filter, bool baraSynliga) {
     m_filter = std::move(filter);
     m_dold.assign(size_t(m_tabell.antalPlatser()), 0);
     if (m_filter) {
-        const std::vector<int> &fråga = baraSynliga && förut ? m_tillKälla : m_ordning;
-        if (&fråga != &m_ordning)
+        const bool bland = baraSynliga && förut;
+        if (bland)
             std::fill(m_dold.begin(), m_dold.end(), 1);
-        for (int rad : fråga) {
-            const int plats = m_tabell.platsFörRad(rad);
-            m_dold[size_t(plats)] = !m_filter(plats);
-        }
+        const std::vector<int> &rader = bland ? m_tillKälla : m_ordning;
+        std::vector<int> platser(rader.size());
+        for (size_t i = 0; i < rader.size(); ++i)
+            platser[i] = m_tabell.platsFörRad(rader[i]);
+        fråga(platser);
     }
     byggSynliga();
     endResetModel();

@@ -176,7 +176,8 @@ class RecordSortProxy : public QAbstractProxyModel {
     Q_OBJECT
 
 public:
-    // Whether the record in a slot is shown.
+    // Whether the record in a slot is shown. A large register is asked on
+    // several threads at once: the filter only reads the table.
     using Filter = std::function<bool(int plats)>;
 
     explicit RecordSortProxy(RecordTable &tabell, QObject *parent = nullptr);
@@ -208,6 +209,7 @@ private:
     bool före(int källradA, int källradB) const;
     bool dold(int plats) const { return size_t(plats) < m_dold.size() && m_dold[size_t(plats)]; }
     void sättDold(int plats, bool d);
+    void fråga(const std::vector<int> &platser);
     bool visas(int plats) const { return !m_filter || m_filter(plats); }
     void sortera();
     void byggSynliga();
