@@ -402,6 +402,14 @@ void Interface::markera(const std::vector<int> &platser, int aktuell) {
 
 void Interface::Filter_Change() { m_filterväntan->start(); }
 
+void Interface::rensaFilter() {
+    // Another register starts with every record shown.
+    if (Filter->text().isEmpty() && !Sortering->filtrerad())
+        return;
+    Filter->clear();
+    tillämpaFilter();
+}
+
 void Interface::tillämpaFilter() {
     m_filterväntan->stop();
     auto ny = std::make_shared<const Sokning::Filtrering>(Filter->text());
@@ -500,6 +508,7 @@ bool Interface::läsRegister(const QString &sökväg) {
     v.AktuellFil = sökväg;
     v.Stämpel = stämpel;
     TextRight->clear();
+    rensaFilter();
     v.PostLista.läsInLager(std::move(*lager));
     SynkRegisterÖppnat(v, *data);
     uppdateraTitel();
@@ -571,6 +580,7 @@ void Interface::MnuNytt_Click() {
     if (!frånMisslyckadÖppning && v.AntalPoster() > 0 && !sparaFörst())
         return;
     v.AktuellFil.clear();
+    rensaFilter();
     v.PostLista.återställ();
     SynkRegisterÖppnat(v, {});
     uppdateraTitel();

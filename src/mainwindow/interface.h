@@ -109,6 +109,7 @@ private:
     // The filter box: the list shows the records its words let through.
     void Filter_Change();
     void tillämpaFilter();
+    void rensaFilter();
     // Selects these slots (those the list shows), the first as the current item.
     void markera(const std::vector<int> &platser, int aktuell);
 

@@ -51,7 +51,8 @@ struct Miljö : Testhjalp::Huvudmiljö {
     QString antal() const { return huvud.findChild<QLabel *>(QStringLiteral("Antal"))->text(); }
     QStringList namn() const { return Testhjalp::rader(lista); }
     void klickaMed(int rad, Qt::KeyboardModifiers m) {
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, m, lista->visualRect(lista->model()->index(rad, 0)).center());
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, m,
+                          lista->visualRect(lista->model()->index(rad, 0)).center());
     }
 };
 
@@ -101,8 +102,8 @@ private slots:
         QVERIFY(!m.huvud.valdNyckel());
 
         // Ctrl+A in the box is still "Ny post", not select-all.
-        QVERIFY(Testhjalp::iDialog<Läggtill>(
-            [&] { QTest::keyClick(m.filter, Qt::Key_A, Qt::ControlModifier); }, [](Läggtill &) {}));
+        QVERIFY(Testhjalp::iDialog<Läggtill>([&] { QTest::keyClick(m.filter, Qt::Key_A, Qt::ControlModifier); },
+                                             [](Läggtill &) {}));
         QCOMPARE(m.p.oväntade, 0);
     }
 
@@ -147,6 +148,12 @@ private slots:
         m.v.AktuellFil = m.tmp.filePath(QStringLiteral("a.rgr"));
         QCOMPARE(m.huvud.spara(), Interface::Sparning::Sparad);
         QCOMPARE(Registerfil::läs(Testmiljo::läs(m.v.AktuellFil)).poster.size(), size_t(5));
+        // A new register starts with every record shown.
+        m.p.svara(Svar::Nej);
+        Testhjalp::kommando(m.huvud, "MnuNytt");
+        QCOMPARE(m.filter->text(), QString());
+        QVERIFY(!m.huvud.filtrerad());
+        QCOMPARE(m.antal(), QStringLiteral("Poster: 0"));
         QCOMPARE(m.p.oväntade, 0);
     }
 
@@ -166,8 +173,8 @@ private slots:
 
         // Ctrl+A in the list is "Ny post"; "Markera alla" in the list's menu
         // selects every record shown, and only the list's menu offers it.
-        QVERIFY(Testhjalp::iDialog<Läggtill>(
-            [&] { QTest::keyClick(m.lista, Qt::Key_A, Qt::ControlModifier); }, [](Läggtill &) {}));
+        QVERIFY(Testhjalp::iDialog<Läggtill>([&] { QTest::keyClick(m.lista, Qt::Key_A, Qt::ControlModifier); },
+                                             [](Läggtill &) {}));
         QCOMPARE(m.huvud.markeradePlatser(), (std::vector<int>{2, 4}));
         QStringList punkter;
         QTimer stängare;

@@ -12,12 +12,9 @@ namespace {
 bool ärSiffra(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Kept inside a number: what people write between its digits.
-bool ärAvdelare(char16_t c) {
-    return c == u' ' || c == u'-' || c == u'.' || c == u'(' || c == u')' || c == u'\u00a0';
-}
+bool ärAvdelare(char16_t c) { return c == u' ' || c == u'-' || c == u'.' || c == u'(' || c == u')' || c == u'\u00a0'; }
 
-template <typename Tecken>
-std::string siffrorAv(qsizetype n, Tecken tecken) {
+template <typename Tecken> std::string siffrorAv(qsizetype n, Tecken tecken) {
     std::string ut;
     std::string nummer;
     bool plus = false;

@@ -56,14 +56,22 @@ private slots:
     void telefonsiffror_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("siffror");
-        QTest::newRow("streck och blanka") << "070-111 22 33" << "0701112233";
-        QTest::newRow("+46") << "+46 70 111 22 33" << "0701112233";
-        QTest::newRow("+46 (0)") << "+46 (0)70-111 22 33" << "0701112233";
-        QTest::newRow("0046") << "0046701112233" << "0701112233";
-        QTest::newRow("annat land") << "+47 22 33 44 55" << "004722334455";
-        QTest::newRow("två nummer") << "08-12 34 56 / 070-111 22 33" << "08123456|0701112233";
-        QTest::newRow("ord omkring") << "ring 08.12 hem" << "0812";
-        QTest::newRow("inga siffror") << "-" << "";
+        QTest::newRow("streck och blanka") << "070-111 22 33"
+                                           << "0701112233";
+        QTest::newRow("+46") << "+46 70 111 22 33"
+                             << "0701112233";
+        QTest::newRow("+46 (0)") << "+46 (0)70-111 22 33"
+                                 << "0701112233";
+        QTest::newRow("0046") << "0046701112233"
+                              << "0701112233";
+        QTest::newRow("annat land") << "+47 22 33 44 55"
+                                    << "004722334455";
+        QTest::newRow("två nummer") << "08-12 34 56 / 070-111 22 33"
+                                    << "08123456|0701112233";
+        QTest::newRow("ord omkring") << "ring 08.12 hem"
+                                     << "0812";
+        QTest::newRow("inga siffror") << "-"
+                                      << "";
     }
     void telefonsiffror() {
         QFETCH(QString, text);
@@ -105,15 +113,24 @@ private slots:
         QTest::addColumn<QString>("förra");
         QTest::addColumn<QString>("ny");
         QTest::addColumn<bool>("smalare");
-        QTest::newRow("längre ord") << "ber" << "berg" << true;
-        QTest::newRow("kortare ord") << "berg" << "ber" << false;
-        QTest::newRow("ett ord till") << "sthlm" << "berg sthlm" << true;
-        QTest::newRow("ett ord mindre") << "berg sthlm" << "sthlm" << false;
-        QTest::newRow("versal") << "berg" << "BERGS" << true;
-        QTest::newRow("längre nummer") << "070" << "070-1" << true;
-        QTest::newRow("+4 blir +46") << "+4" << "+46" << false;
-        QTest::newRow("streck i ett nummer") << "-" << "070-1" << false;
-        QTest::newRow("från tom") << "" << "a" << false;
+        QTest::newRow("längre ord") << "ber"
+                                    << "berg" << true;
+        QTest::newRow("kortare ord") << "berg"
+                                     << "ber" << false;
+        QTest::newRow("ett ord till") << "sthlm"
+                                      << "berg sthlm" << true;
+        QTest::newRow("ett ord mindre") << "berg sthlm"
+                                        << "sthlm" << false;
+        QTest::newRow("versal") << "berg"
+                                << "BERGS" << true;
+        QTest::newRow("längre nummer") << "070"
+                                       << "070-1" << true;
+        QTest::newRow("+4 blir +46") << "+4"
+                                     << "+46" << false;
+        QTest::newRow("streck i ett nummer") << "-"
+                                             << "070-1" << false;
+        QTest::newRow("från tom") << ""
+                                  << "a" << false;
     }
     void smalare_an() {
         QFETCH(QString, förra);
