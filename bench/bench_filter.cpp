@@ -2,6 +2,7 @@
 // match over every record and the list's update (the proxy's reset, the
 // selection put back and the view's new layout), beside the baseline of the
 // same run (reading, splitting and decoding the register file).
+#include "editing/redigering.h"
 #include "generator.h"
 #include "mainwindow/interface.h"
 #include "register/postlager.h"
@@ -60,14 +61,36 @@ void BM_Filtrera(benchmark::State &state) {
     filtrera(state, QStringLiteral("berg stockholm"), QStringLiteral("son göteborg"));
 }
 // Telephone numbers typed without their dash, and with +46.
-void BM_FiltreraNummer(benchmark::State &state) {
-    filtrera(state, QStringLiteral("0701"), QStringLiteral("+46 702"));
-}
+void BM_FiltreraNummer(benchmark::State &state) { filtrera(state, QStringLiteral("0701"), QStringLiteral("+46 702")); }
 // From a filter back to every record, and on to a word again.
 void BM_FiltreraTom(benchmark::State &state) { filtrera(state, QString(), QStringLiteral("berg")); }
 
+// Deleting every record at once, as "Markera alla" and "Ta bort post" do:
+// the command answered Ja, the records gone as one step, the list following.
+struct JaPlattform : TystPlattform {
+    Svar meddelande(QWidget *, const QString &, const QString &, Ikon, Knappar) override { return Svar::Ja; }
+};
+
+void BM_TaBortMarkerade(benchmark::State &state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        JaPlattform p;
+        Variabler v;
+        Interface huvud{v, p, QStringLiteral("vikanto7")};
+        v.PostLista.läsInLager(
+            *Postlager::frånFil(Generator::filbytes(Generator::poster(int(state.range(0)))), Registerfil::MaxPoster));
+        huvud.findChild<QTreeView *>(QStringLiteral("Lista"))->selectAll();
+        state.ResumeTiming();
+        TaBortValdPost(p, v, huvud, &huvud);
+        QCoreApplication::processEvents();
+        if (v.PostLista.AntalPoster() != 0)
+            state.SkipWithError("records were left");
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_TaBortMarkerade)->Arg(1000)->Arg(10000)->Arg(32767)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Filtrera)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltreraNummer)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltreraTom)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);

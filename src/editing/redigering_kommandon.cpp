@@ -78,6 +78,10 @@ void TaBortValdPost(Plattform &plattform, Variabler &v, Listval &lista, QWidget 
     const std::vector<int> ordning = lista.synligaPlatser();
     const auto var = std::find_first_of(ordning.begin(), ordning.end(), platser.begin(), platser.end());
     const int rad = var == ordning.end() ? 0 : int(var - ordning.begin());
+    // One selected item while the rows go: a selection of many rows would be
+    // split anew at every row removed, which grows with the square of the rows.
+    if (platser.size() > 1)
+        lista.väljPlats(platser.front());
     TaBortPoster(v, platser);
     const std::vector<int> kvar = lista.synligaPlatser();
     if (!kvar.empty())
