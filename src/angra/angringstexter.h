@@ -15,5 +15,6 @@ inline const QString Ändring = QStringLiteral("ändring");
 inline const QString Borttagning = QStringLiteral("borttagning");
 inline const QString Import = QStringLiteral("import");
 inline const QString Synkronisering = QStringLiteral("synkronisering");
+inline const QString Sammanslagning = QStringLiteral("sammanslagning");
 
 } // namespace Angringstexter

@@ -1,5 +1,8 @@
 #include "dubbletter/dubbletter.h"
 
+#include "angra/angring.h"
+#include "angra/angringstexter.h"
+
 #include "dubbletter/core/sammanslagning.h"
 #include "editing/core/infotabell.h"
 #include "kontakter/core/kontaktfil.h"
@@ -267,7 +270,10 @@ void SlåIhopPoster::Ok_Click() {
     }
     // The first record of the group stays, with its place and identity; the others go.
     const std::vector<int> borttagna(m_platser.begin() + 1, m_platser.end());
+    // One step to undo: every record of the group comes back as it was.
+    Angring::Läge före = Angring::läge(m_v.PostLista, m_platser);
     Sammanslagning::SlåIhop(m_v, m_platser.front(), r.post, borttagna);
+    Angring::ändra(m_v.PostLista, Angringstexter::Sammanslagning, std::move(före));
     accept();
 }
 

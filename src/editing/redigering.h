@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "register/post.h"
 
 class Listval;
@@ -14,9 +16,13 @@ struct Variabler;
 void LäggTillPost(Plattform &plattform, Variabler &v, QWidget *ägare);
 // "Redigera post...": the edit dialog for the selected record.
 void ÄndraValdPost(Plattform &plattform, Variabler &v, const Listval &lista, QWidget *ägare);
-// "Ta bort post": deletes the selected record after a question; its
+// "Ta bort post": deletes the selected record after a question, or the
+// selected records after one question ("Vill du ta bort 3 poster?"); the
 // neighbour in the list becomes the selected item.
 void TaBortValdPost(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare);
+// Deletes the records in these slots as one step: every deletion of records
+// goes through here.
+void TaBortPoster(Variabler &v, const std::vector<int> &platser);
 // "Skriv ut post": prints the selected record.
 void SkrivUtValdPost(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare);
 

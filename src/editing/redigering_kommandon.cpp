@@ -57,27 +57,44 @@ void RedigeraPost(Plattform &plattform, Variabler &v, qint32 index, QWidget *äg
 }
 
 void TaBortValdPost(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare) {
-    const auto plats = valdPlats(plattform, lista, ägare);
-    if (!plats)
-        return;
-    const Post &post = v.PostLista.post(*plats);
-    const QString fråga =
-        Redigeringstexter::FrågaTaBort + post.Efternamn + QLatin1Char(' ') + post.Förnamn + QLatin1Char('?');
+    std::vector<int> platser = lista.markeradePlatser();
+    if (platser.size() <= 1) {
+        const auto plats = valdPlats(plattform, lista, ägare);
+        if (!plats)
+            return;
+        platser = {*plats};
+    }
+    QString fråga;
+    if (platser.size() == 1) {
+        const Post &post = v.PostLista.post(platser.front());
+        fråga = Redigeringstexter::FrågaTaBort + post.Efternamn + QLatin1Char(' ') + post.Förnamn + QLatin1Char('?');
+    } else {
+        fråga = Redigeringstexter::FrågaTaBort + QString::number(platser.size()) + QStringLiteral(" poster?");
+    }
     if (plattform.meddelande(ägare, fråga, Redigeringstexter::TitelTaBort, Plattform::Ikon::Fråga,
                              Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
         return;
-    // The slot is freed and its row leaves the list; the detail pane keeps
-    // the deleted record's text, and the neighbour in the list becomes the
-    // selected item.
-    const std::vector<int> ordning = lista.platserIListordning();
-    const auto var = std::find(ordning.begin(), ordning.end(), *plats);
+    // The slots are freed and their rows leave the list; the detail pane
+    // keeps the text it shows, and the record that comes to stand where the
+    // first deleted one stood becomes the selected item.
+    const std::vector<int> ordning = lista.synligaPlatser();
+    const auto var = std::find_first_of(ordning.begin(), ordning.end(), platser.begin(), platser.end());
     const int rad = var == ordning.end() ? 0 : int(var - ordning.begin());
-    Angring::Läge före = Angring::läge(v.PostLista, {*plats});
-    v.PostLista.taBort(*plats);
-    Angring::ändra(v.PostLista, Angringstexter::Borttagning, std::move(före));
-    const std::vector<int> kvar = lista.platserIListordning();
+    // One selected item while the rows go: a selection of many rows would be
+    // split anew at every row removed, which grows with the square of the rows.
+    if (platser.size() > 1)
+        lista.väljPlats(platser.front());
+    TaBortPoster(v, platser);
+    const std::vector<int> kvar = lista.synligaPlatser();
     if (!kvar.empty())
         lista.väljPlats(kvar[size_t(std::min(rad, int(kvar.size()) - 1))]);
+}
+
+void TaBortPoster(Variabler &v, const std::vector<int> &platser) {
+    // All at once, as one change of the list and one step to undo.
+    Angring::Läge före = Angring::läge(v.PostLista, platser);
+    v.PostLista.taBortAlla(platser);
+    Angring::ändra(v.PostLista, Angringstexter::Borttagning, std::move(före));
 }
 
 void SkrivUtValdPost(Plattform &plattform, const Variabler &v, const Listval &lista, QWidget *ägare) {

@@ -5,6 +5,7 @@
 #include "kontakter/core/csv.h"
 #include "kontakter/core/kontaktfil.h"
 #include "platform/plattform.h"
+#include "register/listval.h"
 #include "register/posttabell.h"
 #include "register/texter.h"
 
@@ -32,7 +33,26 @@ QString Exporttexter::Exporterade(int antal, const QString &sökväg) {
         .arg(QFileInfo(sökväg).fileName());
 }
 
+QString Exporttexter::BaraMarkerade(int antal) {
+    return QStringLiteral("Vill du exportera bara de %1 markerade posterna?").arg(antal);
+}
+
 namespace Export {
+
+std::optional<std::vector<int>> platserAttExportera(Plattform &p, QWidget *ägare, const Listval &lista) {
+    const std::vector<int> markerade = lista.markeradePlatser();
+    if (markerade.size() <= 1)
+        return lista.platserIListordning();
+    switch (p.meddelande(ägare, Exporttexter::BaraMarkerade(int(markerade.size())), Texter::Programtitel,
+                         Plattform::Ikon::Fråga, Plattform::Knappar::JaNejAvbryt)) {
+    case Plattform::Svar::Ja:
+        return markerade;
+    case Plattform::Svar::Nej:
+        return lista.platserIListordning();
+    default:
+        return std::nullopt;
+    }
+}
 
 Mål målFör(const QString &skrivet, int filter) {
     const QString ändelse = QFileInfo(skrivet).suffix().toLower();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class Listval;
 class Plattform;
 class QWidget;
 class RecordTable;
@@ -17,6 +18,7 @@ inline const QString Filter = QStringLiteral("vCard (*.vcf)|*.vcf|Kommaseparerad
 QString FinnsRedan(const QString &sökväg);
 QString KundeInteSkriva(const QString &sökväg, const QString &orsak);
 QString Exporterade(int antal, const QString &sökväg);
+QString BaraMarkerade(int antal);
 } // namespace Exporttexter
 
 namespace Export {
@@ -51,6 +53,11 @@ Kontakter kontakterFör(const RecordTable &tabell, const std::vector<int> &plats
 // file is replaced, the atomic write and, on failure, a message naming the
 // path. Returns the status bar text after a successful export; nothing when
 // the user cancelled or the write failed (the failure has been told).
+// The slots to export, in the list's order: every record, or with several
+// selected, after "Vill du exportera bara de 3 markerade posterna?", only
+// those (Ja) or every record (Nej); nothing after Avbryt.
+std::optional<std::vector<int>> platserAttExportera(Plattform &plattform, QWidget *ägare, const Listval &lista);
+
 std::optional<QString> exporteraPoster(Plattform &plattform, QWidget *ägare, const std::vector<Post> &poster,
                                        const std::vector<QString> &uid = {});
 

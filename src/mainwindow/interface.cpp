@@ -4,6 +4,7 @@
 #include "grund/atomiskfil.h"
 #include "grund/logg.h"
 #include "mainwindow/fonsterlage.h"
+#include "mainwindow/huvudtexter.h"
 #include "mainwindow/panelyta.h"
 #include "platform/kontroller.h"
 #include "platform/typsnitt.h"
@@ -22,8 +23,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,6 +36,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -70,6 +74,8 @@ private:
 // detail pane like a click does, and so does a right click that selects an
 // item (its menu then acts on the record the pane shows); the current item
 // moving because rows came or went, or because code selected one, does not.
+// Several items can be selected, with Shift and Ctrl; Ctrl+A stays the main
+// window's "Ny post" here too, and "/" goes to the filter box.
 class Postlista : public QTreeView {
 public:
     using QTreeView::QTreeView;
@@ -78,8 +84,19 @@ public:
     // Delete, and Enter or Return, on a selected item: the commands the
     // menu's own keys run.
     std::function<void()> taBort, redigera;
+    std::function<void()> tillFiltret;
 
 protected:
+    bool event(QEvent *e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            if (k->modifiers() == Qt::ControlModifier && k->key() == Qt::Key_A) {
+                e->ignore();
+                return true;
+            }
+        }
+        return QTreeView::event(e);
+    }
     void keyPressEvent(QKeyEvent *e) override {
         const bool utan = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         const bool vald = selectionModel()->hasSelection();
@@ -89,6 +106,14 @@ protected:
         }
         if (utan && vald && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && redigera) {
             redigera();
+            return;
+        }
+        if (e->text() == u"/" && tillFiltret) {
+            tillFiltret();
+            return;
+        }
+        if (e->matches(QKeySequence::SelectAll)) {
+            e->ignore();
             return;
         }
         tangenttryck = true;
@@ -102,6 +127,45 @@ protected:
         const QModelIndex i = indexAt(e->position().toPoint());
         if (i.isValid() && selectionModel()->isRowSelected(i.row(), i.parent()))
             högerval(i);
+    }
+};
+
+// The filter box above the list. Esc empties it and gives the list the focus,
+// Down moves into the list. The box keeps its own copy, cut, paste and undo;
+// every other Ctrl key is the main window's (Ctrl+A "Ny post", Ctrl+Y, ...).
+class Filterruta : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> esc, ner;
+
+protected:
+    bool event(QEvent *e) override {
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            const int t = k->key();
+            if (k->modifiers() == Qt::ControlModifier && t >= Qt::Key_A && t <= Qt::Key_Z && t != Qt::Key_C &&
+                t != Qt::Key_X && t != Qt::Key_V && t != Qt::Key_Z) {
+                e->ignore();
+                return true;
+            }
+            if (k->modifiers() == Qt::NoModifier && t == Qt::Key_Escape) {
+                // Esc is the box's, before any shortcut of the window.
+                e->accept();
+                return true;
+            }
+        }
+        return QLineEdit::event(e);
+    }
+    void keyPressEvent(QKeyEvent *e) override {
+        if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_Escape && esc) {
+            esc();
+            return;
+        }
+        if (e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_Down && ner) {
+            ner();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
     }
 };
 
@@ -129,7 +193,7 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     Lista->setUniformRowHeights(true);
     Lista->setItemsExpandable(false);
     Lista->setAllColumnsShowFocus(true);
-    Lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Lista->setSelectionBehavior(QAbstractItemView::SelectRows);
     Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lista->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -156,8 +220,27 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     TextRight->setFocusPolicy(Qt::StrongFocus);
     Lista->setTabKeyNavigation(false);
 
-    Paneler = new Panelyta(Lista, TextRight);
+    auto *filter = new Filterruta;
+    Filter = filter;
+    Filter->setObjectName(QStringLiteral("Filter"));
+    Filter->setAccessibleName(Huvudtexter::Filtrera);
+    Filter->setPlaceholderText(Huvudtexter::FiltreraPlatshållare);
+    Filter->setClearButtonEnabled(true);
+    // The list pane: the filter box across the list's width, the list below it.
+    auto *listruta = new QWidget;
+    listruta->setObjectName(QStringLiteral("Listruta"));
+    auto *lager = new QVBoxLayout(listruta);
+    lager->setContentsMargins(0, 0, 0, 0);
+    lager->setSpacing(2);
+    lager->addWidget(Filter);
+    lager->addWidget(Lista, 1);
+    setTabOrder(Filter, Lista);
+    setTabOrder(Lista, TextRight);
+
+    Paneler = new Panelyta(listruta, TextRight);
     setCentralWidget(Paneler);
+    // The window opens with the list in focus, not the filter box above it.
+    Lista->setFocus(Qt::OtherFocusReason);
 
     byggMenyer();
     byggVerktygsfält();
@@ -178,8 +261,45 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
                     Lista_ItemClick(i);
             });
     connect(Lista->header(), &QHeaderView::sectionClicked, this, [this](int k) { Lista_ColumnClick(k); });
-    connect(Lista, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { MnuRegister->exec(Lista->viewport()->mapToGlobal(pos)); });
+    // The list's pop-up menu is the "Register" menu with the list's own items after it.
+    connect(Lista, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QList<QAction *> egna = MnuLista->actions();
+        QAction *streck = MnuRegister->addSeparator();
+        MnuRegister->addActions(egna);
+        MnuRegister->exec(Lista->viewport()->mapToGlobal(pos));
+        for (QAction *a : egna)
+            MnuRegister->removeAction(a);
+        MnuRegister->removeAction(streck);
+        delete streck;
+    });
+
+    // Each key in the filter box narrows the list; a key typed before the
+    // match has run replaces it, so typing never waits behind old matches.
+    m_filterväntan = new QTimer(this);
+    m_filterväntan->setSingleShot(true);
+    m_filterväntan->setInterval(0);
+    connect(m_filterväntan, &QTimer::timeout, this, [this] { tillämpaFilter(); });
+    connect(Filter, &QLineEdit::textChanged, this, [this] { Filter_Change(); });
+    lista->tillFiltret = [this] {
+        Filter->setFocus(Qt::ShortcutFocusReason);
+        Filter->selectAll();
+    };
+    filter->esc = [this] {
+        Filter->clear();
+        tillämpaFilter();
+        Lista->setFocus(Qt::OtherFocusReason);
+    };
+    filter->ner = [this] {
+        tillämpaFilter();
+        säkerställVal();
+        Lista->setFocus(Qt::OtherFocusReason);
+    };
+    auto *tillFiltret = new QAction(this);
+    tillFiltret->setObjectName(QStringLiteral("FiltreraGenväg"));
+    tillFiltret->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    tillFiltret->setShortcutContext(Qt::WindowShortcut);
+    addAction(tillFiltret);
+    connect(tillFiltret, &QAction::triggered, this, lista->tillFiltret);
 
     // The count panel and the selection follow the table.
     auto följ = [this] {
@@ -189,6 +309,9 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     connect(&v.PostLista, &QAbstractItemModel::rowsInserted, this, följ);
     connect(&v.PostLista, &QAbstractItemModel::rowsRemoved, this, följ);
     connect(&v.PostLista, &QAbstractItemModel::modelReset, this, följ);
+    // An edited record can leave or join the filtered list.
+    connect(Sortering, &QAbstractItemModel::rowsInserted, this, följ);
+    connect(Sortering, &QAbstractItemModel::rowsRemoved, this, följ);
 
     // Creation: the table starts as the empty register, the file type is
     // registered with the desktop, the list is empty.
@@ -237,7 +360,10 @@ void Interface::byggStatusrad() {
     klocka->start();
 }
 
-void Interface::uppdateraAntal() { m_antal->setText(PosterText(v.AntalPoster())); }
+void Interface::uppdateraAntal() {
+    m_antal->setText(Sortering->filtrerad() ? Huvudtexter::PosterAv(Sortering->rowCount(), v.AntalPoster())
+                                            : PosterText(v.AntalPoster()));
+}
 
 void Interface::uppdateraTitel() { setWindowTitle(Titelrad(v)); }
 
@@ -252,10 +378,93 @@ void Interface::säkerställVal() {
 }
 
 std::optional<QString> Interface::valdNyckel() const {
-    const QModelIndexList valda = Lista->selectionModel()->selectedRows();
+    // With several selected, the commands on one record act on the current one.
+    const QItemSelectionModel *val = Lista->selectionModel();
+    const QModelIndex aktuell = Lista->currentIndex();
+    if (aktuell.isValid() && val->isRowSelected(aktuell.row(), {}))
+        return aktuell.data(RecordTable::NyckelRoll).toString();
+    const QModelIndexList valda = val->selectedRows();
     if (valda.isEmpty())
         return std::nullopt;
-    return valda.first().data(RecordTable::NyckelRoll).toString();
+    const auto första = std::min_element(valda.begin(), valda.end(),
+                                         [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    return första->data(RecordTable::NyckelRoll).toString();
+}
+
+std::vector<int> Interface::markeradePlatser() const {
+    std::vector<int> rader;
+    for (const QModelIndex &i : Lista->selectionModel()->selectedRows())
+        rader.push_back(i.row());
+    std::sort(rader.begin(), rader.end());
+    std::vector<int> ut;
+    ut.reserve(rader.size());
+    for (int r : rader)
+        ut.push_back(v.PostLista.platsFörRad(Sortering->mapToSource(Sortering->index(r, 0)).row()));
+    return ut;
+}
+
+bool Interface::filtrerad() const { return Sortering->filtrerad(); }
+
+void Interface::markera(const std::vector<int> &platser, int aktuell) {
+    auto radFör = [this](int plats) {
+        const int rad = v.PostLista.radFörPlats(plats);
+        return rad < 0 ? -1 : Sortering->mapFromSource(v.PostLista.index(rad, 0)).row();
+    };
+    std::vector<int> rader;
+    for (int plats : platser)
+        if (const int r = radFör(plats); r >= 0)
+            rader.push_back(r);
+    std::sort(rader.begin(), rader.end());
+    // Runs of rows as one range each, so that a list all selected is one range.
+    QItemSelection val;
+    for (size_t i = 0; i < rader.size();) {
+        size_t j = i;
+        while (j + 1 < rader.size() && rader[j + 1] == rader[j] + 1)
+            ++j;
+        val.select(Sortering->index(rader[i], 0), Sortering->index(rader[j], 1));
+        i = j + 1;
+    }
+    m_kodVäljer = true;
+    if (const int r = radFör(aktuell); r >= 0)
+        Lista->selectionModel()->setCurrentIndex(Sortering->index(r, 0), QItemSelectionModel::NoUpdate);
+    Lista->selectionModel()->select(val, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_kodVäljer = false;
+}
+
+void Interface::Filter_Change() { m_filterväntan->start(); }
+
+void Interface::rensaFilter() {
+    // Another register starts with every record shown.
+    if (Filter->text().isEmpty() && !Sortering->filtrerad())
+        return;
+    Filter->clear();
+    tillämpaFilter();
+}
+
+void Interface::tillämpaFilter() {
+    m_filterväntan->stop();
+    auto ny = std::make_shared<const Sokning::Filtrering>(Filter->text());
+    if (ny->tom() && !Sortering->filtrerad())
+        return;
+    // Typing on at the end of a word asks again only the records shown.
+    const bool smalare = m_filtrering && ny->smalareÄn(*m_filtrering);
+    const std::vector<int> markerade = markeradePlatser();
+    const QModelIndex aktuell = Lista->currentIndex();
+    const int aktuellPlats = aktuell.isValid() ? aktuell.data(RecordTable::PlatsRoll).toInt() : -1;
+    RecordSortProxy::Filter filter;
+    if (!ny->tom()) {
+        m_filtrering = ny;
+        filter = [ny, &tabell = v.PostLista](int plats) { return ny->släpperIgenom(tabell, plats); };
+    } else {
+        m_filtrering.reset();
+    }
+    Sortering->filtrera(std::move(filter), smalare);
+    // The records selected before stay selected where they are still shown.
+    markera(markerade, aktuellPlats);
+    säkerställVal();
+    if (Lista->currentIndex().isValid())
+        Lista->scrollTo(Lista->currentIndex());
+    uppdateraAntal();
 }
 
 void Interface::väljPlats(int plats) {
@@ -263,12 +472,16 @@ void Interface::väljPlats(int plats) {
     if (rad < 0)
         return;
     const QModelIndex i = Sortering->mapFromSource(v.PostLista.index(rad, 0));
+    if (!i.isValid())
+        return; // hidden by the filter
     m_kodVäljer = true;
     Lista->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_kodVäljer = false;
 }
 
-std::vector<int> Interface::platserIListordning() const {
+std::vector<int> Interface::platserIListordning() const { return Sortering->allaPlatser(); }
+
+std::vector<int> Interface::synligaPlatser() const {
     std::vector<int> ut;
     const int n = Sortering->rowCount();
     ut.reserve(size_t(n));
@@ -345,6 +558,7 @@ bool Interface::läsRegister(const QString &sökväg, QString &orsak) {
     v.AktuellFil = sökväg;
     v.Stämpel = stämpel;
     TextRight->clear();
+    rensaFilter();
     v.PostLista.läsInLager(std::move(*lager));
     qCDebug(loggRegister).noquote().nospace()
         << "opened " << sökväg << " (" << v.AntalPoster() << " records, " << data->size() << " bytes)";
@@ -434,6 +648,7 @@ void Interface::MnuNytt_Click() {
     if (!frånMisslyckadÖppning && v.AntalPoster() > 0 && !sparaFörst())
         return;
     v.AktuellFil.clear();
+    rensaFilter();
     v.PostLista.återställ();
     Angring::glöm(v.PostLista);
     SynkRegisterÖppnat(v, {});

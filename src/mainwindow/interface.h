@@ -4,17 +4,21 @@
 #include "platform/plattform.h"
 #include "register/listval.h"
 #include "register/variabler.h"
+#include "search/core/filtrering.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QTimer;
 class QToolBar;
 class QTreeView;
 class Panelyta;
@@ -70,6 +74,9 @@ public:
     std::optional<QString> valdNyckel() const override;
     std::vector<int> platserIListordning() const override;
     void väljPlats(int plats) override;
+    std::vector<int> synligaPlatser() const override;
+    std::vector<int> markeradePlatser() const override;
+    bool filtrerad() const override;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -113,6 +120,12 @@ private:
     void VisaDetaljer(qint16 index);
     void Lista_ColumnClick(int kolumn);
     void Lista_ItemClick(const QModelIndex &index);
+    // The filter box: the list shows the records its words let through.
+    void Filter_Change();
+    void tillämpaFilter();
+    void rensaFilter();
+    // Selects these slots (those the list shows), the first as the current item.
+    void markera(const std::vector<int> &platser, int aktuell);
 
     // The menus, their shortcuts and pictures, and the toolbar are built from one table.
     struct Menypunkt;
@@ -134,6 +147,7 @@ private:
     Dialog dialog;
 
     QTreeView *Lista = nullptr;
+    QLineEdit *Filter = nullptr;
     QPlainTextEdit *TextRight = nullptr;
     QStatusBar *StatusBar = nullptr;
     QToolBar *Toolbar = nullptr;
@@ -141,7 +155,7 @@ private:
     RecordSortProxy *Sortering = nullptr;
 
     // The list's pop-up menu and the detail pane's.
-    QMenu *MnuRegister = nullptr, *MnuUppgift = nullptr;
+    QMenu *MnuRegister = nullptr, *MnuUppgift = nullptr, *MnuLista = nullptr;
     QMenu *MnuSenaste = nullptr;
     QStringList m_senaste;
     bool m_senasteLäst = false;
@@ -151,6 +165,10 @@ private:
     QLabel *m_tid = nullptr;
     QLabel *m_datum = nullptr;
     QLabel *m_antal = nullptr;
+    // The filter the list shows now, and the wait that lets a later key
+    // replace a match not yet made.
+    std::shared_ptr<const Sokning::Filtrering> m_filtrering;
+    QTimer *m_filterväntan = nullptr;
     std::vector<std::function<bool(const QString &)>> m_föreSparning;
     std::vector<std::function<void(const QString &)>> m_efterSparning;
     bool m_kodVäljer = false;

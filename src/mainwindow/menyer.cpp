@@ -27,12 +27,13 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeView>
 #include <QUndoStack>
 
 // One row of the table that builds the menus, their shortcuts and pictures,
 // and the toolbar.
 struct Interface::Menypunkt {
-    enum Meny { Arkiv, Register, Visa, Hjälp, Uppgift };
+    enum Meny { Arkiv, Register, Visa, Hjälp, Uppgift, Lista };
     struct Bild {
         const char16_t *tema = nullptr; // the desktop theme's icon, if it has one
         const char16_t *eget = nullptr; // the program's own picture
@@ -79,13 +80,17 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { ImporteraKontakter(h.p, h.v, &h); }},
         {M::Arkiv, u"MnuExportera", u"&Exportera...", Qt::CTRL | Qt::Key_E, {}, {},
          [](Interface &h) {
+             // Every record, hidden by the filter or not, unless only the selected ones are wanted.
+             const auto platser = Export::platserAttExportera(h.p, &h, h);
+             if (!platser)
+                 return;
              // A record paired with a card of the sync keeps that card's UID.
              QHash<PostId, QString> kortUid;
              if (const auto &t = Synkning::läge().tillstånd)
                  for (const Synk::Kortpost &k : t->kort)
                      if (k.post != 0 && !k.uid.isEmpty())
                          kortUid.insert(k.post, k.uid);
-             const Export::Kontakter k = Export::kontakterFör(h.v.PostLista, h.platserIListordning(),
+             const Export::Kontakter k = Export::kontakterFör(h.v.PostLista, *platser,
                                                               [&kortUid](PostId id) { return kortUid.value(id); });
              if (const auto text = Export::exporteraPoster(h.p, &h, k.poster, k.uid))
                  h.StatusBar->showMessage(*text, 8000);
@@ -166,6 +171,11 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { h.TextRight->copy(); }},
         {M::Uppgift, u"MnuMarkeraAllt", u"&Markera allt", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { h.TextRight->selectAll(); }},
+
+        // "Lista" never shows in the menu bar: its items follow the "Register"
+        // menu when it pops up over the list.
+        {M::Lista, u"MnuMarkeraAlla", u"&Markera alla", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { h.Lista->selectAll(); }},
     };
     // clang-format on
     return tabell;
@@ -189,16 +199,17 @@ void Interface::byggMenyer() {
     };
     static const Menyrubrik rubriker[] = {
         {u"MnuArkiv", u"&Arkiv"}, {u"MnuRegister", u"&Register"}, {u"MnuVisa", u"&Visa"},
-        {u"MnuHjälp", u"&Hjälp"}, {u"MnuUppgift", u"Uppgift"},
+        {u"MnuHjälp", u"&Hjälp"}, {u"MnuUppgift", u"Uppgift"},    {u"MnuLista", u"Lista"},
     };
     QMenu *menyer[std::size(rubriker)];
     for (size_t i = 0; i < std::size(rubriker); ++i) {
-        const bool iMenyraden = i != Menypunkt::Uppgift;
+        const bool iMenyraden = i != Menypunkt::Uppgift && i != Menypunkt::Lista;
         menyer[i] = iMenyraden ? menuBar()->addMenu(text(rubriker[i].text)) : new QMenu(text(rubriker[i].text), this);
         menyer[i]->setObjectName(text(rubriker[i].namn));
     }
     MnuRegister = menyer[Menypunkt::Register];
     MnuUppgift = menyer[Menypunkt::Uppgift];
+    MnuLista = menyer[Menypunkt::Lista];
 
     for (const Menypunkt &m : menytabell()) {
         QMenu *meny = menyer[m.meny];

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <thread>
 
 QCollator SvenskKollator() {
     QCollator k{QLocale(QLocale::Swedish, QLocale::Sweden)};
@@ -473,6 +474,15 @@ RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent) : QAbstra
     QAbstractProxyModel::setSourceModel(&tabell);
     connect(&tabell, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&tabell, &QAbstractItemModel::modelReset, this, [this] {
+        // Another register: the filter asks every record again.
+        m_dold.assign(size_t(m_tabell.antalPlatser()), 0);
+        if (m_filter) {
+            std::vector<int> platser;
+            for (int plats = 0; plats < m_tabell.antalPlatser(); ++plats)
+                if (m_tabell.iBruk(plats))
+                    platser.push_back(plats);
+            fråga(platser);
+        }
         sortera();
         endResetModel();
     });
@@ -482,50 +492,97 @@ RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent) : QAbstra
             [this](const QModelIndex &, int första, int sista) { källaSkaTasBort(första, sista); });
     connect(&tabell, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int första, int sista) { källaBorttagen(första, sista); });
-    connect(&tabell, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &från, const QModelIndex &till) {
-        // A changed name may move its row.
-        sorteraOmMedLayout();
-        for (int r = från.row(); r <= till.row(); ++r) {
-            const QModelIndex i = index(m_frånKälla[size_t(r)], 0);
-            emit dataChanged(i, i.siblingAtColumn(1));
-        }
-    });
+    connect(&tabell, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &från, const QModelIndex &till) { källaÄndrad(från.row(), till.row()); });
     sortera();
+}
+
+void RecordSortProxy::fråga(const std::vector<int> &platser) {
+    // A full register is asked on up to 8 threads, each its own share of the
+    // slots; the filter only reads.
+    const size_t n = platser.size();
+    const size_t trådar = n < 4096 ? 1 : size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
+    auto del = [&](size_t från, size_t till) {
+        for (size_t i = från; i < till; ++i)
+            m_dold[size_t(platser[i])] = !m_filter(platser[i]);
+    };
+    if (trådar == 1) {
+        del(0, n);
+        return;
+    }
+    std::vector<std::thread> arbetare;
+    const size_t bit = (n + trådar - 1) / trådar;
+    for (size_t t = 1; t < trådar; ++t)
+        arbetare.emplace_back(del, std::min(n, t * bit), std::min(n, (t + 1) * bit));
+    del(0, std::min(n, bit));
+    for (std::thread &t : arbetare)
+        t.join();
+}
+
+void RecordSortProxy::sättDold(int plats, bool d) {
+    if (size_t(plats) >= m_dold.size())
+        m_dold.resize(size_t(m_tabell.antalPlatser()), 0);
+    m_dold[size_t(plats)] = d;
 }
 
 bool RecordSortProxy::före(int a, int b) const {
     const int pa = m_tabell.platsFörRad(a);
     const int pb = m_tabell.platsFörRad(b);
-    const int ra = m_tabell.sortrang(pa, m_kolumn);
-    const int rb = m_tabell.sortrang(pb, m_kolumn);
-    if (ra != rb)
-        return ra < rb;
+    for (const int kolumn : {m_kolumn, 1 - m_kolumn}) {
+        const int ra = m_tabell.sortrang(pa, kolumn);
+        const int rb = m_tabell.sortrang(pb, kolumn);
+        if (ra != rb)
+            return ra < rb;
+    }
     return pa < pb;
 }
 
 void RecordSortProxy::byggOmvänd() {
-    m_frånKälla.assign(m_tillKälla.size(), -1);
+    m_frånKälla.assign(size_t(m_tabell.AntalPoster()), -1);
     for (size_t r = 0; r < m_tillKälla.size(); ++r)
         m_frånKälla[size_t(m_tillKälla[r])] = int(r);
 }
 
-void RecordSortProxy::sortera() {
-    // A counting sort by the names' ranks, taking the slots in ascending
-    // order, so equal names keep the order of their slots: linear in the rows.
-    const int antalPlatser = m_tabell.antalPlatser();
-    std::vector<int> start(size_t(m_tabell.antalRanger()) + 1, 0);
-    for (int plats = 0; plats < antalPlatser; ++plats)
-        if (m_tabell.radFörPlats(plats) >= 0)
-            ++start[size_t(m_tabell.sortrang(plats, m_kolumn)) + 1];
-    for (size_t r = 1; r < start.size(); ++r)
-        start[r] += start[r - 1];
-    m_tillKälla.resize(size_t(m_tabell.AntalPoster()));
-    for (int plats = 0; plats < antalPlatser; ++plats) {
-        const int rad = m_tabell.radFörPlats(plats);
-        if (rad >= 0)
-            m_tillKälla[size_t(start[size_t(m_tabell.sortrang(plats, m_kolumn))]++)] = rad;
+void RecordSortProxy::byggSynliga() {
+    if (!m_filter) {
+        m_tillKälla = m_ordning;
+    } else {
+        m_tillKälla.clear();
+        for (int rad : m_ordning)
+            if (!dold(m_tabell.platsFörRad(rad)))
+                m_tillKälla.push_back(rad);
     }
     byggOmvänd();
+}
+
+void RecordSortProxy::sortera() {
+    // Two stable counting sorts by the names' ranks: first by the other
+    // column, then by the chosen one, so equal names stand in the other
+    // name's order and names equal in both in the order of their slots.
+    // Linear in the rows.
+    const int antalPlatser = m_tabell.antalPlatser();
+    std::vector<int> platser;
+    platser.reserve(size_t(m_tabell.AntalPoster()));
+    for (int plats = 0; plats < antalPlatser; ++plats)
+        if (m_tabell.radFörPlats(plats) >= 0)
+            platser.push_back(plats);
+    std::vector<int> start;
+    std::vector<int> sorterade(platser.size());
+    auto räkna = [&](const std::vector<int> &in, int kolumn, std::vector<int> &ut) {
+        start.assign(size_t(m_tabell.antalRanger()) + 1, 0);
+        for (int plats : in)
+            ++start[size_t(m_tabell.sortrang(plats, kolumn)) + 1];
+        for (size_t r = 1; r < start.size(); ++r)
+            start[r] += start[r - 1];
+        for (int plats : in)
+            ut[size_t(start[size_t(m_tabell.sortrang(plats, kolumn))]++)] = plats;
+    };
+    räkna(platser, 1 - m_kolumn, sorterade);
+    räkna(sorterade, m_kolumn, platser);
+    m_ordning.resize(platser.size());
+    for (size_t i = 0; i < platser.size(); ++i)
+        m_ordning[i] = m_tabell.radFörPlats(platser[i]);
+    byggSynliga();
 }
 
 void RecordSortProxy::sorteraOmMedLayout() {
@@ -551,28 +608,110 @@ void RecordSortProxy::sort(int column, Qt::SortOrder) {
     sorteraOmMedLayout();
 }
 
+void RecordSortProxy::filtrera(Filter filter, bool baraSynliga) {
+    beginResetModel();
+    const bool förut = bool(m_filter);
+    m_filter = std::move(filter);
+    m_dold.assign(size_t(m_tabell.antalPlatser()), 0);
+    if (m_filter) {
+        const bool bland = baraSynliga && förut;
+        if (bland)
+            std::fill(m_dold.begin(), m_dold.end(), 1);
+        const std::vector<int> &rader = bland ? m_tillKälla : m_ordning;
+        std::vector<int> platser(rader.size());
+        for (size_t i = 0; i < rader.size(); ++i)
+            platser[i] = m_tabell.platsFörRad(rader[i]);
+        fråga(platser);
+    }
+    byggSynliga();
+    endResetModel();
+}
+
+std::vector<int> RecordSortProxy::allaPlatser() const {
+    std::vector<int> ut;
+    ut.reserve(m_ordning.size());
+    for (int rad : m_ordning)
+        ut.push_back(m_tabell.platsFörRad(rad));
+    return ut;
+}
+
+void RecordSortProxy::visaRad(int källrad) {
+    // Shown now: it takes its sorted place among the rows shown.
+    sättDold(m_tabell.platsFörRad(källrad), false);
+    const auto var =
+        std::upper_bound(m_tillKälla.begin(), m_tillKälla.end(), källrad, [this](int a, int b) { return före(a, b); });
+    const int rad = int(var - m_tillKälla.begin());
+    beginInsertRows({}, rad, rad);
+    m_tillKälla.insert(var, källrad);
+    byggOmvänd();
+    endInsertRows();
+}
+
+void RecordSortProxy::källaÄndrad(int första, int sista) {
+    // An edited record may no longer pass the filter, or pass it now; a
+    // changed name may move its row.
+    std::vector<int> blirSynliga;
+    for (int källrad = första; källrad <= sista; ++källrad) {
+        const int plats = m_tabell.platsFörRad(källrad);
+        const bool ska = visas(plats);
+        const int rad = m_frånKälla[size_t(källrad)];
+        if (rad >= 0 && !ska) {
+            beginRemoveRows({}, rad, rad);
+            sättDold(plats, true);
+            m_tillKälla.erase(m_tillKälla.begin() + rad);
+            byggOmvänd();
+            endRemoveRows();
+        } else if (rad < 0 && ska) {
+            blirSynliga.push_back(källrad);
+        }
+    }
+    sorteraOmMedLayout();
+    for (int källrad : blirSynliga)
+        visaRad(källrad);
+    for (int r = första; r <= sista; ++r) {
+        const int rad = m_frånKälla[size_t(r)];
+        if (rad >= 0) {
+            const QModelIndex i = index(rad, 0);
+            emit dataChanged(i, i.siblingAtColumn(1));
+        }
+    }
+}
+
 void RecordSortProxy::källaInfogad(int första, int sista) {
     // The table only appends rows; rows before them keep their numbers.
+    m_frånKälla.resize(size_t(m_tabell.AntalPoster()), -1);
+    m_dold.resize(size_t(m_tabell.antalPlatser()), 0);
     const int antal = sista - första + 1;
     if (antal <= 16) {
         for (int källrad = första; källrad <= sista; ++källrad) {
-            const auto plats = std::upper_bound(m_tillKälla.begin(), m_tillKälla.end(), källrad,
-                                                [this](int a, int b) { return före(a, b); });
-            const int rad = int(plats - m_tillKälla.begin());
-            beginInsertRows({}, rad, rad);
-            m_tillKälla.insert(plats, källrad);
-            byggOmvänd();
-            endInsertRows();
+            m_ordning.insert(std::upper_bound(m_ordning.begin(), m_ordning.end(), källrad,
+                                              [this](int a, int b) { return före(a, b); }),
+                             källrad);
+            const int plats = m_tabell.platsFörRad(källrad);
+            if (visas(plats))
+                visaRad(källrad);
+            else
+                sättDold(plats, true);
         }
         return;
     }
-    // Many rows at once: add them at the end, then sort once.
-    const int start = int(m_tillKälla.size());
-    beginInsertRows({}, start, start + antal - 1);
-    for (int källrad = första; källrad <= sista; ++källrad)
-        m_tillKälla.push_back(källrad);
-    byggOmvänd();
-    endInsertRows();
+    // Many rows at once: add the ones shown at the end, then sort once.
+    std::vector<int> nya;
+    for (int källrad = första; källrad <= sista; ++källrad) {
+        m_ordning.push_back(källrad);
+        const int plats = m_tabell.platsFörRad(källrad);
+        const bool syns = visas(plats);
+        sättDold(plats, !syns);
+        if (syns)
+            nya.push_back(källrad);
+    }
+    if (!nya.empty()) {
+        const int start = int(m_tillKälla.size());
+        beginInsertRows({}, start, start + int(nya.size()) - 1);
+        m_tillKälla.insert(m_tillKälla.end(), nya.begin(), nya.end());
+        byggOmvänd();
+        endInsertRows();
+    }
     sorteraOmMedLayout();
 }
 
@@ -582,7 +721,9 @@ void RecordSortProxy::källaSkaTasBort(int första, int sista) {
         return;
     }
     const int rad = m_frånKälla[size_t(första)];
-    beginRemoveRows({}, rad, rad);
+    m_tarBortSynlig = rad >= 0;
+    if (m_tarBortSynlig)
+        beginRemoveRows({}, rad, rad);
 }
 
 void RecordSortProxy::källaBorttagen(int första, int sista) {
@@ -591,14 +732,18 @@ void RecordSortProxy::källaBorttagen(int första, int sista) {
         endResetModel();
         return;
     }
-    const int rad = m_frånKälla[size_t(första)];
-    m_tillKälla.erase(m_tillKälla.begin() + rad);
-    for (int &k : m_tillKälla)
-        if (k > första)
-            --k;
-    m_frånKälla.pop_back();
+    const auto utan = [första](std::vector<int> &rader) {
+        rader.erase(std::remove(rader.begin(), rader.end(), första), rader.end());
+        for (int &k : rader)
+            if (k > första)
+                --k;
+    };
+    utan(m_ordning);
+    utan(m_tillKälla);
     byggOmvänd();
-    endRemoveRows();
+    if (m_tarBortSynlig)
+        endRemoveRows();
+    m_tarBortSynlig = false;
 }
 
 QModelIndex RecordSortProxy::index(int row, int column, const QModelIndex &parent) const {

@@ -187,18 +187,33 @@ QString Nyckel(int plats);
 qint16 IndexFranNyckel(const QString &nyckel);
 
 // The main list's order: ascending by the chosen column, Swedish and
-// case-insensitive (Å, Ä, Ö after Z), through the table's precomputed keys.
+// case-insensitive (Å, Ä, Ö after Z), through the table's precomputed keys;
+// equal names by the other column in the same order, then by slot.
 // It sorts a permutation of the table's rows itself, so a full register
 // re-sorts in a few milliseconds and the selection stays with its record.
 class RecordSortProxy : public QAbstractProxyModel {
     Q_OBJECT
 
 public:
+    // Whether the record in a slot is shown. A large register is asked on
+    // several threads at once: the filter only reads the table.
+    using Filter = std::function<bool(int plats)>;
+
     explicit RecordSortProxy(RecordTable &tabell, QObject *parent = nullptr);
 
     // Only ascending order exists.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     int sortColumn() const { return m_kolumn; }
+
+    // Shows only the records the filter lets through (an empty filter shows
+    // every record), as one reset of the list. With baraSynliga only the
+    // records shown now are asked: the caller knows the new filter lets
+    // through none of those it hides. A record added or edited later is asked
+    // when it comes.
+    void filtrera(Filter filter, bool baraSynliga = false);
+    bool filtrerad() const { return bool(m_filter); }
+    // The slots of every record in the list's order, the hidden ones included.
+    std::vector<int> allaPlatser() const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -211,17 +226,28 @@ public:
 
 private:
     bool före(int källradA, int källradB) const;
+    bool dold(int plats) const { return size_t(plats) < m_dold.size() && m_dold[size_t(plats)]; }
+    void sättDold(int plats, bool d);
+    void fråga(const std::vector<int> &platser);
+    bool visas(int plats) const { return !m_filter || m_filter(plats); }
     void sortera();
+    void byggSynliga();
     void byggOmvänd();
     void sorteraOmMedLayout();
+    void visaRad(int källrad);
+    void källaÄndrad(int första, int sista);
     void källaInfogad(int första, int sista);
     void källaSkaTasBort(int första, int sista);
     void källaBorttagen(int första, int sista);
 
     RecordTable &m_tabell;
     int m_kolumn = 0;
-    std::vector<int> m_tillKälla; // proxy row -> table row
-    std::vector<int> m_frånKälla; // table row -> proxy row
+    Filter m_filter;
+    std::vector<char> m_dold;     // slot -> hidden by the filter
+    std::vector<int> m_ordning;   // every table row, in the list's order
+    std::vector<int> m_tillKälla; // proxy row -> table row: the rows of m_ordning not hidden
+    std::vector<int> m_frånKälla; // table row -> proxy row, -1 when hidden
+    bool m_tarBortSynlig = false; // the row being removed is shown
 };
 
 // The collator every sorted list of the program uses.

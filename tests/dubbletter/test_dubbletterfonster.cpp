@@ -74,6 +74,7 @@ private slots:
         Huvudmiljö m;
         fyll(m.v);
         const PostId id = m.v.PostLista.id(0);
+        const Post förra0 = m.v.PostLista.post(0), förra2 = m.v.PostLista.post(2);
         Dubbletter d(m.p, m.v, &m.huvud);
         d.show();
         QStringList efter;
@@ -98,6 +99,13 @@ private slots:
         QVERIFY(!m.v.PostLista.iBruk(2));
         // The window lists what is left: two namesakes who share nothing.
         QCOMPARE(träd(d.Grupper), (QStringList{u"Möjliga"_s, u"  Anna Svensson, Anna Svensson: samma namn"_s}));
+        // One step to undo brings both records back as they were, with their ids.
+        QCOMPARE(Testhjalp::åtgärd(m.huvud, "MnuÅngra")->text(), u"&Ångra sammanslagning"_s);
+        Testhjalp::kommando(m.huvud, "MnuÅngra");
+        QCOMPARE(m.v.AntalPoster(), 4);
+        QCOMPARE(m.v.PostLista.id(0), id);
+        QCOMPARE(m.v.PostLista.post(0), förra0);
+        QCOMPARE(m.v.PostLista.post(2), förra2);
         QCOMPARE(m.p.oväntade, 0);
     }
 

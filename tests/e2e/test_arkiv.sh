@@ -49,13 +49,14 @@ vanta_stangt '^Öppna$'
 vanta_titel "$huvud" "Vikanto7 - $REG"
 tom=$(pane_morka)
 
-# Sort by first name: Åberg Anna is now the first row. Clicking it shows it.
-xdotool mousemove --window "$huvud" 110 57 click 1
-xdotool mousemove --window "$huvud" 40 73 click 1
+# Sort by first name (the header below the filter box): Åberg Anna is now the
+# first row. Clicking it shows it.
+xdotool mousemove --window "$huvud" 110 81 click 1
+xdotool mousemove --window "$huvud" 40 97 click 1
 vanta_tills "the detail pane shows nothing after a click" visar_text
 
 # The list's pop-up menu is the "Register" menu: "&Ta bort post" by its key.
-xdotool mousemove --window "$huvud" 40 73 click 3
+xdotool mousemove --window "$huvud" 40 97 click 3
 vanta_meny
 xdotool key t
 fraga=$(vanta_fonster '^Ta bort post\?$')

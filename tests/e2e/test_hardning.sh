@@ -68,7 +68,7 @@ huvud=$(vanta_fonster '^Vikanto7 - ')
 vanta_fokus "$huvud"
 # A click on the record shows it in the detail pane.
 fore=$(fonsterbild "$huvud")
-xdotool mousemove --window "$huvud" 40 72 click 1
+xdotool mousemove --window "$huvud" 40 96 click 1
 vanta_ny_bild "$huvud" "$fore"
 import -window root "$HOME/detaljer.png" 2>/dev/null || true
 tangenter "$huvud" ctrl+r

@@ -159,7 +159,14 @@ private slots:
         const int statusTopp = Testhjalp::del<QStatusBar>(f, "StatusBar")->mapTo(&f, QPoint(0, 0)).y();
         for (QWidget *w : {paneler->ListCont(), paneler->TextCont(), paneler->imgSplitter()})
             QCOMPARE(w->mapTo(&f, QPoint(0, w->height())).y(), statusTopp);
-        QCOMPARE(Testhjalp::lista(f)->size(), paneler->ListCont()->size());
+        // The filter box stands across the list's pane above the list, which fills the rest.
+        QWidget *lista = Testhjalp::lista(f);
+        QWidget *filter = Testhjalp::del<QWidget>(f, "Filter");
+        QCOMPARE(filter->mapTo(paneler->ListCont(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(filter->width(), paneler->ListCont()->width());
+        QCOMPARE(lista->width(), paneler->ListCont()->width());
+        QVERIFY(lista->mapTo(paneler->ListCont(), QPoint(0, 0)).y() >= filter->height());
+        QCOMPARE(lista->mapTo(paneler->ListCont(), QPoint(0, lista->height())).y(), paneler->ListCont()->height());
         QCOMPARE(Testhjalp::detaljer(f)->size(), paneler->TextCont()->size());
         QCOMPARE(paneler->TextCont()->width(),
                  tw(paneler->fönsterbredd() - (paneler->geometri().ListCont.width() + 140)));

@@ -98,7 +98,8 @@ private slots:
         for (int i = 0; i < efter.size(); ++i)
             v.push_back(post(efter[i], för[i]));
         t.läsIn(v);
-        const QStringList väntad = {QStringLiteral("Andersson"), QStringLiteral("berg"),       QStringLiteral("Berg"),
+        // "Berg anders" before "berg David": equal surnames by first name.
+        const QStringList väntad = {QStringLiteral("Andersson"), QStringLiteral("Berg"),       QStringLiteral("berg"),
                                     QStringLiteral("Bergman"),   QStringLiteral("zetterberg"), QStringLiteral("Åberg"),
                                     QStringLiteral("ängström"),  QStringLiteral("Öberg")};
         QCOMPARE(kolumn(s, 0), väntad);
@@ -114,9 +115,10 @@ private slots:
         QCOMPARE(kolumn(s, 0).constLast(), QStringLiteral("Öberg"));
     }
 
-    // The list's order is that of the collator's keys, ties by slot, in both
-    // columns, through adding, editing and deleting: names repeated, names
-    // that differ only in case, and names new to the table.
+    // The list's order is that of the collator's keys, equal names by the
+    // other column's keys and then by slot, in both columns, through adding,
+    // editing and deleting: names repeated, names that differ only in case,
+    // and names new to the table.
     void ordningen_ar_kollatorns() {
         const QStringList namn = {QStringLiteral("berg"),  QStringLiteral("Berg"),    QStringLiteral("BERG"),
                                   QStringLiteral("Åberg"), QStringLiteral("aberg"),   QStringLiteral("Ängel"),
@@ -136,9 +138,11 @@ private slots:
             for (int p = 0; p < t.antalPlatser(); ++p)
                 if (t.post(p).Aktiv == -1)
                     väntad.push_back(p);
-            auto text = [&](int p) { return kol == 0 ? t.post(p).Efternamn : t.post(p).Förnamn; };
-            std::stable_sort(väntad.begin(), väntad.end(),
-                             [&](int a, int b) { return k.compare(text(a), text(b)) < 0; });
+            auto text = [&](int p, int c) { return c == 0 ? t.post(p).Efternamn : t.post(p).Förnamn; };
+            std::stable_sort(väntad.begin(), väntad.end(), [&](int a, int b) {
+                const int första = k.compare(text(a, kol), text(b, kol));
+                return första != 0 ? första < 0 : k.compare(text(a, 1 - kol), text(b, 1 - kol)) < 0;
+            });
             std::vector<int> lista;
             for (int r = 0; r < s.rowCount(); ++r)
                 lista.push_back(s.index(r, 0).data(RecordTable::PlatsRoll).toInt());
@@ -164,6 +168,100 @@ private slots:
         QVERIFY(stämmer(0));
         s.sort(1);
         QVERIFY(stämmer(1));
+    }
+
+    // Records with the same surname stand in first-name order and the other
+    // way round, capitals and Swedish letters counted as in the column itself;
+    // an edit or a new record with an equal name takes its place among them.
+    void lika_namn_ordnas_efter_det_andra() {
+        RecordTable t;
+        RecordSortProxy s(t);
+        QAbstractItemModelTester tester(&s, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        t.läsIn({post(QStringLiteral("Bergström"), QStringLiteral("Erik")),
+                 post(QStringLiteral("Bergström"), QStringLiteral("Lars")),
+                 post(QStringLiteral("bergström"), QStringLiteral("Karl")),
+                 post(QStringLiteral("Bergström"), QStringLiteral("Örjan")),
+                 post(QStringLiteral("Andersson"), QStringLiteral("Erik")),
+                 post(QStringLiteral("Bergström"), QStringLiteral("anders")),
+                 post(QStringLiteral("Bergströms"), QStringLiteral("Adam")),
+                 post(QStringLiteral("Bergström"), QStringLiteral("Zäta"))});
+        s.sort(0);
+        QCOMPARE(kolumn(s, 1), (QStringList{QStringLiteral("Erik"), QStringLiteral("anders"), QStringLiteral("Erik"),
+                                            QStringLiteral("Karl"), QStringLiteral("Lars"), QStringLiteral("Zäta"),
+                                            QStringLiteral("Örjan"), QStringLiteral("Adam")}));
+        s.sort(1);
+        QCOMPARE(kolumn(s, 0).mid(2, 2), (QStringList{QStringLiteral("Andersson"), QStringLiteral("Bergström")}));
+        s.sort(0);
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("BERGSTRÖM"), QStringLiteral("Bo")));
+        t.sättPost(1, post(QStringLiteral("Bergström"), QStringLiteral("Ärla")));
+        t.taBort(2);
+        QCOMPARE(kolumn(s, 1), (QStringList{QStringLiteral("Erik"), QStringLiteral("anders"), QStringLiteral("Bo"),
+                                            QStringLiteral("Erik"), QStringLiteral("Zäta"), QStringLiteral("Ärla"),
+                                            QStringLiteral("Örjan"), QStringLiteral("Adam")}));
+    }
+
+    // A filter hides records but keeps the order: the rows shown are the
+    // sorted list less the hidden ones through adding one and many, editing
+    // into and out of the filter, deleting shown and hidden records, a
+    // re-sort, a new register and asking only the shown records again.
+    void filtret_doljer_men_behaller_ordningen() {
+        RecordTable t;
+        RecordSortProxy s(t);
+        QAbstractItemModelTester tester(&s, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int frågade = 0;
+        auto medB = [&](int plats) {
+            ++frågade;
+            return t.namn(plats, 0).startsWith(u'B');
+        };
+        auto stämmer = [&] {
+            std::vector<int> väntad;
+            for (int plats : s.allaPlatser())
+                if (t.namn(plats, 0).startsWith(u'B'))
+                    väntad.push_back(plats);
+            std::vector<int> lista;
+            for (int r = 0; r < s.rowCount(); ++r)
+                lista.push_back(s.index(r, 0).data(RecordTable::PlatsRoll).toInt());
+            for (int r = 0; r < t.rowCount(); ++r) {
+                const QModelIndex i = s.mapFromSource(t.index(r, 0));
+                if (i.isValid() && s.mapToSource(i).row() != r)
+                    return false;
+            }
+            return lista == väntad && int(s.allaPlatser().size()) == t.AntalPoster();
+        };
+        t.läsIn({post(QStringLiteral("Berg"), QStringLiteral("Bo")), post(QStringLiteral("Ek"), QStringLiteral("Al")),
+                 post(QStringLiteral("Bark"), QStringLiteral("Ada")),
+                 post(QStringLiteral("Alm"), QStringLiteral("Bo"))});
+        s.filtrera(medB);
+        QVERIFY(s.filtrerad());
+        QCOMPARE(kolumn(s, 0), (QStringList{QStringLiteral("Bark"), QStringLiteral("Berg")}));
+        QVERIFY(stämmer());
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("Björk"), QStringLiteral("A")));
+        t.sättPost(t.LedigPlats(), post(QStringLiteral("Asp"), QStringLiteral("A")));
+        QVERIFY(stämmer());
+        t.sättPost(1, post(QStringLiteral("Bok"), QStringLiteral("Al")));    // joins
+        t.sättPost(0, post(QStringLiteral("Örn"), QStringLiteral("Bo")));    // leaves
+        t.sättPost(2, post(QStringLiteral("Brant"), QStringLiteral("Ada"))); // moves
+        QVERIFY(stämmer());
+        t.taBort(4); // shown
+        t.taBort(3); // hidden
+        QVERIFY(stämmer());
+        std::vector<Post> många;
+        for (int i = 0; i < 30; ++i)
+            många.push_back(post(QStringLiteral("%1%2").arg(i % 2 ? u'B' : u'C').arg(29 - i), QStringLiteral("x")));
+        t.läggTillAlla(många);
+        QVERIFY(stämmer());
+        s.sort(1);
+        QVERIFY(stämmer());
+        // Only the records shown are asked again.
+        frågade = 0;
+        s.filtrera(medB, true);
+        QCOMPARE(frågade, s.rowCount());
+        QVERIFY(stämmer());
+        t.läsIn({post(QStringLiteral("Ask"), QStringLiteral("A")), post(QStringLiteral("By"), QStringLiteral("B"))});
+        QCOMPARE(kolumn(s, 0), QStringList{QStringLiteral("By")});
+        s.filtrera({});
+        QVERIFY(!s.filtrerad());
+        QCOMPARE(s.rowCount(), 2);
     }
 
     void lagg_till_alla_fyller_lediga_platser_och_stannar_vid_fullt() {

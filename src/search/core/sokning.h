@@ -28,6 +28,8 @@ public:
     bool finnsI(QStringView text) const;
     // The same in Windows-1252 bytes, as the register keeps them.
     bool finnsI(QByteArrayView bytes) const;
+    // The word as it is compared: every unit folded.
+    const std::vector<char16_t> &vikt() const { return m_vikt; }
 
 private:
     std::vector<char16_t> m_vikt; // the word case-folded

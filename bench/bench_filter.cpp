@@ -1,0 +1,96 @@
+// One keystroke in the main list's filter box with an open register: the
+// match over every record and the list's update (the proxy's reset, the
+// selection put back and the view's new layout), beside the baseline of the
+// same run (reading, splitting and decoding the register file).
+#include "editing/redigering.h"
+#include "generator.h"
+#include "mainwindow/interface.h"
+#include "register/postlager.h"
+#include "register/registerfil.h"
+#include "tystplattform.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The main window over a register read as the program reads a file, so that
+// the records stay in the file's bytes.
+struct Filtermiljö {
+    TystPlattform p;
+    Variabler v;
+    Interface huvud{v, p, QStringLiteral("vikanto7")};
+    QLineEdit *filter = huvud.findChild<QLineEdit *>(QStringLiteral("Filter"));
+    QTreeView *lista = huvud.findChild<QTreeView *>(QStringLiteral("Lista"));
+    explicit Filtermiljö(int antal) {
+        v.PostLista.läsInLager(
+            *Postlager::frånFil(Generator::filbytes(Generator::poster(antal)), Registerfil::MaxPoster));
+    }
+    // The text as typed, the match it starts, and the list laid out anew.
+    void skriv(const QString &text) {
+        filter->setText(text);
+        QCoreApplication::processEvents();
+        lista->doItemsLayout();
+    }
+};
+
+// Each step replaces one text by the other; neither narrows the other, so
+// every step asks every record, as the first key in the box does.
+void filtrera(benchmark::State &state, const QString &a, const QString &b) {
+    Filtermiljö m(int(state.range(0)));
+    m.skriv(a);
+    bool tillB = true;
+    for (auto _ : state) {
+        m.skriv(tillB ? b : a);
+        tillB = !tillB;
+        benchmark::DoNotOptimize(m.lista->model()->rowCount());
+    }
+    m.skriv(a);
+    const int visade = m.lista->model()->rowCount();
+    m.skriv(b);
+    if (visade == 0 || m.lista->model()->rowCount() == 0)
+        state.SkipWithError("a filter let nothing through");
+    state.counters["visade"] = visade;
+}
+
+// Two words in the names and the towns.
+void BM_Filtrera(benchmark::State &state) {
+    filtrera(state, QStringLiteral("berg stockholm"), QStringLiteral("son göteborg"));
+}
+// Telephone numbers typed without their dash, and with +46.
+void BM_FiltreraNummer(benchmark::State &state) { filtrera(state, QStringLiteral("0701"), QStringLiteral("+46 702")); }
+// From a filter back to every record, and on to a word again.
+void BM_FiltreraTom(benchmark::State &state) { filtrera(state, QString(), QStringLiteral("berg")); }
+
+// Deleting every record at once, as "Markera alla" and "Ta bort post" do:
+// the command answered Ja, the records gone as one step, the list following.
+struct JaPlattform : TystPlattform {
+    Svar meddelande(QWidget *, const QString &, const QString &, Ikon, Knappar) override { return Svar::Ja; }
+};
+
+void BM_TaBortMarkerade(benchmark::State &state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        JaPlattform p;
+        Variabler v;
+        Interface huvud{v, p, QStringLiteral("vikanto7")};
+        v.PostLista.läsInLager(
+            *Postlager::frånFil(Generator::filbytes(Generator::poster(int(state.range(0)))), Registerfil::MaxPoster));
+        huvud.findChild<QTreeView *>(QStringLiteral("Lista"))->selectAll();
+        state.ResumeTiming();
+        TaBortValdPost(p, v, huvud, &huvud);
+        QCoreApplication::processEvents();
+        if (v.PostLista.AntalPoster() != 0)
+            state.SkipWithError("records were left");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_TaBortMarkerade)->Arg(1000)->Arg(10000)->Arg(32767)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Filtrera)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiltreraNummer)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiltreraTom)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);

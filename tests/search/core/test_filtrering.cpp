@@ -1,0 +1,152 @@
+// The main list's filter: telephone digits, which records a filter text lets
+// through, in records kept as bytes and as texts, and when a longer text may
+// ask only the records shown.
+#include "register/posttabell.h"
+#include "search/core/filtrering.h"
+#include "testposter.h"
+
+#include <QtTest>
+
+using Sokning::Filtrering;
+using Testhjalp::post;
+
+namespace {
+
+void fyll(RecordTable &t) {
+    std::vector<Post> v;
+    Post p0 = post(QStringLiteral("Bergström"), QStringLiteral("Erik"));
+    p0.Ort = QStringLiteral("Sthlm");
+    p0.Telhem = QStringLiteral("070-111 22 33");
+    v.push_back(p0);
+    Post p1 = post(QStringLiteral("Berg"), QStringLiteral("Anna"));
+    p1.Ort = QStringLiteral("Göteborg");
+    p1.Mobil = QStringLiteral("+46 70 999 88 77");
+    v.push_back(p1);
+    Post p2 = post(QStringLiteral("Åberg"), QStringLiteral("Örjan"));
+    p2.Ort = QStringLiteral("STHLM");
+    p2.Notering1 = QStringLiteral("dold anteckning");
+    v.push_back(p2);
+    Post p3 = post(QStringLiteral("Lind"), QStringLiteral("Åsa"));
+    p3.Ort = QStringLiteral("Sthlm");
+    p3.Telarbete = QStringLiteral("08-12 34 56");
+    p3.Hemsida = QStringLiteral("www.berg.se");
+    v.push_back(p3);
+    // A line break in a note keeps this record as texts.
+    Post p4 = post(QStringLiteral("Öst"), QStringLiteral("Per"));
+    p4.Fax = QStringLiteral("+46 (0)8 555 66 77");
+    p4.Notering2 = QStringLiteral("rad ett\rrad två");
+    v.push_back(p4);
+    t.läsIn(v);
+}
+
+std::vector<int> släpps(const RecordTable &t, const Filtrering &f) {
+    std::vector<int> ut;
+    for (int plats = 0; plats < t.antalPlatser(); ++plats)
+        if (t.iBruk(plats) && f.släpperIgenom(t, plats))
+            ut.push_back(plats);
+    return ut;
+}
+
+} // namespace
+
+class TestFiltrering : public QObject {
+    Q_OBJECT
+
+private slots:
+    void telefonsiffror_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("siffror");
+        QTest::newRow("streck och blanka") << "070-111 22 33"
+                                           << "0701112233";
+        QTest::newRow("+46") << "+46 70 111 22 33"
+                             << "0701112233";
+        QTest::newRow("+46 (0)") << "+46 (0)70-111 22 33"
+                                 << "0701112233";
+        QTest::newRow("0046") << "0046701112233"
+                              << "0701112233";
+        QTest::newRow("annat land") << "+47 22 33 44 55"
+                                    << "004722334455";
+        QTest::newRow("två nummer") << "08-12 34 56 / 070-111 22 33"
+                                    << "08123456|0701112233";
+        QTest::newRow("ord omkring") << "ring 08.12 hem"
+                                     << "0812";
+        QTest::newRow("inga siffror") << "-"
+                                      << "";
+    }
+    void telefonsiffror() {
+        QFETCH(QString, text);
+        QFETCH(QString, siffror);
+        QCOMPARE(QString::fromStdString(Sokning::telefonsiffror(QStringView(text))), siffror);
+        QCOMPARE(QString::fromStdString(Sokning::telefonsiffror(QByteArrayView(text.toLatin1()))), siffror);
+    }
+
+    void slapper_igenom_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::vector<int>>("väntade");
+        QTest::newRow("tom") << "  " << std::vector<int>{0, 1, 2, 3, 4};
+        QTest::newRow("två ord, i olika fält") << "berg sthlm" << std::vector<int>{0, 2, 3};
+        QTest::newRow("versaler och blanka") << " BERG   göteborg " << std::vector<int>{1};
+        QTest::newRow("svenska bokstäver") << "ÅSA" << std::vector<int>{3};
+        QTest::newRow("anteckningar söks inte") << "anteckning" << std::vector<int>{};
+        QTest::newRow("nummer utan avdelare") << "0701112233" << std::vector<int>{0};
+        QTest::newRow("nummer i grupper") << "070 111 22 33" << std::vector<int>{0};
+        QTest::newRow("+46 för 0") << "+46701112233" << std::vector<int>{0};
+        QTest::newRow("0 för +46") << "070-999" << std::vector<int>{1};
+        QTest::newRow("post som texter") << "085556677" << std::vector<int>{4};
+        QTest::newRow("del av nummer") << "123" << std::vector<int>{3};
+        QTest::newRow("ord och nummer") << "sthlm 08123" << std::vector<int>{3};
+        QTest::newRow("inget stämmer på alla ord") << "sthlm 999" << std::vector<int>{};
+    }
+    void slapper_igenom() {
+        QFETCH(QString, text);
+        QFETCH(std::vector<int>, väntade);
+        RecordTable t;
+        fyll(t);
+        QVERIFY(!t.radbytes(4, &Post::Efternamn, &Post::Box)); // kept as texts
+        const Filtrering f(text);
+        QCOMPARE(släpps(t, f), väntade);
+        for (int plats = 0; plats < t.antalPlatser(); ++plats)
+            QCOMPARE(f.släpperIgenom(t.post(plats)), f.släpperIgenom(t, plats));
+    }
+
+    void smalare_an_data() {
+        QTest::addColumn<QString>("förra");
+        QTest::addColumn<QString>("ny");
+        QTest::addColumn<bool>("smalare");
+        QTest::newRow("längre ord") << "ber"
+                                    << "berg" << true;
+        QTest::newRow("kortare ord") << "berg"
+                                     << "ber" << false;
+        QTest::newRow("ett ord till") << "sthlm"
+                                      << "berg sthlm" << true;
+        QTest::newRow("ett ord mindre") << "berg sthlm"
+                                        << "sthlm" << false;
+        QTest::newRow("versal") << "berg"
+                                << "BERGS" << true;
+        QTest::newRow("längre nummer") << "070"
+                                       << "070-1" << true;
+        QTest::newRow("+4 blir +46") << "+4"
+                                     << "+46" << false;
+        QTest::newRow("streck i ett nummer") << "-"
+                                             << "070-1" << false;
+        QTest::newRow("från tom") << ""
+                                  << "a" << false;
+    }
+    void smalare_an() {
+        QFETCH(QString, förra);
+        QFETCH(QString, ny);
+        QFETCH(bool, smalare);
+        QCOMPARE(Filtrering(ny).smalareÄn(Filtrering(förra)), smalare);
+        if (smalare) {
+            // What the new text lets through, the old one did.
+            RecordTable t;
+            fyll(t);
+            const auto gamla = släpps(t, Filtrering(förra));
+            for (int plats : släpps(t, Filtrering(ny)))
+                QVERIFY(std::find(gamla.begin(), gamla.end(), plats) != gamla.end());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFiltrering)
+#include "test_filtrering.moc"
