@@ -14,9 +14,12 @@
 
 namespace {
 
-// A value as the register holds it: one line, Windows-1252, "-" for none.
+// A value as the register holds it: one line, Windows-1252, no control
+// characters (neither a box nor an import lets one in), "-" for none.
 QString fältvärde(const QByteArray &bytes, qsizetype max) {
-    QString v = Teckenbyte::tillCp1252(Noteringar::enRad(QString::fromUtf8(bytes))).text.left(max);
+    QString v = Teckenbyte::tillCp1252(Noteringar::enRad(QString::fromUtf8(bytes))).text;
+    v.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    v = v.left(max);
     return v.isEmpty() ? Tomt() : v;
 }
 
@@ -49,11 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::optional<Post> igen = Synk::Kort::tillPost(skickat, &uidIgen);
     Fuzzstod::krav(igen.has_value());
     // Every field comes back as written, but for one the user emptied: a card
-    // with several values of its kind (two e-mail addresses) then shows its
-    // next one there, which the card held already. Nothing is lost.
+    // with several values of its kind (two e-mail addresses, two fax numbers)
+    // then shows its next one there, which the card held already (read, as
+    // the reader reads, from lines the fuzzer mangles). Nothing is lost, and
+    // that value is not checked here.
     for (const Fält f : FilOrdning)
-        if ((*igen).*f != ändrad.*f)
-            Fuzzstod::krav(ärTomt(ändrad.*f) && kort.contains(((*igen).*f).toUtf8()));
+        if (!ärTomt(ändrad.*f))
+            Fuzzstod::krav((*igen).*f == ändrad.*f);
     Fuzzstod::krav(uidIgen == uid);
     // Unchanged, the card comes back byte for byte.
     if (Vcard::sammaFält(*igen, ändrad))
