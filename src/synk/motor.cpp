@@ -727,7 +727,8 @@ private:
     }
 
     // The card as it is on the server now (after a 412); nullopt when it is gone.
-    std::optional<Hämtat> hämtaEtt(const QString &href, const QString &vad) {
+    // The card's text and ETag as the server holds it now; nullopt when it is gone.
+    std::optional<Hämtat> hämtaText(const QString &href, const QString &vad) {
         const HttpSvar svar = m_klient.begär("GET", url(href));
         if (svar.fel == Nätfel::Inget && (svar.status == 404 || svar.status == 410))
             return std::nullopt;
@@ -736,8 +737,15 @@ private:
         Hämtat h;
         h.kort = crlf(svar.kropp);
         h.etag = svar.etag;
-        h.post = Kort::tillPost(h.kort, &h.uid);
-        if (!h.post)
+        return h;
+    }
+
+    std::optional<Hämtat> hämtaEtt(const QString &href, const QString &vad) {
+        std::optional<Hämtat> h = hämtaText(href, vad);
+        if (!h)
+            return h;
+        h->post = Kort::tillPost(h->kort, &h->uid);
+        if (!h->post)
             throw felOläsbart(vad);
         return h;
     }
@@ -745,17 +753,18 @@ private:
     // The card at href when it is the one with this UID (sent before, its
     // reply lost); nullopt when the address holds another card or none.
     std::optional<Hämtat> vårtKort(const QString &href, const QString &uid, const QString &vad) {
-        const HttpSvar svar = m_klient.begär("GET", url(href));
-        if (svar.fel == Nätfel::Inget && (svar.status == 404 || svar.status == 410))
-            return std::nullopt;
-        if (!svar.lyckades())
-            fel(svar, vad);
-        Hämtat h;
-        h.kort = crlf(svar.kropp);
-        h.etag = svar.etag;
-        if (uid.isEmpty() || Kort::uid(h.kort) != uid)
+        std::optional<Hämtat> h = hämtaText(href, vad);
+        if (!h || uid.isEmpty() || Kort::uid(h->kort) != uid)
             return std::nullopt;
         return h;
+    }
+
+    // A card the server took: its new ETag and text, the record's hash, counted as sent.
+    void skickat(Kortpost &k, const HttpSvar &svar, const QByteArray &kort, const Post &p) {
+        k.etag = svar.etag;
+        k.kort = crlf(kort);
+        k.hash = hashUt(p);
+        ++m_r.skickade;
     }
 
     void skapa(PostId id, const QByteArray &grund = {}) {
@@ -842,10 +851,7 @@ private:
             if (!svar.lyckades())
                 fel(svar, vad);
             qCDebug(loggSynk) << "ändrat här, skickat:" << href;
-            k.etag = svar.etag;
-            k.kort = crlf(kort);
-            k.hash = hashUt(p);
-            ++m_r.skickade;
+            skickat(k, svar, kort, p);
         }
         for (const QString &href : igen) {
             steg();
@@ -912,10 +918,7 @@ private:
         if (!svar.lyckades())
             fel(svar, vad);
         qCDebug(loggSynk) << "skickat igen:" << href;
-        k.etag = svar.etag;
-        k.kort = crlf(kort);
-        k.hash = hashUt(p);
-        ++m_r.skickade;
+        skickat(k, svar, kort, p);
     }
 
     // A 412 on an update: someone changed the card meanwhile. Never overwritten:
