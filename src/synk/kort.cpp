@@ -29,55 +29,56 @@ QByteArray nytt(const Post &post, const QString &uid) { return Vcard::nyttKort(p
 
 QByteArray uppdatera(const QByteArray &kort, const Post &post) { return Vcard::uppdatera(kort, post).value_or(kort); }
 
-QString namn(const QByteArray &kort) {
-    // "FN:" or "FN;params:" at the start of a line, in any case; only the first
-    // physical line of its value.
+// Each physical line of the card, trimmed, until fn returns true; whether it did.
+template <typename F> static bool någonRad(const QByteArray &kort, F fn) {
     qsizetype i = 0;
     while (i < kort.size()) {
         qsizetype slut = kort.indexOf('\n', i);
         if (slut < 0)
             slut = kort.size();
-        const QByteArrayView rad = QByteArrayView(kort).sliced(i, slut - i).trimmed();
-        if (rad.size() > 2 && (rad[0] == 'F' || rad[0] == 'f') && (rad[1] == 'N' || rad[1] == 'n') &&
-            (rad[2] == ':' || rad[2] == ';')) {
-            const qsizetype kolon = rad.indexOf(':');
-            if (kolon >= 0) {
-                QString text = QString::fromUtf8(rad.sliced(kolon + 1)).trimmed();
-                text.replace(QStringLiteral("\\,"), QStringLiteral(","));
-                text.replace(QStringLiteral("\\;"), QStringLiteral(";"));
-                if (text.size() > 80)
-                    text = text.left(79) + QChar(0x2026);
-                if (!text.isEmpty())
-                    return text;
-            }
-        }
-        i = slut + 1;
-    }
-    return QStringLiteral("(utan namn)");
-}
-
-bool ärGrupp(const QByteArray &kort) {
-    qsizetype i = 0;
-    while (i < kort.size()) {
-        qsizetype slut = kort.indexOf('\n', i);
-        if (slut < 0)
-            slut = kort.size();
-        QByteArrayView rad = QByteArrayView(kort).sliced(i, slut - i).trimmed();
-        if (const qsizetype punkt = rad.indexOf('.'); punkt >= 0 && punkt < rad.indexOf(':'))
-            rad = rad.sliced(punkt + 1); // a group prefix ("item1.")
-        const qsizetype kolon = rad.indexOf(':');
-        if (kolon > 0) {
-            QByteArrayView namn = rad.first(kolon);
-            if (const qsizetype semi = namn.indexOf(';'); semi >= 0)
-                namn = namn.first(semi);
-            const QByteArray n = namn.toByteArray().toUpper();
-            if ((n == "KIND" || n == "X-ADDRESSBOOKSERVER-KIND") &&
-                rad.sliced(kolon + 1).trimmed().toByteArray().toLower() == "group")
-                return true;
-        }
+        if (fn(QByteArrayView(kort).sliced(i, slut - i).trimmed()))
+            return true;
         i = slut + 1;
     }
     return false;
+}
+
+QString namn(const QByteArray &kort) {
+    // "FN:" or "FN;params:" at the start of a line, in any case; only the first
+    // physical line of its value.
+    QString namn;
+    någonRad(kort, [&namn](QByteArrayView rad) {
+        if (rad.size() <= 2 || (rad[0] != 'F' && rad[0] != 'f') || (rad[1] != 'N' && rad[1] != 'n') ||
+            (rad[2] != ':' && rad[2] != ';'))
+            return false;
+        const qsizetype kolon = rad.indexOf(':');
+        if (kolon < 0)
+            return false;
+        QString text = QString::fromUtf8(rad.sliced(kolon + 1)).trimmed();
+        text.replace(QStringLiteral("\\,"), QStringLiteral(","));
+        text.replace(QStringLiteral("\\;"), QStringLiteral(";"));
+        if (text.size() > 80)
+            text = text.left(79) + QChar(0x2026);
+        namn = text;
+        return !namn.isEmpty();
+    });
+    return namn.isEmpty() ? QStringLiteral("(utan namn)") : namn;
+}
+
+bool ärGrupp(const QByteArray &kort) {
+    return någonRad(kort, [](QByteArrayView rad) {
+        if (const qsizetype punkt = rad.indexOf('.'); punkt >= 0 && punkt < rad.indexOf(':'))
+            rad = rad.sliced(punkt + 1); // a group prefix ("item1.")
+        const qsizetype kolon = rad.indexOf(':');
+        if (kolon <= 0)
+            return false;
+        QByteArrayView namn = rad.first(kolon);
+        if (const qsizetype semi = namn.indexOf(';'); semi >= 0)
+            namn = namn.first(semi);
+        const QByteArray n = namn.toByteArray().toUpper();
+        return (n == "KIND" || n == "X-ADDRESSBOOKSERVER-KIND") &&
+               rad.sliced(kolon + 1).trimmed().toByteArray().toLower() == "group";
+    });
 }
 
 QString uid(const QByteArray &kort) {
