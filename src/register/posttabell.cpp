@@ -246,8 +246,10 @@ int RecordTable::sortrang(int plats, int kolumn) const {
 
 void RecordTable::sättPost(int plats, Post post) {
     Q_ASSERT(plats >= 0 && plats < antalPlatser());
-    const PostId id = m_id[size_t(plats)];
-    sättPost(plats, std::move(post), id != 0 ? id : m_nästaId++);
+    // A new id is no other slot's: set here, the lookup below is not needed.
+    if (m_id[size_t(plats)] == 0)
+        sättId(plats, m_nästaId++);
+    sättPost(plats, std::move(post), m_id[size_t(plats)]);
 }
 
 void RecordTable::sättPost(int plats, Post post, PostId id) {
