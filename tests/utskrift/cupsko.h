@@ -14,7 +14,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace Cupskö {
+namespace Cupsko {
 
 inline const QString Kö = QStringLiteral("Vikanto-PDF");
 inline const QString Instans = QStringLiteral("vikanto");
@@ -79,4 +79,4 @@ inline QString nyttJobb(const QSet<QString> &före) {
     return {};
 }
 
-} // namespace Cupskö
+} // namespace Cupsko

@@ -55,10 +55,10 @@ class TestCupsJobb : public QObject {
 
     // Prints through the dialog on the queue and returns the job's text, page by page.
     QStringList skrivUt(Utskriftsdialog &d) {
-        const QSet<QString> före = Cupskö::jobb();
-        p.skrivarsvar.push_back(Cupskö::Kö);
+        const QSet<QString> före = Cupsko::jobb();
+        p.skrivarsvar.push_back(Cupsko::Kö);
         d.Skrivut_Click();
-        const QString pdf = Cupskö::nyttJobb(före);
+        const QString pdf = Cupsko::nyttJobb(före);
         if (pdf.isEmpty())
             return {};
         QStringList sidor;
@@ -73,11 +73,11 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("lpstat")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("lpstat or pdftotext is missing (cups-client, poppler-utils).");
-        if (!Cupskö::finns() && getuid() == 0)
+        if (!Cupsko::finns() && getuid() == 0)
             Pdf::kör(QStringLiteral("bash"), {QStringLiteral(VIKANTO_TESTDATA "/../scripts/ci-printer.sh")});
-        if (!Cupskö::finns())
+        if (!Cupsko::finns())
             QSKIP("No queue Vikanto-PDF of its own cups-pdf instance; scripts/ci-printer.sh (as root) makes it.");
-        if (Cupskö::utmapp().isEmpty())
+        if (Cupsko::utmapp().isEmpty())
             QSKIP("The queue's cups-pdf instance names no output folder.");
         v.AktuellFil = QStringLiteral("/hem/kö.rgr");
         v.PostLista.läsIn({person(1), person(2), person(3)});
@@ -129,16 +129,16 @@ private slots:
     void aQueueThatRefusesIsNamed() {
         if (QStandardPaths::findExecutable(QStringLiteral("cupsreject")).isEmpty())
             QSKIP("Needs cupsreject.");
-        qputenv("LPDEST", Cupskö::Kö.toLocal8Bit());
-        qputenv("PRINTER", Cupskö::Kö.toLocal8Bit());
+        qputenv("LPDEST", Cupsko::Kö.toLocal8Bit());
+        qputenv("PRINTER", Cupsko::Kö.toLocal8Bit());
         QProcess avvisa;
-        avvisa.start(QStringLiteral("cupsreject"), {Cupskö::Kö});
+        avvisa.start(QStringLiteral("cupsreject"), {Cupsko::Kö});
         QVERIFY(avvisa.waitForFinished(10000));
         if (avvisa.exitCode() != 0)
             QSKIP("Cannot switch the queue off here (not allowed).");
         SkrivandePlattform riktig;
         QPrinter skrivare(QPrinter::HighResolution);
-        skrivare.setPrinterName(Cupskö::Kö);
+        skrivare.setPrinterName(Cupsko::Kö);
         QTimer vakt;
         vakt.setInterval(5);
         QObject::connect(&vakt, &QTimer::timeout, [&] {
@@ -150,7 +150,7 @@ private slots:
         vakt.start();
         const bool valt = riktig.skrivardialog(nullptr, skrivare);
         QProcess tillbaka;
-        tillbaka.start(QStringLiteral("cupsaccept"), {Cupskö::Kö});
+        tillbaka.start(QStringLiteral("cupsaccept"), {Cupsko::Kö});
         tillbaka.waitForFinished(10000);
         QVERIFY(!valt);
         QCOMPARE(riktig.texter, QStringList{QStringLiteral("Skrivaren Vikanto-PDF tar inte emot utskrifter.")});
