@@ -2,8 +2,7 @@
 
 namespace Synk {
 
-// The menu item where the binding is set, as the menu bar names it.
-static const QString Inställningarna = QStringLiteral("\"Arkiv > Synkroniseringsinställningar...\"");
+const QString Inställningarna = QStringLiteral("\"Arkiv > Synkroniseringsinställningar...\"");
 
 static QString sekunder(int ms) {
     const int s = (ms + 999) / 1000;

@@ -6,6 +6,10 @@
 
 namespace Synk {
 
+// The menu item where the binding is set, as the menu bar names it, quoted:
+// every message that sends the user to the settings names it so.
+extern const QString Inställningarna;
+
 // A step of the sync that failed, with what the user reads: what failed and what to do.
 struct SynkFel {
     QString text;

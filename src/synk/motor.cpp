@@ -119,8 +119,8 @@ public:
     Synkresultat kör() {
         try {
             if (!m_in.tillstånd.bindning.finns())
-                throw SynkFel{QStringLiteral("Registret är inte kopplat till någon adressbok. Välj en i "
-                                             "Synkronisering."),
+                throw SynkFel{QStringLiteral("Registret är inte kopplat till någon adressbok. Välj en under %1.")
+                                  .arg(Inställningarna),
                               0, Nätfel::Inget};
             lista();
             hämta();

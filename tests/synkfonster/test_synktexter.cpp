@@ -7,6 +7,7 @@
 #include "mainwindow/interface.h"
 #include "register/variabler.h"
 #include "synk/fel.h"
+#include "synk/motor.h"
 #include "synkfonster/synkdialog.h"
 #include "synkfonster/synkfonster.h"
 #include "synkfonster/synkning.h"
@@ -37,6 +38,8 @@ private slots:
         QTest::newRow("flyttad på servern") << 301 << int(Synk::Nätfel::Inget) << QByteArray("/ny/bok/");
         QTest::newRow("annan server") << 301 << int(Synk::Nätfel::Inget) << QByteArray("https://annan.example.se/");
         QTest::newRow("okrypterad") << 0 << int(Synk::Nätfel::Okrypterat) << QByteArray();
+        // -1: not an answer, the engine's own message for a register without a binding.
+        QTest::newRow("inte kopplat") << -1 << int(Synk::Nätfel::Inget) << QByteArray();
     }
     void installningarna_namnges_som_i_menyn() {
         QFETCH(int, status);
@@ -53,7 +56,11 @@ private slots:
         svar.fel = Synk::Nätfel(fel);
         svar.url = QUrl(QStringLiteral("https://moln.example.se/dav/bok/"));
         svar.platsHuvud = plats;
-        const QString text = Synk::felFrånSvar(svar, QStringLiteral("hämta kontakterna")).text;
+        const auto obunden = status < 0 ? Synk::synkronisera({}).fel : std::nullopt;
+        if (status < 0)
+            QVERIFY(obunden);
+        const QString text =
+            status < 0 ? obunden->text : Synk::felFrånSvar(svar, QStringLiteral("hämta kontakterna")).text;
         QVERIFY2(text.contains(QStringLiteral("\"%1 > %2\"").arg(arkiv, punkt)), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("i Synkronisering")), qPrintable(text));
     }
