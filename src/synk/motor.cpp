@@ -1,6 +1,7 @@
 #include "synk/motor.h"
 
 #include "grund/logg.h"
+#include "kontakter/core/noteringar.h"
 #include "kontakter/core/vcard.h"
 #include "synk/dav.h"
 #include "synk/kort.h"
@@ -45,6 +46,20 @@ QString grupperText(const Synkresultat &r) {
                                 .arg(r.grupper);
 }
 
+QString konfliktText(const Synkresultat &r) {
+    if (r.konflikter.isEmpty())
+        return {};
+    const bool en = r.konflikter.size() == 1;
+    return (en ? QStringLiteral("Den här kontakten hade ändrats både här och på servern sedan förra "
+                                "synkroniseringen. Den finns nu två gånger, i registret och på servern: ")
+               : QStringLiteral("Dessa kontakter hade ändrats både här och på servern sedan förra "
+                                "synkroniseringen. Var och en finns nu två gånger, i registret och på servern: ")) +
+           QStringLiteral("den ena är din version, den andra (med \"%1\" i anteckningarna) är serverns. Ta bort den "
+                          "du inte vill ha.\n\n")
+               .arg(r.krockrad) +
+           r.konflikter.join(QLatin1Char('\n'));
+}
+
 QString borttagningsfråga(int antalBorta, int totalt) {
     const QString vilka = antalBorta >= totalt
                               ? QStringLiteral("alla %1").arg(antal(antalBorta, u"kontakt", u"kontakter"))
@@ -84,6 +99,10 @@ public:
         m_klient.sättAvbrott(in.avbrott);
         m_bok = in.tillstånd.bindning.adressbok;
         m_bokSökväg = hrefSökväg(m_bok, m_bok.path(QUrl::FullyEncoded));
+        m_r.krockrad = QStringLiteral("Serverns version vid krock ") +
+                       (in.tidpunkt.isValid() ? in.tidpunkt : QDateTime::currentDateTime())
+                           .toLocalTime()
+                           .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         m_r.platser = in.platser;
         m_r.ider = in.ider;
         m_r.ider.resize(m_r.platser.size(), 0);
@@ -597,6 +616,20 @@ private:
         return id;
     }
 
+    // The server's side of a conflict, as a new record beside the register's
+    // own: a line in its notes tells the two apart, here and, once the card
+    // is sent back, on the server. märkt is false when the notes were too
+    // full for the line.
+    PostId serversKopia(const Post &server, const Post &lokal, bool &märkt) {
+        Post kopia = server;
+        märkt = Noteringar::läggTill(kopia, m_r.krockrad);
+        const QString namn = postnamn(lokal); // before the new slot, which may move the records
+        m_r.konflikter.append(märkt ? namn
+                                    : namn + QStringLiteral(" (anteckningarna var fulla, så serverns version fick "
+                                                            "ingen sådan rad)"));
+        return läggTill(kopia);
+    }
+
     void uppdatera(Kortpost &k, const Hämtat &h) const {
         k.etag = h.etag;
         k.kort = h.kort;
@@ -656,17 +689,19 @@ private:
                 }
                 uppdatera(k, h);
                 break;
-            case Lokalt::Ändrad:
+            case Lokalt::Ändrad: {
+                bool märkt = false;
                 if (!sammaUt(postFör(k.post), *h.post)) {
                     // Both changed: the record keeps its version (sent as a new card), the server's comes beside it.
                     qCDebug(loggSynk) << "krock, ändrat på båda sidor, båda behålls:" << href;
-                    m_r.konflikter.append(postnamn(postFör(k.post)));
-                    k.post = läggTill(*h.post);
+                    k.post = serversKopia(*h.post, postFör(k.post), märkt);
                     ++m_r.hämtade;
                 }
                 uppdatera(k, h);
-                m_lokalt[href] = Lokalt::Oförändrad;
+                // The server's copy goes back to its card with the line in its notes.
+                m_lokalt[href] = märkt ? Lokalt::Ändrad : Lokalt::Oförändrad;
                 break;
+            }
             case Lokalt::Borttagen:
                 // Deleted here, changed there: the change wins.
                 qCDebug(loggSynk) << "borttaget här men ändrat på servern, hämtas igen:" << href;
@@ -939,11 +974,29 @@ private:
             return;
         }
         qCDebug(loggSynk) << "krock vid ändring, båda behålls:" << href;
-        m_r.konflikter.append(postnamn(lokal));
-        k.post = läggTill(*h->post);
+        bool märkt = false;
+        k.post = serversKopia(*h->post, lokal, märkt);
         uppdatera(k, *h);
         ++m_r.hämtade;
+        if (märkt)
+            skickaKopian(href, vad);
         skapa(id);
+    }
+
+    // The server's copy of a conflict, with its line in the notes, back over
+    // the card it came from. A card changed or removed there once more
+    // meanwhile is left alone: the next sync finds the record changed here
+    // and treats it as any change of the register's.
+    void skickaKopian(const QString &href, const QString &vad) {
+        Kortpost &k = m_kort[href];
+        const Post &p = postFör(k.post);
+        const QByteArray kort = Kort::uppdatera(k.kort, utåt(p));
+        const HttpSvar svar = put(href, kort, "If-Match", k.etag);
+        if (svar.fel == Nätfel::Inget && (svar.status == 412 || svar.status == 404 || svar.status == 410))
+            return;
+        if (!svar.lyckades())
+            fel(svar, vad);
+        skickat(k, svar, kort, p);
     }
 
     Synkindata &m_in;

@@ -4,6 +4,7 @@
 #include "synk/fel.h"
 #include "synk/tillstand.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -31,6 +32,9 @@ struct Synkindata {
     std::vector<PostId> ider;  // the id of each slot's record (0 for a free slot); the cards pair with these
     PostId nästaId = 1;        // the register hands out ids from here; the sync's new records take them
     QString lösenord;
+    // When the sync runs, for the line a conflict writes in the notes of the
+    // server's copy; invalid: now.
+    QDateTime tidpunkt;
     int maxPlatser = 32768;
     int tidsgräns = 30000;             // per request, in milliseconds
     int kortPerHämtning = 100;         // cards per addressbook-multiget
@@ -58,6 +62,8 @@ struct Synkresultat {
     int grupper = 0;        // contact groups seen for the first time, which the register does not show
     int förfrågningar = 0;
     int skrivande = 0;
+    // The line in the notes of the server's copy of each conflict: "Serverns version vid krock 2026-12-25 14:03".
+    QString krockrad;
 };
 
 Synkresultat synkronisera(Synkindata indata);
@@ -70,6 +76,10 @@ QString oläsligaText(const Synkresultat &r);
 
 // The note on contact groups first seen; empty when there are none.
 QString grupperText(const Synkresultat &r);
+
+// The message on the records changed on both sides, naming which copy is
+// which; empty when there are none.
+QString konfliktText(const Synkresultat &r);
 
 // The question before the server's deletions take most of the register.
 QString borttagningsfråga(int antal, int totalt);

@@ -319,13 +319,8 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
         p.meddelande(ägare, oläsliga, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     if (const QString grupper = Synk::grupperText(res); !grupper.isEmpty())
         p.meddelande(ägare, grupper, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
-    if (!res.konflikter.isEmpty())
-        p.meddelande(ägare,
-                     QStringLiteral("Dessa kontakter hade ändrats både här och på servern sedan förra "
-                                    "synkroniseringen. Båda versionerna finns nu kvar, i registret och på "
-                                    "servern; ta bort den du inte vill ha.\n\n") +
-                         res.konflikter.join(QLatin1Char('\n')),
-                     Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    if (const QString krockar = Synk::konfliktText(res); !krockar.isEmpty())
+        p.meddelande(ägare, krockar, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
 void SynkInställningar(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare) {

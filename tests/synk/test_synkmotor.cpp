@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <time.h>
 
 using namespace Synk;
 
@@ -61,6 +62,11 @@ static QByteArray http(const QByteArray &status, const QByteArray &kropp) {
            kropp;
 }
 
+// The sync's time, 14:03 in Stockholm (the test's time zone): a conflict's
+// line shows it in local time, to the minute.
+static const QDateTime KrockTid(QDate(2026, 12, 25), QTime(13, 3, 59), Qt::UTC);
+static const QString KrockRad = QStringLiteral("Serverns version vid krock 2026-12-25 14:03");
+
 class TestSynkmotor : public QObject {
     Q_OBJECT
 
@@ -82,6 +88,7 @@ class TestSynkmotor : public QObject {
         in.tidsgräns = 10000;
         in.kortPerHämtning = 3; // several multigets even for small books
         in.förlopp = std::move(förlopp);
+        in.tidpunkt = KrockTid;
         Synkresultat res = synkronisera(in);
         r.tillämpa(res);
         return res;
@@ -118,6 +125,8 @@ class TestSynkmotor : public QObject {
 
 private slots:
     void initTestCase() {
+        qputenv("TZ", "Europe/Stockholm");
+        tzset();
         if (!Radicale::finns())
             QSKIP("radicale is not installed");
         QVERIFY2(m_server.starta(), qPrintable(m_server.logg()));
@@ -318,33 +327,89 @@ private slots:
 
     // Changed on both sides: the register keeps its version, the server's comes
     // beside it, both sides end with both, and the user learns which record.
+    // Changed on both sides: both versions are kept, in the register and on
+    // the server, and the server's carries a line in its notes that tells it
+    // from the user's, appended after what the notes hold; notes too full for
+    // the line stay as they are and the message says so.
+    void andrad_pa_bada_sidor_data() {
+        QTest::addColumn<QString>("notering1");
+        QTest::addColumn<QString>("notering2");
+        QTest::addColumn<QString>("väntad1");
+        QTest::addColumn<QString>("väntad2");
+        QTest::addColumn<bool>("märkt");
+        const QString full1(999, QLatin1Char('a')), full2(990, QLatin1Char('b'));
+        QTest::newRow("tomma anteckningar")
+            << QStringLiteral("-") << QStringLiteral("-") << QStringLiteral("-") << KrockRad << true;
+        QTest::newRow("med anteckning") << QStringLiteral("-") << QStringLiteral("Ringer helst på kvällen")
+                                        << QStringLiteral("-") << QStringLiteral("Ringer helst på kvällen; ") + KrockRad
+                                        << true;
+        QTest::newRow("andra anteckningen full")
+            << QStringLiteral("Kund") << full2 << QStringLiteral("Kund; ") + KrockRad << full2 << true;
+        QTest::newRow("båda fulla") << full1 << full2 << full1 << full2 << false;
+    }
     void andrad_pa_bada_sidor() {
-        Provregister r = synkat();
-        const int anna = r.plats(QStringLiteral("Andersson"));
+        QFETCH(QString, notering1);
+        QFETCH(QString, notering2);
+        QFETCH(QString, väntad1);
+        QFETCH(QString, väntad2);
+        QFETCH(bool, märkt);
+        Provregister r = nyttRegister();
+        Post anna = post(QStringLiteral("Andersson"), QStringLiteral("Anna"), QStringLiteral("070-111"));
+        anna.Notering1 = notering1;
+        anna.Notering2 = notering2;
+        r.läggTill(anna);
+        r.läggTill(post(QStringLiteral("Berg"), QStringLiteral("Bo")));
+        QVERIFY(!synka(r).fel);
+        r.sparaOchÖppna();
+        const int plats = r.plats(QStringLiteral("Andersson"));
+        QCOMPARE(r.platser[size_t(plats)].Notering1, notering1);
+        QCOMPARE(r.platser[size_t(plats)].Notering2, notering2);
         const QString annaHref = std::find_if(r.tillstånd.kort.begin(), r.tillstånd.kort.end(), [&](const Kortpost &k) {
-                                     return k.post == r.id(anna);
+                                     return k.post == r.id(plats);
                                  })->href;
         QByteArray serverns = m_server.hämta(annaHref);
         serverns.replace("070-111", "070-222");
         QVERIFY(m_server.put(annaHref.section(QLatin1Char('/'), -1), serverns, m_bok) < 300);
-        r.platser[size_t(anna)].Mobil = QStringLiteral("070-333");
+        r.platser[size_t(plats)].Mobil = QStringLiteral("070-333");
         r.sparaOchÖppna();
 
         const auto res = synka(r);
         QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
-        QCOMPARE(res.konflikter, QStringList{QStringLiteral("Andersson Anna")});
+        QCOMPARE(res.krockrad, KrockRad);
+        const QString namn = märkt ? QStringLiteral("Andersson Anna")
+                                   : QStringLiteral("Andersson Anna (anteckningarna var fulla, så serverns version "
+                                                    "fick ingen sådan rad)");
+        QCOMPARE(res.konflikter, QStringList{namn});
+        QCOMPARE(konfliktText(res),
+                 QStringLiteral("Den här kontakten hade ändrats både här och på servern sedan förra synkroniseringen. "
+                                "Den finns nu två gånger, i registret och på servern: den ena är din version, den "
+                                "andra (med \"Serverns version vid krock 2026-12-25 14:03\" i anteckningarna) är "
+                                "serverns. Ta bort den du inte vill ha.\n\n") +
+                     namn);
         QCOMPARE(r.antalMed(QStringLiteral("Andersson")), 2);
-        QStringList mobiler;
+        std::map<QString, std::pair<QString, QString>> noteringar; // by mobile
         for (const Post &p : r.platser)
             if (p.Aktiv && p.Efternamn == QLatin1String("Andersson"))
-                mobiler << p.Mobil;
-        mobiler.sort();
-        QCOMPARE(mobiler, (QStringList{QStringLiteral("070-222"), QStringLiteral("070-333")}));
+                noteringar[p.Mobil] = {p.Notering1, p.Notering2};
+        QCOMPARE(noteringar.size(), size_t(2));
+        QCOMPARE(noteringar[QStringLiteral("070-333")], std::make_pair(notering1, notering2));
+        QCOMPARE(noteringar[QStringLiteral("070-222")], std::make_pair(väntad1, väntad2));
+        // On the server too: the server's card has the line, the user's has not.
         QCOMPARE(kortMedAntal("070-222"), 1);
         QCOMPARE(kortMedAntal("070-333"), 1);
+        for (const auto &[mobil, väntade] : noteringar) {
+            const auto påServern = Kort::tillPost(kortMed(mobil.toUtf8()));
+            QVERIFY(påServern);
+            QCOMPARE(std::make_pair(påServern->Notering1, påServern->Notering2), väntade);
+        }
         QCOMPARE(antalKort(), 3);
+        // Sent in the same sync: the next one finds both sides equal.
         r.sparaOchÖppna();
-        QCOMPARE(synka(r).skrivande, 0);
+        const auto igen = synka(r);
+        QCOMPARE(igen.skrivande, 0);
+        QCOMPARE(igen.hämtade, 0);
+        QVERIFY(igen.konflikter.isEmpty());
+        QVERIFY(konfliktText(igen).isEmpty());
     }
 
     // Deleted on one side, changed on the other: the change wins on both sides.
@@ -406,6 +471,14 @@ private slots:
         QCOMPARE(kortMedAntal("070-555"), 1);
         QCOMPARE(r.antalMed(QStringLiteral("Andersson")), 2);
         QCOMPARE(antalKort(), 3);
+        // The server's copy carries the line, here and on its card; the user's does not.
+        for (const Post &p : r.platser)
+            if (p.Aktiv && p.Efternamn == QLatin1String("Andersson"))
+                QCOMPARE(p.Notering2, p.Mobil == QLatin1String("070-666") ? KrockRad : QStringLiteral("-"));
+        QVERIFY(kortMed("070-666").contains(KrockRad.toUtf8()));
+        QVERIFY(!kortMed("070-555").contains("Serverns version"));
+        r.sparaOchÖppna();
+        QCOMPARE(synka(r).skrivande, 0);
     }
 
     // A state that does not match the register file (edited elsewhere, a backup):
