@@ -130,6 +130,22 @@ QHash<QString, QString> &minne() {
 
 QString nyckel(const Synk::Bindning &b) { return Synk::Hemlighet::nyckel(b.användare, b.adressbok.toString()); }
 
+// The password question; nekat when the server refused the password it had.
+std::optional<QString> frågaLösenord(QWidget *ägare, const Synk::Bindning &b, bool nekat) {
+    QInputDialog fråga(ägare);
+    fråga.setObjectName(QStringLiteral("Lösenordsfråga"));
+    fråga.setWindowTitle(QStringLiteral("Lösenord"));
+    fråga.setLabelText((nekat ? QStringLiteral("Servern godtog inte lösenordet. Lösenord för %1 på %2:")
+                              : QStringLiteral("Lösenord för %1 på %2:"))
+                           .arg(b.användare, b.adressbok.host()));
+    fråga.setTextEchoMode(QLineEdit::Password);
+    fråga.setOkButtonText(QStringLiteral("&Ok"));
+    fråga.setCancelButtonText(QStringLiteral("&Avbryt"));
+    if (fråga.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return fråga.textValue();
+}
+
 std::optional<QString> lösenord(QWidget *ägare, const Synk::Bindning &b) {
     const QString n = nyckel(b);
     if (minne().contains(n))
@@ -137,16 +153,14 @@ std::optional<QString> lösenord(QWidget *ägare, const Synk::Bindning &b) {
     const auto läst = Synk::Hemlighet::läs(n);
     if (läst.utfall == Synk::Hemlighet::Utfall::Ok)
         return läst.lösenord;
-    QInputDialog fråga(ägare);
-    fråga.setObjectName(QStringLiteral("Lösenordsfråga"));
-    fråga.setWindowTitle(QStringLiteral("Lösenord"));
-    fråga.setLabelText(QStringLiteral("Lösenord för %1 på %2:").arg(b.användare, b.adressbok.host()));
-    fråga.setTextEchoMode(QLineEdit::Password);
-    fråga.setOkButtonText(QStringLiteral("&Ok"));
-    fråga.setCancelButtonText(QStringLiteral("&Avbryt"));
-    if (fråga.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return fråga.textValue();
+    return frågaLösenord(ägare, b, false);
+}
+
+// A sync the server refused at its first step, for the credentials: nothing
+// of it was applied on either side.
+bool nekadInloggning(const Synk::Synkresultat &r) {
+    return r.fel && r.fel->nätfel == Synk::Nätfel::Inget && r.fel->status == 401 && r.ändradePlatser.empty() &&
+           r.skickade == 0 && r.borttagna == 0;
 }
 
 void kvarIMinnet(Plattform &p, QWidget *ägare, const QString &n, const QString &lösen) {
@@ -240,70 +254,100 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
     if (v.PostLista.ändrad() && !värd.spara())
         return;
     const Synk::Bindning bindning = l.tillstånd->bindning;
-    const auto lösen = lösenord(ägare, bindning);
+    std::optional<QString> lösen = lösenord(ägare, bindning);
     if (!lösen)
         return;
 
-    Synk::Synkindata in;
-    in.tillstånd = *l.tillstånd;
-    in.platser.reserve(size_t(v.PostLista.antalPlatser()));
-    in.ider.reserve(size_t(v.PostLista.antalPlatser()));
-    for (int i = 0; i < v.PostLista.antalPlatser(); ++i) {
-        in.platser.push_back(v.PostLista.post(i));
-        in.ider.push_back(v.PostLista.id(i));
+    // One run of the sync on the register as it is now, with this password.
+    const auto körEn = [&](const QString &lösenordet) {
+        Synk::Synkindata in;
+        in.tillstånd = *l.tillstånd;
+        in.platser.reserve(size_t(v.PostLista.antalPlatser()));
+        in.ider.reserve(size_t(v.PostLista.antalPlatser()));
+        for (int i = 0; i < v.PostLista.antalPlatser(); ++i) {
+            in.platser.push_back(v.PostLista.post(i));
+            in.ider.push_back(v.PostLista.id(i));
+        }
+        in.nästaId = v.PostLista.nästaId();
+        in.lösenord = lösenordet;
+        in.maxPlatser = RecordTable::MaxPlatser;
+        std::atomic<bool> avbrott{false};
+        in.avbrott = &avbrott;
+
+        QProgressDialog förlopp(QStringLiteral("Synkroniserar med %1...").arg(bindning.namn), QStringLiteral("Avbryt"),
+                                0, 0, ägare);
+        förlopp.setObjectName(QStringLiteral("Synkroniserar"));
+        förlopp.setWindowTitle(QStringLiteral("Synkroniserar"));
+        förlopp.setWindowModality(Qt::WindowModal);
+        förlopp.setAutoClose(false);
+        förlopp.setAutoReset(false);
+        förlopp.setMinimumDuration(std::numeric_limits<int>::max()); // shown by the runner below, after a moment
+        förlopp.hide();
+        QObject::connect(&förlopp, &QProgressDialog::canceled, [&] { avbrott = true; });
+        QPointer<QProgressDialog> fönster(&förlopp);
+        in.förlopp = [fönster](const Synk::Förlopp &f) {
+            QMetaObject::invokeMethod(
+                fönster.data(),
+                [fönster, f] {
+                    if (!fönster || fönster->wasCanceled())
+                        return;
+                    fönster->setLabelText(
+                        f.totalt > 0 ? QStringLiteral("%1 (%2 av %3)").arg(f.steg).arg(f.klart).arg(f.totalt) : f.steg);
+                    fönster->setMaximum(f.totalt);
+                    fönster->setValue(std::min(f.klart, std::max(f.totalt, 0)));
+                },
+                Qt::QueuedConnection);
+        };
+
+        // Asked from the sync's thread; the window answers on the main thread meanwhile.
+        in.bekräftaBorttagning = [fönster, &p, ägare](int antal, int totalt) {
+            bool ja = false;
+            QMetaObject::invokeMethod(
+                fönster.data(),
+                [&] {
+                    if (fönster)
+                        fönster->hide();
+                    ja =
+                        p.meddelande(ägare, Synk::borttagningsfråga(antal, totalt), Texter::Programtitel,
+                                     Plattform::Ikon::Fråga, Plattform::Knappar::JaNejFörvalNej) == Plattform::Svar::Ja;
+                    if (fönster)
+                        fönster->show();
+                },
+                Qt::BlockingQueuedConnection);
+            return ja;
+        };
+
+        värd.visaStatus(QStringLiteral("Synkroniserar..."));
+        Synk::Synkresultat res = körIBakgrund([&in] { return Synk::synkronisera(std::move(in)); }, &förlopp);
+        förlopp.reset();
+        förlopp.hide();
+        return res;
+    };
+
+    Synk::Synkresultat res = körEn(*lösen);
+    bool nyttLösen = false;
+    while (nekadInloggning(res)) {
+        // The password kept (or typed) is no longer the account's: asked again,
+        // as at the first sync, and the sync runs again with the new one.
+        lösen = frågaLösenord(ägare, bindning, true);
+        if (!lösen) {
+            värd.visaStatus(QStringLiteral("Synkroniseringen avbröts."));
+            p.meddelande(ägare,
+                         QStringLiteral("Servern godtog inte lösenordet för %1 på %2, och synkroniseringen avbröts. "
+                                        "Ingenting ändrades. Nästa synkronisering frågar efter lösenordet igen; "
+                                        "användarnamnet ändrar du under %3.")
+                             .arg(bindning.användare, Synk::visadServer(bindning.adressbok), Synk::Inställningarna),
+                         Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+            return;
+        }
+        nyttLösen = true;
+        res = körEn(*lösen);
     }
-    in.nästaId = v.PostLista.nästaId();
-    in.lösenord = *lösen;
-    in.maxPlatser = RecordTable::MaxPlatser;
-    std::atomic<bool> avbrott{false};
-    in.avbrott = &avbrott;
-
-    QProgressDialog förlopp(QStringLiteral("Synkroniserar med %1...").arg(bindning.namn), QStringLiteral("Avbryt"), 0,
-                            0, ägare);
-    förlopp.setObjectName(QStringLiteral("Synkroniserar"));
-    förlopp.setWindowTitle(QStringLiteral("Synkroniserar"));
-    förlopp.setWindowModality(Qt::WindowModal);
-    förlopp.setAutoClose(false);
-    förlopp.setAutoReset(false);
-    förlopp.setMinimumDuration(std::numeric_limits<int>::max()); // shown by the runner below, after a moment
-    förlopp.hide();
-    QObject::connect(&förlopp, &QProgressDialog::canceled, [&] { avbrott = true; });
-    QPointer<QProgressDialog> fönster(&förlopp);
-    in.förlopp = [fönster](const Synk::Förlopp &f) {
-        QMetaObject::invokeMethod(
-            fönster.data(),
-            [fönster, f] {
-                if (!fönster || fönster->wasCanceled())
-                    return;
-                fönster->setLabelText(
-                    f.totalt > 0 ? QStringLiteral("%1 (%2 av %3)").arg(f.steg).arg(f.klart).arg(f.totalt) : f.steg);
-                fönster->setMaximum(f.totalt);
-                fönster->setValue(std::min(f.klart, std::max(f.totalt, 0)));
-            },
-            Qt::QueuedConnection);
-    };
-
-    // Asked from the sync's thread; the window answers on the main thread meanwhile.
-    in.bekräftaBorttagning = [fönster, &p, ägare](int antal, int totalt) {
-        bool ja = false;
-        QMetaObject::invokeMethod(
-            fönster.data(),
-            [&] {
-                if (fönster)
-                    fönster->hide();
-                ja = p.meddelande(ägare, Synk::borttagningsfråga(antal, totalt), Texter::Programtitel,
-                                  Plattform::Ikon::Fråga, Plattform::Knappar::JaNejFörvalNej) == Plattform::Svar::Ja;
-                if (fönster)
-                    fönster->show();
-            },
-            Qt::BlockingQueuedConnection);
-        return ja;
-    };
-
-    värd.visaStatus(QStringLiteral("Synkroniserar..."));
-    Synk::Synkresultat res = körIBakgrund([&in] { return Synk::synkronisera(std::move(in)); }, &förlopp);
-    förlopp.reset();
-    förlopp.hide();
+    // The server took the new password: it replaces the old one in the secret
+    // store. Where no store answers, the next sync asks again, as always there.
+    if (nyttLösen && !(res.fel && res.fel->status == 401) &&
+        Synk::Hemlighet::spara(nyckel(bindning), *lösen) == Synk::Hemlighet::Utfall::Ok)
+        minne().remove(nyckel(bindning));
 
     l.tillstånd = Synkning::tillämpa(v.PostLista, res);
     // The register is saved again, so that the file and the state agree.

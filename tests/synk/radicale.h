@@ -22,7 +22,7 @@
 class Radicale {
 public:
     const QString användare = QStringLiteral("anna");
-    const QString lösenord = QStringLiteral("hemligt ord");
+    QString lösenord = QStringLiteral("hemligt ord"); // changed only through bytLösenord
 
     ~Radicale() { stoppa(); }
 
@@ -74,6 +74,13 @@ public:
             m_process.kill();
             m_process.waitForFinished(5000);
         }
+    }
+
+    // The account's password from now on: Radicale reads its users file at
+    // each request, so the old one is refused at once.
+    void bytLösenord(const QString &nytt) {
+        lösenord = nytt;
+        skriv(QStringLiteral("users"), (användare + QLatin1Char(':') + lösenord + QLatin1Char('\n')).toUtf8());
     }
 
     QUrl bas() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port)); }

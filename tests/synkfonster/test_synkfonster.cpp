@@ -12,20 +12,27 @@
 #include "grund/atomiskfil.h"
 #include "register/postlager.h"
 #include "register/registerfil.h"
+#include "synk/hemlighet.h"
 #include "synk/tillstand.h"
 #include "synkfonster/synkdialog.h"
 #include "synkfonster/synkfonster.h"
 #include "synkfonster/synkning.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
+#include <functional>
+#include <optional>
 
 using namespace Testhjalp;
 
@@ -66,6 +73,47 @@ class TestSynkfonster : public QObject {
                                                       d.accept();
                                                   });
         return frågad && m.status.startsWith(QStringLiteral("Synkroniserad:"));
+    }
+
+    // Runs the command and answers each password question in turn: a text is
+    // typed and accepted, nullopt presses "Avbryt" (as does a question past
+    // the answers). The questions' texts, in order.
+    static QStringList svaraFrågor(const std::function<void()> &kommando, QList<std::optional<QString>> svar) {
+        QStringList frågor;
+        QTimer vakt;
+        vakt.setInterval(5);
+        QObject::connect(&vakt, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible() || d->property("besvarad").toBool())
+                return;
+            d->setProperty("besvarad", true);
+            frågor << d->labelText();
+            const std::optional<QString> s = svar.isEmpty() ? std::nullopt : svar.takeFirst();
+            if (!s) {
+                d->reject();
+                return;
+            }
+            QCOMPARE(d->textEchoMode(), QLineEdit::Password);
+            d->setTextValue(*s);
+            d->accept();
+        });
+        vakt.start();
+        kommando();
+        vakt.stop();
+        QCoreApplication::processEvents();
+        return frågor;
+    }
+
+    // A register with one record and its file, bound to the server's address book, not yet synced.
+    void bundetRegister(Värdmiljö &m, const Radicale &server, const QString &namn) {
+        const QString fil = m_mapp.filePath(namn);
+        m.v.AktuellFil = fil;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        QVERIFY(m.spara());
+        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
+        Synk::Synktillstånd t;
+        t.bindning = bunden(server);
+        Synkning::läge().tillstånd = t;
     }
 
     static Synk::Bindning bunden(const Radicale &s) {
@@ -481,6 +529,110 @@ private slots:
                                           d.accept();
                                       }));
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
+    }
+
+    // The server stops taking the password (changed on another device): the
+    // sync asks again, saying why, with the question a first sync asks.
+    // "Avbryt" ends it with a message and changes nothing on either side; a
+    // password the server takes syncs at once.
+    void nekat_losenord_fragas_igen() {
+        Radicale server; // a server of its own: its password changes
+        QVERIFY2(server.starta(), qPrintable(server.logg()));
+        QVERIFY(server.skapaAdressbok());
+        Värdmiljö m;
+        bundetRegister(m, server, QStringLiteral("nekat.rgr"));
+        const QString fråga = QStringLiteral("Lösenord för anna på 127.0.0.1:");
+        const QString igen = QStringLiteral("Servern godtog inte lösenordet. Lösenord för anna på 127.0.0.1:");
+        const QString gammalt = server.lösenord;
+        const auto synka = [&] { Synkronisera(m.p, m.v, m.värd, nullptr); };
+        QCOMPARE(svaraFrågor(synka, {gammalt}), QStringList{fråga});
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 1 skickad, 0 borttagna"));
+
+        server.bytLösenord(QStringLiteral("nytt ord"));
+        QCOMPARE(server.put(QStringLiteral("greta.vcf"),
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:greta\r\nN:Lund;Greta;;;\r\n"
+                            "FN:Greta Lund\r\nEND:VCARD\r\n"),
+                 201);
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Dahl"), QStringLiteral("Dan"))});
+        QVERIFY(m.spara());
+        const QByteArray filFöre = Testmiljo::läs(m.v.AktuellFil);
+        const auto serverFöre = server.lagrade();
+        QCOMPARE(svaraFrågor(synka, {gammalt, std::nullopt}), (QStringList{fråga, igen}));
+        QCOMPARE(m.status, QStringLiteral("Synkroniseringen avbröts."));
+        QCOMPARE(m.p.meddelandetexter(),
+                 QStringList{QStringLiteral("Servern godtog inte lösenordet för anna på 127.0.0.1:%1, och "
+                                            "synkroniseringen avbröts. Ingenting ändrades. Nästa synkronisering frågar "
+                                            "efter lösenordet igen; användarnamnet ändrar du under \"Arkiv > "
+                                            "Synkroniseringsinställningar...\".")
+                                 .arg(server.bas().port())});
+        QCOMPARE(Testmiljo::läs(m.v.AktuellFil), filFöre);
+        QVERIFY(server.lagrade() == serverFöre);
+        QCOMPARE(m.v.AntalPoster(), 2);
+        QVERIFY(!m.v.PostLista.ändrad());
+
+        // A wrong one is refused too and asked again; the right one syncs.
+        m.p.meddelanden.clear();
+        QCOMPARE(svaraFrågor(synka, {gammalt, QStringLiteral("fel"), QStringLiteral("nytt ord")}),
+                 (QStringList{fråga, igen, igen}));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 1 hämtad, 1 skickad, 0 borttagna"));
+        QCOMPARE(m.v.AntalPoster(), 3);
+        QCOMPARE(server.lagrade().size(), size_t(3));
+        QVERIFY(m.p.meddelanden.isEmpty());
+        QCOMPARE(m.p.oväntade, 0);
+    }
+
+    // With a secret store (gnome-keyring in a D-Bus session of its own, this
+    // test run again inside it): the stored password the server refuses is
+    // asked for again, and only the one it takes replaces it in the store;
+    // "Avbryt" leaves the stored one as it was.
+    void nytt_losenord_sparas_i_nyckelringen() {
+        if (!qEnvironmentVariableIsSet("VIKANTO_TEST_NYCKELRING")) {
+            if (QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon")).isEmpty() ||
+                QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty())
+                QSKIP("gnome-keyring or dbus-run-session is not installed");
+            QProcess p;
+            QProcessEnvironment miljö = QProcessEnvironment::systemEnvironment();
+            miljö.insert(QStringLiteral("VIKANTO_TEST_NYCKELRING"), QStringLiteral("1"));
+            p.setProcessEnvironment(miljö);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral("dbus-run-session"),
+                    {QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                     QStringLiteral("eval \"$(printf 'nyckel' | gnome-keyring-daemon --unlock --components=secrets)\" "
+                                    "&& \"$0\" nytt_losenord_sparas_i_nyckelringen; r=$?; kill \"$GNOME_KEYRING_PID\" "
+                                    "2>/dev/null; exit $r"),
+                     QCoreApplication::applicationFilePath()});
+            QVERIFY(p.waitForFinished(120000));
+            const QByteArray ut = p.readAll();
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, ut.constData());
+            QVERIFY2(ut.contains("PASS   : TestSynkfonster::nytt_losenord_sparas_i_nyckelringen()"), ut.constData());
+            return;
+        }
+        Radicale server;
+        QVERIFY2(server.starta(), qPrintable(server.logg()));
+        QVERIFY(server.skapaAdressbok());
+        Värdmiljö m;
+        bundetRegister(m, server, QStringLiteral("nyckelring.rgr"));
+        const QString n = Synk::Hemlighet::nyckel(server.användare, server.bok().toString());
+        QCOMPARE(Synk::Hemlighet::spara(n, server.lösenord), Synk::Hemlighet::Utfall::Ok);
+        const auto synka = [&] { Synkronisera(m.p, m.v, m.värd, nullptr); };
+        const auto lagrat = [&] { return Synk::Hemlighet::läs(n).lösenord; };
+        QCOMPARE(svaraFrågor(synka, {}), QStringList{});
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 1 skickad, 0 borttagna"));
+
+        const QString gammalt = server.lösenord;
+        server.bytLösenord(QStringLiteral("nytt ord"));
+        const QString igen = QStringLiteral("Servern godtog inte lösenordet. Lösenord för anna på 127.0.0.1:");
+        QCOMPARE(svaraFrågor(synka, {std::nullopt}), QStringList{igen});
+        QCOMPARE(m.status, QStringLiteral("Synkroniseringen avbröts."));
+        QCOMPARE(lagrat(), gammalt);
+        QCOMPARE(svaraFrågor(synka, {QStringLiteral("fel"), QStringLiteral("nytt ord")}), (QStringList{igen, igen}));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
+        QCOMPARE(lagrat(), QStringLiteral("nytt ord"));
+        // The next sync takes it from the store and asks nothing.
+        QCOMPARE(svaraFrågor(synka, {}), QStringList{});
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
+        QCOMPARE(m.p.meddelandetexter().size(), 1); // the one after "Avbryt"
+        QCOMPARE(m.p.oväntade, 0);
     }
 };
 
