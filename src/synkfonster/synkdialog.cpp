@@ -99,7 +99,7 @@ Synkdialog::Synkdialog(Plattform &p, const Synk::Bindning &bindning, const QStri
     connect(Ok, &QPushButton::clicked, this, [this] { Ok_Click(); });
     connect(Avbryt, &QPushButton::clicked, this, &QDialog::reject);
     connect(TaBort, &QPushButton::clicked, this, [this] { TaBort_Click(); });
-    connect(Adressböcker, &QListWidget::currentRowChanged, this, [this] { uppdateraKnappar(); });
+    connect(Adressböcker, &QListWidget::itemSelectionChanged, this, [this] { uppdateraKnappar(); });
     connect(Adressböcker, &QListWidget::itemDoubleClicked, this, [this] { Ok_Click(); });
     // Another server or account: the books listed were someone else's.
     for (QLineEdit *r : {Serveradress, Användarnamn})
@@ -121,7 +121,16 @@ void Synkdialog::uppdateraKnappar() {
     const bool ifyllt = !Serveradress->text().trimmed().isEmpty() && !Användarnamn->text().trimmed().isEmpty();
     // A user name still in the address counts: "Hämta adressböcker" moves it to its field.
     Hämta->setEnabled(ifyllt || !Synk::delaSkrivenAdress(Serveradress->text()).användare.isEmpty());
-    Ok->setEnabled(ifyllt && Adressböcker->currentRow() >= 0 && Adressböcker->currentRow() < int(m_böcker.size()));
+    Ok->setEnabled(ifyllt && valdBok() >= 0);
+}
+
+int Synkdialog::valdBok() const {
+    // The book the user chose: a selected one. The list's current row alone
+    // is not a choice (the list makes its first row current when it gets the
+    // focus).
+    const QList<QListWidgetItem *> valda = Adressböcker->selectedItems();
+    const int rad = valda.isEmpty() ? -1 : Adressböcker->row(valda.first());
+    return rad >= 0 && rad < int(m_böcker.size()) ? rad : -1;
 }
 
 bool Synkdialog::flyttaInloggning(bool avgör) {
@@ -210,13 +219,21 @@ void Synkdialog::Hämta_Click() {
         m_böcker.push_back({b.url, b.namn});
         Adressböcker->addItem(b.namn);
     }
-    int vald = 0;
+    // The only book, or the one the register is bound to, is chosen; of
+    // several others the user chooses, and "Ok" waits for it.
+    int vald = m_böcker.size() == 1 ? 0 : -1;
     for (size_t i = 0; i < m_böcker.size(); ++i)
         if (m_böcker[i].url == m_start.adressbok)
             vald = int(i);
-    Adressböcker->setCurrentRow(vald);
-    Status->setText(m_böcker.size() == 1 ? QStringLiteral("1 adressbok hittades.")
-                                         : QStringLiteral("%1 adressböcker hittades.").arg(m_böcker.size()));
+    if (vald >= 0)
+        Adressböcker->setCurrentRow(vald);
+    if (m_böcker.size() == 1)
+        Status->setText(QStringLiteral("1 adressbok hittades."));
+    else if (vald >= 0)
+        Status->setText(QStringLiteral("%1 adressböcker hittades.").arg(m_böcker.size()));
+    else
+        Status->setText(QStringLiteral("%1 adressböcker hittades. Välj den som registret ska synkroniseras med.")
+                            .arg(m_böcker.size()));
     Adressböcker->setFocus();
     uppdateraKnappar();
 }
@@ -242,8 +259,8 @@ Synk::Bindning Synkdialog::bindning() const {
     b.användare = Användarnamn->text().trimmed();
     b.okrypteratTillåtet = m_okrypterat;
     b.skickaPersonnummer = SkickaPersonnummer->isChecked();
-    const int rad = Adressböcker->currentRow();
-    if (rad >= 0 && rad < int(m_böcker.size())) {
+    const int rad = valdBok();
+    if (rad >= 0) {
         b.adressbok = m_böcker[size_t(rad)].url;
         b.namn = m_böcker[size_t(rad)].namn;
     }

@@ -69,6 +69,8 @@ public:
 
 private:
     void uppdateraKnappar();
+    // The row of the book chosen in the list; -1 when none is.
+    int valdBok() const;
     // Moves the user information of the typed address into the fields; false
     // when the fields hold another user name or password, and then, if avgör,
     // takes it out of the address with a note.

@@ -16,11 +16,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 class TestSynkdialog : public QObject {
     Q_OBJECT
 
     Radicale m_server;
+    Radicale m_två; // an account with two address books
 
     // The server's address with user information typed into it.
     QString medInloggning(const QString &info) const {
@@ -34,6 +36,137 @@ private slots:
             QSKIP("radicale is not installed");
         QVERIFY2(m_server.starta(), qPrintable(m_server.logg()));
         QVERIFY(m_server.skapaAdressbok(QStringLiteral("kontakter"), QStringLiteral("Kontakter")));
+        QVERIFY2(m_två.starta(), qPrintable(m_två.logg()));
+        QVERIFY(m_två.skapaAdressbok(QStringLiteral("kontakter"), QStringLiteral("Kontakter")));
+        QVERIFY(m_två.skapaAdressbok(QStringLiteral("familjen"), QStringLiteral("Familjen")));
+    }
+
+    // Of several address books none is chosen for the user: "Ok" waits until
+    // one is picked, the focus in the list (which makes a row current)
+    // included. A register already bound finds its own book chosen again.
+    void flera_adressbocker_valjs_av_anvandaren() {
+        FalskPlattform p;
+        Synkdialog d(p, {}, {}, nullptr);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.Serveradress->setText(m_två.bas().toString());
+        d.Användarnamn->setText(m_två.användare);
+        d.Lösenord->setText(m_två.lösenord);
+        d.Hämta->click();
+        QCOMPARE(d.Adressböcker->count(), 2);
+        QCOMPARE(d.Adressböcker->item(0)->text(), QStringLiteral("Familjen"));
+        QCOMPARE(d.Adressböcker->item(1)->text(), QStringLiteral("Kontakter"));
+        QCOMPARE(d.Status->text(),
+                 QStringLiteral("2 adressböcker hittades. Välj den som registret ska synkroniseras med."));
+        QTRY_VERIFY(d.Adressböcker->hasFocus());
+        QVERIFY(d.Adressböcker->selectedItems().isEmpty());
+        QVERIFY(!d.Ok->isEnabled());
+        QVERIFY(!d.bindning().finns());
+        QTest::keyClick(d.Adressböcker, Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+
+        const QRect rad = d.Adressböcker->visualItemRect(d.Adressböcker->item(1));
+        QTest::mouseClick(d.Adressböcker->viewport(), Qt::LeftButton, {}, rad.center());
+        QVERIFY(d.Ok->isEnabled());
+        QCOMPARE(d.bindning().adressbok, m_två.bok(QStringLiteral("kontakter")));
+        QCOMPARE(d.bindning().namn, QStringLiteral("Kontakter"));
+
+        Synkdialog bunden(p, d.bindning(), m_två.lösenord, nullptr);
+        bunden.Hämta->click();
+        QCOMPARE(bunden.Adressböcker->count(), 2);
+        QCOMPARE(bunden.Adressböcker->selectedItems().size(), 1);
+        QCOMPARE(bunden.Adressböcker->selectedItems().constFirst()->text(), QStringLiteral("Kontakter"));
+        QCOMPARE(bunden.Status->text(), QStringLiteral("2 adressböcker hittades."));
+        QVERIFY(bunden.Ok->isEnabled());
+        QCOMPARE(bunden.bindning().adressbok, m_två.bok(QStringLiteral("kontakter")));
+        QCOMPARE(p.oväntade, 0);
+    }
+
+    // Whatever address the user typed (the server, the principal, the book
+    // itself, with or without its last "/", with a query, the well-known
+    // address), the binding keeps the book's address as the server names it;
+    // the address as typed stays only as the server the user gave.
+    void bindningen_har_adressbokens_adress_data() {
+        QTest::addColumn<QString>("väg");
+        for (const char *väg : {"", "/", "/anna", "/anna/", "/anna/kontakter", "/anna/kontakter/",
+                                "/anna/kontakter/?vy=lista", "/.well-known/carddav"})
+            QTest::newRow(*väg ? väg : "(bara servern)") << QString::fromLatin1(väg);
+    }
+    void bindningen_har_adressbokens_adress() {
+        QFETCH(QString, väg);
+        FalskPlattform p;
+        Synkdialog d(p, {}, {}, nullptr);
+        QString bas = m_server.bas().toString();
+        bas.chop(1);
+        d.Serveradress->setText(bas + väg);
+        d.Användarnamn->setText(m_server.användare);
+        d.Lösenord->setText(m_server.lösenord);
+        d.Hämta->click();
+        QVERIFY2(d.Status->text() == QStringLiteral("1 adressbok hittades."), qPrintable(d.Status->text()));
+        QVERIFY(d.Ok->isEnabled());
+        QCOMPARE(d.bindning().adressbok, m_server.bok());
+        QCOMPARE(d.bindning().server, bas + väg);
+    }
+
+    // A server that names nothing at its root and leads through its
+    // well-known address (a redirect within the server) to the principal,
+    // or that sends an old address of the book on to its new one: the book's
+    // address is the one the server named last, resolved against the server.
+    void bindningen_efter_omdirigering_data() {
+        QTest::addColumn<QString>("väg");
+        QTest::newRow("well-known") << QStringLiteral("/");
+        QTest::newRow("flyttad adressbok") << QStringLiteral("/gammal-bok");
+    }
+    void bindningen_efter_omdirigering() {
+        QFETCH(QString, väg);
+        Skriptserver server;
+        const QByteArray bok = "/dav/hem/anna/Kontakter%20hemma/";
+        const auto del = [](const QByteArray &href, const QByteArray &prop) {
+            return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + prop +
+                   "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+        };
+        const auto flerstatus = [](const QByteArray &delar) {
+            return Skriptserver::svar("207 Multi-Status",
+                                      "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">" +
+                                          delar + "</d:multistatus>",
+                                      "Content-Type: application/xml\r\n");
+        };
+        const QByteArray ärBok = "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>"
+                                 "<d:displayname>Hemma</d:displayname>";
+        server.skript = [&](const Skriptserver::Förfrågan &f) {
+            if (f.sökväg == "/")
+                return flerstatus(del("/", "<d:resourcetype><d:collection/></d:resourcetype>"));
+            if (f.sökväg == "/.well-known/carddav")
+                return Skriptserver::svar("301 Moved Permanently", {}, "Location: /dav/\r\n");
+            if (f.sökväg == "/dav/")
+                return flerstatus(del("/dav/", "<d:current-user-principal><d:href>/dav/principals/anna/</d:href>"
+                                               "</d:current-user-principal>"));
+            if (f.sökväg == "/dav/principals/anna/")
+                return flerstatus(del("/dav/principals/anna/", "<c:addressbook-home-set><d:href>/dav/hem/anna/"
+                                                               "</d:href></c:addressbook-home-set>"));
+            if (f.sökväg == "/dav/hem/anna/")
+                return flerstatus(del("/dav/hem/anna/", "<d:resourcetype><d:collection/></d:resourcetype>") +
+                                  del(bok, ärBok));
+            if (f.sökväg == "/gammal-bok")
+                return Skriptserver::svar("308 Permanent Redirect", {}, "Location: " + bok + "\r\n");
+            if (f.sökväg == bok)
+                return flerstatus(del(bok, ärBok));
+            return Skriptserver::svar("404 Not Found");
+        };
+        FalskPlattform p;
+        Synkdialog d(p, {}, {}, nullptr);
+        QString bas = server.bas().toString();
+        bas.chop(1);
+        d.Serveradress->setText(bas + väg);
+        d.Användarnamn->setText(QStringLiteral("anna"));
+        d.Lösenord->setText(QStringLiteral("lösen"));
+        d.Hämta->click();
+        QVERIFY2(d.Status->text() == QStringLiteral("1 adressbok hittades."), qPrintable(d.Status->text()));
+        QCOMPARE(d.bindning().adressbok, server.bas().resolved(QUrl::fromEncoded(bok)));
+        QCOMPARE(d.bindning().namn, QStringLiteral("Hemma"));
+        QCOMPARE(d.bindning().server, bas + väg);
+        QCOMPARE(p.oväntade, 0);
     }
 
     // The user name and password of the address fill empty (or equal) fields
