@@ -634,6 +634,52 @@ private slots:
         QCOMPARE(m.p.meddelandetexter().size(), 1); // the one after "Avbryt"
         QCOMPARE(m.p.oväntade, 0);
     }
+
+    // A contact changed both here and on the server, through the command: two
+    // records, the server's with its line in the notes, and the message names
+    // the contact and quotes that very line as the mark of the server's copy.
+    void krock_meddelas_med_serverns_rad() {
+        const QString bok = QStringLiteral("krock");
+        QVERIFY(m_server.skapaAdressbok(bok, bok));
+        Värdmiljö m;
+        bundetRegister(m, m_server, QStringLiteral("krock.rgr"));
+        Synkning::läge().tillstånd->bindning.adressbok = m_server.bok(bok);
+        QVERIFY(synka(m));
+        const auto kort = m_server.lagrade(bok);
+        QCOMPARE(kort.size(), size_t(1));
+        QByteArray serverns = kort.begin()->second;
+        serverns.replace("END:VCARD", "TEL;TYPE=CELL:070-222\r\nEND:VCARD");
+        QVERIFY(m_server.put(kort.begin()->first, serverns, bok) < 300);
+        RecordTable &tabell = m.v.PostLista;
+        const int plats = [&] {
+            for (int i = 0; i < tabell.antalPlatser(); ++i)
+                if (tabell.iBruk(i))
+                    return i;
+            return -1;
+        }();
+        Post bo = tabell.post(plats);
+        bo.Mobil = QStringLiteral("070-333");
+        tabell.sättPost(plats, bo);
+        m.p.meddelanden.clear();
+        QVERIFY(synka(m));
+        QCOMPARE(tabell.AntalPoster(), 2);
+        QString rad;
+        for (int i = 0; i < tabell.antalPlatser(); ++i)
+            if (tabell.iBruk(i) && tabell.post(i).Mobil == QLatin1String("070-222"))
+                rad = tabell.post(i).Notering2;
+            else if (tabell.iBruk(i))
+                QCOMPARE(tabell.post(i).Notering2, QStringLiteral("-"));
+        QVERIFY2(rad.startsWith(QStringLiteral("Serverns version vid krock ")), qPrintable(rad));
+        QCOMPARE(m.p.meddelanden.size(), 1);
+        const QString text = m.p.meddelanden[0].text;
+        QVERIFY2(text.contains(QStringLiteral("den ena är din version, den andra (med \"%1\" i anteckningarna) är "
+                                              "serverns.")
+                                   .arg(rad)),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\n\nBerg Bo")), qPrintable(text));
+        QCOMPARE(m_server.lagrade(bok).size(), size_t(2));
+        QCOMPARE(m.p.oväntade, 0);
+    }
 };
 
 QTEST_MAIN(TestSynkfonster)
