@@ -343,10 +343,13 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
         nyttLösen = true;
         res = körEn(*lösen);
     }
-    // The server took the new password: it replaces the old one in the secret
-    // store. Where no store answers, the next sync asks again, as always there.
-    if (nyttLösen && !(res.fel && res.fel->status == 401) &&
-        Synk::Hemlighet::spara(nyckel(bindning), *lösen) == Synk::Hemlighet::Utfall::Ok)
+    // The server took the new password (it answered, and not with a refusal):
+    // it replaces the old one in the secret store. A sync stopped by the
+    // network or the user proved nothing, so the store keeps the old one and
+    // the next sync asks again; where no store answers, every sync asks, as
+    // always there.
+    const bool godtaget = !res.fel || (res.fel->nätfel == Synk::Nätfel::Inget && res.fel->status != 401);
+    if (nyttLösen && godtaget && Synk::Hemlighet::spara(nyckel(bindning), *lösen) == Synk::Hemlighet::Utfall::Ok)
         minne().remove(nyckel(bindning));
 
     l.tillstånd = Synkning::tillämpa(v.PostLista, res);

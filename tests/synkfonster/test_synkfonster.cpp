@@ -77,8 +77,10 @@ class TestSynkfonster : public QObject {
 
     // Runs the command and answers each password question in turn: a text is
     // typed and accepted, nullopt presses "Avbryt" (as does a question past
-    // the answers). The questions' texts, in order.
-    static QStringList svaraFrågor(const std::function<void()> &kommando, QList<std::optional<QString>> svar) {
+    // the answers); vidSvar runs just before each answer. The questions'
+    // texts, in order.
+    static QStringList svaraFrågor(const std::function<void()> &kommando, QList<std::optional<QString>> svar,
+                                   const std::function<void()> &vidSvar = {}) {
         QStringList frågor;
         QTimer vakt;
         vakt.setInterval(5);
@@ -88,6 +90,8 @@ class TestSynkfonster : public QObject {
                 return;
             d->setProperty("besvarad", true);
             frågor << d->labelText();
+            if (vidSvar)
+                vidSvar();
             const std::optional<QString> s = svar.isEmpty() ? std::nullopt : svar.takeFirst();
             if (!s) {
                 d->reject();
@@ -625,13 +629,18 @@ private slots:
         QCOMPARE(svaraFrågor(synka, {std::nullopt}), QStringList{igen});
         QCOMPARE(m.status, QStringLiteral("Synkroniseringen avbröts."));
         QCOMPARE(lagrat(), gammalt);
+        // The server gone before it could take the new one: nothing proved, nothing stored.
+        QCOMPARE(svaraFrågor(synka, {QStringLiteral("nytt ord")}, [&] { server.stoppa(); }), QStringList{igen});
+        QCOMPARE(m.status, QStringLiteral("Synkroniseringen misslyckades."));
+        QCOMPARE(lagrat(), gammalt);
+        QVERIFY2(server.starta(), qPrintable(server.logg()));
         QCOMPARE(svaraFrågor(synka, {QStringLiteral("fel"), QStringLiteral("nytt ord")}), (QStringList{igen, igen}));
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
         QCOMPARE(lagrat(), QStringLiteral("nytt ord"));
         // The next sync takes it from the store and asks nothing.
         QCOMPARE(svaraFrågor(synka, {}), QStringList{});
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
-        QCOMPARE(m.p.meddelandetexter().size(), 1); // the one after "Avbryt"
+        QCOMPARE(m.p.meddelandetexter().size(), 2); // after "Avbryt", and the server that was gone
         QCOMPARE(m.p.oväntade, 0);
     }
 
