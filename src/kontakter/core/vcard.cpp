@@ -1579,6 +1579,118 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
     return kort.text();
 }
 
+namespace {
+
+// Properties a person has one of: the kept card's own stays.
+bool ärEnda(const QByteArray &n) {
+    return n == "PHOTO" || n == "BDAY" || n == "ANNIVERSARY" || n == "GENDER" || n == "BIRTHPLACE" ||
+           n == "DEATHPLACE" || n == "DEATHDATE";
+}
+
+// The property's lines with its group prefix replaced; as they are when the
+// lines do not begin with it.
+QByteArray medGrupp(const Egenskap &e, const QByteArray &grupp) {
+    qsizetype i = 0;
+    while (i < e.rader.size() && (e.rader[i] == ' ' || e.rader[i] == '\t'))
+        ++i;
+    if (!QByteArrayView(e.rader).sliced(i).startsWith(e.grupp + '.'))
+        return e.rader;
+    QByteArray ut = e.rader;
+    ut.replace(i, e.grupp.size(), grupp);
+    return ut;
+}
+
+} // namespace
+
+std::optional<QByteArray> tillfoga(QByteArrayView kortText, QByteArrayView annatKort) {
+    Läsning l = läs(kortText);
+    if (l.kort.empty())
+        return std::nullopt;
+    const Läsning a = läs(annatKort);
+    if (a.kort.empty())
+        return kortText.toByteArray();
+    const Kort &kort = l.kort.front();
+    const Kort &annat = a.kort.front();
+    const auto &ae = annat.egenskaper;
+
+    // The other card's properties its record's fields came from: their values
+    // are in the merged record already (picked, or in the notes).
+    const Karta karta = kartlägg(annat, Läge::Synk);
+    std::vector<bool> mappad(ae.size(), false);
+    for (const int i : karta.källa)
+        if (i >= 0)
+            mappad[size_t(i)] = true;
+    for (const int i : {karta.n, karta.fn, karta.adr})
+        if (i >= 0)
+            mappad[size_t(i)] = true;
+
+    QSet<QByteArray> namn;    // the kinds the card holds
+    QSet<QString> lika;       // name and value of each property it holds
+    QSet<QByteArray> grupper; // its groups, in lower case
+    const auto nyckel = [](const Egenskap &e) { return QString::fromLatin1(e.namn) + QLatin1Char(':') + e.text(); };
+    for (const Egenskap &e : kort.egenskaper) {
+        if (e.namn.isEmpty())
+            continue;
+        namn.insert(e.namn);
+        lika.insert(nyckel(e));
+        if (!e.grupp.isEmpty())
+            grupper.insert(e.grupp.toLower());
+    }
+
+    std::vector<bool> med(ae.size(), false);
+    QSet<QByteArray> medGrupper;
+    for (size_t i = 0; i < ae.size(); ++i) {
+        const Egenskap &e = ae[i];
+        if (e.namn.isEmpty() || mappad[i] || ärTeknisk(e.namn) || e.namn == "N" || e.namn == "FN")
+            continue;
+        if (ärEnda(e.namn) && namn.contains(e.namn))
+            continue;
+        if (!lika.contains(nyckel(e))) {
+            med[i] = true;
+            lika.insert(nyckel(e));
+            if (!e.grupp.isEmpty())
+                medGrupper.insert(e.grupp.toLower());
+        }
+    }
+    // A label goes with the property of its group (Apple's item1.X-ABLABEL).
+    for (size_t i = 0; i < ae.size(); ++i)
+        if (!med[i] && !mappad[i] && ae[i].namn == "X-ABLABEL" && medGrupper.contains(ae[i].grupp.toLower()))
+            med[i] = true;
+    if (std::find(med.begin(), med.end(), true) == med.end())
+        return kortText.toByteArray();
+
+    // A group the card uses already gets the first free "itemN".
+    QHash<QByteArray, QByteArray> nyttNamn;
+    int nästa = 1;
+    for (const QByteArray &g : std::as_const(medGrupper)) {
+        if (!grupper.contains(g))
+            continue;
+        QByteArray n;
+        do
+            n = "item" + QByteArray::number(nästa++);
+        while (grupper.contains(n) || medGrupper.contains(n));
+        nyttNamn.insert(g, n);
+    }
+
+    QByteArray ut;
+    const auto lägg = [&ut](const QByteArray &rader) {
+        if (!ut.isEmpty() && !ut.endsWith('\n') && !ut.endsWith('\r'))
+            ut += "\r\n";
+        ut += rader;
+    };
+    lägg(kort.början);
+    for (const Egenskap &e : kort.egenskaper)
+        lägg(e.rader);
+    for (size_t i = 0; i < ae.size(); ++i) {
+        if (!med[i])
+            continue;
+        const auto n = nyttNamn.find(ae[i].grupp.toLower());
+        lägg(n == nyttNamn.end() ? ae[i].rader : medGrupp(ae[i], *n));
+    }
+    lägg(kort.slut.isEmpty() ? QByteArrayLiteral("END:VCARD\r\n") : kort.slut);
+    return ut;
+}
+
 QString nyttUid() {
     // A version 4 UUID from a generator seeded once from the system: unique
     // enough for cards, and a whole register's export does not wait on the
