@@ -636,6 +636,18 @@ private slots:
         QCOMPARE(*Vcard::tillfoga(här, "inget kort"), här);
     }
 
+    // What would fill a field of the card stays out: the card shows the
+    // record it showed, and the rest of the other card still comes along.
+    void tillfogaFyllerIngetFalt() {
+        const QByteArray här = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:a\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\nEND:VCARD\r\n";
+        const QByteArray där = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\n"
+                               "EMAIL:b@x.se\r\nitem1.EMAIL:c@x.se\r\nitem1.X-ABLABEL:hem\r\nX-TVA:två\r\n"
+                               "END:VCARD\r\n";
+        QByteArray väntat = här;
+        väntat.replace("END:VCARD", "X-TVA:två\r\nEND:VCARD");
+        QCOMPARE(*Vcard::tillfoga(här, där), väntat);
+    }
+
     void uppdatera21() {
         const QByteArray server =
             "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=85s;A\r\n"

@@ -1626,43 +1626,60 @@ std::optional<QByteArray> tillfoga(QByteArrayView kortText, QByteArrayView annat
 
     QSet<QByteArray> namn;    // the kinds the card holds
     QSet<QString> lika;       // name and value of each property it holds
+    QSet<QByteArray> rader;   // and its lines, without their line ends
     QSet<QByteArray> grupper; // its groups, in lower case
     const auto nyckel = [](const Egenskap &e) { return QString::fromLatin1(e.namn) + QLatin1Char(':') + e.text(); };
+    const auto utanRadslut = [](QByteArray r) {
+        while (r.endsWith('\n') || r.endsWith('\r'))
+            r.chop(1);
+        return r;
+    };
     for (const Egenskap &e : kort.egenskaper) {
         if (e.namn.isEmpty())
             continue;
         namn.insert(e.namn);
         lika.insert(nyckel(e));
+        rader.insert(utanRadslut(e.rader));
         if (!e.grupp.isEmpty())
             grupper.insert(e.grupp.toLower());
     }
 
     std::vector<bool> med(ae.size(), false);
     QSet<QByteArray> medGrupper;
+    std::vector<QByteArray> gruppordning; // the groups that come along, as they first stand in the other card
     for (size_t i = 0; i < ae.size(); ++i) {
         const Egenskap &e = ae[i];
         if (e.namn.isEmpty() || mappad[i] || ärTeknisk(e.namn) || e.namn == "N" || e.namn == "FN")
             continue;
         if (ärEnda(e.namn) && namn.contains(e.namn))
             continue;
-        if (!lika.contains(nyckel(e))) {
+        if (!lika.contains(nyckel(e)) && !rader.contains(utanRadslut(e.rader))) {
             med[i] = true;
             lika.insert(nyckel(e));
-            if (!e.grupp.isEmpty())
+            if (!e.grupp.isEmpty() && !medGrupper.contains(e.grupp.toLower())) {
                 medGrupper.insert(e.grupp.toLower());
+                gruppordning.push_back(e.grupp.toLower());
+            }
         }
     }
-    // A label goes with the property of its group (Apple's item1.X-ABLABEL).
-    for (size_t i = 0; i < ae.size(); ++i)
-        if (!med[i] && !mappad[i] && ae[i].namn == "X-ABLABEL" && medGrupper.contains(ae[i].grupp.toLower()))
-            med[i] = true;
+    // A label goes with the properties of its group that go (Apple's item1.X-ABLABEL).
+    const auto medEtiketter = [&ae, &mappad](std::vector<bool> vilka) {
+        QSet<QByteArray> medGrupp;
+        for (size_t i = 0; i < ae.size(); ++i)
+            if (vilka[i] && !ae[i].grupp.isEmpty())
+                medGrupp.insert(ae[i].grupp.toLower());
+        for (size_t i = 0; i < ae.size(); ++i)
+            if (!vilka[i] && !mappad[i] && ae[i].namn == "X-ABLABEL" && medGrupp.contains(ae[i].grupp.toLower()))
+                vilka[i] = true;
+        return vilka;
+    };
     if (std::find(med.begin(), med.end(), true) == med.end())
         return kortText.toByteArray();
 
     // A group the card uses already gets the first free "itemN".
     QHash<QByteArray, QByteArray> nyttNamn;
     int nästa = 1;
-    for (const QByteArray &g : std::as_const(medGrupper)) {
+    for (const QByteArray &g : gruppordning) {
         if (!grupper.contains(g))
             continue;
         QByteArray n;
@@ -1672,23 +1689,61 @@ std::optional<QByteArray> tillfoga(QByteArrayView kortText, QByteArrayView annat
         nyttNamn.insert(g, n);
     }
 
-    QByteArray ut;
-    const auto lägg = [&ut](const QByteArray &rader) {
-        if (!ut.isEmpty() && !ut.endsWith('\n') && !ut.endsWith('\r'))
-            ut += "\r\n";
-        ut += rader;
+    // The card's properties' lines, then those of the properties that go (a
+    // group under its new name).
+    const auto raderFör = [&](const std::vector<bool> &vilka) {
+        std::vector<QByteArray> ut;
+        for (const Egenskap &e : kort.egenskaper)
+            ut.push_back(e.rader);
+        for (size_t i = 0; i < ae.size(); ++i) {
+            if (!vilka[i])
+                continue;
+            const auto n = nyttNamn.find(ae[i].grupp.toLower());
+            ut.push_back(n == nyttNamn.end() ? ae[i].rader : medGrupp(ae[i], *n));
+        }
+        return ut;
     };
-    lägg(kort.början);
-    for (const Egenskap &e : kort.egenskaper)
-        lägg(e.rader);
-    for (size_t i = 0; i < ae.size(); ++i) {
-        if (!med[i])
-            continue;
-        const auto n = nyttNamn.find(ae[i].grupp.toLower());
-        lägg(n == nyttNamn.end() ? ae[i].rader : medGrupp(ae[i], *n));
-    }
-    lägg(kort.slut.isEmpty() ? QByteArrayLiteral("END:VCARD\r\n") : kort.slut);
-    return ut;
+    const auto skriv = [&](const std::vector<QByteArray> &egenskaper) {
+        QByteArray ut;
+        const auto lägg = [&ut](const QByteArray &rader) {
+            if (!ut.isEmpty() && !ut.endsWith('\n') && !ut.endsWith('\r'))
+                ut += "\r\n";
+            ut += rader;
+        };
+        lägg(kort.början);
+        for (const QByteArray &r : egenskaper)
+            lägg(r);
+        lägg(kort.slut.isEmpty() ? QByteArrayLiteral("END:VCARD\r\n") : kort.slut);
+        return ut;
+    };
+    // The card must read back as the card with each property added standing
+    // on its own (a mangled last line of either card may swallow the next),
+    // and show the record it showed: a second e-mail address where the card
+    // has none would fill its field. Else only what no field is read from
+    // goes along, or nothing.
+    const Post förut = kartlägg(kort, Läge::Synk).post;
+    const auto visarSamma = [&](const QByteArray &ut, const std::vector<QByteArray> &egenskaper) {
+        const Läsning igen = läs(ut);
+        if (igen.kort.empty() || igen.kort.front().egenskaper.size() != egenskaper.size())
+            return false;
+        const Kort &k = igen.kort.front();
+        for (size_t i = 0; i < egenskaper.size(); ++i)
+            if (utanRadslut(k.egenskaper[i].rader) != utanRadslut(egenskaper[i]))
+                return false;
+        return k.uid() == kort.uid() && sammaFält(kartlägg(k, Läge::Synk).post, förut);
+    };
+    std::vector<QByteArray> egenskaper = raderFör(medEtiketter(med));
+    QByteArray ut = skriv(egenskaper);
+    if (visarSamma(ut, egenskaper))
+        return ut;
+    for (size_t i = 0; i < ae.size(); ++i)
+        if (namnslag(ae[i].namn) != S_Annat)
+            med[i] = false;
+    if (std::find(med.begin(), med.end(), true) == med.end())
+        return kortText.toByteArray();
+    egenskaper = raderFör(medEtiketter(med));
+    ut = skriv(egenskaper);
+    return visarSamma(ut, egenskaper) ? ut : kortText.toByteArray();
 }
 
 QString nyttUid() {
