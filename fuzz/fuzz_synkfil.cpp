@@ -1,6 +1,6 @@
 // The sync state file from any disk: the reader never crashes, and the state
 // it gives, written and read back, is the same state (the same binding, token,
-// cards and pairs), so a state survives every save and reopen unchanged.
+// cards, pairs and merge marks), so a state survives every save and reopen unchanged.
 #include "fuzzstod.h"
 #include "synk/tillstand.h"
 #include "synk/upptackt.h"
@@ -16,7 +16,7 @@ int positionFör(PostId id) { return id >= Bas && id < Bas + Poster ? int(id - B
 
 bool lika(const Synk::Kortpost &a, const Synk::Kortpost &b) {
     return a.post == b.post && a.href == b.href && a.etag == b.etag && a.uid == b.uid && a.hash == b.hash &&
-           a.kort == b.kort && a.oläslig == b.oläslig;
+           a.kort == b.kort && a.oläslig == b.oläslig && a.sammanslagenMed == b.sammanslagenMed;
 }
 
 bool lika(const Synk::Synktillstånd &a, const Synk::Synktillstånd &b) {
@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const Synk::Kortpost &k : första->kort) {
         Fuzzstod::krav(!k.href.isEmpty());
         Fuzzstod::krav(k.post == 0 || (första->parad && positionFör(k.post) >= 0));
+        Fuzzstod::krav(k.sammanslagenMed == 0 || (första->parad && positionFör(k.sammanslagenMed) >= 0));
     }
     const QByteArray json = Synk::Synkfil::tillJson(*första, sökväg, hash, positionFör);
     const auto andra = Synk::Synkfil::frånJson(json, sökväg, hash, idFör);

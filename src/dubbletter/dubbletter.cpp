@@ -59,10 +59,10 @@ QString gruppRad(const RecordTable &tabell, const Matchning::Grupp &g) {
 
 } // namespace
 
-Dubbletter::Dubbletter(Plattform &plattform, Variabler &v, QWidget *ägare)
+Dubbletter::Dubbletter(Plattform &plattform, Variabler &v, QWidget *ägare, Sammanslagningskrok krok)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::WindowSystemMenuHint),
-      m_plattform(plattform), m_v(v) {
+      m_plattform(plattform), m_v(v), m_krok(std::move(krok)) {
     setObjectName(QStringLiteral("Dubbletter"));
     setWindowTitle(Dubbletttexter::Titel);
     setFixedSize(tw(7800), tw(4800));
@@ -148,7 +148,7 @@ void Dubbletter::SlåIhop_Click() {
                                Plattform::Knappar::Ok);
         return;
     }
-    SlåIhopPoster fönster(m_plattform, m_v, platser, this);
+    SlåIhopPoster fönster(m_plattform, m_v, platser, this, m_krok);
     if (fönster.exec() == QDialog::Accepted)
         visaGrupper();
 }
@@ -158,10 +158,11 @@ void Dubbletter::Grupper_DblClick() {
         SlåIhop_Click();
 }
 
-SlåIhopPoster::SlåIhopPoster(Plattform &plattform, Variabler &v, std::vector<int> platser, QWidget *ägare)
+SlåIhopPoster::SlåIhopPoster(Plattform &plattform, Variabler &v, std::vector<int> platser, QWidget *ägare,
+                             Sammanslagningskrok krok)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::WindowSystemMenuHint),
-      m_plattform(plattform), m_v(v), m_platser(std::move(platser)) {
+      m_plattform(plattform), m_v(v), m_krok(std::move(krok)), m_platser(std::move(platser)) {
     setObjectName(QStringLiteral("SlåIhopPoster"));
     setWindowTitle(Dubbletttexter::SlåIhopTitel);
     setModal(true);
@@ -272,12 +273,19 @@ void SlåIhopPoster::Ok_Click() {
     const std::vector<int> borttagna(m_platser.begin() + 1, m_platser.end());
     // One step to undo: every record of the group comes back as it was.
     Angring::Läge före = Angring::läge(m_v.PostLista, m_platser);
+    const PostId behållen = före.ider.front();
+    const std::vector<PostId> sammanslagna(före.ider.begin() + 1, före.ider.end());
     Sammanslagning::SlåIhop(m_v, m_platser.front(), r.post, borttagna);
-    Angring::ändra(m_v.PostLista, Angringstexter::Sammanslagning, std::move(före));
+    std::function<void(bool)> bredvid;
+    if (m_krok) {
+        m_krok(behållen, sammanslagna, true);
+        bredvid = [krok = m_krok, behållen, sammanslagna](bool ångrad) { krok(behållen, sammanslagna, !ångrad); };
+    }
+    Angring::ändra(m_v.PostLista, Angringstexter::Sammanslagning, std::move(före), std::move(bredvid));
     accept();
 }
 
-void HittaDubbletter(Plattform &plattform, Variabler &v, QWidget *ägare) {
-    Dubbletter fönster(plattform, v, ägare);
+void HittaDubbletter(Plattform &plattform, Variabler &v, QWidget *ägare, Sammanslagningskrok krok) {
+    Dubbletter fönster(plattform, v, ägare, std::move(krok));
     fönster.exec();
 }

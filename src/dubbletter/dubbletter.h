@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class Plattform;
@@ -32,12 +33,17 @@ QString Antal(int säkra, int möjliga);
 QString FickInte(const QStringList &rader);
 } // namespace Dubbletttexter
 
+// Told of every merge: the id of the record kept and those merged into it,
+// with ihop true when the merge is made or made again, false when it is
+// undone; for what is kept beside the register (the sync's cards).
+using Sammanslagningskrok = std::function<void(PostId behållen, const std::vector<PostId> &sammanslagna, bool ihop)>;
+
 // "Dubbletter": the groups of records that may be one person, sure ones
 // under "Säkra" first, then "Möjliga", each line the records' names and what
 // they share. A group is merged only through "Slå ihop poster".
 class Dubbletter : public QDialog {
 public:
-    Dubbletter(Plattform &plattform, Variabler &v, QWidget *ägare);
+    Dubbletter(Plattform &plattform, Variabler &v, QWidget *ägare, Sammanslagningskrok krok = {});
 
     QTreeWidget *Grupper = nullptr;
     QPushButton *KnappSlåIhop = nullptr;
@@ -56,6 +62,7 @@ public:
 private:
     Plattform &m_plattform;
     Variabler &m_v;
+    Sammanslagningskrok m_krok;
     std::vector<Matchning::Grupp> m_grupper;
 };
 
@@ -64,7 +71,8 @@ private:
 // longer one at first); "Ok" merges them into the first record.
 class SlåIhopPoster : public QDialog {
 public:
-    SlåIhopPoster(Plattform &plattform, Variabler &v, std::vector<int> platser, QWidget *ägare);
+    SlåIhopPoster(Plattform &plattform, Variabler &v, std::vector<int> platser, QWidget *ägare,
+                  Sammanslagningskrok krok = {});
 
     QPushButton *Ok = nullptr;
     QPushButton *Avbryt = nullptr;
@@ -77,9 +85,10 @@ public:
 private:
     Plattform &m_plattform;
     Variabler &m_v;
+    Sammanslagningskrok m_krok;
     std::vector<int> m_platser;
     std::vector<Post> m_poster;
 };
 
 // "Hitta dubbletter...": the window over ägare, until it is closed.
-void HittaDubbletter(Plattform &plattform, Variabler &v, QWidget *ägare);
+void HittaDubbletter(Plattform &plattform, Variabler &v, QWidget *ägare, Sammanslagningskrok krok = {});

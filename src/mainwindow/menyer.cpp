@@ -150,7 +150,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         {M::Register, u"MnuImportera", u"&Importera post...", Qt::CTRL | Qt::Key_I, {nullptr, u"IkonImportera"}, {},
          [](Interface &h) { ImporteraPoster(h.p, h.v, &h); }},
         {M::Register, u"MnuDubbletter", u"Hitta &dubbletter...", QKeyCombination(Qt::Key_unknown), {}, {},
-         [](Interface &h) { HittaDubbletter(h.p, h.v, &h); }},
+         [](Interface &h) { HittaDubbletter(h.p, h.v, &h, SynkSammanslagning); }},
 
         {M::Visa, u"MnuInställningar", u"&Inställningar...", QKeyCombination(Qt::Key_F1),
          {u"preferences-system", u"IkonInstallningar"}, {},

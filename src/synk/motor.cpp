@@ -146,6 +146,7 @@ public:
             bedömLokalt();
             frågaOmMångaBorttagna();
             tillämpaServern();
+            ordnaSammanslagningar();
             m_r.tillstånd.synkToken = m_nyToken;
             m_r.tillstånd.ctag = m_nyCtag;
             m_listningKlar = true;
@@ -747,6 +748,82 @@ private:
             m_attSkapa.push_back(m_r.ider[size_t(p)]);
     }
 
+    // Cards whose records were merged into another record: each stays on the
+    // server until the card of that record has gone with what the register
+    // has no field for of it (found in fogaIn). The first of them becomes the
+    // card of a record that has none. A card whose own record is back (the
+    // merge was undone, or the server's change brought it back), or whose
+    // merged record is gone too, is a card like any other again.
+    void ordnaSammanslagningar() {
+        std::map<PostId, std::vector<QString>> väntande;
+        for (auto &[href, k] : m_kort) {
+            if (k.sammanslagenMed == 0)
+                continue;
+            if (k.oläslig || k.kort.isEmpty() || platsFör(k.post) >= 0 || platsFör(k.sammanslagenMed) < 0)
+                k.sammanslagenMed = 0;
+            else
+                väntande[k.sammanslagenMed].push_back(href);
+        }
+        if (väntande.empty())
+            return;
+        std::unordered_map<PostId, QString> kortFör;
+        std::set<PostId> oläsliga;
+        for (const auto &[href, k] : m_kort) {
+            if (k.post == 0 || k.sammanslagenMed != 0)
+                continue;
+            if (k.oläslig)
+                oläsliga.insert(k.post);
+            else
+                kortFör[k.post] = href;
+        }
+        for (auto &[id, hrefs] : väntande) {
+            if (oläsliga.count(id)) {
+                // Its card is one the register leaves alone: nothing is written to it.
+                for (const QString &href : hrefs)
+                    m_kort[href].sammanslagenMed = 0;
+                continue;
+            }
+            auto behållet = kortFör.find(id);
+            if (behållet == kortFör.end()) {
+                Kortpost &k = m_kort[hrefs.front()];
+                qCDebug(loggSynk) << "sammanslagen post utan eget kort tar över kortet" << hrefs.front();
+                k.post = id;
+                k.sammanslagenMed = 0;
+                m_lokalt[hrefs.front()] = Lokalt::Ändrad;
+                std::erase(m_attSkapa, id); // it has a card now
+                hrefs.erase(hrefs.begin());
+                if (hrefs.empty())
+                    continue;
+            } else if (m_lokalt[behållet->second] == Lokalt::Oförändrad) {
+                m_lokalt[behållet->second] = Lokalt::Ändrad; // the fields may be the same, the card is not
+            }
+            m_fogas[id] = hrefs;
+        }
+    }
+
+    // The card text for the record id with what the cards merged into it hold
+    // beyond its fields.
+    QByteArray fogaIn(PostId id, QByteArray kort) const {
+        const auto it = m_fogas.find(id);
+        if (it == m_fogas.end())
+            return kort;
+        for (const QString &href : it->second)
+            if (const auto k = m_kort.find(href); k != m_kort.end())
+                kort = Vcard::tillfoga(kort, k->second.kort).value_or(kort);
+        return kort;
+    }
+
+    // The record's card went up with the merged cards in it: they may go now.
+    void infogat(PostId id) {
+        const auto it = m_fogas.find(id);
+        if (it == m_fogas.end())
+            return;
+        for (const QString &href : it->second)
+            if (const auto k = m_kort.find(href); k != m_kort.end())
+                k->second.sammanslagenMed = 0;
+        m_fogas.erase(it);
+    }
+
     // --- Sending the register's changes ---------------------------------------------------
 
     QUrl url(const QString &href) const {
@@ -810,7 +887,8 @@ private:
             const QString href = m_bokSökväg +
                                  (m_bokSökväg.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + uid +
                                  QStringLiteral(".vcf");
-            const QByteArray kort = grund.isEmpty() ? Kort::nytt(utåt(p), uid) : Kort::uppdatera(grund, utåt(p));
+            const QByteArray kort =
+                fogaIn(id, grund.isEmpty() ? Kort::nytt(utåt(p), uid) : Kort::uppdatera(grund, utåt(p)));
             // A new card has the UID it was made with; a server's card keeps its own.
             const QString kortetsUid = grund.isEmpty() ? uid : Kort::uid(kort);
             HttpSvar svar = put(href, kort, "If-None-Match", "*");
@@ -838,6 +916,7 @@ private:
             k.kort = lagrat;
             m_kort[href] = std::move(k);
             ++m_r.skickade;
+            infogat(id);
             qCDebug(loggSynk) << "skickat nytt kort" << href;
             return;
         }
@@ -870,7 +949,7 @@ private:
             Kortpost &k = m_kort[href];
             const Post &p = postFör(k.post);
             const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
-            const QByteArray kort = Kort::uppdatera(k.kort, utåt(p));
+            const QByteArray kort = fogaIn(k.post, Kort::uppdatera(k.kort, utåt(p)));
             const HttpSvar svar = put(href, kort, "If-Match", k.etag);
             if (svar.fel == Nätfel::Inget && svar.status == 412) {
                 krockVidÄndring(href, vad);
@@ -887,6 +966,7 @@ private:
                 fel(svar, vad);
             qCDebug(loggSynk) << "ändrat här, skickat:" << href;
             skickat(k, svar, kort, p);
+            infogat(k.post);
         }
         for (const QString &href : igen) {
             steg();
@@ -901,6 +981,8 @@ private:
         for (const QString &href : borttagna) {
             steg();
             Kortpost &k = m_kort[href];
+            if (k.sammanslagenMed != 0)
+                continue; // merged into a record whose card did not go up: kept until it does
             const QString vad = QStringLiteral("ta bort en kontakt på servern");
             const HttpSvar svar = m_klient.begär("DELETE", url(href), {}, {{"If-Match", k.etag}});
             if (svar.fel == Nätfel::Inget && svar.status == 412) {
@@ -936,7 +1018,7 @@ private:
         Kortpost &k = m_kort[href];
         const Post &p = postFör(k.post);
         const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
-        const QByteArray kort = Kort::uppdatera(k.kort, utåt(p));
+        const QByteArray kort = fogaIn(k.post, Kort::uppdatera(k.kort, utåt(p)));
         const HttpSvar svar = put(href, kort, "If-None-Match", "*");
         if (svar.fel == Nätfel::Inget && svar.status == 412) {
             if (const auto där = vårtKort(href, k.uid.isEmpty() ? Kort::uid(kort) : k.uid, vad)) {
@@ -954,6 +1036,7 @@ private:
             fel(svar, vad);
         qCDebug(loggSynk) << "skickat igen:" << href;
         skickat(k, svar, kort, p);
+        infogat(k.post);
     }
 
     // A 412 on an update: someone changed the card meanwhile. Never overwritten:
@@ -1015,6 +1098,8 @@ private:
     int m_hämtaTotalt = 0;
     int m_hämtadeHittills = 0;
     std::vector<PostId> m_attSkapa;
+    // Per record the hrefs of the cards merged into it whose text has not gone up with its card yet.
+    std::map<PostId, std::vector<QString>> m_fogas;
     std::unordered_map<PostId, int> m_platsFörId; // the records in use
     PostId m_nästaId = 1;
     std::set<int> m_ändrade;

@@ -11,7 +11,26 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <algorithm>
 #include <set>
+#include <unordered_map>
+
+namespace Synk {
+
+void slåIhop(Synktillstånd &t, PostId behållen, const std::vector<PostId> &sammanslagna, bool ihop) {
+    if (behållen == 0)
+        return;
+    for (Kortpost &k : t.kort)
+        if (k.post != 0 && k.post != behållen &&
+            std::find(sammanslagna.begin(), sammanslagna.end(), k.post) != sammanslagna.end()) {
+            if (ihop)
+                k.sammanslagenMed = behållen;
+            else if (k.sammanslagenMed == behållen)
+                k.sammanslagenMed = 0;
+        }
+}
+
+} // namespace Synk
 
 namespace Synk::Synkfil {
 
@@ -52,6 +71,23 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
     rot[QStringLiteral("personnummer")] = t.bindning.skickaPersonnummer;
     rot[QStringLiteral("synktoken")] = t.synkToken;
     rot[QStringLiteral("ctag")] = t.ctag;
+    // A record merged on into a third before the save: the mark leads to the
+    // record that is in the file.
+    std::unordered_map<PostId, PostId> vidare;
+    for (const Kortpost &k : t.kort)
+        if (k.post != 0 && k.sammanslagenMed != 0)
+            vidare[k.post] = k.sammanslagenMed;
+    const auto sammanslagenPosition = [&](PostId med) {
+        int position = positionFör(med);
+        for (size_t varv = 0; position < 0 && varv < vidare.size(); ++varv) {
+            const auto v = vidare.find(med);
+            if (v == vidare.end())
+                break;
+            med = v->second;
+            position = positionFör(med);
+        }
+        return position;
+    };
     QJsonArray kort;
     for (const Kortpost &k : t.kort) {
         QJsonObject o;
@@ -66,6 +102,9 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
         o[QStringLiteral("kort")] = QString::fromUtf8(k.kort);
         if (k.oläslig)
             o[QStringLiteral("olaslig")] = true;
+        if (t.parad && k.sammanslagenMed != 0 && positionFör)
+            if (const int med = sammanslagenPosition(k.sammanslagenMed); med >= 0)
+                o[QStringLiteral("sammanslagen")] = med;
         kort.append(o);
     }
     rot[QStringLiteral("kort")] = kort;
@@ -98,7 +137,7 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
               rot.value(QStringLiteral("register")).toString() == normalSökväg(registerSökväg) &&
               rot.value(QStringLiteral("registerhash")).toString().toLatin1() == registerHash;
     std::set<int> sedda;
-    std::vector<int> positioner;
+    std::vector<int> positioner, sammanslagna;
     for (const QJsonValue &v : rot.value(QStringLiteral("kort")).toArray()) {
         const QJsonObject o = v.toObject();
         Kortpost k;
@@ -115,11 +154,14 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
         if (position >= 0 && !sedda.insert(position).second)
             t.parad = false;
         positioner.push_back(position);
+        sammanslagna.push_back(o.value(QStringLiteral("sammanslagen")).toInt(-1));
         t.kort.push_back(std::move(k));
     }
     if (t.parad)
-        for (size_t i = 0; i < t.kort.size(); ++i)
+        for (size_t i = 0; i < t.kort.size(); ++i) {
             t.kort[i].post = positioner[i] >= 0 && idFör ? idFör(positioner[i]) : 0;
+            t.kort[i].sammanslagenMed = sammanslagna[i] >= 0 && idFör ? idFör(sammanslagna[i]) : 0;
+        }
     return t;
 }
 

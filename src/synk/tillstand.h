@@ -37,6 +37,10 @@ struct Kortpost {
     // A server card the register cannot show (too large, unreadable): left
     // alone on the server, never deleted; looked at again when its ETag changes.
     bool oläslig = false;
+    // The record of this card was merged into the record with this id (0:
+    // none). Before the card is deleted on the server, what that record's
+    // fields do not hold of it goes onto that record's card.
+    PostId sammanslagenMed = 0;
 };
 
 struct Synktillstånd {
@@ -49,6 +53,11 @@ struct Synktillstånd {
     // merges without deleting anything.
     bool parad = false;
 };
+
+// Records were merged into the record behållen (ihop), or the merge was
+// undone (not ihop): the cards of the merged records are marked for it, or
+// no longer.
+void slåIhop(Synktillstånd &t, PostId behållen, const std::vector<PostId> &sammanslagna, bool ihop);
 
 // The state of every register lives in one file of its own, in the user's data
 // folder, tied to the register by its path and the hash of the file it was

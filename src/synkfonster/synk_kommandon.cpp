@@ -370,6 +370,11 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
         p.meddelande(ägare, krockar, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
+void SynkSammanslagning(PostId behållen, const std::vector<PostId> &sammanslagna, bool ihop) {
+    if (auto &t = Synkning::läge().tillstånd)
+        Synk::slåIhop(*t, behållen, sammanslagna, ihop);
+}
+
 void SynkInställningar(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *ägare) {
     if (v.AktuellFil.isEmpty() && !värd.spara())
         return;

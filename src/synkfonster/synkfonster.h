@@ -1,8 +1,11 @@
 #pragma once
 
+#include "register/post.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class Plattform;
 class QWidget;
@@ -28,3 +31,9 @@ void SynkInställningar(Plattform &p, Variabler &v, const Synkvärd &värd, QWid
 // save of the register with the bytes saved.
 void SynkRegisterÖppnat(const Variabler &v, const QByteArray &data);
 void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data, QWidget *ägare);
+
+// Records merged into the record behållen (ihop), or that merge undone (not
+// ihop), as the duplicates window tells it: the merged records' cards are
+// marked, so that the next sync carries what they hold beyond the fields onto
+// the kept record's card before it deletes them.
+void SynkSammanslagning(PostId behållen, const std::vector<PostId> &sammanslagna, bool ihop);

@@ -587,6 +587,67 @@ private slots:
         QVERIFY(!Vcard::uppdatera("inget kort", p));
     }
 
+    // Another card of the same person into this one: what no field maps to
+    // goes before END, once, with its own lines; nothing of the card itself.
+    void tillfoga_data() {
+        QTest::addColumn<bool>("harFoto");
+        QTest::addColumn<QByteArray>("annat");
+        QTest::addColumn<QByteArray>("tillagt");
+        const QByteArray okänt = "X-TVA:två\r\nIMPP:xmpp:a@x.se\r\nCATEGORIES:familj\r\n";
+        QTest::newRow("okända egenskaper") << false << okänt << okänt;
+        QTest::newRow("namn, uid, rev och prodid aldrig") << false << QByteArray() << QByteArray();
+        QTest::newRow("det som redan finns")
+            << false << QByteArray("X-ETT:ett\r\nCATEGORIES:vänner\r\n") << QByteArray();
+        QTest::newRow("den kartlagda e-posten stannar, den andra följer med")
+            << false << QByteArray("EMAIL:b@x.se\r\nEMAIL:c@x.se\r\n") << QByteArray("EMAIL:c@x.se\r\n");
+        QTest::newRow("foto när kortet saknar")
+            << false << QByteArray("PHOTO;ENCODING=b:QUJD\r\n") << QByteArray("PHOTO;ENCODING=b:QUJD\r\n");
+        QTest::newRow("foto när kortet har ett") << true << QByteArray("PHOTO;ENCODING=b:QUJD\r\n") << QByteArray();
+        QTest::newRow("en födelsedag till") << false << QByteArray("BDAY:1981-02-02\r\n") << QByteArray();
+        QTest::newRow("upptagen grupp byter namn")
+            << false << QByteArray("item1.X-SOCIAL:anna\r\nitem1.X-ABLABEL:social\r\n")
+            << QByteArray("item2.X-SOCIAL:anna\r\nitem2.X-ABLABEL:social\r\n");
+        QTest::newRow("etikett till kartlagd egenskap")
+            << false << QByteArray("item3.EMAIL:b@x.se\r\nitem3.X-ABLABEL:hem\r\n") << QByteArray();
+        QTest::newRow("vikt rad") << false << QByteArray("X-LANG:en lång\r\n rad\r\n")
+                                  << QByteArray("X-LANG:en lång\r\n rad\r\n");
+    }
+    void tillfoga() {
+        QFETCH(bool, harFoto);
+        QFETCH(QByteArray, annat);
+        QFETCH(QByteArray, tillagt);
+        const QByteArray här = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:a\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\n"
+                               "EMAIL:a@x.se\r\nitem1.X-ABLABEL:jobb\r\nitem1.TEL:1\r\nX-ETT:ett\r\n"
+                               "CATEGORIES:vänner\r\nBDAY:1980-01-01\r\n" +
+                               QByteArray(harFoto ? "PHOTO;ENCODING=b:WFla\r\n" : "") + "END:VCARD\r\n";
+        const QByteArray där = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b\r\nREV:20240101T000000Z\r\nPRODID:-//x//y\r\n"
+                               "N:Berg;Anna;;;\r\nFN:Anna Berg\r\n" +
+                               annat + "END:VCARD\r\n";
+        const auto ut = Vcard::tillfoga(här, där);
+        QVERIFY(ut);
+        QByteArray väntat = här;
+        väntat.replace("END:VCARD\r\n", tillagt + "END:VCARD\r\n");
+        QCOMPARE(*ut, väntat);
+        // Once in, nothing more comes the second time.
+        QCOMPARE(*Vcard::tillfoga(*ut, där), *ut);
+        QVERIFY(Vcard::sammaFält(Vcard::tillPost(ettKort(*ut), Vcard::Läge::Synk).post,
+                                 Vcard::tillPost(ettKort(här), Vcard::Läge::Synk).post));
+        QVERIFY(!Vcard::tillfoga("inget kort", där));
+        QCOMPARE(*Vcard::tillfoga(här, "inget kort"), här);
+    }
+
+    // What would fill a field of the card stays out: the card shows the
+    // record it showed, and the rest of the other card still comes along.
+    void tillfogaFyllerIngetFalt() {
+        const QByteArray här = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:a\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\nEND:VCARD\r\n";
+        const QByteArray där = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:b\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\n"
+                               "EMAIL:b@x.se\r\nitem1.EMAIL:c@x.se\r\nitem1.X-ABLABEL:hem\r\nX-TVA:två\r\n"
+                               "END:VCARD\r\n";
+        QByteArray väntat = här;
+        väntat.replace("END:VCARD", "X-TVA:två\r\nEND:VCARD");
+        QCOMPARE(*Vcard::tillfoga(här, där), väntat);
+    }
+
     void uppdatera21() {
         const QByteArray server =
             "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=85s;A\r\n"

@@ -4,6 +4,7 @@
 #include "proxy.h"
 #include "synkstod.h"
 
+#include "dubbletter/core/sammanslagning.h"
 #include "kontakter/core/vcard.h"
 #include "synk/kort.h"
 
@@ -121,6 +122,51 @@ class TestSynkmotor : public QObject {
             qWarning("%s", qPrintable(res.fel->text));
         r.sparaOchÖppna();
         return r;
+    }
+
+    // The slot of the record paired with the card in this file, -1 when none.
+    int platsFörKort(const Provregister &r, const QString &fil) const {
+        for (const Kortpost &k : r.tillstånd.kort)
+            if (k.href == href(fil))
+                for (int i = 0; i < int(r.ider.size()); ++i)
+                    if (k.post != 0 && r.ider[size_t(i)] == k.post && r.platser[size_t(i)].Aktiv != 0)
+                        return i;
+        return -1;
+    }
+
+    // What "Slå ihop poster" does with the values it picks first: the kept
+    // record takes the merged fields and keeps its id, the other's slot is
+    // freed, and the other's card is marked for the kept record.
+    static void slåIhop(Provregister &r, int behållen, int annan) {
+        const Sammanslagning::Resultat m =
+            Sammanslagning::slåIhop({r.platser[size_t(behållen)], r.platser[size_t(annan)]},
+                                    Sammanslagning::förvalFör({r.platser[size_t(behållen)], r.platser[size_t(annan)]}));
+        QVERIFY(m.fickInte.isEmpty());
+        const PostId annanId = r.id(annan);
+        r.platser[size_t(behållen)] = m.post;
+        r.taBort(annan);
+        Synk::slåIhop(r.tillstånd, r.id(behållen), {annanId}, true);
+    }
+
+    // Two cards of one person, each with what the register has no field for.
+    void tvåKortAvEva(const QByteArray &fotoEtt, const QByteArray &fotoTvå, bool sammaFält) {
+        QCOMPARE(m_server.put(QStringLiteral("ett.vcf"),
+                              kort(QStringLiteral("ett"), QStringLiteral("Ek"), QStringLiteral("Eva"),
+                                   "TEL;TYPE=CELL:070-111\r\nitem1.URL:https://eva.example.se/\r\n"
+                                   "X-ETT:från ett\r\nCATEGORIES:vänner\r\n" +
+                                       fotoEtt),
+                              m_bok),
+                 201);
+        QCOMPARE(
+            m_server.put(QStringLiteral("tva.vcf"),
+                         kort(QStringLiteral("tva"), QStringLiteral("Ek"), QStringLiteral("Eva"),
+                              QByteArray(sammaFält ? "TEL;TYPE=CELL:070-111\r\nitem1.URL:https://eva.example.se/\r\n"
+                                                   : "EMAIL:eva@example.se\r\n") +
+                                  "X-TVA:från två\r\nIMPP:xmpp:eva@example.se\r\nCATEGORIES:vänner\r\n"
+                                  "item1.X-SOCIALPROFILE:eva\r\nitem1.X-ABLABEL:Social\r\n" +
+                                  fotoTvå),
+                         m_bok),
+            201);
     }
 
 private slots:
@@ -285,6 +331,173 @@ private slots:
         QVERIFY(nu.contains("BDAY:1980-02-03"));
         QVERIFY(nu.contains("X-EGEN:behåll mig"));
         QCOMPARE(nu.count("EMAIL"), 2);
+    }
+
+    // Two records with a card each merged into one: the kept card takes the
+    // merged fields and what the other card holds beyond the fields (its
+    // photo only when the kept card has none), and the other card goes.
+    void sammanslagna_poster_behaller_ett_kort_data() {
+        QTest::addColumn<QByteArray>("fotoEtt");
+        QTest::addColumn<QByteArray>("fotoTva");
+        QTest::addColumn<bool>("sammaFalt");
+        const QByteArray ett = "PHOTO;ENCODING=b;TYPE=JPEG:RVRULWZvdG8=\r\n";
+        const QByteArray två = "PHOTO;ENCODING=b;TYPE=JPEG:VFbFLWZvdG8=\r\n";
+        QTest::newRow("foto bara på det andra") << QByteArray() << två << false;
+        QTest::newRow("foto på båda") << ett << två << false;
+        QTest::newRow("lika fält, foto på det andra") << QByteArray() << två << true;
+    }
+    void sammanslagna_poster_behaller_ett_kort() {
+        QFETCH(QByteArray, fotoEtt);
+        QFETCH(QByteArray, fotoTva);
+        QFETCH(bool, sammaFalt);
+        tvåKortAvEva(fotoEtt, fotoTva, sammaFalt);
+        Provregister r = nyttRegister();
+        QVERIFY(!synka(r).fel);
+        QCOMPARE(r.antal(), 2);
+        r.sparaOchÖppna();
+        slåIhop(r, platsFörKort(r, QStringLiteral("ett.vcf")), platsFörKort(r, QStringLiteral("tva.vcf")));
+        // The register is saved before it syncs: the mark goes through the state file.
+        r.sparaOchÖppna();
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.skickade, 1);
+        QCOMPARE(res.borttagna, 1);
+        QCOMPARE(r.antal(), 1);
+        QCOMPARE(antalKort(), 1);
+        const QByteArray nu = m_server.hämta(href(QStringLiteral("ett.vcf")));
+        QVERIFY2(nu.contains("X-ETT:från ett") && nu.contains("X-TVA:från två") &&
+                     nu.contains("IMPP:xmpp:eva@example.se") && nu.contains("070-111"),
+                 nu.constData());
+        QCOMPARE(nu.count("EMAIL"), sammaFalt ? 0 : 1);
+        QCOMPARE(nu.contains("EMAIL;TYPE=INTERNET:eva@example.se"), !sammaFalt);
+        // The other card's group is renamed, since the kept one uses its name.
+        QVERIFY2(nu.contains("item2.X-SOCIALPROFILE:eva") && nu.contains("item2.X-ABLABEL:Social"), nu.constData());
+        QVERIFY(nu.contains("item1.URL:https://eva.example.se/"));
+        QCOMPARE(nu.count("CATEGORIES"), 1);
+        QCOMPARE(nu.count("PHOTO"), 1);
+        QVERIFY(nu.contains(fotoEtt.isEmpty() ? "VFbFLWZvdG8=" : "RVRULWZvdG8="));
+        QCOMPARE(nu.count("UID:"), 1);
+        QVERIFY(nu.contains("UID:ett"));
+        QCOMPARE(nu.count("\nFN:"), 1);
+        QCOMPARE(nu.count("\nN:"), 1);
+        r.sparaOchÖppna();
+        const auto igen = synka(r);
+        QVERIFY(!igen.fel);
+        QCOMPARE(igen.skrivande, 0);
+        QCOMPARE(m_server.hämta(href(QStringLiteral("ett.vcf"))), nu);
+    }
+
+    // A kept record without a card of its own takes the other's card, with
+    // the merged fields: no new card, nothing of the old one lost.
+    void sammanslagen_post_utan_kort_tar_det_andras() {
+        QCOMPARE(m_server.put(QStringLiteral("tva.vcf"),
+                              kort(QStringLiteral("tva"), QStringLiteral("Ek"), QStringLiteral("Eva"),
+                                   "X-TVA:från två\r\nPHOTO;ENCODING=b;TYPE=JPEG:VFbFLWZvdG8=\r\n"),
+                              m_bok),
+                 201);
+        Provregister r = nyttRegister();
+        QVERIFY(!synka(r).fel);
+        r.läggTill(post(QStringLiteral("Ek"), QStringLiteral("Eva"), QStringLiteral("070-222")));
+        r.sparaOchÖppna();
+        const int annan = platsFörKort(r, QStringLiteral("tva.vcf"));
+        int ny = -1;
+        for (int i = 0; i < int(r.platser.size()); ++i)
+            if (i != annan && r.platser[size_t(i)].Efternamn == u"Ek")
+                ny = i;
+        QVERIFY(annan >= 0 && ny >= 0);
+        slåIhop(r, ny, annan);
+        r.sparaOchÖppna();
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(res.skickade, 1);
+        QCOMPARE(res.borttagna, 0);
+        QCOMPARE(antalKort(), 1);
+        const QByteArray nu = m_server.hämta(href(QStringLiteral("tva.vcf")));
+        QVERIFY2(nu.contains("070-222") && nu.contains("X-TVA:från två") && nu.contains("VFbFLWZvdG8="),
+                 nu.constData());
+        QCOMPARE(r.antal(), 1);
+        r.sparaOchÖppna();
+        QCOMPARE(synka(r).skrivande, 0);
+    }
+
+    // An undone merge (both records back with their ids) changes nothing on
+    // the server, and the mark left behind does nothing later: the other
+    // record deleted by hand takes its card with it, the kept card as it was.
+    void angrad_sammanslagning_andrar_ingenting() {
+        tvåKortAvEva({}, {}, false);
+        Provregister r = nyttRegister();
+        QVERIFY(!synka(r).fel);
+        r.sparaOchÖppna();
+        const auto förut = lagrade();
+        const std::vector<Post> platser = r.platser;
+        const std::vector<PostId> ider = r.ider;
+        slåIhop(r, platsFörKort(r, QStringLiteral("ett.vcf")), platsFörKort(r, QStringLiteral("tva.vcf")));
+        r.platser = platser;
+        r.ider = ider;
+        r.sparaOchÖppna();
+        const auto res = synka(r);
+        QVERIFY(!res.fel);
+        QCOMPARE(res.skrivande, 0);
+        QCOMPARE(lagrade(), förut);
+        QCOMPARE(r.antal(), 2);
+        r.sparaOchÖppna();
+        r.taBort(platsFörKort(r, QStringLiteral("tva.vcf")));
+        r.sparaOchÖppna();
+        const auto borta = synka(r);
+        QVERIFY(!borta.fel);
+        QCOMPARE(borta.borttagna, 1);
+        QCOMPARE(borta.skickade, 0);
+        QCOMPARE(antalKort(), 1);
+        QCOMPARE(m_server.hämta(href(QStringLiteral("ett.vcf"))), förut.at(QStringLiteral("ett.vcf")));
+    }
+
+    // The kept card does not go up: the server stops, or someone changed it
+    // meanwhile (412) in what the register has no field for. The other card
+    // stays on the server and in the state, and the next sync carries it over.
+    void sammanslagning_vantar_pa_servern_data() {
+        QTest::addColumn<bool>("stoppa");
+        QTest::newRow("servern stannar") << true;
+        QTest::newRow("ändrat under tiden") << false;
+    }
+    void sammanslagning_vantar_pa_servern() {
+        QFETCH(bool, stoppa);
+        // With equal fields the 412's card is the register's record still: nothing else is sent.
+        tvåKortAvEva({}, "PHOTO;ENCODING=b;TYPE=JPEG:VFbFLWZvdG8=\r\n", !stoppa);
+        Provregister r = nyttRegister();
+        QVERIFY(!synka(r).fel);
+        r.sparaOchÖppna();
+        slåIhop(r, platsFörKort(r, QStringLiteral("ett.vcf")), platsFörKort(r, QStringLiteral("tva.vcf")));
+        r.sparaOchÖppna();
+        bool gjort = false;
+        const auto res = synka(r, [&](const Förlopp &f) {
+            if (gjort || !f.steg.startsWith(QStringLiteral("Skickar")))
+                return;
+            gjort = true;
+            if (stoppa) {
+                m_server.stoppa();
+                return;
+            }
+            QByteArray serverns = m_server.hämta(href(QStringLiteral("ett.vcf")));
+            serverns.replace("END:VCARD", "X-ANNAN:ändrat under tiden\r\nEND:VCARD");
+            m_server.put(QStringLiteral("ett.vcf"), serverns, m_bok);
+        });
+        QVERIFY(gjort);
+        QCOMPARE(bool(res.fel), stoppa);
+        if (stoppa)
+            QVERIFY2(m_server.starta(), qPrintable(m_server.logg()));
+        QCOMPARE(antalKort(), 2);
+        QCOMPARE(r.antal(), 1);
+        r.sparaOchÖppna();
+        const auto igen = synka(r);
+        QVERIFY2(!igen.fel, igen.fel ? qPrintable(igen.fel->text) : "");
+        QCOMPARE(igen.borttagna, 1);
+        QCOMPARE(antalKort(), 1);
+        QCOMPARE(r.antal(), 1);
+        const QByteArray nu = m_server.hämta(href(QStringLiteral("ett.vcf")));
+        QVERIFY2(nu.contains("X-TVA:från två") && nu.contains("VFbFLWZvdG8=") && nu.contains("X-ETT:från ett"),
+                 nu.constData());
+        QCOMPARE(nu.contains("X-ANNAN:ändrat under tiden"), !stoppa);
+        QCOMPARE(nu.contains("EMAIL;TYPE=INTERNET:eva@example.se"), stoppa);
     }
 
     // A card whose name needs percent-encoding is updated and deleted in place.

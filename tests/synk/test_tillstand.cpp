@@ -74,6 +74,49 @@ private slots:
         QVERIFY(Synkfil::frånJson(gammal, reg, hash, nyttId)->bindning.skickaPersonnummer);
     }
 
+    // A merge marks the merged records' cards for the kept record; undoing it
+    // takes the mark away. The file keeps the mark as the kept record's place,
+    // and drops it when that record is not in the file.
+    void sammanslagning_markeras_och_sparas() {
+        Synktillstånd t = exempel();
+        slåIhop(t, 10, {12, 99}, true);
+        QCOMPARE(t.kort[0].sammanslagenMed, PostId(0));
+        QCOMPARE(t.kort[1].sammanslagenMed, PostId(10));
+        QCOMPARE(t.kort[2].sammanslagenMed, PostId(0));
+        slåIhop(t, 13, {14}, true); // merged into a record that is gone before the save
+        QCOMPARE(t.kort[2].sammanslagenMed, PostId(13));
+
+        const QString reg = m_mapp.filePath(QStringLiteral("s.rgr"));
+        const QByteArray json = Synkfil::tillJson(t, reg, "h", sparadPosition);
+        const auto läst = Synkfil::frånJson(json, reg, "h", nyttId);
+        QVERIFY(läst);
+        QCOMPARE(läst->kort[1].post, PostId(0));
+        QCOMPARE(läst->kort[1].sammanslagenMed, PostId(100));
+        QCOMPARE(läst->kort[2].sammanslagenMed, PostId(0));
+        // A file from before merges were marked reads without marks.
+        QByteArray gammal = json;
+        QVERIFY(gammal.contains(",\"sammanslagen\":0"));
+        gammal.replace(",\"sammanslagen\":0", "");
+        QCOMPARE(Synkfil::frånJson(gammal, reg, "h", nyttId)->kort[1].sammanslagenMed, PostId(0));
+
+        slåIhop(t, 10, {12}, false);
+        QCOMPARE(t.kort[1].sammanslagenMed, PostId(0));
+        QCOMPARE(t.kort[2].sammanslagenMed, PostId(13)); // another merge's mark stays
+
+        // Merged on before the save: 12 into 16, then 16 into 14; the mark
+        // is written as the place of 14, the record that is in the file.
+        Kortpost sexton = t.kort[0];
+        sexton.post = 16;
+        sexton.href = QStringLiteral("/dav/anna/kontakter/16.vcf");
+        t.kort.push_back(sexton);
+        t.kort[2].sammanslagenMed = 0;
+        slåIhop(t, 16, {12}, true);
+        slåIhop(t, 14, {16}, true);
+        const auto kedja = Synkfil::frånJson(Synkfil::tillJson(t, reg, "h", sparadPosition), reg, "h", nyttId);
+        QCOMPARE(kedja->kort[1].sammanslagenMed, PostId(101));
+        QCOMPARE(kedja->kort[3].sammanslagenMed, PostId(101));
+    }
+
     // The state belongs to the file it was written with: another file (edited
     // elsewhere, a backup) or another path keeps the binding but pairs nothing.
     void bundet_till_fil_och_sokvag() {

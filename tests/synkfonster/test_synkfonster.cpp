@@ -9,6 +9,7 @@
 #include "testmiljo.h"
 
 #include "angra/angring.h"
+#include "dubbletter/dubbletter.h"
 #include "grund/atomiskfil.h"
 #include "register/postlager.h"
 #include "register/registerfil.h"
@@ -485,6 +486,64 @@ private slots:
             QCOMPARE(med, 1);
         }
         QCOMPARE(tabell.AntalPoster(), 4);
+        QVERIFY(synka(m));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
+        QCOMPARE(m.p.oväntade, 0);
+    }
+
+    // "Slå ihop poster" as the main window opens it, on two records with a
+    // card each: undone (Ctrl+Z), the next sync changes nothing; done again,
+    // the next sync leaves one card with what both held beyond the fields.
+    void sammanslagning_angras_och_gors_om() {
+        const QString bok = QStringLiteral("ihop");
+        QVERIFY(m_server.skapaAdressbok(bok, bok));
+        const QByteArray huvud = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ek;Eva;;;\r\nFN:Eva Ek\r\nTEL;TYPE=CELL:070-111\r\n";
+        QCOMPARE(m_server.put(QStringLiteral("ett.vcf"), huvud + "UID:ett\r\nX-ETT:från ett\r\nEND:VCARD\r\n", bok),
+                 201);
+        QCOMPARE(m_server.put(QStringLiteral("tva.vcf"),
+                              huvud + "UID:tva\r\nEMAIL:eva@example.se\r\nX-TVA:från två\r\n"
+                                      "PHOTO;ENCODING=b;TYPE=JPEG:VFbFLWZvdG8=\r\nEND:VCARD\r\n",
+                              bok),
+                 201);
+        Värdmiljö m;
+        const QString fil = m_mapp.filePath(bok + QStringLiteral(".rgr"));
+        m.v.AktuellFil = fil;
+        QVERIFY(m.spara());
+        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
+        Synk::Synktillstånd t;
+        t.bindning = bunden(m_server);
+        t.bindning.adressbok = m_server.bok(bok);
+        Synkning::läge().tillstånd = t;
+        QVERIFY(synka(m));
+        RecordTable &tabell = m.v.PostLista;
+        QCOMPARE(tabell.AntalPoster(), 2);
+        const auto förut = m_server.lagrade(bok);
+
+        Dubbletter d(m.p, m.v, nullptr, SynkSammanslagning);
+        const auto slåIhop = [&] {
+            return iDialog<SlåIhopPoster>([&] { d.SlåIhop_Click(); }, [&](SlåIhopPoster &s) { s.Ok->click(); });
+        };
+        QVERIFY(slåIhop());
+        QCOMPARE(tabell.AntalPoster(), 1);
+        QUndoStack &historik = Angring::historik(tabell);
+        QCOMPARE(historik.undoText(), QStringLiteral("sammanslagning"));
+        historik.undo();
+        QCOMPARE(tabell.AntalPoster(), 2);
+        QVERIFY(synka(m));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
+        QCOMPARE(m_server.lagrade(bok), förut);
+
+        historik.redo();
+        QCOMPARE(tabell.AntalPoster(), 1);
+        QVERIFY(synka(m));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 1 skickad, 1 borttagen"));
+        const auto kort = m_server.lagrade(bok);
+        QCOMPARE(kort.size(), size_t(1));
+        const QByteArray &text = kort.begin()->second;
+        QVERIFY2(text.contains("X-ETT:från ett") && text.contains("X-TVA:från två") && text.contains("VFbFLWZvdG8=") &&
+                     text.contains("eva@example.se"),
+                 text.constData());
+        QCOMPARE(tabell.AntalPoster(), 1);
         QVERIFY(synka(m));
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
         QCOMPARE(m.p.oväntade, 0);

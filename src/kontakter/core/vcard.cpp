@@ -1579,6 +1579,173 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
     return kort.text();
 }
 
+namespace {
+
+// Properties a person has one of: the kept card's own stays.
+bool ärEnda(const QByteArray &n) {
+    return n == "PHOTO" || n == "BDAY" || n == "ANNIVERSARY" || n == "GENDER" || n == "BIRTHPLACE" ||
+           n == "DEATHPLACE" || n == "DEATHDATE";
+}
+
+// The property's lines with its group prefix replaced; as they are when the
+// lines do not begin with it.
+QByteArray medGrupp(const Egenskap &e, const QByteArray &grupp) {
+    qsizetype i = 0;
+    while (i < e.rader.size() && (e.rader[i] == ' ' || e.rader[i] == '\t'))
+        ++i;
+    if (!QByteArrayView(e.rader).sliced(i).startsWith(e.grupp + '.'))
+        return e.rader;
+    QByteArray ut = e.rader;
+    ut.replace(i, e.grupp.size(), grupp);
+    return ut;
+}
+
+} // namespace
+
+std::optional<QByteArray> tillfoga(QByteArrayView kortText, QByteArrayView annatKort) {
+    Läsning l = läs(kortText);
+    if (l.kort.empty())
+        return std::nullopt;
+    const Läsning a = läs(annatKort);
+    if (a.kort.empty())
+        return kortText.toByteArray();
+    const Kort &kort = l.kort.front();
+    const Kort &annat = a.kort.front();
+    const auto &ae = annat.egenskaper;
+
+    // The other card's properties its record's fields came from: their values
+    // are in the merged record already (picked, or in the notes).
+    const Karta karta = kartlägg(annat, Läge::Synk);
+    std::vector<bool> mappad(ae.size(), false);
+    for (const int i : karta.källa)
+        if (i >= 0)
+            mappad[size_t(i)] = true;
+    for (const int i : {karta.n, karta.fn, karta.adr})
+        if (i >= 0)
+            mappad[size_t(i)] = true;
+
+    QSet<QByteArray> namn;    // the kinds the card holds
+    QSet<QString> lika;       // name and value of each property it holds
+    QSet<QByteArray> rader;   // and its lines, without their line ends
+    QSet<QByteArray> grupper; // its groups, in lower case
+    const auto nyckel = [](const Egenskap &e) { return QString::fromLatin1(e.namn) + QLatin1Char(':') + e.text(); };
+    const auto utanRadslut = [](QByteArray r) {
+        while (r.endsWith('\n') || r.endsWith('\r'))
+            r.chop(1);
+        return r;
+    };
+    for (const Egenskap &e : kort.egenskaper) {
+        if (e.namn.isEmpty())
+            continue;
+        namn.insert(e.namn);
+        lika.insert(nyckel(e));
+        rader.insert(utanRadslut(e.rader));
+        if (!e.grupp.isEmpty())
+            grupper.insert(e.grupp.toLower());
+    }
+
+    std::vector<bool> med(ae.size(), false);
+    QSet<QByteArray> medGrupper;
+    std::vector<QByteArray> gruppordning; // the groups that come along, as they first stand in the other card
+    for (size_t i = 0; i < ae.size(); ++i) {
+        const Egenskap &e = ae[i];
+        if (e.namn.isEmpty() || mappad[i] || ärTeknisk(e.namn) || e.namn == "N" || e.namn == "FN")
+            continue;
+        if (ärEnda(e.namn) && namn.contains(e.namn))
+            continue;
+        if (!lika.contains(nyckel(e)) && !rader.contains(utanRadslut(e.rader))) {
+            med[i] = true;
+            lika.insert(nyckel(e));
+            if (!e.grupp.isEmpty() && !medGrupper.contains(e.grupp.toLower())) {
+                medGrupper.insert(e.grupp.toLower());
+                gruppordning.push_back(e.grupp.toLower());
+            }
+        }
+    }
+    // A label goes with the properties of its group that go (Apple's item1.X-ABLABEL).
+    const auto medEtiketter = [&ae, &mappad](std::vector<bool> vilka) {
+        QSet<QByteArray> medGrupp;
+        for (size_t i = 0; i < ae.size(); ++i)
+            if (vilka[i] && !ae[i].grupp.isEmpty())
+                medGrupp.insert(ae[i].grupp.toLower());
+        for (size_t i = 0; i < ae.size(); ++i)
+            if (!vilka[i] && !mappad[i] && ae[i].namn == "X-ABLABEL" && medGrupp.contains(ae[i].grupp.toLower()))
+                vilka[i] = true;
+        return vilka;
+    };
+    if (std::find(med.begin(), med.end(), true) == med.end())
+        return kortText.toByteArray();
+
+    // A group the card uses already gets the first free "itemN".
+    QHash<QByteArray, QByteArray> nyttNamn;
+    int nästa = 1;
+    for (const QByteArray &g : gruppordning) {
+        if (!grupper.contains(g))
+            continue;
+        QByteArray n;
+        do
+            n = "item" + QByteArray::number(nästa++);
+        while (grupper.contains(n) || medGrupper.contains(n));
+        nyttNamn.insert(g, n);
+    }
+
+    // The card's properties' lines, then those of the properties that go (a
+    // group under its new name).
+    const auto raderFör = [&](const std::vector<bool> &vilka) {
+        std::vector<QByteArray> ut;
+        for (const Egenskap &e : kort.egenskaper)
+            ut.push_back(e.rader);
+        for (size_t i = 0; i < ae.size(); ++i) {
+            if (!vilka[i])
+                continue;
+            const auto n = nyttNamn.find(ae[i].grupp.toLower());
+            ut.push_back(n == nyttNamn.end() ? ae[i].rader : medGrupp(ae[i], *n));
+        }
+        return ut;
+    };
+    const auto skriv = [&](const std::vector<QByteArray> &egenskaper) {
+        QByteArray ut;
+        const auto lägg = [&ut](const QByteArray &rader) {
+            if (!ut.isEmpty() && !ut.endsWith('\n') && !ut.endsWith('\r'))
+                ut += "\r\n";
+            ut += rader;
+        };
+        lägg(kort.början);
+        for (const QByteArray &r : egenskaper)
+            lägg(r);
+        lägg(kort.slut.isEmpty() ? QByteArrayLiteral("END:VCARD\r\n") : kort.slut);
+        return ut;
+    };
+    // The card must read back as the card with each property added standing
+    // on its own (a mangled last line of either card may swallow the next),
+    // and show the record it showed: a second e-mail address where the card
+    // has none would fill its field. Else only what no field is read from
+    // goes along, or nothing.
+    const Post förut = kartlägg(kort, Läge::Synk).post;
+    const auto visarSamma = [&](const QByteArray &ut, const std::vector<QByteArray> &egenskaper) {
+        const Läsning igen = läs(ut);
+        if (igen.kort.empty() || igen.kort.front().egenskaper.size() != egenskaper.size())
+            return false;
+        const Kort &k = igen.kort.front();
+        for (size_t i = 0; i < egenskaper.size(); ++i)
+            if (utanRadslut(k.egenskaper[i].rader) != utanRadslut(egenskaper[i]))
+                return false;
+        return k.uid() == kort.uid() && sammaFält(kartlägg(k, Läge::Synk).post, förut);
+    };
+    std::vector<QByteArray> egenskaper = raderFör(medEtiketter(med));
+    QByteArray ut = skriv(egenskaper);
+    if (visarSamma(ut, egenskaper))
+        return ut;
+    for (size_t i = 0; i < ae.size(); ++i)
+        if (namnslag(ae[i].namn) != S_Annat)
+            med[i] = false;
+    if (std::find(med.begin(), med.end(), true) == med.end())
+        return kortText.toByteArray();
+    egenskaper = raderFör(medEtiketter(med));
+    ut = skriv(egenskaper);
+    return visarSamma(ut, egenskaper) ? ut : kortText.toByteArray();
+}
+
 QString nyttUid() {
     // A version 4 UUID from a generator seeded once from the system: unique
     // enough for cards, and a whole register's export does not wait on the

@@ -146,6 +146,15 @@ void läggTillKort(QByteArray &ut, const Post &post, const QString &uid, QDate i
 // fields; nothing when the text holds no card.
 std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &post);
 
+// The card text with the properties of another card of the same person that
+// no field maps to (X-..., IMPP, CATEGORIES, ORG, a photo, a second e-mail)
+// added before END, each with its own lines. Never a name, UID, REV or the
+// like; nothing the card already holds (the same property with the same
+// value); a photo, birthday and other one-of-a-kind property only when the
+// card has none. A group the card already uses gets a new name. The same
+// bytes when nothing is added; nothing when kortText holds no card.
+std::optional<QByteArray> tillfoga(QByteArrayView kortText, QByteArrayView annatKort);
+
 // A new UID (a random UUID, as "urn:uuid:..." is not needed by any server).
 QString nyttUid();
 
