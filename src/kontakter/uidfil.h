@@ -10,7 +10,8 @@ class RecordTable;
 
 // The UIDs of the cards that records were imported from, kept beside the
 // register: one file per register in the user's data folder, readable by its
-// owner only, written with every save of the register. It names each record
+// owner only, written with every save of the register (its text is
+// Importuid's, src/kontakter/core/importuid.h). It names each record
 // by its place in the saved file, with a hash of its fields, and holds the
 // hash of the file it was written with. Read back with that very file, every
 // entry stands; read with a file changed elsewhere, an entry stands only
@@ -33,10 +34,5 @@ QHash<PostId, QString> läs(const QString &registerSökväg, const QByteArray &r
 // made). False, with the reason in fel, when the file could not be written.
 bool skriv(const QString &registerSökväg, const QByteArray &registerdata, const QHash<PostId, QString> &uid,
            const RecordTable &tabell, QString *fel = nullptr);
-
-QByteArray tillJson(const QString &registerSökväg, const QByteArray &registerdata, const QHash<PostId, QString> &uid,
-                    const RecordTable &tabell);
-QHash<PostId, QString> frånJson(const QByteArray &json, const QString &registerSökväg, const QByteArray &registerdata,
-                                const RecordTable &tabell);
 
 } // namespace Uidfil
