@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QListView>
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -190,9 +191,10 @@ private slots:
         QCOMPARE(före.size(), 3);
     }
 
-    // Cards imported with UIDs keep them through a save and an open: the
-    // export gives them back. A record changed since keeps its card's UID; a
-    // deleted one's entry goes. The file beside the register is the user's alone.
+    // Cards imported with UIDs ("Importera alla" or "Importera post") keep
+    // them through a save and an open: the export gives them back. A record
+    // changed since keeps its card's UID; a deleted one's entry goes. The
+    // file beside the register is the user's alone.
     void importeradUidFoljerMed() {
         QTemporaryDir mapp;
         const QString vcf = mapp.filePath(u"kort.vcf"_s), fil = mapp.filePath(u"reg.rgr"_s);
@@ -205,6 +207,18 @@ private slots:
             Miljö m(mapp);
             m.importeraAlla(vcf);
             QCOMPARE(m.v.AntalPoster(), 4);
+            {
+                const QString en = mapp.filePath(u"en.vcf"_s);
+                Testmiljo::skriv(en, kort(u"kort-eva"_s, u"Holm"_s, u"Eva"_s, u"070-9999999"_s) +
+                                         kort(u"kort-ulf"_s, u"Alm"_s, u"Ulf"_s, u"070-8888888"_s));
+                Importera d(m.p, m.v, &m.huvud);
+                m.p.väljFil(en);
+                QTest::mouseClick(d.Öppna, Qt::LeftButton);
+                QCOMPARE(Testhjalp::rader(d.Lista).value(1), u"Holm           Eva"_s);
+                d.Lista->setCurrentIndex(d.Lista->model()->index(1, 0));
+                QTest::mouseClick(d.ImportEn, Qt::LeftButton);
+            }
+            QCOMPARE(m.v.AntalPoster(), 5);
             Post berg = m.v.PostLista.post(m.plats(u"Berg"_s));
             berg.Mobil = u"070-4444444"_s;
             m.v.PostLista.sättPost(m.plats(u"Berg"_s), berg);
@@ -224,7 +238,8 @@ private slots:
         QVERIFY(n.öppna(fil));
         const QMap<QString, QString> väntat = {{u"Anna Svensson"_s, u"kort-anna"_s},
                                                {u"Olle Berg"_s, u"urn:uuid:4a1c2f3e-0b6d-4e7a-9c58-1d2e3f4a5b6c"_s},
-                                               {u"Bo Ek"_s, härlett(u"Ek"_s, u"Bo"_s)}};
+                                               {u"Bo Ek"_s, härlett(u"Ek"_s, u"Bo"_s)},
+                                               {u"Eva Holm"_s, u"kort-eva"_s}};
         QCOMPARE(uidPerNamn(n.exportera()), väntat);
         QCOMPARE(n.p.oväntade, 0);
     }
