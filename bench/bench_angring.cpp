@@ -79,6 +79,8 @@ void BM_AngraImporteraAlla(benchmark::State &state) {
 
 void BM_GorOmImporteraAlla(benchmark::State &state) {
     Ångermiljö m(int(state.range(0)));
+    // The generated register's first record is the one already there, which the import leaves out.
+    const int efter = m.v.AntalPoster();
     for (auto _ : state) {
         state.PauseTiming();
         m.historik.undo();
@@ -86,7 +88,7 @@ void BM_GorOmImporteraAlla(benchmark::State &state) {
         state.ResumeTiming();
         m.historik.redo();
         state.PauseTiming();
-        if (m.v.AntalPoster() != int(state.range(0)) + 1)
+        if (m.v.AntalPoster() != efter)
             state.SkipWithError("the redo did not bring every record back");
         QCoreApplication::processEvents();
         state.ResumeTiming();

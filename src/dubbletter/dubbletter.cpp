@@ -104,7 +104,7 @@ Dubbletter::Dubbletter(Plattform &plattform, Variabler &v, QWidget *ägare, Samm
 
 void Dubbletter::visaGrupper() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_grupper = Matchning::hitta(m_v.PostLista);
+    m_grupper = Matchning::hitta(m_v.PostLista, m_v.kändaUid());
     QGuiApplication::restoreOverrideCursor();
     Grupper->clear();
     int antal[2] = {0, 0};

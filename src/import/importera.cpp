@@ -133,6 +133,7 @@ void Importera::Öppna_Click() {
     Ersatt = std::move(läsning.ersatt);
     UtanPlats = std::move(läsning.utanPlats);
     Kortuppgifter = std::move(läsning.kortuppgifter);
+    Uid = std::move(läsning.uid);
     Modell->setLines(std::move(rader));
     if (läsning.format == Kontaktfil::Format::Register) {
         if (läsning.ok)
@@ -282,6 +283,11 @@ void Importera::berättaOmÄndringar(const std::vector<int> &importerade, QStrin
                                Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
+void Importera::behållUid(int plats, int index) {
+    if (size_t(index) < Uid.size() && !Uid[size_t(index)].isEmpty())
+        m_v.ImporteradUid.insert(m_v.PostLista.id(plats), Uid[size_t(index)]);
+}
+
 int Importera::valdPost() const {
     const QModelIndexList valda = Lista->selectionModel()->selectedIndexes();
     if (valda.isEmpty())
@@ -331,6 +337,7 @@ void Importera::ImportEn_Click() {
     // A copy of the record goes into the slot and its line into the main
     // list, whose count panel follows the table.
     tabell.sättPost(plats, ImportPoster[size_t(i)]);
+    behållUid(plats, i);
     Angring::ändra(tabell, Angringstexter::Import, Angring::fria({plats}));
     berättaOmÄndringar({i});
 }
@@ -381,6 +388,9 @@ void Importera::ImportAlla_Click() {
     for (int plats = 0; plats < tabell.antalPlatser() && tillagda > 0; ++plats)
         if (tabell.id(plats) >= förstaNya)
             nya.push_back(plats);
+    // Each record went into the next free slot, in order.
+    for (size_t j = 0; j < nya.size(); ++j)
+        behållUid(nya[j], index[j]);
     Angring::ändra(tabell, Angringstexter::Import, Angring::fria(nya));
     index.resize(size_t(tillagda));
     QStringList stycken;
@@ -389,7 +399,8 @@ void Importera::ImportAlla_Click() {
         stycken << Importeratexter::FulltRegister(utelämnade, listadeNya);
     if (fannsRedan > 0)
         stycken << Importeratexter::FannsRedan(fannsRedan);
-    if (const int liknar = tillagda > 0 ? Matchning::liknarBefintliga(m_v.PostLista, förstaNya) : 0)
+    // A card exported from here and imported back is known by its UID, however it was changed on the way.
+    if (const int liknar = tillagda > 0 ? Matchning::liknarBefintliga(m_v.PostLista, förstaNya, m_v.kändaUid()) : 0)
         stycken << Importeratexter::Liknar(liknar);
     berättaOmÄndringar(index, stycken);
 }
@@ -399,6 +410,7 @@ void Importera::Avbryt_Click() {
     Ersatt.clear();
     UtanPlats.clear();
     Kortuppgifter.clear();
+    Uid.clear();
     Modell->clear();
     QDialog::reject();
 }

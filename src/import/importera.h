@@ -80,6 +80,8 @@ public:
     std::vector<QStringList> UtanPlats;
     // Per record: what a vCard said about the card itself that was not kept.
     std::vector<QStringList> Kortuppgifter;
+    // Per record: the vCard's UID, which the imported record keeps (empty: none).
+    std::vector<QString> Uid;
 
     void Öppna_Click();
     void ImportEn_Click();
@@ -111,6 +113,8 @@ private:
     // After an import: one message about the records left out or like others
     // (stycken, first), replaced characters and what did not fit.
     void berättaOmÄndringar(const std::vector<int> &importerade, QStringList stycken = {});
+    // The record just put into the slot from ImportPoster[index] keeps its card's UID.
+    void behållUid(int plats, int index);
 
     Plattform &m_plattform;
     Variabler &m_v;

@@ -12,4 +12,11 @@ inline const QString FiltreraPlatshållare = QStringLiteral("Filtrera (Ctrl+L)")
 inline QString PosterAv(int visade, int alla) {
     return Texter::PosterPrefix + QString::number(visade) + QStringLiteral(" av ") + QString::number(alla);
 }
+// After a save whose file of imported cards' UIDs could not be written; fel is why.
+inline QString ImporteradUidSparadesInte(const QString &fel) {
+    return QStringLiteral("Registret sparades, men uppgifterna om vilka vCard-kort de importerade posterna kom från "
+                          "kunde inte sparas (%1). Spara igen när det är åtgärdat; annars känns de kontakterna inte "
+                          "igen på kortens UID när registret öppnas nästa gång.")
+        .arg(fel);
+}
 } // namespace Huvudtexter

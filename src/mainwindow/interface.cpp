@@ -3,6 +3,7 @@
 #include "angra/angring.h"
 #include "grund/atomiskfil.h"
 #include "grund/logg.h"
+#include "kontakter/uidfil.h"
 #include "mainwindow/fonsterlage.h"
 #include "mainwindow/huvudtexter.h"
 #include "mainwindow/panelyta.h"
@@ -17,6 +18,7 @@
 #include "settings/senaste.h"
 #include "settings/utseende.h"
 #include "synkfonster/synkfonster.h"
+#include "synkfonster/synkning.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -181,6 +183,15 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     : QMainWindow(parent), v(variabler), p(plattform), programSökväg(sökväg), dialog(plattform, this, true) {
     setObjectName(QStringLiteral("Interface"));
     setWindowIcon(QIcon(QStringLiteral(":/ikoner/program.png")));
+    // A record paired with a card of the sync is known by that card's UID.
+    v.Synkuid = [] {
+        QHash<PostId, QString> ut;
+        if (const auto &t = Synkning::läge().tillstånd)
+            for (const Synk::Kortpost &k : t->kort)
+                if (k.post != 0 && !k.uid.isEmpty())
+                    ut.insert(k.post, k.uid);
+        return ut;
+    };
 
     Sortering = new RecordSortProxy(v.PostLista, this);
 
@@ -565,6 +576,7 @@ bool Interface::läsRegister(const QString &sökväg, QString &orsak) {
     Angring::glöm(v.PostLista);
     kommIhåg(sökväg);
     SynkRegisterÖppnat(v, *data);
+    v.ImporteradUid = Uidfil::läs(sökväg, *data, v.PostLista);
     uppdateraTitel();
     uppdateraAntal();
     return true;
@@ -625,6 +637,9 @@ bool Interface::SparaRegister() {
     Angring::sparad(v.PostLista);
     v.Stämpel = Filstämpel::av(v.AktuellFil);
     SynkRegisterSparat(p, v, data, this);
+    if (QString fel; !Uidfil::skriv(v.AktuellFil, data, v.ImporteradUid, v.PostLista, &fel))
+        p.meddelande(this, Huvudtexter::ImporteradUidSparadesInte(fel), Texter::Programtitel,
+                     Plattform::Ikon::Information, Plattform::Knappar::Ok);
     uppdateraTitel();
     kommIhåg(v.AktuellFil);
     for (const auto &krok : m_efterSparning)
@@ -652,6 +667,7 @@ void Interface::MnuNytt_Click() {
     v.PostLista.återställ();
     Angring::glöm(v.PostLista);
     SynkRegisterÖppnat(v, {});
+    v.ImporteradUid.clear();
     uppdateraTitel();
     uppdateraAntal();
     TextRight->clear();

@@ -17,7 +17,6 @@
 #include "settings/installningar.h"
 #include "settings/senaste.h"
 #include "synkfonster/synkfonster.h"
-#include "synkfonster/synkning.h"
 #include "utskrift/utskriftsdialog.h"
 
 #include <QAction>
@@ -84,14 +83,11 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
              const auto platser = Export::platserAttExportera(h.p, &h, h);
              if (!platser)
                  return;
-             // A record paired with a card of the sync keeps that card's UID.
-             QHash<PostId, QString> kortUid;
-             if (const auto &t = Synkning::läge().tillstånd)
-                 for (const Synk::Kortpost &k : t->kort)
-                     if (k.post != 0 && !k.uid.isEmpty())
-                         kortUid.insert(k.post, k.uid);
+             // A record paired with a card of the sync keeps that card's UID, one
+             // imported from a card the card's own.
+             const QHash<PostId, QString> kända = h.v.kändaUid();
              const Export::Kontakter k = Export::kontakterFör(h.v.PostLista, *platser,
-                                                              [&kortUid](PostId id) { return kortUid.value(id); });
+                                                              [&kända](PostId id) { return kända.value(id); });
              if (const auto text = Export::exporteraPoster(h.p, &h, k.poster, k.uid))
                  h.StatusBar->showMessage(*text, 8000);
          }},

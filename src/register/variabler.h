@@ -4,7 +4,9 @@
 #include "register/posttabell.h"
 #include "register/texter.h"
 
+#include <QHash>
 #include <QString>
+#include <functional>
 
 // The list's font as the settings keep it: face, size in points and style.
 struct Typsnitt {
@@ -51,8 +53,29 @@ struct Variabler {
     Typsnitt ListaTypsnitt;
     bool TextRightFet = false;
 
+    // The UID of the card each record was imported from (a vCard with one),
+    // by the record's id; kept beside the register file (Uidfil). An entry of
+    // a deleted record stays here, where an undo may bring the record back,
+    // and is left out when the register is saved.
+    QHash<PostId, QString> ImporteradUid;
+    // The UIDs of the sync's cards, by the id of the record each is paired
+    // with; the main window, which holds the sync's state, sets it.
+    std::function<QHash<PostId, QString>()> Synkuid;
+
     // Number of records in use: the table counts them, the list shows them.
     int AntalPoster() const { return PostLista.AntalPoster(); }
+
+    // The UID each record is known by outside the register: its sync card's,
+    // else that of the card it was imported from.
+    QHash<PostId, QString> kändaUid() const {
+        QHash<PostId, QString> ut = ImporteradUid;
+        if (Synkuid) {
+            const QHash<PostId, QString> synk = Synkuid();
+            for (auto it = synk.cbegin(); it != synk.cend(); ++it)
+                ut.insert(it.key(), it.value());
+        }
+        return ut;
+    }
 };
 
 // "Vikanto7 - " and the file's full path, or "Namnlös" while untitled.

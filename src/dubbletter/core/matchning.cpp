@@ -1,5 +1,6 @@
 #include "dubbletter/core/matchning.h"
 
+#include "kontakter/core/kontaktfil.h"
 #include "register/posttabell.h"
 
 #include <QHash>
@@ -281,15 +282,29 @@ std::vector<Grupp> hitta(const std::vector<Nycklar> &n) {
     const int antal = int(n.size());
     Mängder m(n);
 
-    std::vector<const QString *> namntexter;
+    std::vector<const QString *> namntexter, uidtexter;
     std::vector<const QByteArray *> innehåll;
     namntexter.reserve(n.size());
     innehåll.reserve(n.size());
+    bool medUid = false;
     for (const Nycklar &k : n) {
         namntexter.push_back(&k.namn);
         innehåll.push_back(&k.allaFält);
+        medUid = medUid || !k.uid.isEmpty();
     }
     const std::vector<int> namn = numrera(namntexter);
+    std::vector<std::vector<int>> uidHinkar;
+    if (medUid) {
+        uidtexter.reserve(n.size());
+        for (const Nycklar &k : n)
+            uidtexter.push_back(&k.uid);
+        uidHinkar = delade(numrera(uidtexter));
+    }
+    const auto sammaNamn = [&](const std::vector<int> &hink) {
+        return namn[size_t(hink.front())] >= 0 && std::all_of(hink.begin(), hink.end(), [&](int i) {
+                   return namn[size_t(i)] == namn[size_t(hink.front())];
+               });
+    };
 
     std::vector<Kontakt> kontakter;
     kontakter.reserve(n.size() * 4);
@@ -357,6 +372,9 @@ std::vector<Grupp> hitta(const std::vector<Nycklar> &n) {
     // buckets in the order of their first record.
     for (const std::vector<int> &hink : delade(numrera(innehåll)))
         förenaHink(m, hink, AllaFält | (n[size_t(hink.front())].namn.isEmpty() ? 0u : Namn));
+    // One UID: the same contact, exported and imported back (changed on the way or not).
+    for (const std::vector<int> &hink : uidHinkar)
+        förenaHink(m, hink, Uid | (sammaNamn(hink) ? Namn : 0u));
     std::stable_sort(namnsakar.begin(), namnsakar.end(),
                      [](const Hink &a, const Hink &b) { return a.poster.front() < b.poster.front(); });
     for (const Hink &h : namnsakar)
@@ -397,6 +415,8 @@ std::vector<Grupp> hitta(const std::vector<Nycklar> &n) {
         möjlig(hink, Namn);
     for (const Hink &h : möjligaHinkar)
         möjlig(h.poster, h.slag);
+    for (const std::vector<int> &hink : uidHinkar)
+        möjlig(hink, Uid);
 
     std::stable_sort(möjliga.begin(), möjliga.end(),
                      [](const Grupp &a, const Grupp &b) { return a.poster.front() < b.poster.front(); });
@@ -404,12 +424,28 @@ std::vector<Grupp> hitta(const std::vector<Nycklar> &n) {
     return säkra;
 }
 
-std::vector<Grupp> hitta(const RecordTable &tabell) {
+std::vector<Grupp> hitta(const RecordTable &tabell, const QHash<PostId, QString> &kända) {
     std::vector<int> platser;
     platser.reserve(size_t(tabell.AntalPoster()));
     for (int plats = 0; plats < tabell.antalPlatser(); ++plats)
         if (tabell.iBruk(plats))
             platser.push_back(plats);
+    // With any record known by a UID, every record has one: the known one,
+    // else the one the export derives (Kontaktfil::uidFör), its namesakes
+    // counted in slot order among the records without a known UID. Without
+    // any, there is no UID to compare: derived ones never meet.
+    std::vector<QString> kändUid;
+    std::vector<int> namnsake;
+    if (!kända.isEmpty()) {
+        kändUid.resize(platser.size());
+        namnsake.resize(platser.size(), -1);
+        QHash<std::pair<QString, QString>, int> namnsakar;
+        for (size_t i = 0; i < platser.size(); ++i) {
+            kändUid[i] = kända.value(tabell.id(platser[i]));
+            if (kändUid[i].isEmpty())
+                namnsake[i] = namnsakar[{tabell.namn(platser[i], 0), tabell.namn(platser[i], 1)}]++;
+        }
+    }
     // The keys of a large register are made on several threads, each over a
     // part of the slots with a name memory of its own; the table is only read.
     std::vector<Nycklar> n(platser.size());
@@ -422,6 +458,8 @@ std::vector<Grupp> hitta(const RecordTable &tabell) {
         for (size_t i = från; i < till; ++i) {
             tabell.läsTill(platser[i], p);
             n[i] = nycklar(p, &minne);
+            if (!kändUid.empty())
+                n[i].uid = namnsake[i] < 0 ? kändUid[i] : Kontaktfil::härleddUid(p, namnsake[i]);
         }
     };
     if (trådar == 1) {
@@ -452,6 +490,8 @@ QString delatText(unsigned delat) {
         delar << QStringLiteral("e-postadress");
     if (delat & Personnummer)
         delar << QStringLiteral("personnummer");
+    if (delat & Uid)
+        delar << QStringLiteral("UID");
     if (delar.isEmpty())
         return {};
     QString text = delar.takeLast();
@@ -477,9 +517,9 @@ std::vector<bool> finnsRedan(const RecordTable &tabell, const std::vector<Post> 
     return ut;
 }
 
-int liknarBefintliga(const RecordTable &tabell, PostId förstaNya) {
+int liknarBefintliga(const RecordTable &tabell, PostId förstaNya, const QHash<PostId, QString> &kända) {
     int antal = 0;
-    for (const Grupp &g : hitta(tabell)) {
+    for (const Grupp &g : hitta(tabell, kända)) {
         if (!g.säker)
             continue;
         int nya = 0;

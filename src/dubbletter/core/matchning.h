@@ -21,6 +21,11 @@ struct Nycklar {
     QString epost;         // the address, trimmed and in lower case
     QString personnummer;  // the digits, a 12-digit number without its century
     QByteArray allaFält;   // every field's text, for records alike in all 17 fields
+    // The UID the record is known by outside the register (its sync card's or
+    // the imported card's), else the one the export derives for it; empty
+    // when no record of the register is known by a UID (derived ones never
+    // meet, so there is nothing to compare).
+    QString uid;
 };
 
 // The folded form of each name met so far, for going through many records.
@@ -47,6 +52,7 @@ inline constexpr unsigned Telefon = 2;
 inline constexpr unsigned Epost = 4;
 inline constexpr unsigned Personnummer = 8;
 inline constexpr unsigned AllaFält = 16;
+inline constexpr unsigned Uid = 32;
 
 struct Grupp {
     bool säker = false;      // a sure group, else a possible one
@@ -57,14 +63,18 @@ struct Grupp {
 // The groups among these records (indexes into nycklar), sure ones first.
 // Sure: the same name and at least one shared telephone number, e-mail
 // address or identity number, and never two different identity numbers in
-// the group; records alike in all 17 fields are sure too. Possible: the same
-// name only, or a shared address or number under different names, unless
+// the group; records alike in all 17 fields, or known by one UID, are sure
+// too. Possible: the same name only, or a shared address, number or UID
+// under different names (or kept apart by their identity numbers), unless
 // those records already stand together in one sure group.
 // The records are grouped by their keys, never each compared with every other.
 std::vector<Grupp> hitta(const std::vector<Nycklar> &nycklar);
 
-// The same over the slots in use of a table; the groups hold slots.
-std::vector<Grupp> hitta(const RecordTable &tabell);
+// The same over the slots in use of a table; the groups hold slots. kända:
+// the UID each record is known by outside the register, by id (its sync
+// card's, else the card's it was imported from); a record without one is
+// known by the UID the export derives for it.
+std::vector<Grupp> hitta(const RecordTable &tabell, const QHash<PostId, QString> &kända = {});
 
 // What a group's line says after the names: "samma namn och telefonnummer".
 QString delatText(unsigned delat);
@@ -78,7 +88,8 @@ namespace Matchning {
 std::vector<bool> finnsRedan(const RecordTable &tabell, const std::vector<Post> &nya);
 
 // How many records of the table with an id from förstaNya on (those just
-// imported) are sure duplicates of a record that was there before.
-int liknarBefintliga(const RecordTable &tabell, PostId förstaNya);
+// imported) are sure duplicates of a record that was there before; kända as
+// for hitta.
+int liknarBefintliga(const RecordTable &tabell, PostId förstaNya, const QHash<PostId, QString> &kända = {});
 
 } // namespace Matchning

@@ -21,6 +21,7 @@ struct Del {
     std::vector<bool> ersatt;
     std::vector<QStringList> utanPlats;
     std::vector<QStringList> kortuppgifter;
+    std::vector<QString> uid;
     QString fel;
     QStringList varningar;
 };
@@ -34,6 +35,7 @@ void läsDel(QByteArrayView data, const Vcard::Gränser &g, Del &d, std::atomic<
             d.ersatt.push_back(t.ersatt);
             d.utanPlats.push_back(std::move(t.utanPlats));
             d.kortuppgifter.push_back(std::move(t.kortuppgifter));
+            d.uid.push_back(k.uid());
         },
         &d.varningar, förlopp);
 }
@@ -103,11 +105,13 @@ void läsVcard(QByteArrayView data, Import &r, std::atomic<qint64> *förlopp) {
     r.ersatt.reserve(antal);
     r.utanPlats.reserve(antal);
     r.kortuppgifter.reserve(antal);
+    r.uid.reserve(antal);
     for (Del &d : delar) {
         std::move(d.poster.begin(), d.poster.end(), std::back_inserter(r.poster));
         r.ersatt.insert(r.ersatt.end(), d.ersatt.begin(), d.ersatt.end());
         std::move(d.utanPlats.begin(), d.utanPlats.end(), std::back_inserter(r.utanPlats));
         std::move(d.kortuppgifter.begin(), d.kortuppgifter.end(), std::back_inserter(r.kortuppgifter));
+        std::move(d.uid.begin(), d.uid.end(), std::back_inserter(r.uid));
     }
     r.fel = delar.front().fel;
     r.ok = r.fel.isEmpty();
@@ -151,6 +155,7 @@ Import läs(QByteArrayView data, const QString &sökväg, std::atomic<qint64> *f
         r.ersatt.assign(r.poster.size(), false);
         r.utanPlats.assign(r.poster.size(), {});
         r.kortuppgifter.assign(r.poster.size(), {});
+        r.uid.assign(r.poster.size(), {});
         break;
     }
     case Format::Vcard: {
@@ -165,6 +170,7 @@ Import läs(QByteArrayView data, const QString &sökväg, std::atomic<qint64> *f
         r.ersatt = std::move(l.ersatt);
         r.utanPlats = std::move(l.utanPlats);
         r.kortuppgifter.assign(r.poster.size(), {});
+        r.uid.assign(r.poster.size(), {});
         r.fel = l.fel;
         r.ok = l.fel.isEmpty();
         break;

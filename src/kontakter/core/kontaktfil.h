@@ -31,6 +31,7 @@ struct Import {
     std::vector<bool> ersatt;               // per record: characters the register lacks were replaced
     std::vector<QStringList> utanPlats;     // per record: what did not fit in the notes
     std::vector<QStringList> kortuppgifter; // per record: vCard properties about the card itself, not kept
+    std::vector<QString> uid;               // per record: the card's UID (vCard), else empty
     // Register: the data ended inside a record. vCard and CSV: the Swedish
     // reason the reading stopped early, or the file could not be read at all.
     bool ok = true;

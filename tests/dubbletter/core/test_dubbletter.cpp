@@ -2,6 +2,7 @@
 // possible duplicates, and merging without losing a value.
 #include "dubbletter/core/matchning.h"
 #include "dubbletter/core/sammanslagning.h"
+#include "kontakter/core/kontaktfil.h"
 #include "register/variabler.h"
 #include "testposter.h"
 
@@ -171,6 +172,37 @@ private slots:
         QCOMPARE(Matchning::delatText(Namn | Telefon | Epost), u"samma namn, telefonnummer och e-postadress"_s);
         QCOMPARE(Matchning::delatText(Namn), u"samma namn"_s);
         QCOMPARE(Matchning::delatText(AllaFält | Namn), u"lika i alla fält"_s);
+    }
+
+    // A record known by a UID (its sync card's or the card's it was imported
+    // from) and the record the export derives that UID for are one contact,
+    // whatever else changed; so are two records known by one UID, under
+    // other names too, but never two identity numbers. Without any known UID
+    // nothing is compared by UID.
+    void uidGrupper() {
+        const Post anna = med(post(u"Svensson"_s, u"Anna"_s), {{&Post::Mobil, u"070-111 11 11"_s}});
+        Variabler v;
+        v.PostLista.läsIn({anna, post(u"Berg"_s, u"Olle"_s),
+                           med(post(u"Svensson"_s, u"Anna"_s), {{&Post::Mobil, u"070-222 22 22"_s}}),
+                           post(u"Ek"_s, u"Bo"_s),
+                           med(post(u"Al"_s, u"Siv"_s), {{&Post::Personnummer, u"800101-1234"_s}}),
+                           med(post(u"Al"_s, u"Siv"_s), {{&Post::Personnummer, u"900101-1234"_s}})});
+        const auto id = [&v](int plats) { return v.PostLista.id(plats); };
+        QCOMPARE(beskrivning(hitta(v.PostLista)), (QStringList{u"M 0 2"_s, u"M 4 5"_s}));
+        QCOMPARE(liknarBefintliga(v.PostLista, id(2)), 0);
+
+        const QHash<PostId, QString> kända = {{id(2), Kontaktfil::härleddUid(anna, 0)},
+                                              {id(1), u"kort-1"_s},
+                                              {id(3), u"kort-1"_s},
+                                              {id(4), u"kort-2"_s},
+                                              {id(5), u"kort-2"_s}};
+        const std::vector<Grupp> g = hitta(v.PostLista, kända);
+        QCOMPARE(beskrivning(g), (QStringList{u"S 0 2"_s, u"S 1 3"_s, u"M 4 5"_s}));
+        QCOMPARE(Matchning::delatText(g[0].delat), u"samma namn och UID"_s);
+        QCOMPARE(Matchning::delatText(g[1].delat), u"samma UID"_s);
+        QCOMPARE(Matchning::delatText(g[2].delat), u"samma namn och UID"_s);
+        // Slots 2 to 5 as the ones just imported: Anna's and Ek's are like records there before.
+        QCOMPARE(liknarBefintliga(v.PostLista, id(2), kända), 2);
     }
 
     void forval_data() {
