@@ -276,11 +276,34 @@ void SlåIhopPoster::Ok_Click() {
     const PostId behållen = före.ider.front();
     const std::vector<PostId> sammanslagna(före.ider.begin() + 1, före.ider.end());
     Sammanslagning::SlåIhop(m_v, m_platser.front(), r.post, borttagna);
-    std::function<void(bool)> bredvid;
-    if (m_krok) {
+    // A kept record known by no card's UID takes that of the first merged
+    // record imported from a card, so that the next export goes on naming the
+    // contact as the other address book knows it. The merged record keeps its
+    // own entry, for an undo that brings it back.
+    QString övertagenUid;
+    if (!m_v.kändaUid().contains(behållen))
+        for (const PostId id : sammanslagna)
+            if (const auto it = m_v.ImporteradUid.constFind(id); it != m_v.ImporteradUid.cend()) {
+                övertagenUid = *it;
+                break;
+            }
+    Variabler &v = m_v;
+    const auto taUid = [&v, behållen, övertagenUid](bool ihop) {
+        if (övertagenUid.isEmpty())
+            return;
+        if (ihop)
+            v.ImporteradUid.insert(behållen, övertagenUid);
+        else
+            v.ImporteradUid.remove(behållen);
+    };
+    taUid(true);
+    if (m_krok)
         m_krok(behållen, sammanslagna, true);
-        bredvid = [krok = m_krok, behållen, sammanslagna](bool ångrad) { krok(behållen, sammanslagna, !ångrad); };
-    }
+    std::function<void(bool)> bredvid = [krok = m_krok, taUid, behållen, sammanslagna](bool ångrad) {
+        taUid(!ångrad);
+        if (krok)
+            krok(behållen, sammanslagna, !ångrad);
+    };
     Angring::ändra(m_v.PostLista, Angringstexter::Sammanslagning, std::move(före), std::move(bredvid));
     accept();
 }

@@ -109,6 +109,26 @@ private slots:
         QCOMPARE(m.p.oväntade, 0);
     }
 
+    // The kept record, known by no card, takes the UID of the card the other
+    // was imported from; an undo gives it back, a redo takes it again.
+    void slaIhopTarDenImporteradesUid() {
+        Huvudmiljö m;
+        fyll(m.v);
+        const PostId behållen = m.v.PostLista.id(0), importerad = m.v.PostLista.id(2);
+        m.v.ImporteradUid.insert(importerad, u"kort-anna"_s);
+        Dubbletter d(m.p, m.v, &m.huvud);
+        QVERIFY(iDialog<SlåIhopPoster>([&] { d.SlåIhop_Click(); }, [&](SlåIhopPoster &s) { s.Ok->click(); }));
+        QCOMPARE(m.v.AntalPoster(), 3);
+        QCOMPARE(m.v.kändaUid().value(behållen), u"kort-anna"_s);
+        Testhjalp::kommando(m.huvud, "MnuÅngra");
+        QCOMPARE(m.v.AntalPoster(), 4);
+        QVERIFY(!m.v.kändaUid().contains(behållen));
+        QCOMPARE(m.v.kändaUid().value(importerad), u"kort-anna"_s);
+        Testhjalp::kommando(m.huvud, "MnuGörOm");
+        QCOMPARE(m.v.AntalPoster(), 3);
+        QCOMPARE(m.v.kändaUid().value(behållen), u"kort-anna"_s);
+    }
+
     // "Avbryt" merges nothing, and a merge whose lines would not fit in the
     // notes is refused with a message, the register as it was.
     void ingetSlasIhopUtanOk() {
