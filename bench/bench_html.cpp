@@ -55,6 +55,8 @@ public:
     bool öppnaUrl(const QUrl &) override { return true; }
     bool startaProgram(const QString &, const QStringList &) override { return true; }
     bool skrivUtSida(const QStringList &, QString *) override { return true; }
+    bool skrivardialog(QWidget *, QPrinter &) override { return false; }
+    void förhandsgranska(QWidget *, QPrinter &, const std::function<void(QPrinter *)> &) override {}
     QString läsInställning(const QString &, const QString &, const QString &, const QString &s) override { return s; }
     void sparaInställning(const QString &, const QString &, const QString &, const QString &) override {}
     void registreraFiltyp(const QString &, const QString &, const QString &, const QString &) override {}

@@ -14,6 +14,8 @@ public:
     bool öppnaUrl(const QUrl &) override { return false; }
     bool startaProgram(const QString &, const QStringList &) override { return false; }
     bool skrivUtSida(const QStringList &, QString *) override { return false; }
+    bool skrivardialog(QWidget *, QPrinter &) override { return false; }
+    void förhandsgranska(QWidget *, QPrinter &, const std::function<void(QPrinter *)> &) override {}
     QString läsInställning(const QString &, const QString &, const QString &, const QString &s) override { return s; }
     void sparaInställning(const QString &, const QString &, const QString &, const QString &) override {}
     void registreraFiltyp(const QString &, const QString &, const QString &, const QString &) override {}
