@@ -95,6 +95,26 @@ private slots:
         QCOMPARE(*Vcard::uppdatera(server, *p), kort(somText));
     }
 
+    // An untyped tel: URI gets the type of its field when another number
+    // changes, and stays a URI in E.164, its number shown as before.
+    void otypad_uri_far_typ() {
+        const QByteArray server = kort("TEL;VALUE=uri:tel:+46-70-111-11-11\r\nTEL;TYPE=work:08-123");
+        std::optional<Post> p = Synk::Kort::tillPost(server);
+        QVERIFY(p);
+        QCOMPARE(p->Telhem, QStringLiteral("+46-70-111-11-11"));
+        p->Telarbete = QStringLiteral("08-456");
+        const QByteArray ut = Synk::Kort::uppdatera(server, *p);
+        QVERIFY2(ut.contains("\r\nTEL;TYPE=work:08-456\r\n"), ut.constData());
+        QVERIFY2(
+            QByteArray(ut)
+                .replace("\r\n ", "")
+                .contains("\r\nTEL;TYPE=HOME,VOICE;VALUE=uri;X-VIKANTO-TEXT=\"+46-70-111-11-11\":tel:+46701111111\r\n"),
+            ut.constData());
+        const std::optional<Post> igen = Synk::Kort::tillPost(ut);
+        QVERIFY(igen);
+        QVERIFY(Vcard::sammaFält(*igen, *p));
+    }
+
     void lases_data() {
         QTest::addColumn<QByteArray>("tel");
         QTest::addColumn<QString>("mobil");
