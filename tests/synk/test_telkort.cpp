@@ -61,6 +61,11 @@ private slots:
         QTest::newRow("(0) i England") << uri << QStringLiteral("+44 (0)20 7946 0958")
                                        << QByteArray("TEL;TYPE=cell:+44 (0)20 7946 0958")
                                        << QByteArray("TEL;TYPE=cell:+44 (0)20 7946 0958");
+        // A parameter with its quote left open would swallow ours.
+        QTest::newRow("öppet citat") << QByteArray("TEL;VALUE=uri;TYPE=cell;X-A=\"x:tel:+46701111111")
+                                     << QStringLiteral("070-888 88 88")
+                                     << QByteArray("TEL;TYPE=cell;X-A=\"x:070-888 88 88")
+                                     << QByteArray("TEL;TYPE=cell;X-A=\"x:070-888 88 88");
         // A number that was text stays text.
         QTest::newRow("text förut") << QByteArray("TEL;TYPE=cell:070-111 11 11") << QStringLiteral("070-888 88 88")
                                     << QByteArray("TEL;TYPE=cell:070-888 88 88")

@@ -1484,8 +1484,15 @@ std::optional<QByteArray> somTelUri(const Egenskap &e, int rad, const QString &t
     h += ';';
     h += TelText;
     h += "=\"" + text.toUtf8() + '"';
+    const QString värde = QStringLiteral("tel:") + *nummer;
+    // Only a line that reads back as this number in the same field is written
+    // so: a parameter the card held with a quote left open would swallow ours.
+    const Egenskap igen = tolkaEgenskap(QByteArray(h + ':' + värde.toUtf8()), QByteArray(), false);
+    if (igen.namn != "TEL" || utanTel(igen, igen.text()) != typat ||
+        telefonfält(igen) != (rad >= 0 ? rad : telefonfält(e)))
+        return std::nullopt;
     QByteArray ut;
-    skrivRad(ut, h, QStringLiteral("tel:") + *nummer);
+    skrivRad(ut, h, värde);
     return ut;
 }
 
