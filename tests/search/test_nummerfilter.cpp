@@ -119,16 +119,22 @@ private slots:
         t.sättPost(0, ny);
         QCOMPARE(släpps(t, Filtrering(QStringLiteral("070 123"), minne)), (std::vector<int>{1, 2}));
         QCOMPARE(släpps(t, Filtrering(QStringLiteral("+46 31 55"), minne)), std::vector<int>{0});
+        ny = t.post(2);
+        ny.Telarbete = QStringLiteral("+44 (0)20 7000 0000");
+        t.sättPost(2, ny);
+        QCOMPARE(släpps(t, Filtrering(QStringLiteral("+44 20 7000"), minne)), std::vector<int>{2});
+        QCOMPARE(släpps(t, Filtrering(QStringLiteral("+46 70 123"), minne)), std::vector<int>{1});
         t.taBort(3);
         QCOMPARE(t.LedigPlats(), 3);
         t.sättPost(3, med("Ny", &Post::Mobil, "+47 91 23 45 67"));
         lästa = 0;
         minne->förbered(t);
-        QCOMPARE(lästa.load(), 2);
+        QCOMPARE(lästa.load(), 3);
         QCOMPARE(släpps(t, Filtrering(QStringLiteral("004722"), minne)), std::vector<int>{});
         QCOMPARE(släpps(t, Filtrering(QStringLiteral("+47 91"), minne)), std::vector<int>{3});
         QCOMPARE(släpps(t, Filtrering(QStringLiteral("031 55"), minne)), std::vector<int>{0});
-        QCOMPARE(lästa.load(), 2);
+        QCOMPARE(släpps(t, Filtrering(QStringLiteral("+44 20 7000"), minne)), std::vector<int>{2});
+        QCOMPARE(lästa.load(), 3);
 
         // Another register read in: every record is read again.
         lästa = 0;

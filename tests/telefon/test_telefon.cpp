@@ -1,6 +1,7 @@
 // Telephone numbers as libphonenumber reads them: E.164, Swedish by default,
 // and nothing for a text that is no possible number; the digits the main
 // list's filter compares.
+#include "search/core/filtrering.h"
 #include "telefon/telefon.h"
 
 #include <QtTest>
@@ -60,9 +61,9 @@ private slots:
         QCOMPARE(s ? QString::fromStdString(*s) : QString(), väntat);
     }
 
-    // A number in the plain national way is not parsed; its digits as written
-    // are what the library reads, or the library finds no number in it and
-    // the filter reads the same digits itself.
+    // A number in the plain national way is not parsed, here or in the
+    // filter; its digits as written are what the library reads, or the
+    // library finds no number in it and the filter reads the same digits.
     void nationella_som_biblioteket() {
         QStringList nummer{QStringLiteral("070-123 45 67"),
                            QStringLiteral("08-12 34 56"),
@@ -82,6 +83,8 @@ private slots:
             const auto s = Telefon::inrikesSiffror(n);
             QVERIFY2(s, qPrintable(n));
             QCOMPARE(QString::fromStdString(*s), väntat);
+            // The filter reads such a number without the library, alike.
+            QCOMPARE(QString::fromStdString(Sokning::telefonsiffror(QStringView(n))), väntat);
         }
     }
 };

@@ -2,8 +2,8 @@
 
 #include "register/posttabell.h"
 
-#include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <thread>
 
@@ -17,16 +17,23 @@ bool ärSiffra(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool ärAvdelare(char16_t c) { return c == u' ' || c == u'-' || c == u'.' || c == u'(' || c == u')' || c == u'\u00a0'; }
 
 // bit(från, till) is the text of the characters från to till less one, for
-// the reader.
+// the reader. vanliga, when given, is cleared unless every number is written
+// in the plain national way (below).
 template <typename Tecken, typename Bit>
-std::string siffrorAv(qsizetype n, Tecken tecken, const Nummerläsare *läsare, Bit bit) {
+std::string siffrorAv(qsizetype n, Tecken tecken, const Nummerläsare *läsare, Bit bit, bool *vanliga = nullptr) {
     std::string ut;
     std::string nummer;
     bool plus = false;
+    bool parentes = false;
     qsizetype början = -1; // where the number begins: its + or first digit
     qsizetype slut = 0;    // after its last digit
     auto avsluta = [&] {
         if (!nummer.empty()) {
+            // A 0, another digit, then only digits, blanks, dashes and dots:
+            // libphonenumber reads such a number as these digits, or finds
+            // no number in it (too short, too long), when they count too.
+            if (vanliga && (plus || parentes || nummer.size() < 2 || nummer[0] != '0' || nummer[1] == '0'))
+                *vanliga = false;
             if (!ut.empty())
                 ut.push_back('|');
             std::optional<std::string> läst;
@@ -57,6 +64,7 @@ std::string siffrorAv(qsizetype n, Tecken tecken, const Nummerläsare *läsare, 
         }
         nummer.clear();
         plus = false;
+        parentes = false;
         början = -1;
     };
     for (qsizetype i = 0; i < n; ++i) {
@@ -72,10 +80,26 @@ std::string siffrorAv(qsizetype n, Tecken tecken, const Nummerläsare *läsare, 
             början = i;
         } else if (!ärAvdelare(c)) {
             avsluta();
+        } else if ((c == u'(' || c == u')') && början >= 0) {
+            parentes = true;
         }
     }
     avsluta();
     return ut;
+}
+
+std::string bytesiffror(QByteArrayView bytes, const Nummerläsare *läsare, bool *vanliga = nullptr) {
+    // Every byte that is no ASCII character ends a number, so a number's
+    // bytes are Latin-1 (the no-break space too).
+    return siffrorAv(
+        bytes.size(),
+        [bytes](qsizetype i) {
+            const auto b = (unsigned char)bytes[i];
+            return b < 0x80 || b == 0xa0 ? char16_t(b) : u'\xff';
+        },
+        läsare,
+        [bytes](qsizetype från, qsizetype till) { return QString::fromLatin1(bytes.sliced(från, till - från)); },
+        vanliga);
 }
 
 // A word that is a telephone number: digits, what may stand between them,
@@ -110,30 +134,37 @@ std::string telefonsiffror(QStringView text, const Nummerläsare &läsare) {
         [text](qsizetype från, qsizetype till) { return text.sliced(från, till - från).toString(); });
 }
 
-std::string telefonsiffror(QByteArrayView bytes, const Nummerläsare &läsare) {
-    // Every byte that is no ASCII character ends a number, so a number's
-    // bytes are Latin-1 (the no-break space too).
-    return siffrorAv(
-        bytes.size(),
-        [bytes](qsizetype i) {
-            const auto b = (unsigned char)bytes[i];
-            return b < 0x80 || b == 0xa0 ? char16_t(b) : u'\xff';
-        },
-        &läsare,
-        [bytes](qsizetype från, qsizetype till) { return QString::fromLatin1(bytes.sliced(från, till - från)); });
-}
+std::string telefonsiffror(QByteArrayView bytes, const Nummerläsare &läsare) { return bytesiffror(bytes, &läsare); }
 
 namespace {
+
+// A quick hash of bytes, eight at a time: it is asked for every record on
+// every keystroke, and only tells an edited field from the one read.
+quint64 blanda(const char *p, qsizetype n, quint64 h) {
+    h ^= quint64(n) * 0x9e3779b97f4a7c15ULL;
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 32;
+    }
+    quint64 w = 0;
+    std::memcpy(&w, p, size_t(n));
+    h = (h ^ w) * 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 29);
+}
 
 // What a slot's telephone fields are: their lines' bytes, or the texts of a
 // record kept as texts.
 size_t stämpelFör(const RecordTable &tabell, int plats) {
     if (const auto b = tabell.radbytes(plats, Telefonfält.front(), Telefonfält.back()))
-        return qHash(*b, 1);
-    size_t h = 2;
-    for (Fält f : Telefonfält)
-        h = qHash(tabell.fält(plats, f), h);
-    return h;
+        return size_t(blanda(b->data(), b->size(), 1));
+    quint64 h = 2;
+    for (Fält f : Telefonfält) {
+        const QString text = tabell.fält(plats, f);
+        h = blanda(reinterpret_cast<const char *>(text.constData()), text.size() * 2, h);
+    }
+    return size_t(h);
 }
 
 } // namespace
@@ -153,7 +184,29 @@ std::string Nummerminne::läs(const RecordTable &tabell, int plats) const {
     return ut;
 }
 
+Nummerminne::~Nummerminne() {
+    for (const QMetaObject::Connection &k : m_kopplingar)
+        QObject::disconnect(k);
+}
+
 void Nummerminne::förbered(const RecordTable &tabell) {
+    if (m_tabell != &tabell) {
+        for (const QMetaObject::Connection &k : m_kopplingar)
+            QObject::disconnect(k);
+        m_kopplingar.clear();
+        const auto ändrad = [this] { m_ändrad = true; };
+        m_kopplingar = {QObject::connect(&tabell, &QAbstractItemModel::dataChanged, ändrad),
+                        QObject::connect(&tabell, &QAbstractItemModel::rowsInserted, ändrad),
+                        QObject::connect(&tabell, &QAbstractItemModel::rowsRemoved, ändrad),
+                        QObject::connect(&tabell, &QAbstractItemModel::modelReset, ändrad),
+                        QObject::connect(&tabell, &QAbstractItemModel::layoutChanged, ändrad),
+                        QObject::connect(&tabell, &QObject::destroyed, [this] { m_tabell = nullptr; })};
+        m_tabell = &tabell;
+        m_ändrad = true;
+    }
+    if (!m_ändrad)
+        return;
+    m_ändrad = false;
     const size_t n = size_t(tabell.antalPlatser());
     m_platser.resize(n);
     auto del = [&](size_t från, size_t till) {
@@ -166,7 +219,9 @@ void Nummerminne::förbered(const RecordTable &tabell) {
             const size_t stämpel = stämpelFör(tabell, int(i));
             if (p.läst && p.stämpel == stämpel)
                 continue;
-            p.siffror = läs(tabell, int(i));
+            const std::string siffror = läs(tabell, int(i));
+            p.siffror.clear();
+            p.siffror.append(siffror.data(), qsizetype(siffror.size()));
             p.stämpel = stämpel;
             p.läst = true;
         }
@@ -187,10 +242,29 @@ void Nummerminne::förbered(const RecordTable &tabell) {
 }
 
 bool Nummerminne::innehåller(const RecordTable &tabell, int plats, std::string_view siffror) const {
+    // Numbers written in the plain national way are read here, as the
+    // library reads them, from the record's bytes, which the text search has
+    // just read: only a record with a number of another kind looks in the
+    // memory.
+    bool vanliga = true;
+    for (Fält f : Telefonfält) {
+        const auto b = tabell.radbytes(plats, f, f);
+        if (!b) {
+            vanliga = false;
+            break;
+        }
+        const std::string s = bytesiffror(*b, nullptr, &vanliga);
+        if (!vanliga)
+            break;
+        if (s.find(siffror) != std::string::npos)
+            return true;
+    }
+    if (vanliga)
+        return false;
     if (size_t(plats) < m_platser.size()) {
         const Plats &p = m_platser[size_t(plats)];
         if (p.läst && p.stämpel == stämpelFör(tabell, plats))
-            return p.siffror.find(siffror) != std::string::npos;
+            return std::string_view(p.siffror.data(), size_t(p.siffror.size())).find(siffror) != std::string_view::npos;
     }
     return läs(tabell, plats).find(siffror) != std::string::npos;
 }

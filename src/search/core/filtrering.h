@@ -3,8 +3,10 @@
 #include "search/core/sokning.h"
 
 #include <QByteArrayView>
+#include <QObject>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,12 +42,18 @@ std::string telefonsiffror(QByteArrayView bytes, const Nummerläsare &läsare);
 
 // The telephone digits of every record of the open register, each field read
 // once through the reader, so that a keystroke in the filter box only looks
-// for digits. A slot's entry remembers a hash of the fields it was read from:
-// a record edited, added or read in since is read again, and one the filter
+// for digits. A number written in the plain national way ("070-123 45 67")
+// is read on each keystroke from the record's bytes, as the library reads it;
+// only a record with a number of another kind (+, 00, brackets) looks in its
+// entry. A slot's entry remembers a hash of the fields it was read from: a
+// record edited, added or read in since is read again, and one the filter
 // asks before förbered has seen it is read then (and not kept).
 class Nummerminne {
 public:
     explicit Nummerminne(Nummerläsare läsare = {}) : m_läsare(std::move(läsare)) {}
+    ~Nummerminne();
+    Nummerminne(const Nummerminne &) = delete;
+    Nummerminne &operator=(const Nummerminne &) = delete;
 
     // Reads the fields of every slot in use that changed since it was last
     // read (a large table on several threads); forgets the free slots. Not
@@ -60,12 +68,20 @@ private:
     struct Plats {
         size_t stämpel = 0;
         bool läst = false;
-        std::string siffror; // the fields' digits one after the other, '|' between them
+        // The fields' digits one after the other, '|' between them; held in
+        // the entry itself (most records' numbers fit), so that a keystroke
+        // reads the slots' digits in one run of memory.
+        QVarLengthArray<char, 40> siffror;
     };
     std::string läs(const RecordTable &tabell, int plats) const;
 
     Nummerläsare m_läsare;
     std::vector<Plats> m_platser;
+    // The table förbered last read, and whether it changed since (any change
+    // its model announced): a keystroke with nothing changed reads nothing.
+    const RecordTable *m_tabell = nullptr;
+    bool m_ändrad = true;
+    std::vector<QMetaObject::Connection> m_kopplingar;
 };
 
 // What the main list's filter box lets through. The text is split into words
