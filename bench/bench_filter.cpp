@@ -7,6 +7,8 @@
 #include "mainwindow/interface.h"
 #include "register/postlager.h"
 #include "register/registerfil.h"
+#include "search/core/filtrering.h"
+#include "telefon/telefon.h"
 #include "tystplattform.h"
 
 #include <QCoreApplication>
@@ -65,6 +67,26 @@ void BM_FiltreraNummer(benchmark::State &state) { filtrera(state, QStringLiteral
 // From a filter back to every record, and on to a word again.
 void BM_FiltreraTom(benchmark::State &state) { filtrera(state, QString(), QStringLiteral("berg")); }
 
+// The first number typed in the box: every telephone number of the register
+// read once by libphonenumber. The mobile numbers are written with +46 and
+// the work numbers with another country's code, so that each goes through
+// the library's parse (a number written "070-..." does not).
+void BM_LasNummer(benchmark::State &state) {
+    std::vector<Post> poster = Generator::poster(int(state.range(0)));
+    for (Post &p : poster) {
+        p.Mobil = QStringLiteral("+46 ") + p.Mobil.mid(1);
+        if (!ärTomt(p.Telarbete))
+            p.Telarbete = QStringLiteral("+47 ") + p.Telarbete.mid(1);
+    }
+    RecordTable tabell;
+    tabell.läsInLager(*Postlager::frånFil(Generator::filbytes(poster), Registerfil::MaxPoster));
+    for (auto _ : state) {
+        Sokning::Nummerminne minne(&Telefon::inrikesSiffror);
+        minne.förbered(tabell);
+        benchmark::DoNotOptimize(minne.innehåller(tabell, 0, "0"));
+    }
+}
+
 // Deleting every record at once, as "Markera alla" and "Ta bort post" do:
 // the command answered Ja, the records gone as one step, the list following.
 struct JaPlattform : TystPlattform {
@@ -94,3 +116,4 @@ BENCHMARK(BM_TaBortMarkerade)->Arg(1000)->Arg(10000)->Arg(32767)->Iterations(1)-
 BENCHMARK(BM_Filtrera)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltreraNummer)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltreraTom)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LasNummer)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);

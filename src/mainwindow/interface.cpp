@@ -19,6 +19,7 @@
 #include "settings/utseende.h"
 #include "synkfonster/synkfonster.h"
 #include "synkfonster/synkning.h"
+#include "telefon/telefon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -454,9 +455,14 @@ void Interface::rensaFilter() {
 
 void Interface::tillämpaFilter() {
     m_filterväntan->stop();
-    auto ny = std::make_shared<const Sokning::Filtrering>(Filter->text());
+    if (!m_nummerminne)
+        m_nummerminne = std::make_shared<Sokning::Nummerminne>(&Telefon::inrikesSiffror);
+    auto ny = std::make_shared<const Sokning::Filtrering>(Filter->text(), m_nummerminne);
     if (ny->tom() && !Sortering->filtrerad())
         return;
+    // Only the numbers changed since the last keystroke are read again.
+    if (ny->medNummer())
+        m_nummerminne->förbered(v.PostLista);
     // Typing on at the end of a word asks again only the records shown.
     const bool smalare = m_filtrering && ny->smalareÄn(*m_filtrering);
     const std::vector<int> markerade = markeradePlatser();

@@ -168,6 +168,9 @@ private:
     // The filter the list shows now, and the wait that lets a later key
     // replace a match not yet made.
     std::shared_ptr<const Sokning::Filtrering> m_filtrering;
+    // The telephone numbers of the register as libphonenumber reads them, read
+    // once for the filter box (made ready before a filter that holds a number).
+    std::shared_ptr<Sokning::Nummerminne> m_nummerminne;
     QTimer *m_filterväntan = nullptr;
     std::vector<std::function<bool(const QString &)>> m_föreSparning;
     std::vector<std::function<void(const QString &)>> m_efterSparning;

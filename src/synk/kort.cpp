@@ -1,6 +1,7 @@
 #include "synk/kort.h"
 
 #include "kontakter/core/vcard.h"
+#include "telefon/telefon.h"
 
 namespace Synk::Kort {
 
@@ -27,7 +28,9 @@ std::optional<Post> tillPost(const QByteArray &kort, QString *uid, QString *varf
 
 QByteArray nytt(const Post &post, const QString &uid) { return Vcard::nyttKort(post, uid); }
 
-QByteArray uppdatera(const QByteArray &kort, const Post &post) { return Vcard::uppdatera(kort, post).value_or(kort); }
+QByteArray uppdatera(const QByteArray &kort, const Post &post) {
+    return Vcard::uppdatera(kort, post, &Telefon::e164).value_or(kort);
+}
 
 // Each physical line of the card, trimmed, until fn returns true; whether it did.
 template <typename F> static bool någonRad(const QByteArray &kort, F fn) {

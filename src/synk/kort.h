@@ -24,7 +24,9 @@ QString namn(const QByteArray &kort);
 QByteArray nytt(const Post &post, const QString &uid);
 
 // The server's own card text with only the mapped properties changed to the
-// record's; the same bytes when nothing mapped changed.
+// record's; the same bytes when nothing mapped changed. A number edited in a
+// property that held a tel: URI goes back as a tel: URI in E.164 (read by
+// libphonenumber) with the text as typed beside it (Vcard::uppdatera).
 QByteArray uppdatera(const QByteArray &kort, const Post &post);
 
 // Whether the card is a contact group (KIND:group, or Apple's

@@ -27,6 +27,34 @@ std::optional<QString> e164(const QString &nummer) {
     return text;
 }
 
+std::optional<std::string> inrikesSiffror(QStringView nummer) {
+    using i18n::phonenumbers::PhoneNumber;
+    using i18n::phonenumbers::PhoneNumberUtil;
+    std::string siffror;
+    bool vanligt = true;
+    for (qsizetype i = 0; vanligt && i < nummer.size(); ++i) {
+        const QChar c = nummer[i];
+        if (c >= u'0' && c <= u'9')
+            siffror.push_back(char(c.unicode()));
+        else if (c != u' ' && c != u'-' && c != u'.' && c != u'\u00a0')
+            vanligt = false;
+    }
+    if (vanligt && siffror.size() >= 2 && siffror[0] == '0' && siffror[1] != '0')
+        return siffror;
+    const PhoneNumberUtil *util = PhoneNumberUtil::GetInstance();
+    PhoneNumber tolkat;
+    if (util->Parse(nummer.toString().toStdString(), "SE", &tolkat) != PhoneNumberUtil::NO_PARSING_ERROR ||
+        !util->IsPossibleNumber(tolkat) || tolkat.has_extension())
+        return std::nullopt;
+    std::string nationellt;
+    util->GetNationalSignificantNumber(tolkat, &nationellt);
+    if (nationellt.empty())
+        return std::nullopt;
+    if (tolkat.country_code() == 46)
+        return nationellt.starts_with('0') ? std::nullopt : std::optional<std::string>("0" + nationellt);
+    return "00" + std::to_string(tolkat.country_code()) + nationellt;
+}
+
 std::optional<QUrl> telLänk(const QString &nummer) {
     const auto e = e164(nummer);
     if (!e)

@@ -1178,7 +1178,8 @@ private slots:
 
     // A contact group is no contact: left out of the register, never touched,
     // counted once; a vCard 4.0 number written as a tel: URI and edited here
-    // goes back as the text typed, never as an invalid URI.
+    // goes back as a valid tel: URI in E.164 with the text typed beside it,
+    // which the register keeps, until another program changes the number.
     void grupper_och_telefon_uri() {
         const QByteArray grupp = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:g1\r\nKIND:group\r\nFN:Familjen\r\n"
                                  "N:Familjen;;;;\r\nMEMBER:urn:uuid:e1\r\nEND:VCARD\r\n";
@@ -1207,10 +1208,38 @@ private slots:
         QCOMPARE(res.grupper, 0); // named once
         QCOMPARE(res.skickade, 1);
         const QByteArray skickat = kortMed("UID:e1");
-        QVERIFY2(skickat.contains("TEL;TYPE=cell:070-888 88 88\r\n"), skickat.constData());
         QVERIFY2(!skickat.contains("tel:070"), skickat.constData());
         QCOMPARE(lagrade().at(QStringLiteral("grupp.vcf")), förr.at(QStringLiteral("grupp.vcf")));
         QCOMPARE(lagrade().at(QStringLiteral("apple.vcf")), förr.at(QStringLiteral("apple.vcf")));
+        // As another reader of vCard reads the server's card: a tel: URI, and our text.
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, vobject
+c = vobject.readOne(sys.stdin.read())
+for t in c.contents['tel']:
+    print(t.params.get('VALUE'), t.value, t.params.get('X-VIKANTO-TEXT'))
+)")});
+        python.write(skickat);
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.readAllStandardError(), QByteArray());
+        QCOMPARE(python.readAllStandardOutput(), QByteArray("['uri'] tel:+46708888888 ['070-888 88 88']\n"));
+        // The next sync changes nothing: the register keeps what was typed.
+        r.sparaOchÖppna();
+        res = synka(r);
+        QVERIFY(!res.fel);
+        QCOMPARE(res.hämtade + res.skickade + res.borttagna, 0);
+        QCOMPARE(r.platser[size_t(r.plats(QStringLiteral("Ek")))].Mobil, QStringLiteral("070-888 88 88"));
+        // Another program changes the number and leaves our text: its number wins.
+        QByteArray annat = skickat;
+        annat.replace("tel:+46708888888", "tel:+46-70-999-99-99");
+        QVERIFY(annat != skickat);
+        QVERIFY(m_server.put(QStringLiteral("eva.vcf"), annat, m_bok) < 300);
+        r.sparaOchÖppna();
+        res = synka(r);
+        QVERIFY(!res.fel);
+        QCOMPARE(res.hämtade, 1);
+        QCOMPARE(r.platser[size_t(r.plats(QStringLiteral("Ek")))].Mobil, QStringLiteral("+46-70-999-99-99"));
         // The register's deletions never reach a group.
         r.sparaOchÖppna();
         r.taBort(r.plats(QStringLiteral("Ek")));

@@ -1,5 +1,7 @@
 // Telephone numbers as libphonenumber reads them: E.164, Swedish by default,
-// and nothing for a text that is no possible number.
+// and nothing for a text that is no possible number; the digits the main
+// list's filter compares.
+#include "search/core/filtrering.h"
 #include "telefon/telefon.h"
 
 #include <QtTest>
@@ -35,6 +37,55 @@ private slots:
         QCOMPARE(länk.has_value(), !väntat.isEmpty());
         if (länk)
             QCOMPARE(länk->toString(QUrl::FullyEncoded), QStringLiteral("tel:") + väntat);
+    }
+
+    void inrikes_siffror_data() {
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<QString>("väntat"); // empty: not read
+        QTest::newRow("nationellt") << QStringLiteral("070-123 45 67") << QStringLiteral("0701234567");
+        QTest::newRow("+46 (0)") << QStringLiteral("+46 (0)70-123 45 67") << QStringLiteral("0701234567");
+        QTest::newRow("0046") << QStringLiteral("0046701234567") << QStringLiteral("0701234567");
+        QTest::newRow("46 utan plus") << QStringLiteral("46 70 123 45 67") << QStringLiteral("0701234567");
+        QTest::newRow("parentes om riktnumret") << QStringLiteral("(08) 123 456 78") << QStringLiteral("0812345678");
+        QTest::newRow("norskt") << QStringLiteral("+47 22 33 44 55") << QStringLiteral("004722334455");
+        QTest::newRow("engelskt med (0)") << QStringLiteral("+44 (0)20 7946 0958") << QStringLiteral("00442079460958");
+        QTest::newRow("italiensk nolla") << QStringLiteral("+39 06 1234 5678") << QStringLiteral("00390612345678");
+        QTest::newRow("00 till Norge") << QStringLiteral("0047 22 33 44 55") << QStringLiteral("004722334455");
+        QTest::newRow("för kort") << QStringLiteral("+46 12") << QString();
+        QTest::newRow("för långt") << QStringLiteral("+47 22 33 44 55 66 77 88 99") << QString();
+    }
+    void inrikes_siffror() {
+        QFETCH(QString, nummer);
+        QFETCH(QString, väntat);
+        const auto s = Telefon::inrikesSiffror(nummer);
+        QCOMPARE(s ? QString::fromStdString(*s) : QString(), väntat);
+    }
+
+    // A number in the plain national way is not parsed, here or in the
+    // filter; its digits as written are what the library reads, or the
+    // library finds no number in it and the filter reads the same digits.
+    void nationella_som_biblioteket() {
+        QStringList nummer{QStringLiteral("070-123 45 67"),
+                           QStringLiteral("08-12 34 56"),
+                           QStringLiteral("0771-11 22 33"),
+                           QStringLiteral("020.12.34.56"),
+                           QStringLiteral("0 8 1 2"),
+                           QStringLiteral("012"),
+                           QStringLiteral("031-123 45 67 89 12 34 56")};
+        for (int i = 0; i < 200; ++i)
+            nummer << QStringLiteral("0%1-%2").arg(10 + (i * 37) % 990).arg((i * 7919) % 10000000);
+        for (const QString &n : nummer) {
+            const auto e = Telefon::e164(n);
+            QString siffror = n;
+            siffror.removeIf([](QChar c) { return !c.isDigit(); });
+            const QString väntat = e ? QStringLiteral("0") + e->mid(3) : siffror;
+            QVERIFY(e ? e->startsWith(QStringLiteral("+46")) : true);
+            const auto s = Telefon::inrikesSiffror(n);
+            QVERIFY2(s, qPrintable(n));
+            QCOMPARE(QString::fromStdString(*s), väntat);
+            // The filter reads such a number without the library, alike.
+            QCOMPARE(QString::fromStdString(Sokning::telefonsiffror(QStringView(n))), väntat);
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 #include "kontakter/core/noteringar.h"
 #include "kontakter/core/personnummer.h"
 #include "register/cp1252.h"
+#include "search/core/filtrering.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -649,9 +650,42 @@ int telefonfält(const Egenskap &e) {
     return -1;
 }
 
+// Our own parameter beside a tel: URI: the number as the user typed it.
+constexpr const char *TelText = "X-VIKANTO-TEXT";
+
+// Whether a typed number and a tel: URI's number are the same number: the
+// same digits as dialled from within Sweden, and some.
+bool sammaNummer(const QString &typat, const QString &uri) {
+    const std::string a = Sokning::telefonsiffror(QStringView(typat));
+    return !a.empty() && a == Sokning::telefonsiffror(QStringView(uri));
+}
+
+// A parameter value's ^ escapes (RFC 6868): ^^, ^' for a quote, ^n for a line break.
+QString utanCirkumflex(const QString &v) {
+    if (!v.contains(u'^'))
+        return v;
+    QString ut;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar n = i + 1 < v.size() ? v[i + 1] : QChar();
+        if (v[i] == u'^' && (n == u'^' || n == u'\'' || n == u'n' || n == u'N')) {
+            ut += n == u'^' ? u'^' : n == u'\'' ? u'"' : u'\n';
+            ++i;
+        } else {
+            ut += v[i];
+        }
+    }
+    return ut;
+}
+
+// The number a TEL shows: a tel: URI without its scheme, or the text typed
+// here beside it while that is still the URI's number.
 QString utanTel(const Egenskap &e, QString v) {
-    if (likaText(e.parameter("VALUE"), u"uri") && v.startsWith(u"tel:", Qt::CaseInsensitive))
+    if (likaText(e.parameter("VALUE"), u"uri") && v.startsWith(u"tel:", Qt::CaseInsensitive)) {
         v.remove(0, 4);
+        const QString typat = utanCirkumflex(e.parameter(TelText));
+        if (!typat.isEmpty() && sammaNummer(typat, v))
+            return typat;
+    }
     return v;
 }
 
@@ -1367,8 +1401,8 @@ namespace {
 
 // The head of an existing property, for a new value: its group, name and
 // parameters, without the encoding and charset the new UTF-8 value does not need.
-// utanUri leaves out VALUE=uri: a telephone number written as the user typed
-// it is text, not a tel: URI.
+// utanUri leaves out VALUE=uri (and our text beside the URI): a telephone
+// number written as the user typed it is text, not a tel: URI.
 QByteArray behållHuvud(const Egenskap &e, bool utanUri = false) {
     QByteArray h;
     if (!e.grupp.isEmpty())
@@ -1377,7 +1411,8 @@ QByteArray behållHuvud(const Egenskap &e, bool utanUri = false) {
     // The value is written plain: no parameter may name quoted-printable
     // (whatever its name), or the reader would take the line for it.
     for (const Parameter &p : e.parametrar) {
-        if (p.namn == "ENCODING" || p.namn == "CHARSET" || (utanUri && p.namn == "VALUE") || ärQp(p.rå))
+        if (p.namn == "ENCODING" || p.namn == "CHARSET" || (utanUri && (p.namn == "VALUE" || p.namn == TelText)) ||
+            ärQp(p.rå))
             continue;
         h += ';';
         h += p.rå;
@@ -1407,8 +1442,8 @@ QByteArray medTyp(const Egenskap &e, int rad, const QString &flyttVärde, bool u
         h += e.grupp + '.';
     h += telHuvud(rad);
     for (const Parameter &p : e.parametrar) {
-        if (p.namn == "ENCODING" || p.namn == "CHARSET" || p.namn == "TYPE" || (utanUri && p.namn == "VALUE") ||
-            ärQp(p.rå))
+        if (p.namn == "ENCODING" || p.namn == "CHARSET" || p.namn == "TYPE" ||
+            (utanUri && (p.namn == "VALUE" || p.namn == TelText)) || ärQp(p.rå))
             continue;
         h += ';';
         h += p.rå;
@@ -1418,9 +1453,52 @@ QByteArray medTyp(const Egenskap &e, int rad, const QString &flyttVärde, bool u
     return ut;
 }
 
+// A number typed into a property that held a tel: URI, written as a tel: URI
+// again: "tel:" and its E.164 form, with the text as typed quoted in
+// X-VIKANTO-TEXT (a quote and a ^ escaped as RFC 6868 says). rad >= 0 gives an
+// untyped property the type of that field, as medTyp does. Nothing when e164
+// reads no number, or the reader would not take the text back from the URI
+// (another number's digits, an extension in words): the number then goes as
+// text.
+std::optional<QByteArray> somTelUri(const Egenskap &e, int rad, const QString &typat, const E164 &e164) {
+    if (!e164 || std::any_of(typat.begin(), typat.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return std::nullopt;
+    const std::optional<QString> nummer = e164(typat);
+    if (!nummer || nummer->size() < 2 || !nummer->startsWith(u'+') ||
+        !std::all_of(nummer->begin() + 1, nummer->end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) ||
+        !sammaNummer(typat, *nummer))
+        return std::nullopt;
+    QByteArray h;
+    if (!e.grupp.isEmpty())
+        h += e.grupp + '.';
+    h += rad >= 0 ? telHuvud(rad) : e.namn;
+    for (const Parameter &p : e.parametrar) {
+        if (p.namn == "ENCODING" || p.namn == "CHARSET" || p.namn == TelText || (rad >= 0 && p.namn == "TYPE") ||
+            ärQp(p.rå))
+            continue;
+        h += ';';
+        h += p.rå;
+    }
+    QString text = typat;
+    text.replace(u'^', QStringLiteral("^^")).replace(u'"', QStringLiteral("^'"));
+    h += ';';
+    h += TelText;
+    h += "=\"" + text.toUtf8() + '"';
+    const QString värde = QStringLiteral("tel:") + *nummer;
+    // Only a line that reads back as this number in the same field is written
+    // so: a parameter the card held with a quote left open would swallow ours.
+    const Egenskap igen = tolkaEgenskap(QByteArray(h + ':' + värde.toUtf8()), QByteArray(), false);
+    if (igen.namn != "TEL" || utanTel(igen, igen.text()) != typat ||
+        telefonfält(igen) != (rad >= 0 ? rad : telefonfält(e)))
+        return std::nullopt;
+    QByteArray ut;
+    skrivRad(ut, h, värde);
+    return ut;
+}
+
 } // namespace
 
-std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
+std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p, const E164 &e164) {
     Läsning l = läs(kortText);
     if (l.kort.empty())
         return std::nullopt;
@@ -1522,9 +1600,12 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
             }
             const bool tel = kp.slag == Slag::Telefon;
             if (ny == gammal) {
-                if (tel && telÄndrad && källa >= 0 && telefonfält(e[size_t(källa)]) == -1)
-                    ersätt.push_back({size_t(källa), medTyp(e[size_t(källa)], int(rad), fly(ny),
-                                                            likaText(e[size_t(källa)].parameter("VALUE"), u"uri"))});
+                if (tel && telÄndrad && källa >= 0 && telefonfält(e[size_t(källa)]) == -1) {
+                    const Egenskap &gam = e[size_t(källa)];
+                    const bool uri = likaText(gam.parameter("VALUE"), u"uri");
+                    const auto somUri = uri ? somTelUri(gam, int(rad), ny, e164) : std::nullopt;
+                    ersätt.push_back({size_t(källa), somUri ? *somUri : medTyp(gam, int(rad), fly(ny), uri)});
+                }
                 continue;
             }
             if (!harVärde(ny)) {
@@ -1538,7 +1619,11 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p) {
                 // A number the user typed ("070-888 88 88") is no valid tel: URI: it
                 // goes back as text, exactly as typed, which vCard 4.0 allows.
                 const bool utanUri = tel && likaText(gam.parameter("VALUE"), u"uri");
-                if (tel && telefonfält(gam) == -1)
+                const bool otypad = tel && telefonfält(gam) == -1;
+                // Read by e164, it goes back as a valid URI with the text beside it.
+                if (const auto somUri = utanUri ? somTelUri(gam, otypad ? int(rad) : -1, ny, e164) : std::nullopt)
+                    ersätt.push_back({size_t(källa), *somUri});
+                else if (otypad)
                     ersätt.push_back({size_t(källa), medTyp(gam, int(rad), v, utanUri)});
                 else
                     ersätt.push_back({size_t(källa), omskriven(gam, v, kort.version, utanUri)});

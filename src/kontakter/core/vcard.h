@@ -142,9 +142,18 @@ QByteArray nyttKort(const Post &post, const QString &uid);
 // a sync card has none, since a later change of the number would not reach it.
 void läggTillKort(QByteArray &ut, const Post &post, const QString &uid, QDate idag = {});
 
+// A typed telephone number in E.164 ("+46708888888"), or nothing when it is
+// no number; the sync reads it through libphonenumber, which the core cannot.
+using E164 = std::function<std::optional<QString>(const QString &nummer)>;
+
 // The card text with only the mapped properties changed to the record's
-// fields; nothing when the text holds no card.
-std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &post);
+// fields; nothing when the text holds no card. A number changed in a property
+// that held a tel: URI (VALUE=uri) goes back, when e164 reads it, as
+// "tel:" and its E.164 form, with the text as typed in our own parameter
+// X-VIKANTO-TEXT, which the reader shows instead of the URI while both are
+// the same number (so a number another program changed on the server wins).
+// Else, and without e164, it goes back as text, as typed.
+std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &post, const E164 &e164 = {});
 
 // The card text with the properties of another card of the same person that
 // no field maps to (X-..., IMPP, CATEGORIES, ORG, a photo, a second e-mail)
