@@ -9,6 +9,11 @@ namespace Telefon {
 std::optional<QString> e164(const QString &nummer) {
     using i18n::phonenumbers::PhoneNumber;
     using i18n::phonenumbers::PhoneNumberUtil;
+    // The library reads letters as a keypad's digits ("070-CALL-ME"); a
+    // number written with letters is never dialled as a guess.
+    for (const QChar c : nummer)
+        if (c.isLetter())
+            return std::nullopt;
     const PhoneNumberUtil *util = PhoneNumberUtil::GetInstance();
     PhoneNumber tolkat;
     if (util->Parse(nummer.trimmed().toStdString(), "SE", &tolkat) != PhoneNumberUtil::NO_PARSING_ERROR)

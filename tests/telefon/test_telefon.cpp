@@ -24,6 +24,8 @@ private slots:
         QTest::newRow("för kort") << QStringLiteral("12") << QString();
         QTest::newRow("bokstäver") << QStringLiteral("ring Eva") << QString();
         QTest::newRow("anknytning i ord") << QStringLiteral("070-123 45 67 ankn 12") << QString();
+        QTest::newRow("bokstäver som knappar") << QStringLiteral("070-CALL-ME") << QString();
+        QTest::newRow("anknytning med x") << QStringLiteral("08-123 456 78 x12") << QString();
         QTest::newRow("tomt fält") << QStringLiteral("-") << QString();
         QTest::newRow("tomt") << QString() << QString();
     }
