@@ -30,6 +30,17 @@ QStringList F(std::initializer_list<const char *> fält) {
     return ut;
 }
 
+// The changed values of a record, per field in the file's order; an empty
+// text keeps the field as it was.
+QStringList ändra(std::initializer_list<std::pair<Fält, const char *>> värden) {
+    QStringList ut;
+    for (int i = 0; i < AntalFält; ++i)
+        ut << QString();
+    for (const auto &[f, v] : värden)
+        ut[fältnummer(f)] = QString::fromUtf8(v);
+    return ut;
+}
+
 QByteArray kort(const QByteArray &rader) { return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + rader + "END:VCARD\r\n"; }
 
 // Records of every shape a field can take in the register: empty markers,
@@ -518,18 +529,71 @@ private slots:
                  QStringLiteral("Födelsedag: 1982-01-01"));
     }
 
-    // A server card cut off without its line end (its BEGIN, or its last line
-    // before END) comes back with its lines apart, and reads as the record.
-    void uppdateraKortUtanRadslut() {
-        for (const QByteArray &server : {QByteArray("BEGIN:VCARD"), QByteArray("BEGIN:VCARD\r\nFN:Anna Berg"),
-                                         QByteArray("BEGIN:VCARD\nN:Berg;Anna\nTEL:1")}) {
-            Post p = Vcard::tillPost(ettKort(server), Vcard::Läge::Synk).post;
-            p.Efternamn = QStringLiteral("Ek");
-            p.Mobil = QStringLiteral("070");
-            const QByteArray ny = *Vcard::uppdatera(server, p);
-            QVERIFY2(Vcard::sammaFält(Vcard::tillPost(ettKort(ny), Vcard::Läge::Synk).post, p), ny.constData());
-            QVERIFY(ny.endsWith("END:VCARD\r\n"));
-        }
+    // A server card cut off or mangled comes back with its lines apart: the
+    // card written with a changed record is these bytes, reads back as that
+    // record, keeps its UID and, written again, is the same.
+    void uppdateraTrasigtKort_data() {
+        QTest::addColumn<QByteArray>("server");
+        QTest::addColumn<QStringList>("ändrat"); // per field in the file's order; empty keeps the card's
+        QTest::addColumn<QByteArray>("väntat");
+
+        const QStringList namnOchMobil = ändra({{&Post::Efternamn, "Ek"}, {&Post::Mobil, "070"}});
+        const QByteArray ek = "N:Ek;;;;\r\nFN:Ek\r\nTEL;TYPE=CELL,VOICE:070\r\n";
+        // Cut off without a line end: its BEGIN, or its last line before END.
+        QTest::newRow("bara BEGIN") << QByteArray("BEGIN:VCARD") << namnOchMobil
+                                    << "BEGIN:VCARD\r\n" + ek + "END:VCARD\r\n";
+        QTest::newRow("sista raden")
+            << QByteArray("BEGIN:VCARD\r\nFN:Anna Berg") << namnOchMobil
+            << QByteArray("BEGIN:VCARD\r\nFN:Anna Ek\r\nN:Ek;Anna;;;\r\nTEL;TYPE=CELL,VOICE:070\r\nEND:VCARD\r\n");
+        QTest::newRow("LF och sista raden")
+            << QByteArray("BEGIN:VCARD\nN:Berg;Anna\nTEL:1") << namnOchMobil
+            << QByteArray("BEGIN:VCARD\nN:Ek;Anna;;;\r\nTEL;TYPE=HOME,VOICE:1\r\nFN:Anna Ek\r\n"
+                          "TEL;TYPE=CELL,VOICE:070\r\nEND:VCARD\r\n");
+        // Cut off inside a card within the card (a 2.1 AGENT, or a BEGIN): what
+        // is added goes before that card, not into it; a card within that was
+        // closed stays before what is added.
+        QTest::newRow("inre kort utan END")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nUID:u1\r\nN:Berg;Anna\r\nAGENT:BEGIN:VCARD\r\nFN:Per\r\n")
+            << namnOchMobil
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nUID:u1\r\nN:Ek;Anna;;;\r\nFN:Anna Ek\r\n"
+                          "TEL;TYPE=CELL,VOICE:070\r\nAGENT:BEGIN:VCARD\r\nFN:Per\r\nEND:VCARD\r\n");
+        QTest::newRow("BEGIN i BEGIN") << QByteArray("BEGIN:VCARD\rBEGIN:VCARD\r\nUID:u2\r\n") << namnOchMobil
+                                       << "BEGIN:VCARD\r" + ek + "BEGIN:VCARD\r\nUID:u2\r\nEND:VCARD\r\n";
+        QTest::newRow("inre kort slutet")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Per\r\nEND:VCARD\r\n")
+            << namnOchMobil
+            << "BEGIN:VCARD\r\nVERSION:2.1\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Per\r\nEND:VCARD\r\n" + ek + "END:VCARD\r\n";
+        // A last quoted-printable value whose soft line break would take in
+        // the next line: what is added goes before it.
+        QTest::newRow("mjukt radbyte före END")
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Berg;Anna\r\nNOTE;ENCODING=QUOTED-PRINTABLE:rad=\r\n"
+                          "END:VCARD\r\n")
+            << ändra({{&Post::Mobil, "070"}, {&Post::Hemsida, "x.se"}})
+            << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Berg;Anna\r\nTEL;TYPE=CELL,VOICE:070\r\nURL:x.se\r\n"
+                          "NOTE;ENCODING=QUOTED-PRINTABLE:rad=\r\nEND:VCARD\r\n");
+        QTest::newRow("mjukt radbyte sist")
+            << QByteArray("BEGIN:VCARD\nUID:u3\nX-A;QUOTED-PRINTABLE:=C3=") << namnOchMobil
+            << "BEGIN:VCARD\nUID:u3\n" + ek + "X-A;QUOTED-PRINTABLE:=C3=\r\nEND:VCARD\r\n";
+        QTest::newRow("mjukt radbyte och tom rad")
+            << QByteArray("BEGIN:VCARD\r\nN:Berg;Anna\r\nX-A;ENCODING=QUOTED-PRINTABLE:a==\r\n\r\nEND:VCARD\r\n")
+            << ändra({{&Post::Fax, "08-1"}})
+            << QByteArray("BEGIN:VCARD\r\nN:Berg;Anna\r\nTEL;TYPE=FAX:08-1\r\nX-A;ENCODING=QUOTED-PRINTABLE:a==\r\n"
+                          "\r\nEND:VCARD\r\n");
+    }
+
+    void uppdateraTrasigtKort() {
+        QFETCH(QByteArray, server);
+        QFETCH(QStringList, ändrat);
+        QFETCH(QByteArray, väntat);
+        Post p = Vcard::tillPost(ettKort(server), Vcard::Läge::Synk).post;
+        for (int i = 0; i < AntalFält; ++i)
+            if (!ändrat[i].isEmpty())
+                p.*FilOrdning[size_t(i)] = ändrat[i];
+        const QByteArray ny = *Vcard::uppdatera(server, p);
+        QCOMPARE(ny, väntat);
+        QVERIFY(Vcard::sammaFält(Vcard::tillPost(ettKort(ny), Vcard::Läge::Synk).post, p));
+        QCOMPARE(ettKort(ny).uid(), ettKort(server).uid());
+        QCOMPARE(*Vcard::uppdatera(ny, p), ny);
     }
 
     void uppdateraBehallerOkant() {

@@ -522,7 +522,11 @@ QString läsVarje(QByteArrayView in, const Gränser &g, const std::function<void
                                              "lästes förbi.")
                                   .arg(kort.rad)
                                   .arg(förstaRad);
+            if (inbäddat == 0)
+                kort.inreÖppet = int(kort.egenskaper.size());
             inbäddat += (begin || agent) ? 1 : (end ? -1 : 0);
+            if (inbäddat == 0)
+                kort.inreÖppet = -1;
             Egenskap e;
             if (g.behållRader)
                 e.rader = rå.toByteArray();
@@ -1496,6 +1500,20 @@ std::optional<QByteArray> somTelUri(const Egenskap &e, int rad, const QString &t
     return ut;
 }
 
+// Whether a property written after these lines would be read as part of
+// them: a quoted-printable value whose last line ends in a soft line break
+// takes in the next line (only END:VCARD is never taken in).
+bool tarInNästa(const QByteArray &rader) {
+    if (rader.isEmpty() || !ärQp(QByteArrayView(rader).first(fysiskRad(rader, 0).slut)))
+        return false;
+    QByteArray prov = QByteArrayLiteral("BEGIN:VCARD\r\n") + rader;
+    if (!prov.endsWith('\n') && !prov.endsWith('\r'))
+        prov += "\r\n";
+    prov += "X-PROV:1\r\nEND:VCARD\r\n";
+    const Läsning l = läs(prov);
+    return l.kort.empty() || l.kort.front().egenskaper.empty() || l.kort.front().egenskaper.back().namn != "X-PROV";
+}
+
 } // namespace
 
 std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p, const E164 &e164) {
@@ -1645,12 +1663,25 @@ std::optional<QByteArray> uppdatera(QByteArrayView kortText, const Post &p, cons
                 ut += "\r\n";
             ut += rader;
         };
+        // New properties go before END, but never where the card's own lines
+        // would take them in: before a card within this one that the data
+        // ended in, and before a last value whose soft line break would join
+        // them to it.
+        size_t nyaFöre = kort.inreÖppet >= 0 ? size_t(kort.inreÖppet) : e.size();
+        for (size_t i = nyaFöre; i-- > 0;)
+            if (!bort[i]) {
+                if (tarInNästa(e[i].rader))
+                    nyaFöre = i;
+                break;
+            }
         lägg(kort.början);
-        for (size_t i = 0; i < e.size(); ++i)
-            if (!bort[i])
+        for (size_t i = 0; i <= e.size(); ++i) {
+            if (i == nyaFöre)
+                for (const QByteArray &r : nya)
+                    lägg(r);
+            if (i < e.size() && !bort[i])
                 lägg(e[i].rader);
-        for (const QByteArray &r : nya)
-            lägg(r);
+        }
         lägg(kort.slut.isEmpty() ? QByteArrayLiteral("END:VCARD\r\n") : kort.slut);
 
         Läsning igen = läs(ut);

@@ -41,8 +41,10 @@
 // läggTillKort() appends the same card to a buffer, for a whole export.
 // uppdatera() takes a card as a server holds it and a Post, and replaces, adds
 // or removes only the properties the mapped fields come from; every other
-// property keeps its lines and its place. When the Post's 17 fields equal what
-// the card maps to (Läge::Synk), the card comes back byte for byte.
+// property keeps its lines and its place. An added property goes before END,
+// or, in a card cut off inside a card within it or ending in a soft line
+// break, before the lines that would take it in. When the Post's 17 fields
+// equal what the card maps to (Läge::Synk), the card comes back byte for byte.
 //
 // For the sync side: uid() of a card, nyttUid() for a new one, and posthash(),
 // a stable hash of a Post's 17 fields, to notice a change since the last sync.
@@ -79,6 +81,10 @@ struct Kort {
     std::vector<Egenskap> egenskaper;
     QByteArray slut; // the END:VCARD line as read; empty when the data ended first
     int rad = 0;     // line number of BEGIN in the data, from 1
+    // When the data ended inside a card within this one (an AGENT's), the
+    // index of the line that opened that card; else -1. Lines added after it
+    // would belong to the inner card.
+    int inreÖppet = -1;
 
     // The card's bytes: BEGIN, every property's lines, END.
     QByteArray text() const;
