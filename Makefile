@@ -51,7 +51,7 @@ bench:
 # Every fuzz/fuzz_<name>.cpp is a target; each runs for FUZZ_SECONDS seconds,
 # FUZZ_PARALLEL of them at a time, with its seeds from fuzz/corpus/<name>/
 # when there are any (fuzz/kor.sh runs one).
-# FUZZ_SKIP names targets left out of a run (see .ci/run for why one is).
+# FUZZ_SKIP names targets left out of a run (FUZZ_SKIP=fuzz_<name> ...).
 FUZZ_SKIP ?=
 FUZZ_TARGETS := $(filter-out $(FUZZ_SKIP),$(patsubst fuzz/%.cpp,%,$(wildcard fuzz/fuzz_*.cpp)))
 
