@@ -344,6 +344,13 @@ private slots:
         QTest::newRow("dtd") << QByteArray("<?xml version='1.0'?><!DOCTYPE x [<!ENTITY e 'y'>]><d:multistatus "
                                            "xmlns:d='DAV:'>&e;</d:multistatus>")
                              << false << 0;
+        // Found by fuzzing: the stream reader lets a document type by inside an element's text.
+        QTest::newRow("dtd i en egenskap")
+            << QByteArray("<d:multistatus xmlns:d='DAV:' xmlns:c='urn:ietf:params:xml:ns:carddav'><d:response>"
+                          "<d:href>/a/1.vcf</d:href><d:propstat><d:prop><c:address-data>BEGIN:VCARD\n<!DOCTYPE m>"
+                          "</c:address-data></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+                          "<d:sync-token>t1</d:sync-token></d:multistatus>")
+            << false << 0;
         QTest::newRow("annan rot") << QByteArray("<html><body/></html>") << false << 0;
         QTest::newRow("trasig") << QByteArray("<d:multistatus xmlns:d='DAV:'><d:response>") << false << 0;
         QTest::newRow("tom") << QByteArray() << false << 0;

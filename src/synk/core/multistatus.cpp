@@ -44,6 +44,11 @@ static Egenskap läsEgenskap(QXmlStreamReader &xml) {
             if (djup == 0)
                 return e;
             --djup;
+        } else if (typ == QXmlStreamReader::DTD) {
+            // A document type inside a property is no well-formed XML, and the
+            // stream reader lets it by there: the whole answer is refused.
+            xml.raiseError(QStringLiteral("dokumenttyp inuti en egenskap"));
+            return e;
         } else if (typ == QXmlStreamReader::Characters) {
             e.text += xml.text();
         }
