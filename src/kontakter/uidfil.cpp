@@ -2,13 +2,12 @@
 
 #include "grund/atomiskfil.h"
 #include "grund/logg.h"
+#include "grund/registerplats.h"
 #include "kontakter/core/importuid.h"
 #include "register/posttabell.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace Uidfil {
@@ -20,16 +19,9 @@ QString mapp() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vikanto7/uid");
 }
 
-static QString normalSökväg(const QString &registerSökväg) {
-    const QFileInfo info(registerSökväg);
-    const QString kanonisk = info.canonicalFilePath();
-    return kanonisk.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : kanonisk;
-}
+using Registerplats::normalSökväg;
 
-QString sökvägFör(const QString &registerSökväg) {
-    const QByteArray h = QCryptographicHash::hash(normalSökväg(registerSökväg).toUtf8(), QCryptographicHash::Sha256);
-    return mapp() + QLatin1Char('/') + QString::fromLatin1(h.toHex().left(32)) + QStringLiteral(".json");
-}
+QString sökvägFör(const QString &registerSökväg) { return Registerplats::filFör(mapp(), registerSökväg); }
 
 QHash<PostId, QString> läs(const QString &registerSökväg, const QByteArray &registerdata, const RecordTable &tabell) {
     if (registerSökväg.isEmpty())

@@ -1,4 +1,6 @@
 #include "register/posttabell.h"
+
+#include "grund/tradar.h"
 #include "register/visning.h"
 
 #include "register/texter.h"
@@ -6,7 +8,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <thread>
 
 QCollator SvenskKollator() {
     QCollator k{QLocale(QLocale::Swedish, QLocale::Sweden)};
@@ -502,23 +503,10 @@ RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent) : QAbstra
 void RecordSortProxy::fråga(const std::vector<int> &platser) {
     // A full register is asked on up to 8 threads, each its own share of the
     // slots; the filter only reads.
-    const size_t n = platser.size();
-    const size_t trådar = n < 4096 ? 1 : size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
-    auto del = [&](size_t från, size_t till) {
+    påTrådar(platser.size(), [&](size_t från, size_t till) {
         for (size_t i = från; i < till; ++i)
             m_dold[size_t(platser[i])] = !m_filter(platser[i]);
-    };
-    if (trådar == 1) {
-        del(0, n);
-        return;
-    }
-    std::vector<std::thread> arbetare;
-    const size_t bit = (n + trådar - 1) / trådar;
-    for (size_t t = 1; t < trådar; ++t)
-        arbetare.emplace_back(del, std::min(n, t * bit), std::min(n, (t + 1) * bit));
-    del(0, std::min(n, bit));
-    for (std::thread &t : arbetare)
-        t.join();
+    });
 }
 
 void RecordSortProxy::sättDold(int plats, bool d) {

@@ -1,12 +1,12 @@
 #include "synk/tillstand.h"
 
 #include "grund/atomiskfil.h"
+#include "grund/registerplats.h"
 #include "synk/upptackt.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,16 +42,9 @@ QString mapp() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vikanto7/synk");
 }
 
-static QString normalSökväg(const QString &registerSökväg) {
-    const QFileInfo info(registerSökväg);
-    const QString kanonisk = info.canonicalFilePath();
-    return kanonisk.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : kanonisk;
-}
+using Registerplats::normalSökväg;
 
-QString sökvägFör(const QString &registerSökväg) {
-    const QByteArray h = QCryptographicHash::hash(normalSökväg(registerSökväg).toUtf8(), QCryptographicHash::Sha256);
-    return mapp() + QLatin1Char('/') + QString::fromLatin1(h.toHex().left(32)) + QStringLiteral(".json");
-}
+QString sökvägFör(const QString &registerSökväg) { return Registerplats::filFör(mapp(), registerSökväg); }
 
 QByteArray filhash(const QByteArray &registerdata) {
     return QCryptographicHash::hash(registerdata, QCryptographicHash::Sha256).toHex();

@@ -1,11 +1,11 @@
 #include "search/core/filtrering.h"
 
+#include "grund/tradar.h"
 #include "register/posttabell.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
 namespace Sokning {
 
@@ -227,18 +227,7 @@ void Nummerminne::förbered(const RecordTable &tabell) {
         }
     };
     // As the filter itself: a large table on up to 8 threads, each its own share.
-    const size_t trådar = n < 4096 ? 1 : size_t(std::clamp(int(std::thread::hardware_concurrency()), 1, 8));
-    if (trådar == 1) {
-        del(0, n);
-        return;
-    }
-    std::vector<std::thread> arbetare;
-    const size_t bit = (n + trådar - 1) / trådar;
-    for (size_t t = 1; t < trådar; ++t)
-        arbetare.emplace_back(del, std::min(n, t * bit), std::min(n, (t + 1) * bit));
-    del(0, std::min(n, bit));
-    for (std::thread &t : arbetare)
-        t.join();
+    påTrådar(n, del);
 }
 
 bool Nummerminne::innehåller(const RecordTable &tabell, int plats, std::string_view siffror) const {
