@@ -93,7 +93,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          }},
         {M::Arkiv, u"MnuSynkronisera", u"S&ynkronisera", Qt::CTRL | Qt::Key_Y, {}, {},
          [](Interface &h) { Synkronisera(h.p, h.v, h.synkvärd(), &h); }},
-        {M::Arkiv, u"MnuSynkInstallning", u"Synkroniser&ingsinställningar...", QKeyCombination(Qt::Key_unknown), {}, {},
+        {M::Arkiv, u"MnuSynkInstallning", u"Synkroniseringsins&tällningar...", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { SynkInställningar(h.p, h.v, h.synkvärd(), &h); }},
         streck(M::Arkiv, u"MnuUtskriftStreck"),
         {M::Arkiv, u"MnuSkrivUtLista", u"Skriv ut &lista...", QKeyCombination(Qt::Key_unknown), {}, {},

@@ -624,6 +624,8 @@ private slots:
             {"MnuSparasom", "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
             {"MnuImporteraKontakter", "&Importera kontakter...", QKeySequence()},
             {"MnuExportera", "&Exportera...", QKeySequence(QStringLiteral("Ctrl+E"))},
+            // Its own access key: "Importera kontakter..." has the I.
+            {"MnuSynkInstallning", "Synkroniseringsins&tällningar...", QKeySequence()},
             {"MnuAvsluta", "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},
             {"MnuAdd", "&Ny post...", QKeySequence(QStringLiteral("Ctrl+A"))},
             {"MnuÄndra", "&Redigera post...", QKeySequence(QStringLiteral("Ctrl+R"))},
