@@ -246,11 +246,13 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     lager->setSpacing(2);
     lager->addWidget(Filter);
     lager->addWidget(Lista, 1);
-    setTabOrder(Filter, Lista);
-    setTabOrder(Lista, TextRight);
 
     Paneler = new Panelyta(listruta, TextRight);
     setCentralWidget(Paneler);
+    // Once all three are in the window: a tab order between widgets of
+    // different windows is refused.
+    setTabOrder(Filter, Lista);
+    setTabOrder(Lista, TextRight);
     // The window opens with the list in focus, not the filter box above it.
     Lista->setFocus(Qt::OtherFocusReason);
 

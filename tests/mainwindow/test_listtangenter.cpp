@@ -84,6 +84,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), detaljer(m.huvud));
         QTest::keyClick(detaljer(m.huvud), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), lista(m.huvud));
+        // The filter box above the list comes before it.
+        QTest::keyClick(lista(m.huvud), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), m.huvud.findChild<QWidget *>(QStringLiteral("Filter")));
     }
 
     // Ctrl+P beside the menu's own Ctrl+F2, which the menu shows.
