@@ -1,6 +1,7 @@
 #include "fodelsedagar/core/fodelsedagar.h"
 
 #include "kontakter/core/personnummer.h"
+#include "kontakter/core/vcard.h"
 #include "register/visning.h"
 
 #include <QCryptographicHash>
@@ -78,50 +79,8 @@ QString radtext(const Rad &r, const QString &namn) {
 
 // ---- iCalendar
 
-QString fly(const QString &v) {
-    QString ut;
-    ut.reserve(v.size());
-    for (QChar c : v) {
-        switch (c.unicode()) {
-        case u'\\':
-            ut += u"\\\\";
-            break;
-        case u';':
-            ut += u"\\;";
-            break;
-        case u',':
-            ut += u"\\,";
-            break;
-        case u'\n':
-            ut += u"\\n";
-            break;
-        case u'\r':
-            break;
-        default:
-            ut += c;
-        }
-    }
-    return ut;
-}
-
-// One content line, folded before any octet that would pass 75 on its line,
-// never inside a UTF-8 letter, ended by CR LF.
-void rad(QByteArray &ut, const QString &text) {
-    const QByteArray b = text.toUtf8();
-    qsizetype pos = 0;
-    qsizetype gräns = 75;
-    while (b.size() - pos > gräns) {
-        qsizetype slut = pos + gräns;
-        while (slut > pos + 1 && (static_cast<unsigned char>(b[slut]) & 0xC0) == 0x80)
-            --slut;
-        ut.append(b.constData() + pos, slut - pos);
-        ut += "\r\n ";
-        pos = slut;
-        gräns = 74; // the blank that starts the next line counts
-    }
-    ut.append(b.constData() + pos, b.size() - pos);
-    ut += "\r\n";
-}
+// Names are escaped as vCard escapes them; a CR is dropped (a CR LF is one line break).
+QString fly(const QString &v) { return Vcard::fly(QString(v).remove(u'\r')); }
 
 QString datum(QDate d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 
@@ -191,11 +150,11 @@ int antalMedFödelsedag(const std::vector<Post> &poster, QDate idag) {
 
 QByteArray kalender(const std::vector<Post> &poster, const QDateTime &nu, QDate idag) {
     QByteArray ut;
-    rad(ut, QStringLiteral("BEGIN:VCALENDAR"));
-    rad(ut, QStringLiteral("VERSION:2.0"));
-    rad(ut, QStringLiteral("PRODID:-//Vikanto7//Födelsedagar//SV"));
-    rad(ut, QStringLiteral("CALSCALE:GREGORIAN"));
-    rad(ut, QStringLiteral("X-WR-CALNAME:Födelsedagar"));
+    Vcard::skrivRad(ut, "BEGIN", QStringLiteral("VCALENDAR"));
+    Vcard::skrivRad(ut, "VERSION", QStringLiteral("2.0"));
+    Vcard::skrivRad(ut, "PRODID", QStringLiteral("-//Vikanto7//Födelsedagar//SV"));
+    Vcard::skrivRad(ut, "CALSCALE", QStringLiteral("GREGORIAN"));
+    Vcard::skrivRad(ut, "X-WR-CALNAME", QStringLiteral("Födelsedagar"));
     const QString stämpel = nu.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QHash<QByteArray, int> sedda;
     for (const Post &p : poster) {
@@ -220,22 +179,23 @@ QByteArray kalender(const std::vector<Post> &poster, const QDateTime &nu, QDate 
             uid += '-' + QByteArray::number(n);
         const bool sistaFebruari = f->datum.month() == 2 && f->datum.day() == 29;
 
-        rad(ut, QStringLiteral("BEGIN:VEVENT"));
-        rad(ut, QStringLiteral("UID:") + QString::fromLatin1(uid) + QStringLiteral("@vikanto7"));
-        rad(ut, QStringLiteral("DTSTAMP:") + stämpel);
-        rad(ut, QStringLiteral("DTSTART;VALUE=DATE:") + datum(start));
-        rad(ut, QStringLiteral("DTEND;VALUE=DATE:") + datum(start.addDays(1)));
+        Vcard::skrivRad(ut, "BEGIN", QStringLiteral("VEVENT"));
+        Vcard::skrivRad(ut, "UID", QString::fromLatin1(uid) + QStringLiteral("@vikanto7"));
+        Vcard::skrivRad(ut, "DTSTAMP", stämpel);
+        Vcard::skrivRad(ut, "DTSTART;VALUE=DATE", datum(start));
+        Vcard::skrivRad(ut, "DTEND;VALUE=DATE", datum(start.addDays(1)));
         // A plain yearly rule would skip the years without 29 February; the
         // last day of February is the 29th in a leap year and the 28th otherwise.
-        rad(ut, sistaFebruari ? QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1")
-                              : QStringLiteral("RRULE:FREQ=YEARLY"));
-        rad(ut, QStringLiteral("SUMMARY:") + fly(QStringLiteral("Födelsedag: ") + fulltNamn(p)));
+        Vcard::skrivRad(ut, "RRULE",
+                        sistaFebruari ? QStringLiteral("FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=-1")
+                                      : QStringLiteral("FREQ=YEARLY"));
+        Vcard::skrivRad(ut, "SUMMARY", fly(QStringLiteral("Födelsedag: ") + fulltNamn(p)));
         if (f->årKänt)
-            rad(ut, QStringLiteral("DESCRIPTION:") + fly(QStringLiteral("Född ") + f->datum.toString(Qt::ISODate)));
-        rad(ut, QStringLiteral("TRANSP:TRANSPARENT"));
-        rad(ut, QStringLiteral("END:VEVENT"));
+            Vcard::skrivRad(ut, "DESCRIPTION", fly(QStringLiteral("Född ") + f->datum.toString(Qt::ISODate)));
+        Vcard::skrivRad(ut, "TRANSP", QStringLiteral("TRANSPARENT"));
+        Vcard::skrivRad(ut, "END", QStringLiteral("VEVENT"));
     }
-    rad(ut, QStringLiteral("END:VCALENDAR"));
+    Vcard::skrivRad(ut, "END", QStringLiteral("VCALENDAR"));
     return ut;
 }
 

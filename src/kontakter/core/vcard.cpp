@@ -1219,8 +1219,6 @@ Tolkning tillPost(const Kort &kort, Läge läge) {
 
 // ---------------------------------------------------------------- writing
 
-namespace {
-
 QString fly(const QString &v) {
     bool behövs = false;
     for (QChar c : v)
@@ -1292,6 +1290,8 @@ void skrivRad(QByteArray &ut, QByteArrayView huvud, const QString &värde) {
     ut.append(rad.constData() + pos, rad.size() - pos);
     ut += "\r\n";
 }
+
+namespace {
 
 bool harVärde(const QString &v) { return !ärTomt(v) && !v.isEmpty(); }
 QString värdeEller(const QString &v) { return harVärde(v) ? v : QString(); }

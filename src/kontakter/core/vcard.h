@@ -5,6 +5,7 @@
 #include "register/post.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -139,6 +140,13 @@ struct Tolkning {
 };
 
 Tolkning tillPost(const Kort &kort, Läge läge);
+
+// A text value escaped as vCard and iCalendar write TEXT: "\\", ";", ","
+// and a line break ("\n"; CR LF and a lone CR are one).
+QString fly(const QString &v);
+// One content line "huvud:värde", folded so that no line passes 75 octets,
+// never inside a UTF-8 sequence, ended by CR LF (the rule of both formats).
+void skrivRad(QByteArray &ut, QByteArrayView huvud, const QString &värde);
 
 // A new vCard 3.0 card for the record, with the given UID.
 QByteArray nyttKort(const Post &post, const QString &uid);
