@@ -109,16 +109,21 @@ class TestSynkfonster : public QObject {
         return frågor;
     }
 
-    // A register with one record and its file, bound to the server's address book, not yet synced.
-    void bundetRegister(Värdmiljö &m, const Radicale &server, const QString &namn) {
-        const QString fil = m_mapp.filePath(namn);
+    // The register as it is, saved as fil and bound to the address book bok of the server, not yet synced.
+    static void bindTill(Värdmiljö &m, const Radicale &server, const QString &fil, const QUrl &bok) {
         m.v.AktuellFil = fil;
-        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
         QVERIFY(m.spara());
         SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
         Synk::Synktillstånd t;
         t.bindning = bunden(server);
+        t.bindning.adressbok = bok;
         Synkning::läge().tillstånd = t;
+    }
+
+    // A register with one record and its file, bound to the server's address book, not yet synced.
+    void bundetRegister(Värdmiljö &m, const Radicale &server, const QString &namn) {
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        bindTill(m, server, m_mapp.filePath(namn), server.bok());
     }
 
     static Synk::Bindning bunden(const Radicale &s) {
@@ -279,14 +284,8 @@ private slots:
                  201);
         Värdmiljö m;
         const QString fil = m_mapp.filePath(bok + QStringLiteral(".rgr"));
-        m.v.AktuellFil = fil;
         m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
-        QVERIFY(m.spara());
-        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
-        Synk::Synktillstånd t;
-        t.bindning = bunden(m_server);
-        t.bindning.adressbok = m_server.bok(bok);
-        Synkning::läge().tillstånd = t;
+        bindTill(m, m_server, fil, m_server.bok(bok));
         QVERIFY(synka(m));
         QCOMPARE(m.v.AntalPoster(), 2);
         QCOMPARE(m_server.lagrade(bok).size(), size_t(2));
@@ -386,15 +385,9 @@ private slots:
         QVERIFY(m_server.skapaAdressbok(bok, bok));
         Värdmiljö m;
         const QString fil = m_mapp.filePath(QStringLiteral("tomd.rgr"));
-        m.v.AktuellFil = fil;
         m.v.PostLista.läggTillAlla(
             {post(QStringLiteral("Berg"), QStringLiteral("Bo")), post(QStringLiteral("Ek"), QStringLiteral("Eva"))});
-        QVERIFY(m.spara());
-        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
-        Synk::Synktillstånd t;
-        t.bindning = bunden(m_server);
-        t.bindning.adressbok = m_server.bok(bok);
-        Synkning::läge().tillstånd = t;
+        bindTill(m, m_server, fil, m_server.bok(bok));
         QVERIFY(synka(m));
         QCOMPARE(m_server.lagrade(bok).size(), size_t(2));
         for (const auto &[namn, text] : m_server.lagrade(bok))
@@ -440,13 +433,7 @@ private slots:
         }
         Värdmiljö m;
         const QString fil = m_mapp.filePath(bok + QStringLiteral(".rgr"));
-        m.v.AktuellFil = fil;
-        QVERIFY(m.spara());
-        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
-        Synk::Synktillstånd t;
-        t.bindning = bunden(m_server);
-        t.bindning.adressbok = m_server.bok(bok);
-        Synkning::läge().tillstånd = t;
+        bindTill(m, m_server, fil, m_server.bok(bok));
         QVERIFY(synka(m));
         RecordTable &tabell = m.v.PostLista;
         QCOMPARE(tabell.AntalPoster(), 4);
@@ -507,13 +494,7 @@ private slots:
                  201);
         Värdmiljö m;
         const QString fil = m_mapp.filePath(bok + QStringLiteral(".rgr"));
-        m.v.AktuellFil = fil;
-        QVERIFY(m.spara());
-        SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
-        Synk::Synktillstånd t;
-        t.bindning = bunden(m_server);
-        t.bindning.adressbok = m_server.bok(bok);
-        Synkning::läge().tillstånd = t;
+        bindTill(m, m_server, fil, m_server.bok(bok));
         QVERIFY(synka(m));
         RecordTable &tabell = m.v.PostLista;
         QCOMPARE(tabell.AntalPoster(), 2);
