@@ -2,6 +2,7 @@
 // cups-pdf queue of the test's own, read back from the PDF of exactly the job
 // it sent. scripts/ci-printer.sh sets the queue up; the test runs it when the
 // queue is missing and it may.
+#include "../utskrift/cupsko.h"
 #include "editing/core/utskrift.h"
 #include "platform/qtplattform.h"
 
@@ -43,45 +44,6 @@ Post post() {
     return p;
 }
 
-QString kör(const QString &program, const QStringList &argument) {
-    QProcess p;
-    p.start(program, argument);
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-const QString Kö = QStringLiteral("Vikanto-PDF");
-const QString Instans = QStringLiteral("vikanto");
-
-// The job numbers the queue knows of, finished or not.
-QSet<QString> jobb() {
-    QSet<QString> ut;
-    const QRegularExpression rad(QStringLiteral("^") + QRegularExpression::escape(Kö) + QStringLiteral("-(\\d+)\\s"),
-                                 QRegularExpression::MultilineOption);
-    for (auto m = rad.globalMatch(
-             kör(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), Kö}));
-         m.hasNext();)
-        ut.insert(m.next().captured(1));
-    return ut;
-}
-
-// The folder the queue's own cups-pdf instance writes this user's jobs to.
-QString utmapp() {
-    const passwd *pw = getpwuid(getuid());
-    const QString hem = pw ? QString::fromLocal8Bit(pw->pw_dir) : QDir::homePath();
-    const QString användare = pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
-    QString out;
-    QFile konf(QStringLiteral("/etc/cups/cups-pdf-") + Instans + QStringLiteral(".conf"));
-    if (konf.open(QIODevice::ReadOnly))
-        for (const QByteArray &rad : konf.readAll().split('\n')) {
-            const QList<QByteArray> delar = rad.simplified().split(' ');
-            if (delar.size() == 2 && delar[0] == "Out")
-                out = QString::fromLocal8Bit(delar[1]);
-        }
-    return out.replace(QStringLiteral("${HOME}"), hem).replace(QStringLiteral("${USER}"), användare);
-}
-
 } // namespace
 
 class TestCupsUtskrift : public QObject {
@@ -96,66 +58,41 @@ private slots:
             QSKIP("lpstat or pdftotext is missing (cups-client, poppler-utils).");
         // The test's own queue, made by scripts/ci-printer.sh, which it runs
         // itself when it may (as root) and the queue is not there yet.
-        auto finns = [] {
-            return kör(QStringLiteral("lpstat"), {QStringLiteral("-v"), Kö})
-                .contains(QStringLiteral("cups-pdf:/") + Instans);
-        };
+        using Cupsko::finns;
         if (!finns() && getuid() == 0)
-            kör(QStringLiteral("bash"), {QStringLiteral(VIKANTO_TESTDATA "/../scripts/ci-printer.sh")});
+            Pdf::kör(QStringLiteral("bash"), {QStringLiteral(VIKANTO_TESTDATA "/../scripts/ci-printer.sh")});
         if (!finns())
             QSKIP("No queue Vikanto-PDF of its own cups-pdf instance; scripts/ci-printer.sh (as root) makes it.");
-        if (utmapp().isEmpty())
+        if (Cupsko::utmapp().isEmpty())
             QSKIP("The queue's cups-pdf instance names no output folder.");
         // The program prints on the user's default queue: this process's
         // default is the test's queue, whatever the machine's default is.
-        qputenv("LPDEST", Kö.toLocal8Bit());
-        qputenv("PRINTER", Kö.toLocal8Bit());
+        qputenv("LPDEST", Cupsko::Kö.toLocal8Bit());
+        qputenv("PRINTER", Cupsko::Kö.toLocal8Bit());
         kö = QPrinterInfo::defaultPrinter();
-        if (kö.printerName() != Kö)
+        if (kö.printerName() != Cupsko::Kö)
             QSKIP("The print system here does not take the default queue from LPDEST.");
     }
 
     void printsTheFifteenLinesOnOnePage() {
         const QStringList rader = Utskrift::Rader(post());
-        const QSet<QString> före = jobb();
+        const QSet<QString> före = Cupsko::jobb();
         QtPlattform plattform;
         QString fel;
         QVERIFY2(plattform.skrivUtSida(rader, &fel), qPrintable(fel));
 
         // The job this test sent, and only its PDF.
-        QString jobbnummer;
-        for (int i = 0; i < 100 && jobbnummer.isEmpty(); ++i) {
-            const QSet<QString> nya = jobb() - före;
-            if (nya.size() == 1)
-                jobbnummer = *nya.begin();
-            else
-                QTest::qWait(100);
-        }
-        QVERIFY2(!jobbnummer.isEmpty(), "the queue shows no new job");
-        const QString mapp = utmapp();
-        // cups-pdf puts the job number before the title or after it, as the
-        // queue's Label option says.
-        const QString mönster = QStringLiteral("job_") + jobbnummer;
-        const QRegularExpression namn(QStringLiteral("^(job_%1-.*|.*-job_%1)\\.pdf$").arg(jobbnummer));
-        QString pdf;
-        for (int i = 0; i < 600 && pdf.isEmpty(); ++i) {
-            const QStringList filer = QDir(mapp).entryList(QDir::Files).filter(namn);
-            const bool klart = kör(QStringLiteral("lpstat"),
-                                   {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), Kö})
-                                   .contains(Kö + QLatin1Char('-') + jobbnummer + QLatin1Char(' '));
-            if (filer.size() == 1 && klart)
-                pdf = QDir(mapp).filePath(filer.constFirst());
-            else
-                QTest::qWait(100);
-        }
-        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no finished ") + mönster + QStringLiteral(" in ") + mapp));
+        const QString pdf = Cupsko::nyttJobb(före);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no finished job of ") + Cupsko::Kö +
+                                            QStringLiteral(" in ") + Cupsko::utmapp()));
 
-        const QString info = kör(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = Pdf::kör(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\b"))), qPrintable(info));
 
         QStringList lästa;
-        for (const QString &r : kör(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                                    .split(QLatin1Char('\n'))) {
+        for (const QString &r :
+             Pdf::kör(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                 .split(QLatin1Char('\n'))) {
             const QString t = r.trimmed();
             if (!t.isEmpty() && t != QStringLiteral("\f"))
                 lästa << t;
@@ -168,7 +105,8 @@ private slots:
         // Where the lines stand: the first at 25, 25 of the 221 by 297 units
         // over the printable area, the rest one font line apart, in a font of
         // its own point size (not scaled by the page units).
-        const QString lådor = kör(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QString lådor =
+            Pdf::kör(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
         const QRegularExpression ord(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
                                                     "yMax=\"([0-9.]+)\">([^<]*)</word>"));
         QList<double> radtopp;
