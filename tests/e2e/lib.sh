@@ -192,3 +192,24 @@ skriv_text() {
 
 # Waits until the program with this process id has ended.
 vanta_slut() { vanta_tills "the program did not end" inte lever "$1"; }
+
+# "Importera post..." (Ctrl+I) from the main window $1: opens the file $2
+# through "Öppna", waits for its list, presses "Importera alla" and waits for
+# the main list to change, then closes the window with "Avsluta".
+importera_alla() {
+  local huvud="$1" fil="$2" imp tom oppna fore
+  tangenter "$huvud" ctrl+i
+  imp=$(vanta_fonster '^Importera post$')
+  tom=$(fonsterbild "$imp")
+  tangenter "$imp" alt+odiaeresis
+  oppna=$(vanta_fonster '^Öppna$')
+  skriv_text "$oppna" "$fil"
+  tangenter "$oppna" Return
+  vanta_stangt '^Öppna$'
+  vanta_ny_bild "$imp" "$tom"
+  fore=$(fonsterbild "$huvud")
+  tangenter "$imp" alt+m
+  vanta_ny_bild "$huvud" "$fore"
+  tangenter "$imp" alt+a
+  vanta_stangt '^Importera post$'
+}

@@ -66,20 +66,7 @@ tangenter "$andra" Escape
 vanta_stangt '^Ändra post\.\.\.$'
 
 # --- Importera alla, then Ctrl+Z: the saved file is the one before.
-tangenter "$huvud" ctrl+i
-imp=$(vanta_fonster '^Importera post$')
-tom=$(fonsterbild "$imp")
-tangenter "$imp" alt+odiaeresis
-oppna=$(vanta_fonster '^Öppna$')
-skriv_text "$oppna" "$ANDRA"
-tangenter "$oppna" Return
-vanta_stangt '^Öppna$'
-vanta_ny_bild "$imp" "$tom"
-fore=$(fonsterbild "$huvud")
-tangenter "$imp" alt+m
-vanta_ny_bild "$huvud" "$fore"
-tangenter "$imp" alt+a
-vanta_stangt '^Importera post$'
+importera_alla "$huvud" "$ANDRA"
 spara
 cmp -s "$REG" "$HOME/tre.rgr" && fel "Importera alla imported nothing"
 tangenter "$huvud" ctrl+z

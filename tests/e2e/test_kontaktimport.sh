@@ -31,24 +31,8 @@ sleep 0.3
 tangenter "$om" Return
 huvud=$(vanta_fonster '^Vikanto7 - ')
 
-importera() {
-  tangenter "$huvud" ctrl+i
-  imp=$(vanta_fonster '^Importera post$')
-  tom=$(fonsterbild "$imp")
-  tangenter "$imp" alt+odiaeresis
-  oppna=$(vanta_fonster '^Öppna$')
-  skriv_text "$oppna" "$1"
-  tangenter "$oppna" Return
-  vanta_stangt '^Öppna$'
-  vanta_ny_bild "$imp" "$tom"
-  fore=$(fonsterbild "$huvud")
-  tangenter "$imp" alt+m
-  vanta_ny_bild "$huvud" "$fore"
-  tangenter "$imp" alt+a
-  vanta_stangt '^Importera post$'
-}
-importera "$GOOGLE"
-importera "$UTF16"
+importera_alla "$huvud" "$GOOGLE"
+importera_alla "$huvud" "$UTF16"
 
 inod=$(stat -c %i "$REG")
 tangenter "$huvud" ctrl+s
