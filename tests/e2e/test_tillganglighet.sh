@@ -128,6 +128,18 @@ las "Brev till flera" "combo box=Alla poster" "text=Avsändarens efternamn" "tex
 tangenter "$fonster" Escape
 vanta_stangt '^Brev till flera$'
 
+tangenter "$huvud" alt+r d
+fonster=$(vanta_fonster '^Dubbletter$')
+las "Dubbletter" "tree=Grupper av dubbletter" "push button=Slå ihop..." "push button=Stäng"
+tangenter "$fonster" Escape
+vanta_stangt '^Dubbletter$'
+
+tangenter "$huvud" alt+r f
+fonster=$(vanta_fonster '^Födelsedagar$')
+las "Födelsedagar" "list=Födelsedagar de närmaste dagarna" "push button=Exportera till kalender..." "push button=Stäng"
+tangenter "$fonster" Escape
+vanta_stangt '^Födelsedagar$'
+
 tangenter "$huvud" ctrl+q
 fraga=$(vanta_fonster '^Vikanto7$')
 tangenter "$fraga" alt+n
