@@ -117,8 +117,12 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
     Synktillstånd t;
     // A state written before addresses lost their user information loses it here.
     t.bindning.server = utanInloggning(rot.value(QStringLiteral("server")).toString());
-    t.bindning.adressbok =
+    // Read through its written form once more: a "#" inside the fragment, read
+    // as it stands, is written as "%23", and the address must be the same after
+    // every save and reopen.
+    const QUrl adress =
         QUrl(rot.value(QStringLiteral("adressbok")).toString(), QUrl::StrictMode).adjusted(QUrl::RemoveUserInfo);
+    t.bindning.adressbok = QUrl(adress.toString(QUrl::FullyEncoded), QUrl::StrictMode);
     t.bindning.namn = rot.value(QStringLiteral("namn")).toString();
     t.bindning.användare = rot.value(QStringLiteral("anvandare")).toString();
     t.bindning.okrypteratTillåtet = rot.value(QStringLiteral("okrypterat")).toBool();
