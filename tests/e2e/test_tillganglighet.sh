@@ -12,8 +12,14 @@ BUSS=/usr/libexec/at-spi-bus-launcher
 [ -x "$BUSS" ] || fel "at-spi2-core is needed (scripts/install-deps.sh installs it)"
 
 REG="$HOME/kontakter.rgr"
-printf 'Berg\r\nOlle\r\n' > "$REG"
-for _ in $(seq 1 15); do printf -- '-\r\n'; done >> "$REG"
+# Olle Berg twice, the same mobile number in both, two home numbers: a
+# duplicate pair whose merge window has a choice to make.
+{
+  printf 'Berg\r\nOlle\r\n-\r\n08-111 11 11\r\n-\r\n070-123 45 67\r\n'
+  for _ in $(seq 1 11); do printf -- '-\r\n'; done
+  printf 'Berg\r\nOlle\r\n-\r\n08-765 43 21\r\n-\r\n070-123 45 67\r\n'
+  for _ in $(seq 1 11); do printf -- '-\r\n'; done
+} > "$REG"
 
 starta_x
 # A session bus and the accessibility bus of our own, ended with the test.
@@ -131,6 +137,14 @@ vanta_stangt '^Brev till flera$'
 tangenter "$huvud" alt+r d
 fonster=$(vanta_fonster '^Dubbletter$')
 las "Dubbletter" "tree=Grupper av dubbletter" "push button=Slå ihop..." "push button=Stäng"
+# Enter on the pair opens the merge window; every choice in it is named by
+# its field, its record and its value.
+tangenter "$fonster" Return
+sla=$(vanta_fonster '^Slå ihop poster$')
+las "Slå ihop poster" "radio button=Tel hem från post 1: 08-111 11 11" \
+  "radio button=Tel hem från post 2: 08-765 43 21" "push button=Ok" "push button=Avbryt"
+tangenter "$sla" Escape
+vanta_stangt '^Slå ihop poster$'
 tangenter "$fonster" Escape
 vanta_stangt '^Dubbletter$'
 
