@@ -759,7 +759,11 @@ private:
         for (auto &[href, k] : m_kort) {
             if (k.sammanslagenMed == 0)
                 continue;
-            if (k.oläslig || k.kort.isEmpty() || platsFör(k.post) >= 0 || platsFör(k.sammanslagenMed) < 0)
+            // Merged into a record that was itself merged on: the card goes with the one left.
+            k.sammanslagenMed =
+                kvarvarande(m_in.tillstånd, k.sammanslagenMed, [this](PostId id) { return platsFör(id) >= 0; });
+            if (k.sammanslagenMed == 0 || k.oläslig || k.kort.isEmpty() || platsFör(k.post) >= 0 ||
+                platsFör(k.sammanslagenMed) < 0)
                 k.sammanslagenMed = 0;
             else
                 väntande[k.sammanslagenMed].push_back(href);

@@ -20,6 +20,14 @@ namespace Synk {
 void slåIhop(Synktillstånd &t, PostId behållen, const std::vector<PostId> &sammanslagna, bool ihop) {
     if (behållen == 0)
         return;
+    for (const PostId id : sammanslagna) {
+        if (id == 0 || id == behållen)
+            continue;
+        if (ihop)
+            t.sammanslagningar[id] = behållen;
+        else if (const auto it = t.sammanslagningar.find(id); it != t.sammanslagningar.end() && it->second == behållen)
+            t.sammanslagningar.erase(it);
+    }
     for (Kortpost &k : t.kort)
         if (k.post != 0 && k.post != behållen &&
             std::find(sammanslagna.begin(), sammanslagna.end(), k.post) != sammanslagna.end()) {
@@ -28,6 +36,27 @@ void slåIhop(Synktillstånd &t, PostId behållen, const std::vector<PostId> &sa
             else if (k.sammanslagenMed == behållen)
                 k.sammanslagenMed = 0;
         }
+}
+
+PostId kvarvarande(const Synktillstånd &t, PostId med, const std::function<bool(PostId)> &finns) {
+    // A record merged into one merged on: a card's own mark leads on too (a
+    // state read from a file has no merges of its own). Each step is a merge
+    // made, so there are no more steps than merges; a loop ends there.
+    std::unordered_map<PostId, PostId> kort;
+    for (const Kortpost &k : t.kort)
+        if (k.post != 0 && k.sammanslagenMed != 0)
+            kort.emplace(k.post, k.sammanslagenMed);
+    for (size_t steg = 0; med != 0 && !finns(med); ++steg) {
+        if (steg > t.sammanslagningar.size() + kort.size())
+            return 0;
+        if (const auto it = t.sammanslagningar.find(med); it != t.sammanslagningar.end())
+            med = it->second;
+        else if (const auto k = kort.find(med); k != kort.end())
+            med = k->second;
+        else
+            return 0;
+    }
+    return med;
 }
 
 } // namespace Synk
@@ -66,20 +95,9 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
     rot[QStringLiteral("ctag")] = t.ctag;
     // A record merged on into a third before the save: the mark leads to the
     // record that is in the file.
-    std::unordered_map<PostId, PostId> vidare;
-    for (const Kortpost &k : t.kort)
-        if (k.post != 0 && k.sammanslagenMed != 0)
-            vidare[k.post] = k.sammanslagenMed;
     const auto sammanslagenPosition = [&](PostId med) {
-        int position = positionFör(med);
-        for (size_t varv = 0; position < 0 && varv < vidare.size(); ++varv) {
-            const auto v = vidare.find(med);
-            if (v == vidare.end())
-                break;
-            med = v->second;
-            position = positionFör(med);
-        }
-        return position;
+        const PostId kvar = kvarvarande(t, med, [&](PostId id) { return positionFör(id) >= 0; });
+        return kvar != 0 ? positionFör(kvar) : -1;
     };
     QJsonArray kort;
     for (const Kortpost &k : t.kort) {

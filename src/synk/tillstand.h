@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Synk {
@@ -52,12 +53,22 @@ struct Synktillstånd {
     // register edited elsewhere or restored from a backup: the next sync then
     // merges without deleting anything.
     bool parad = false;
+    // The records merged into another since the register was opened, with a
+    // card or without: merged id -> kept id. A card marked for a record that
+    // was merged on into a third leads through these to the one that is
+    // left. Never written: the file names the record that is left.
+    std::unordered_map<PostId, PostId> sammanslagningar;
 };
 
 // Records were merged into the record behållen (ihop), or the merge was
 // undone (not ihop): the cards of the merged records are marked for it, or
 // no longer.
 void slåIhop(Synktillstånd &t, PostId behållen, const std::vector<PostId> &sammanslagna, bool ihop);
+
+// The record a card marked for the record med goes with now: med while it
+// is in the register (finns), else the record it was merged into, and on;
+// 0 when none of them is left.
+PostId kvarvarande(const Synktillstånd &t, PostId med, const std::function<bool(PostId)> &finns);
 
 // The state of every register lives in one file of its own, in the user's data
 // folder, tied to the register by its path and the hash of the file it was

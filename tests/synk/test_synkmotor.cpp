@@ -420,6 +420,61 @@ private slots:
         QCOMPARE(synka(r).skrivande, 0);
     }
 
+    // Merged on before a sync: the second card's record is merged into a
+    // record (with a card of its own or without), and that record into the
+    // first card's. The first card takes what both others hold beyond the
+    // fields, whether the sync runs on the state in memory (the program keeps
+    // it across a save) or on the state read back from its file.
+    void kedjad_sammanslagning_data() {
+        QTest::addColumn<bool>("mellanHarKort");
+        QTest::addColumn<bool>("genomFilen");
+        QTest::newRow("med kort, i minnet") << true << false;
+        QTest::newRow("med kort, genom filen") << true << true;
+        QTest::newRow("utan kort, i minnet") << false << false;
+        QTest::newRow("utan kort, genom filen") << false << true;
+    }
+    void kedjad_sammanslagning() {
+        QFETCH(bool, mellanHarKort);
+        QFETCH(bool, genomFilen);
+        tvåKortAvEva({}, {}, false);
+        if (mellanHarKort)
+            QCOMPARE(m_server.put(
+                         QStringLiteral("tre.vcf"),
+                         kort(QStringLiteral("tre"), QStringLiteral("Ek"), QStringLiteral("Eva"), "X-TRE:från tre\r\n"),
+                         m_bok),
+                     201);
+        Provregister r = nyttRegister();
+        QVERIFY(!synka(r).fel);
+        if (!mellanHarKort)
+            r.läggTill(post(QStringLiteral("Ek"), QStringLiteral("Eva"), QStringLiteral("070-333")));
+        r.sparaOchÖppna();
+        const int första = platsFörKort(r, QStringLiteral("ett.vcf"));
+        const int andra = platsFörKort(r, QStringLiteral("tva.vcf"));
+        int mellan = mellanHarKort ? platsFörKort(r, QStringLiteral("tre.vcf")) : -1;
+        for (int i = 0; !mellanHarKort && i < int(r.platser.size()); ++i)
+            if (i != första && i != andra && r.platser[size_t(i)].Aktiv != 0)
+                mellan = i;
+        QVERIFY(första >= 0 && andra >= 0 && mellan >= 0);
+        slåIhop(r, mellan, andra);
+        slåIhop(r, första, mellan);
+        if (genomFilen)
+            r.sparaOchÖppna();
+        const auto res = synka(r);
+        QVERIFY2(!res.fel, res.fel ? qPrintable(res.fel->text) : "");
+        QCOMPARE(r.antal(), 1);
+        QCOMPARE(antalKort(), 1);
+        const QByteArray nu = m_server.hämta(href(QStringLiteral("ett.vcf")));
+        QVERIFY2(nu.contains("X-ETT:från ett") && nu.contains("X-TVA:från två") &&
+                     nu.contains("IMPP:xmpp:eva@example.se"),
+                 nu.constData());
+        QCOMPARE(nu.contains("X-TRE:från tre"), mellanHarKort);
+        QCOMPARE(nu.contains("070-333"), !mellanHarKort);
+        r.sparaOchÖppna();
+        const auto igen = synka(r);
+        QVERIFY(!igen.fel);
+        QCOMPARE(igen.skrivande, 0);
+    }
+
     // An undone merge (both records back with their ids) changes nothing on
     // the server, and the mark left behind does nothing later: the other
     // record deleted by hand takes its card with it, the kept card as it was.
