@@ -3,7 +3,7 @@
 and abook (when installed) on the same contacts.
 
     scripts/mat-start.py [--poster 32767] [--varv 5] [--program build/vikanto7]
-                         [--bench build-bench/bench/vikanto_bench]
+                         [--bench build-bench/bench/vikanto_bench] [--filter gus]
 
 For Vikanto7, each run measures:
   - exec -> About painted: from starting the program until the About box's
@@ -14,7 +14,12 @@ For Vikanto7, each run measures:
   - HTML export, click -> done: from the key on "Skapa dokument" until the
     page's file is in place;
   - peak memory (VmHWM): after the list is shown, after the export, and for
-    the same start without a register.
+    the same start without a register;
+  - with --filter, typing in the filter box: from each key of a word (sent
+    through XTest, the box emptied by Esc between rounds) until the window's
+    list, detail pane and record count in the status bar are those of the
+    finished, filtered list. The box's own rows, where the text cursor
+    blinks, and the clock are left out of the picture.
 The finished pixels are taken from a first, untimed run (waiting until the
 screen stays still), so the timed runs wait for exactly the same picture.
 
@@ -113,6 +118,7 @@ class Skärm:
 
 Return = 0xFF0D
 Mellanslag = 0x0020
+Escape = 0xFF1B
 
 
 def starta_x():
@@ -171,6 +177,89 @@ def vänta_bild(skärm, ruta, mål, tidsgräns=20.0):
     slut = time.monotonic() + tidsgräns
     while time.monotonic() < slut:
         if skärm.bild(ruta) == mål:
+            return time.monotonic()
+    raise RuntimeError("the expected picture did not appear")
+
+
+class Mask:
+    """A rectangle's picture without some of its rows, and beside it the
+    status bar's picture without some of its columns (those of the clock)."""
+
+    def __init__(self, ruta, rader, status=None, kolumner=range(0)):
+        self.ruta, self.rader = ruta, sorted(rader)
+        self.status, self.kolumner = status, kolumner
+
+    def bild(self, skärm):
+        data = skärm.bild(self.ruta)
+        h = self.ruta[3]
+        if data and self.rader:
+            bpl = len(data) // h
+            delar, förra = [], 0
+            for r in self.rader:
+                delar.append(data[förra * bpl:r * bpl])
+                förra = r + 1
+            delar.append(data[förra * bpl:])
+            data = b"".join(delar)
+        if self.status:
+            rad = skärm.bild(self.status)
+            bpl = len(rad) // self.status[3]
+            bpp = bpl // self.status[2] if self.status[2] else 4
+            a, b = self.kolumner.start * bpp, self.kolumner.stop * bpp
+            data += b"".join(rad[i:i + a] + rad[i + b:i + bpl] for i in range(0, len(rad), bpl))
+        return data
+
+
+def klockans_kolumner(skärm, ruta, tid=2.2):
+    """The columns of the status bar where the clock shows: from a little
+    left of what changes each second (hours and minutes) to its end."""
+    x, y, w, h = ruta
+    bilder = []
+    slut = time.monotonic() + tid
+    while time.monotonic() < slut:
+        bilder.append(skärm.bild(ruta))
+        time.sleep(0.1)
+    bpl = len(bilder[0]) // h
+    bpp = bpl // w
+    ändrade = {k for b in bilder[1:] for r in range(h) for k in range(w)
+               if b[r * bpl + k * bpp:r * bpl + (k + 1) * bpp] != bilder[0][r * bpl + k * bpp:r * bpl + (k + 1) * bpp]}
+    if not ändrade:
+        return range(0)
+    return range(max(0, min(ändrade) - 60), min(w, max(ändrade) + 10))
+
+
+def blinkande_rader(skärm, ruta, tid=1.3, marginal=6):
+    """The rows of the rectangle that change while nothing happens (a text
+    cursor blinking), widened by a margin; empty when none does."""
+    x, y, w, h = ruta
+    bilder = []
+    slut = time.monotonic() + tid
+    while time.monotonic() < slut:
+        bilder.append(skärm.bild(ruta))
+        time.sleep(0.05)
+    bpl = len(bilder[0]) // h
+    ändrade = {r for r in range(h) for b in bilder[1:] if b[r * bpl:(r + 1) * bpl] != bilder[0][r * bpl:(r + 1) * bpl]}
+    if not ändrade:
+        return set()
+    return set(range(max(0, min(ändrade) - marginal), min(h, max(ändrade) + marginal + 1)))
+
+
+def stilla_mask(skärm, mask, vila=0.6, tidsgräns=20.0):
+    slut = time.monotonic() + tidsgräns
+    förra, sedan = mask.bild(skärm), time.monotonic()
+    while time.monotonic() < slut:
+        time.sleep(0.05)
+        nu = mask.bild(skärm)
+        if nu != förra:
+            förra, sedan = nu, time.monotonic()
+        elif time.monotonic() - sedan >= vila:
+            return nu
+    raise RuntimeError("the screen did not settle")
+
+
+def vänta_mask(skärm, mask, mål, tidsgräns=20.0):
+    slut = time.monotonic() + tidsgräns
+    while time.monotonic() < slut:
+        if mask.bild(skärm) == mål:
             return time.monotonic()
     raise RuntimeError("the expected picture did not appear")
 
@@ -287,6 +376,95 @@ class Vikanto:
             stäng(proc)
         return ut
 
+    def öppna_för_filter(self, storlek):
+        """A start with the register, its window at this size in the corner
+        and the focus in the filter box; the process and the window's
+        rectangles (without and with its status bar)."""
+        proc, _ = self.starta()
+        about = vänta_fönster(self.env, "^Vikanto7$")
+        stilla(self.skärm, geometri(self.env, about))
+        xdotool(self.env, "windowfocus", "--sync", about)
+        self.skärm.tangent(Return)
+        huvud = vänta_fönster(self.env, "^Vikanto7 - ")
+        # A window of a good size: more rows of the list to paint.
+        xdotool(self.env, "windowsize", "--sync", huvud, str(storlek[0]), str(storlek[1]))
+        xdotool(self.env, "windowmove", "--sync", huvud, "0", "0")
+        xdotool(self.env, "windowfocus", "--sync", huvud)
+        x, y, w, h = geometri(self.env, huvud)
+        ruta = (x, y, w, h - 40)
+        stilla(self.skärm, ruta)
+        return proc, ruta, (x, y + h - 40, w, 40)
+
+    def filtrera(self, ord_, varv, storlek=(1000, 700)):
+        """Typing ord_ into the filter box: per letter, the key -> filtered
+        list shown times in ms over varv rounds of one run, and the first
+        letter's time as the first key after an open, over varv starts."""
+        proc, ruta, status = self.öppna_för_filter(storlek)
+        try:
+            # The status bar counts the records shown ("Poster: 1814 av
+            # 32767"), which tells two lists apart whose first rows are the
+            # same; its clock is left out.
+            kolumner = klockans_kolumner(self.skärm, status)
+            xdotool(self.env, "key", "ctrl+l")
+            time.sleep(0.3)
+            mask = Mask(ruta, blinkande_rader(self.skärm, ruta), status, kolumner)
+            if not mask.rader:
+                self.bild("no text cursor blinks in the filter box")
+            # The first letter after the open, untimed: its finished picture.
+            self.skärm.tangent(ord(ord_[0]))
+            kall_mål = stilla_mask(self.skärm, mask)
+
+            def tillbaka():
+                # Esc empties the box and gives the list the focus, keeping
+                # the record chosen; Ctrl+L brings the focus back to the box.
+                self.skärm.tangent(Escape)
+                time.sleep(0.3)
+                xdotool(self.env, "key", "ctrl+l")
+
+            # An untimed round: after it the window is as it is before every
+            # timed round (the record the word found stays chosen).
+            for tecken in ord_[1:]:
+                self.skärm.tangent(ord(tecken))
+            stilla_mask(self.skärm, mask)
+            tillbaka()
+            hela = stilla_mask(self.skärm, mask)
+            # The finished picture after each letter, untimed.
+            mål = []
+            for tecken in ord_:
+                self.skärm.tangent(ord(tecken))
+                mål.append(stilla_mask(self.skärm, mask))
+            if len(set(mål + [hela])) != len(mål) + 1:
+                self.bild("a letter of the word did not change the list; take a word that narrows it at each letter")
+            tider = [[] for _ in ord_]
+            for _ in range(varv):
+                tillbaka()
+                try:
+                    vänta_mask(self.skärm, mask, hela, tidsgräns=5)
+                except RuntimeError:
+                    self.bild("the emptied filter box did not bring the same list back")
+                for i, tecken in enumerate(ord_):
+                    time.sleep(0.2)
+                    t0 = time.monotonic()
+                    self.skärm.tangent(ord(tecken))
+                    tider[i].append((vänta_mask(self.skärm, mask, mål[i]) - t0) * 1000)
+        finally:
+            stäng(proc)
+        kall = []
+        for _ in range(varv):
+            proc, _, _ = self.öppna_för_filter(storlek)
+            try:
+                xdotool(self.env, "key", "ctrl+l")
+                time.sleep(0.3)
+                t0 = time.monotonic()
+                self.skärm.tangent(ord(ord_[0]))
+                try:
+                    kall.append((vänta_mask(self.skärm, mask, kall_mål, tidsgräns=10) - t0) * 1000)
+                except RuntimeError:
+                    self.bild("the first letter after an open did not give the same list as before")
+            finally:
+                stäng(proc)
+        return tider, kall
+
     def tomt_program_kib(self):
         """VmHWM of the same start with no register: About, Return, the empty window."""
         proc, _ = self.starta(med_register=False)
@@ -389,6 +567,9 @@ def main():
     tolk.add_argument("--program", default=os.path.join(ROT, "build", "vikanto7"))
     tolk.add_argument("--bench", default=os.path.join(ROT, "build-bench", "bench", "vikanto_bench"))
     tolk.add_argument("--utan-export", action="store_true", help="skip the HTML export")
+    tolk.add_argument("--filter", metavar="ORD",
+                      help="also time typing ORD into the filter box, letter by letter, --varv rounds"
+                           " (each letter must narrow the list)")
     tolk.add_argument("--felbild", help="a PNG of the screen is left here when a run fails")
     tolk.add_argument("--jämför", metavar="PROGRAM",
                       help="another build (an older one, say) whose exec -> About painted and Return -> list shown"
@@ -435,6 +616,7 @@ def main():
                     starter.append(abook_start(afil, första, hem))
                     html.append(abook_html(afil, os.path.join(hem, "abook.html"), hem))
             tomt = median([v.tomt_program_kib() for _ in range(3)])
+            filtertider = v.filtrera(a.filter, a.varv) if a.filter else None
         finally:
             v.avsluta()
             if andra:
@@ -455,6 +637,13 @@ def main():
         if not a.utan_export:
             print(f"  VmHWM, after the export        {m('hwm_export_kib') / 1024:8.1f} MiB"
                   f"  (the export adds {(m('hwm_export_kib') - m('hwm_register_kib')) / 1024:.1f} MiB)")
+        if filtertider:
+            tider, kall = filtertider
+            print(f"  filter box, key -> list shown, median of {a.varv} rounds (window 1000x700):")
+            print(f"    [{a.filter[0]}], first key after the open".ljust(33) + f"{median(kall):8.1f} ms"
+                  f"  (max {max(kall):.1f}; {a.varv} starts)")
+            for i, t in enumerate(tider):
+                print(f"    {a.filter[:i]}[{a.filter[i]}]".ljust(33) + f"{median(t):8.1f} ms  (max {max(t):.1f})")
         if andra:
             print(f"{a.jämför}, in turn with these runs:")
             for nyckel, namn in (("about_ms", "exec -> About painted"), ("lista_ms", "Return -> list shown")):
