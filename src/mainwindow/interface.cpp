@@ -293,6 +293,10 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     m_filterväntan->setSingleShot(true);
     m_filterväntan->setInterval(0);
     connect(m_filterväntan, &QTimer::timeout, this, [this] { tillämpaFilter(); });
+    m_nummerläsning = new QTimer(this);
+    m_nummerläsning->setSingleShot(true);
+    m_nummerläsning->setInterval(300);
+    connect(m_nummerläsning, &QTimer::timeout, this, [this] { förberedNummer(); });
     connect(Filter, &QLineEdit::textChanged, this, [this] { Filter_Change(); });
     lista->tillFiltret = [this] {
         Filter->setFocus(Qt::ShortcutFocusReason);
@@ -455,6 +459,12 @@ void Interface::rensaFilter() {
     tillämpaFilter();
 }
 
+void Interface::förberedNummer() {
+    if (!m_nummerminne)
+        m_nummerminne = std::make_shared<Sokning::Nummerminne>(&Telefon::inrikesSiffror);
+    m_nummerminne->förbered(v.PostLista);
+}
+
 void Interface::tillämpaFilter() {
     m_filterväntan->stop();
     if (!m_nummerminne)
@@ -579,6 +589,11 @@ bool Interface::läsRegister(const QString &sökväg, QString &orsak) {
     TextRight->clear();
     rensaFilter();
     v.PostLista.läsInLager(std::move(*lager));
+    // A third of a second after the list is shown, on this thread (the
+    // memory is not shared with a running match): about 40 ms for a full
+    // register, once, rather than with the first number typed.
+    if (v.AntalPoster() > 0)
+        m_nummerläsning->start();
     qCDebug(loggRegister).noquote().nospace()
         << "opened " << sökväg << " (" << v.AntalPoster() << " records, " << data->size() << " bytes)";
     Angring::glöm(v.PostLista);
