@@ -462,7 +462,13 @@ void Interface::rensaFilter() {
 void Interface::förberedNummer() {
     if (!m_nummerminne)
         m_nummerminne = std::make_shared<Sokning::Nummerminne>(&Telefon::inrikesSiffror);
-    m_nummerminne->förbered(v.PostLista);
+    // 4,096 slots a step: a few ms of plain national numbers, about 30 ms at
+    // most when every number is of another kind; then the events come first.
+    m_nummerläst = m_nummerminne->förberedNågra(v.PostLista, m_nummerläst, 4096);
+    if (m_nummerläst < size_t(v.PostLista.antalPlatser())) {
+        m_nummerläsning->setInterval(0);
+        m_nummerläsning->start();
+    }
 }
 
 void Interface::tillämpaFilter() {
@@ -589,11 +595,14 @@ bool Interface::läsRegister(const QString &sökväg, QString &orsak) {
     TextRight->clear();
     rensaFilter();
     v.PostLista.läsInLager(std::move(*lager));
-    // A third of a second after the list is shown, on this thread (the
-    // memory is not shared with a running match): about 40 ms for a full
-    // register, once, rather than with the first number typed.
+    // From a third of a second after the list is shown, on this thread
+    // (the memory is never read by a match while it is filled).
+    m_nummerläst = 0;
+    m_nummerläsning->setInterval(300);
     if (v.AntalPoster() > 0)
         m_nummerläsning->start();
+    else
+        m_nummerläsning->stop();
     qCDebug(loggRegister).noquote().nospace()
         << "opened " << sökväg << " (" << v.AntalPoster() << " records, " << data->size() << " bytes)";
     Angring::glöm(v.PostLista);

@@ -172,9 +172,11 @@ private:
     // once for the filter box (made ready before a filter that holds a number).
     std::shared_ptr<Sokning::Nummerminne> m_nummerminne;
     QTimer *m_filterväntan = nullptr;
-    // Reads the numbers of a register just opened once its list is shown, so
-    // that the first number typed in the filter box does not wait for them.
+    // Reads the numbers of a register just opened once its list is shown, a
+    // share at a time between the window's events, so that the first number
+    // typed in the filter box does not wait for them.
     QTimer *m_nummerläsning = nullptr;
+    size_t m_nummerläst = 0;
     void förberedNummer();
     std::vector<std::function<bool(const QString &)>> m_föreSparning;
     std::vector<std::function<void(const QString &)>> m_efterSparning;

@@ -145,6 +145,34 @@ private slots:
         QCOMPARE(släpps(t, Filtrering(QStringLiteral("070 123"), minne)), std::vector<int>{});
     }
 
+    // Filled a few slots at a time (as the window does after an open), the
+    // memory holds every number once; a record edited between two steps is
+    // read again by förbered, which reads nothing else.
+    void las_i_steg() {
+        RecordTable t;
+        fyll(t);
+        std::atomic<int> lästa = 0;
+        const auto minne = std::make_shared<Nummerminne>([&lästa](QStringView n) {
+            ++lästa;
+            return Telefon::inrikesSiffror(n);
+        });
+        size_t från = minne->förberedNågra(t, 0, 3);
+        QCOMPARE(från, size_t(3));
+        Post ny = t.post(1);
+        ny.Mobil = QStringLiteral("+46 31 55 55 55");
+        t.sättPost(1, ny);
+        while (från < size_t(t.antalPlatser()))
+            från = minne->förberedNågra(t, från, 3);
+        QCOMPARE(minne->förberedNågra(t, från, 3), från);
+        QCOMPARE(lästa.load(), 9);
+        minne->förbered(t);
+        QCOMPARE(lästa.load(), 10); // the edited record, once more
+        QCOMPARE(släpps(t, Filtrering(QStringLiteral("070 123"), minne)), (std::vector<int>{0, 2}));
+        QCOMPARE(släpps(t, Filtrering(QStringLiteral("031 55"), minne)), std::vector<int>{1});
+        QCOMPARE(släpps(t, Filtrering(QStringLiteral("+47 22"), minne)), std::vector<int>{3});
+        QCOMPARE(lästa.load(), 10);
+    }
+
     // The main window's box reads the numbers through the library, and a
     // record edited while the list is filtered is asked with its new number.
     void filterrutan() {

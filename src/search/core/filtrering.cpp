@@ -189,28 +189,29 @@ Nummerminne::~Nummerminne() {
         QObject::disconnect(k);
 }
 
-void Nummerminne::förbered(const RecordTable &tabell) {
-    if (m_tabell != &tabell) {
-        for (const QMetaObject::Connection &k : m_kopplingar)
-            QObject::disconnect(k);
-        m_kopplingar.clear();
-        const auto ändrad = [this] { m_ändrad = true; };
-        m_kopplingar = {QObject::connect(&tabell, &QAbstractItemModel::dataChanged, ändrad),
-                        QObject::connect(&tabell, &QAbstractItemModel::rowsInserted, ändrad),
-                        QObject::connect(&tabell, &QAbstractItemModel::rowsRemoved, ändrad),
-                        QObject::connect(&tabell, &QAbstractItemModel::modelReset, ändrad),
-                        QObject::connect(&tabell, &QAbstractItemModel::layoutChanged, ändrad),
-                        QObject::connect(&tabell, &QObject::destroyed, [this] { m_tabell = nullptr; })};
-        m_tabell = &tabell;
-        m_ändrad = true;
-    }
-    if (!m_ändrad)
+// Any change the table's model announces marks the memory for another look.
+void Nummerminne::följ(const RecordTable &tabell) {
+    if (m_tabell == &tabell)
         return;
-    m_ändrad = false;
-    const size_t n = size_t(tabell.antalPlatser());
-    m_platser.resize(n);
-    auto del = [&](size_t från, size_t till) {
-        for (size_t i = från; i < till; ++i) {
+    for (const QMetaObject::Connection &k : m_kopplingar)
+        QObject::disconnect(k);
+    m_kopplingar.clear();
+    const auto ändrad = [this] { m_ändrad = true; };
+    m_kopplingar = {QObject::connect(&tabell, &QAbstractItemModel::dataChanged, ändrad),
+                    QObject::connect(&tabell, &QAbstractItemModel::rowsInserted, ändrad),
+                    QObject::connect(&tabell, &QAbstractItemModel::rowsRemoved, ändrad),
+                    QObject::connect(&tabell, &QAbstractItemModel::modelReset, ändrad),
+                    QObject::connect(&tabell, &QAbstractItemModel::layoutChanged, ändrad),
+                    QObject::connect(&tabell, &QObject::destroyed, [this] { m_tabell = nullptr; })};
+    m_tabell = &tabell;
+    m_ändrad = true;
+}
+
+void Nummerminne::läsPlatser(const RecordTable &tabell, size_t från, size_t till) {
+    // As the filter itself: a large share on up to 8 threads, each a part of
+    // its own; only the table is read, and the caller waits for them all.
+    påTrådar(till - från, [&](size_t a, size_t b) {
+        for (size_t i = från + a; i < från + b; ++i) {
             Plats &p = m_platser[i];
             if (!tabell.iBruk(int(i))) {
                 p = Plats();
@@ -225,9 +226,28 @@ void Nummerminne::förbered(const RecordTable &tabell) {
             p.stämpel = stämpel;
             p.läst = true;
         }
-    };
-    // As the filter itself: a large table on up to 8 threads, each its own share.
-    påTrådar(n, del);
+    });
+}
+
+void Nummerminne::förbered(const RecordTable &tabell) {
+    följ(tabell);
+    if (!m_ändrad)
+        return;
+    m_ändrad = false;
+    const size_t n = size_t(tabell.antalPlatser());
+    m_platser.resize(n);
+    läsPlatser(tabell, 0, n);
+}
+
+size_t Nummerminne::förberedNågra(const RecordTable &tabell, size_t från, size_t antal) {
+    följ(tabell);
+    const size_t n = size_t(tabell.antalPlatser());
+    if (m_platser.size() < n)
+        m_platser.resize(n);
+    const size_t till = std::min(n, från + antal);
+    if (från < till)
+        läsPlatser(tabell, från, till);
+    return till;
 }
 
 bool Nummerminne::innehåller(const RecordTable &tabell, int plats, std::string_view siffror) const {

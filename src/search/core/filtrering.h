@@ -59,6 +59,12 @@ public:
     // read (a large table on several threads); forgets the free slots. Not
     // while a filter asks.
     void förbered(const RecordTable &tabell);
+    // The same for at most antal slots from the slot från, leaving the rest
+    // for later, so that a window can fill the memory of a register just read
+    // in short steps between its events; the slot to go on from (the
+    // table's number of slots when all are read). förbered then reads only
+    // what changed since.
+    size_t förberedNågra(const RecordTable &tabell, size_t från, size_t antal);
     // Whether one of the slot's telephone fields holds these digits; never
     // across two numbers or two fields. Only reads: many threads may ask.
     bool innehåller(const RecordTable &tabell, int plats, std::string_view siffror) const;
@@ -74,6 +80,8 @@ private:
         QVarLengthArray<char, 40> siffror;
     };
     std::string läs(const RecordTable &tabell, int plats) const;
+    void följ(const RecordTable &tabell);
+    void läsPlatser(const RecordTable &tabell, size_t från, size_t till);
 
     Nummerläsare m_läsare;
     std::vector<Plats> m_platser;
