@@ -71,19 +71,34 @@ void BM_FiltreraTom(benchmark::State &state) { filtrera(state, QString(), QStrin
 // read once by libphonenumber. The mobile numbers are written with +46 and
 // the work numbers with another country's code, so that each goes through
 // the library's parse (a number written "070-..." does not).
-void BM_LasNummer(benchmark::State &state) {
-    std::vector<Post> poster = Generator::poster(int(state.range(0)));
+void läsInUtländska(RecordTable &tabell, int antal) {
+    std::vector<Post> poster = Generator::poster(antal);
     for (Post &p : poster) {
         p.Mobil = QStringLiteral("+46 ") + p.Mobil.mid(1);
         if (!ärTomt(p.Telarbete))
             p.Telarbete = QStringLiteral("+47 ") + p.Telarbete.mid(1);
     }
-    RecordTable tabell;
     tabell.läsInLager(*Postlager::frånFil(Generator::filbytes(poster), Registerfil::MaxPoster));
+}
+
+void BM_LasNummer(benchmark::State &state) {
+    RecordTable tabell;
+    läsInUtländska(tabell, int(state.range(0)));
     for (auto _ : state) {
         Sokning::Nummerminne minne(&Telefon::inrikesSiffror);
         minne.förbered(tabell);
         benchmark::DoNotOptimize(minne.innehåller(tabell, 0, "0"));
+    }
+}
+
+// One step of the main window's filling after an open (4,096 slots) of the
+// same numbers: how long the window waits between two of its events.
+void BM_LasNummerSteg(benchmark::State &state) {
+    RecordTable tabell;
+    läsInUtländska(tabell, 32767);
+    for (auto _ : state) {
+        Sokning::Nummerminne minne(&Telefon::inrikesSiffror);
+        benchmark::DoNotOptimize(minne.förberedNågra(tabell, 0, size_t(state.range(0))));
     }
 }
 
@@ -117,3 +132,4 @@ BENCHMARK(BM_Filtrera)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMill
 BENCHMARK(BM_FiltreraNummer)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltreraTom)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LasNummer)->Arg(1000)->Arg(10000)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LasNummerSteg)->Arg(4096)->Unit(benchmark::kMillisecond);

@@ -462,8 +462,9 @@ void Interface::rensaFilter() {
 void Interface::förberedNummer() {
     if (!m_nummerminne)
         m_nummerminne = std::make_shared<Sokning::Nummerminne>(&Telefon::inrikesSiffror);
-    // 4,096 slots a step: a few ms of plain national numbers, about 30 ms at
-    // most when every number is of another kind; then the events come first.
+    // 4,096 slots a step: a few ms of plain national numbers, about 16 ms
+    // when every number is of another kind (BM_LasNummerSteg); then the
+    // events come first.
     m_nummerläst = m_nummerminne->förberedNågra(v.PostLista, m_nummerläst, 4096);
     if (m_nummerläst < size_t(v.PostLista.antalPlatser())) {
         m_nummerläsning->setInterval(0);
