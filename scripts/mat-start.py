@@ -158,13 +158,18 @@ def geometri(env, fönster):
     return värden["X"], värden["Y"], värden["WIDTH"], värden["HEIGHT"]
 
 
+def bild_av(skärm, ruta):
+    """The pixels of a rectangle (x, y, w, h), or a Mask's picture."""
+    return ruta.bild(skärm) if isinstance(ruta, Mask) else skärm.bild(ruta)
+
+
 def stilla(skärm, ruta, vila=0.6, tidsgräns=20.0):
-    """Waits until the rectangle's pixels stay the same for `vila` seconds."""
+    """Waits until the rectangle's (or Mask's) pixels stay the same for `vila` seconds."""
     slut = time.monotonic() + tidsgräns
-    förra, sedan = skärm.bild(ruta), time.monotonic()
+    förra, sedan = bild_av(skärm, ruta), time.monotonic()
     while time.monotonic() < slut:
         time.sleep(0.05)
-        nu = skärm.bild(ruta)
+        nu = bild_av(skärm, ruta)
         if nu != förra:
             förra, sedan = nu, time.monotonic()
         elif time.monotonic() - sedan >= vila:
@@ -173,10 +178,10 @@ def stilla(skärm, ruta, vila=0.6, tidsgräns=20.0):
 
 
 def vänta_bild(skärm, ruta, mål, tidsgräns=20.0):
-    """Polls the rectangle until its pixels are the target's; the time it happened."""
+    """Polls the rectangle (or Mask) until its pixels are the target's; the time it happened."""
     slut = time.monotonic() + tidsgräns
     while time.monotonic() < slut:
-        if skärm.bild(ruta) == mål:
+        if bild_av(skärm, ruta) == mål:
             return time.monotonic()
     raise RuntimeError("the expected picture did not appear")
 
@@ -209,15 +214,21 @@ class Mask:
         return data
 
 
-def klockans_kolumner(skärm, ruta, tid=2.2):
-    """The columns of the status bar where the clock shows: from a little
-    left of what changes each second (hours and minutes) to its end."""
-    x, y, w, h = ruta
+def bilder_under(skärm, ruta, tid, steg):
+    """The rectangle's pictures, one each `steg` seconds for `tid` seconds."""
     bilder = []
     slut = time.monotonic() + tid
     while time.monotonic() < slut:
         bilder.append(skärm.bild(ruta))
-        time.sleep(0.1)
+        time.sleep(steg)
+    return bilder
+
+
+def klockans_kolumner(skärm, ruta, tid=2.2):
+    """The columns of the status bar where the clock shows: from a little
+    left of what changes each second (hours and minutes) to its end."""
+    x, y, w, h = ruta
+    bilder = bilder_under(skärm, ruta, tid, 0.1)
     bpl = len(bilder[0]) // h
     bpp = bpl // w
     ändrade = {k for b in bilder[1:] for r in range(h) for k in range(w)
@@ -231,37 +242,12 @@ def blinkande_rader(skärm, ruta, tid=1.3, marginal=6):
     """The rows of the rectangle that change while nothing happens (a text
     cursor blinking), widened by a margin; empty when none does."""
     x, y, w, h = ruta
-    bilder = []
-    slut = time.monotonic() + tid
-    while time.monotonic() < slut:
-        bilder.append(skärm.bild(ruta))
-        time.sleep(0.05)
+    bilder = bilder_under(skärm, ruta, tid, 0.05)
     bpl = len(bilder[0]) // h
     ändrade = {r for r in range(h) for b in bilder[1:] if b[r * bpl:(r + 1) * bpl] != bilder[0][r * bpl:(r + 1) * bpl]}
     if not ändrade:
         return set()
     return set(range(max(0, min(ändrade) - marginal), min(h, max(ändrade) + marginal + 1)))
-
-
-def stilla_mask(skärm, mask, vila=0.6, tidsgräns=20.0):
-    slut = time.monotonic() + tidsgräns
-    förra, sedan = mask.bild(skärm), time.monotonic()
-    while time.monotonic() < slut:
-        time.sleep(0.05)
-        nu = mask.bild(skärm)
-        if nu != förra:
-            förra, sedan = nu, time.monotonic()
-        elif time.monotonic() - sedan >= vila:
-            return nu
-    raise RuntimeError("the screen did not settle")
-
-
-def vänta_mask(skärm, mask, mål, tidsgräns=20.0):
-    slut = time.monotonic() + tidsgräns
-    while time.monotonic() < slut:
-        if mask.bild(skärm) == mål:
-            return time.monotonic()
-    raise RuntimeError("the expected picture did not appear")
 
 
 def vmhwm_kib(pid):
@@ -412,7 +398,7 @@ class Vikanto:
                 self.bild("no text cursor blinks in the filter box")
             # The first letter after the open, untimed: its finished picture.
             self.skärm.tangent(ord(ord_[0]))
-            kall_mål = stilla_mask(self.skärm, mask)
+            kall_mål = stilla(self.skärm, mask)
 
             def tillbaka():
                 # Esc empties the box and gives the list the focus, keeping
@@ -425,28 +411,28 @@ class Vikanto:
             # timed round (the record the word found stays chosen).
             for tecken in ord_[1:]:
                 self.skärm.tangent(ord(tecken))
-            stilla_mask(self.skärm, mask)
+            stilla(self.skärm, mask)
             tillbaka()
-            hela = stilla_mask(self.skärm, mask)
+            hela = stilla(self.skärm, mask)
             # The finished picture after each letter, untimed.
             mål = []
             for tecken in ord_:
                 self.skärm.tangent(ord(tecken))
-                mål.append(stilla_mask(self.skärm, mask))
+                mål.append(stilla(self.skärm, mask))
             if len(set(mål + [hela])) != len(mål) + 1:
                 self.bild("a letter of the word did not change the list; take a word that narrows it at each letter")
             tider = [[] for _ in ord_]
             for _ in range(varv):
                 tillbaka()
                 try:
-                    vänta_mask(self.skärm, mask, hela, tidsgräns=5)
+                    vänta_bild(self.skärm, mask, hela, tidsgräns=5)
                 except RuntimeError:
                     self.bild("the emptied filter box did not bring the same list back")
                 for i, tecken in enumerate(ord_):
                     time.sleep(0.2)
                     t0 = time.monotonic()
                     self.skärm.tangent(ord(tecken))
-                    tider[i].append((vänta_mask(self.skärm, mask, mål[i]) - t0) * 1000)
+                    tider[i].append((vänta_bild(self.skärm, mask, mål[i]) - t0) * 1000)
         finally:
             stäng(proc)
         kall = []
@@ -458,7 +444,7 @@ class Vikanto:
                 t0 = time.monotonic()
                 self.skärm.tangent(ord(ord_[0]))
                 try:
-                    kall.append((vänta_mask(self.skärm, mask, kall_mål, tidsgräns=10) - t0) * 1000)
+                    kall.append((vänta_bild(self.skärm, mask, kall_mål, tidsgräns=10) - t0) * 1000)
                 except RuntimeError:
                     self.bild("the first letter after an open did not give the same list as before")
             finally:
