@@ -3,6 +3,7 @@
 // is read once and read again only when its record changed, and the filter
 // box of the main window doing the same.
 #include "falskplattform.h"
+#include "filterstod.h"
 #include "mainwindow/interface.h"
 #include "register/posttabell.h"
 #include "search/core/filtrering.h"
@@ -18,6 +19,7 @@
 using Sokning::Filtrering;
 using Sokning::Nummerminne;
 using Testhjalp::post;
+using Testhjalp::släpps;
 
 namespace {
 
@@ -43,15 +45,15 @@ void fyll(RecordTable &t) {
     t.läsIn(v);
 }
 
-std::vector<int> släpps(const RecordTable &t, const Filtrering &f) {
-    std::vector<int> ut;
-    for (int plats = 0; plats < t.antalPlatser(); ++plats)
-        if (t.iBruk(plats) && f.släpperIgenom(t, plats))
-            ut.push_back(plats);
-    return ut;
-}
-
 std::shared_ptr<Nummerminne> biblioteket() { return std::make_shared<Nummerminne>(&Telefon::inrikesSiffror); }
+
+// A memory reading through the library that counts each number it reads.
+std::shared_ptr<Nummerminne> räknande(std::atomic<int> &lästa) {
+    return std::make_shared<Nummerminne>([&lästa](QStringView n) {
+        ++lästa;
+        return Telefon::inrikesSiffror(n);
+    });
+}
 
 } // namespace
 
@@ -102,10 +104,7 @@ private slots:
         RecordTable t;
         fyll(t);
         std::atomic<int> lästa = 0;
-        const auto minne = std::make_shared<Nummerminne>([&lästa](QStringView n) {
-            ++lästa;
-            return Telefon::inrikesSiffror(n);
-        });
+        const auto minne = räknande(lästa);
         minne->förbered(t);
         QCOMPARE(lästa.load(), 9); // one field holds two numbers
         QVERIFY(Filtrering(QStringLiteral("0"), minne).medNummer());
@@ -152,10 +151,7 @@ private slots:
         RecordTable t;
         fyll(t);
         std::atomic<int> lästa = 0;
-        const auto minne = std::make_shared<Nummerminne>([&lästa](QStringView n) {
-            ++lästa;
-            return Telefon::inrikesSiffror(n);
-        });
+        const auto minne = räknande(lästa);
         size_t från = minne->förberedNågra(t, 0, 3);
         QCOMPARE(från, size_t(3));
         Post ny = t.post(1);

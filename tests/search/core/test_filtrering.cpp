@@ -1,6 +1,7 @@
 // The main list's filter: telephone digits, which records a filter text lets
 // through, in records kept as bytes and as texts, and when a longer text may
 // ask only the records shown.
+#include "filterstod.h"
 #include "register/posttabell.h"
 #include "search/core/filtrering.h"
 #include "testposter.h"
@@ -9,6 +10,7 @@
 
 using Sokning::Filtrering;
 using Testhjalp::post;
+using Testhjalp::släpps;
 
 namespace {
 
@@ -37,14 +39,6 @@ void fyll(RecordTable &t) {
     p4.Notering2 = QStringLiteral("rad ett\rrad två");
     v.push_back(p4);
     t.läsIn(v);
-}
-
-std::vector<int> släpps(const RecordTable &t, const Filtrering &f) {
-    std::vector<int> ut;
-    for (int plats = 0; plats < t.antalPlatser(); ++plats)
-        if (t.iBruk(plats) && f.släpperIgenom(t, plats))
-            ut.push_back(plats);
-    return ut;
 }
 
 } // namespace
