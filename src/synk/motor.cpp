@@ -756,12 +756,12 @@ private:
     // merged record is gone too, is a card like any other again.
     void ordnaSammanslagningar() {
         std::map<PostId, std::vector<QString>> väntande;
+        const Kvarvarande kvarvarande(m_in.tillstånd, [this](PostId id) { return platsFör(id) >= 0; });
         for (auto &[href, k] : m_kort) {
             if (k.sammanslagenMed == 0)
                 continue;
             // Merged into a record that was itself merged on: the card goes with the one left.
-            k.sammanslagenMed =
-                kvarvarande(m_in.tillstånd, k.sammanslagenMed, [this](PostId id) { return platsFör(id) >= 0; });
+            k.sammanslagenMed = kvarvarande(k.sammanslagenMed);
             if (k.sammanslagenMed == 0 || k.oläslig || k.kort.isEmpty() || platsFör(k.post) >= 0 ||
                 platsFör(k.sammanslagenMed) < 0)
                 k.sammanslagenMed = 0;

@@ -38,20 +38,23 @@ void slåIhop(Synktillstånd &t, PostId behållen, const std::vector<PostId> &sa
         }
 }
 
-PostId kvarvarande(const Synktillstånd &t, PostId med, const std::function<bool(PostId)> &finns) {
-    // A record merged into one merged on: a card's own mark leads on too (a
-    // state read from a file has no merges of its own). Each step is a merge
-    // made, so there are no more steps than merges; a loop ends there.
-    std::unordered_map<PostId, PostId> kort;
+// A record merged into one merged on: a card's own mark leads on too (a
+// state read from a file has no merges of its own).
+Kvarvarande::Kvarvarande(const Synktillstånd &t, std::function<bool(PostId)> finns)
+    : m_t(t), m_finns(std::move(finns)) {
     for (const Kortpost &k : t.kort)
         if (k.post != 0 && k.sammanslagenMed != 0)
-            kort.emplace(k.post, k.sammanslagenMed);
-    for (size_t steg = 0; med != 0 && !finns(med); ++steg) {
-        if (steg > t.sammanslagningar.size() + kort.size())
+            m_kort.emplace(k.post, k.sammanslagenMed);
+}
+
+PostId Kvarvarande::operator()(PostId med) const {
+    // Each step is a merge made, so there are no more steps than merges; a loop ends there.
+    for (size_t steg = 0; med != 0 && !m_finns(med); ++steg) {
+        if (steg > m_t.sammanslagningar.size() + m_kort.size())
             return 0;
-        if (const auto it = t.sammanslagningar.find(med); it != t.sammanslagningar.end())
+        if (const auto it = m_t.sammanslagningar.find(med); it != m_t.sammanslagningar.end())
             med = it->second;
-        else if (const auto k = kort.find(med); k != kort.end())
+        else if (const auto k = m_kort.find(med); k != m_kort.end())
             med = k->second;
         else
             return 0;
@@ -95,8 +98,9 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
     rot[QStringLiteral("ctag")] = t.ctag;
     // A record merged on into a third before the save: the mark leads to the
     // record that is in the file.
+    const Kvarvarande kvarvarande(t, [&](PostId id) { return positionFör(id) >= 0; });
     const auto sammanslagenPosition = [&](PostId med) {
-        const PostId kvar = kvarvarande(t, med, [&](PostId id) { return positionFör(id) >= 0; });
+        const PostId kvar = kvarvarande(med);
         return kvar != 0 ? positionFör(kvar) : -1;
     };
     QJsonArray kort;

@@ -67,8 +67,17 @@ void slåIhop(Synktillstånd &t, PostId behållen, const std::vector<PostId> &sa
 
 // The record a card marked for the record med goes with now: med while it
 // is in the register (finns), else the record it was merged into, and on;
-// 0 when none of them is left.
-PostId kvarvarande(const Synktillstånd &t, PostId med, const std::function<bool(PostId)> &finns);
+// 0 when none of them is left. Made once over a state, asked for each mark.
+class Kvarvarande {
+public:
+    Kvarvarande(const Synktillstånd &t, std::function<bool(PostId)> finns);
+    PostId operator()(PostId med) const;
+
+private:
+    const Synktillstånd &m_t;
+    std::function<bool(PostId)> m_finns;
+    std::unordered_map<PostId, PostId> m_kort; // a card's record -> the record its mark names
+};
 
 // The state of every register lives in one file of its own, in the user's data
 // folder, tied to the register by its path and the hash of the file it was
