@@ -293,6 +293,7 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     m_filterväntan->setSingleShot(true);
     m_filterväntan->setInterval(0);
     connect(m_filterväntan, &QTimer::timeout, this, [this] { tillämpaFilter(); });
+    m_nummerminne = std::make_shared<Sokning::Nummerminne>(&Telefon::inrikesSiffror);
     m_nummerläsning = new QTimer(this);
     m_nummerläsning->setSingleShot(true);
     m_nummerläsning->setInterval(300);
@@ -460,8 +461,6 @@ void Interface::rensaFilter() {
 }
 
 void Interface::förberedNummer() {
-    if (!m_nummerminne)
-        m_nummerminne = std::make_shared<Sokning::Nummerminne>(&Telefon::inrikesSiffror);
     // 4,096 slots a step: a few ms of plain national numbers, about 16 ms
     // when every number is of another kind (BM_LasNummerSteg); then the
     // events come first.
@@ -474,8 +473,6 @@ void Interface::förberedNummer() {
 
 void Interface::tillämpaFilter() {
     m_filterväntan->stop();
-    if (!m_nummerminne)
-        m_nummerminne = std::make_shared<Sokning::Nummerminne>(&Telefon::inrikesSiffror);
     auto ny = std::make_shared<const Sokning::Filtrering>(Filter->text(), m_nummerminne);
     if (ny->tom() && !Sortering->filtrerad())
         return;
