@@ -5,7 +5,8 @@
 // requests it is told to, closes the client's connection instead of passing
 // the answer on. The server has then done the work; the client never hears
 // of it. Requests are forwarded one at a time, each on a connection of its
-// own to the server.
+// own to the server. It may also answer a request itself (a spurious 412, a
+// 503) without passing it on.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QObject>
@@ -14,11 +15,15 @@
 #include <QUrl>
 #include <functional>
 #include <map>
+#include <optional>
 
 class Tappande : public QObject {
 public:
     // Given the method and the whole request, whether to lose its answer.
     std::function<bool(const QByteArray &metod, const QByteArray &begäran)> tappa;
+    // Asked before a request goes on: an answer given here goes back to the
+    // client instead, and the server never sees the request.
+    std::function<std::optional<QByteArray>(const QByteArray &metod, const QByteArray &begäran)> svara;
     QList<QByteArray> metoder; // every request forwarded, by method
     int tappade = 0;
 
@@ -57,6 +62,11 @@ private:
             in.remove(0, slut + 4 + längd);
             const QByteArray metod = begäran.left(begäran.indexOf(' '));
             metoder << metod;
+            if (svara)
+                if (const std::optional<QByteArray> eget = svara(metod, begäran)) {
+                    s->write(*eget);
+                    continue;
+                }
             const QByteArray svar = vidare(begäran);
             if (tappa && tappa(metod, begäran)) {
                 ++tappade;
