@@ -25,9 +25,10 @@ PACKAGES=(
   # packaging: the icon's PNG sizes drawn from its SVG, the per-user icon
   # theme's cache, and the checks run on the .deb and its desktop files
   librsvg2-bin gtk-update-icon-cache dpkg-dev fakeroot lintian appstream man-db
-  # CardDAV sync: the password in the desktop's secret store; in the tests a real
-  # CardDAV server, vdirsyncer and curl as other clients, and a keyring in a private D-Bus session
-  qtkeychain-qt6-dev radicale vdirsyncer gnome-keyring dbus curl
+  # CardDAV sync: the password in the desktop's secret store; in the tests two real
+  # CardDAV servers (Radicale, and Xandikos, which keeps no tombstones), vdirsyncer
+  # and curl as other clients, and a keyring in a private D-Bus session
+  qtkeychain-qt6-dev radicale xandikos vdirsyncer gnome-keyring dbus curl
   # vCard interop: other address books' own readers and writers read what we
   # export and write what we import
   abook python3-vobject

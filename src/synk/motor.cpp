@@ -60,12 +60,23 @@ QString konfliktText(const Synkresultat &r) {
            r.konflikter.join(QLatin1Char('\n'));
 }
 
+bool mångaBorttagna(int antal, int totalt) {
+    return antal > 0 && (antal >= totalt || (antal * 2 > totalt && antal >= 4) || antal > 50);
+}
+
+static QString vilka(int antalBorta, int totalt) {
+    return antalBorta >= totalt ? QStringLiteral("alla %1").arg(antal(antalBorta, u"kontakt", u"kontakter"))
+                                : QStringLiteral("%1 av %2 kontakter").arg(antalBorta).arg(totalt);
+}
+
 QString borttagningsfråga(int antalBorta, int totalt) {
-    const QString vilka = antalBorta >= totalt
-                              ? QStringLiteral("alla %1").arg(antal(antalBorta, u"kontakt", u"kontakter"))
-                              : QStringLiteral("%1 av %2 kontakter").arg(antalBorta).arg(totalt);
     return QStringLiteral("Servern har tagit bort %1 sedan förra synkroniseringen. Vill du ta bort dem här också?")
-        .arg(vilka);
+        .arg(vilka(antalBorta, totalt));
+}
+
+QString serverborttagningsfråga(int antalBorta, int totalt, const QString &bok) {
+    return QStringLiteral("Synkroniseringen tar bort %1 i %2 på servern. Vill du det?")
+        .arg(vilka(antalBorta, totalt), bok.isEmpty() ? QStringLiteral("adressboken") : bok);
 }
 
 namespace {
@@ -142,15 +153,23 @@ public:
                                   .arg(Inställningarna),
                               0, Nätfel::Inget};
             lista();
+            glömOgjorda();
             hämta();
+            kännIgenEgna();
             bedömLokalt();
             frågaOmMångaBorttagna();
+            frågaOmBorttagningPåServern();
             tillämpaServern();
             ordnaSammanslagningar();
-            m_r.tillstånd.synkToken = m_nyToken;
+            // Until the sync's own writes are known to be covered by a token,
+            // the next sync lists the whole book: a sync stopped half-way
+            // then misses nothing another client did meanwhile.
+            m_r.tillstånd.synkToken.clear();
             m_r.tillstånd.ctag = m_nyCtag;
             m_listningKlar = true;
+            meddelaSändning();
             skickaLokalt();
+            m_r.tillstånd.synkToken = tokenEfterSkrivning();
         } catch (const SynkFel &f) {
             m_r.fel = f;
         }
@@ -307,6 +326,49 @@ private:
                 m_ändradePåServern[href] = etag;
         }
         return true;
+    }
+
+    // The token the next sync starts from. A server may answer a token with
+    // the difference between two states of the book (Xandikos does), so a
+    // card this sync made and another client deletes before the next sync
+    // would never be named from the token of this sync's listing. One more
+    // sync-collection from that token must name exactly this sync's own
+    // writes (the same hrefs, with the ETags the server gave them); then its
+    // token covers them. Anything else there, or no answer: no token, and the
+    // next sync lists the whole book.
+    QString tokenEfterSkrivning() {
+        if (m_nyToken.isEmpty() || (m_skrivna.empty() && m_raderade.empty()))
+            return m_nyToken;
+        förlopp(QStringLiteral("Frågar servern vad som har ändrats..."), 0, 0);
+        const HttpSvar svar = m_klient.report(m_bok, 0, synkRapport(m_nyToken));
+        if (svar.fel != Nätfel::Inget || svar.status != 207)
+            return {};
+        const Multistatus m = läsMultistatus(svar.kropp);
+        if (!m.ok || m.synkToken.isEmpty())
+            return {};
+        for (const DavSvarsdel &d : m.delar) {
+            const QString href = hrefSökväg(svar.url, d.href);
+            if (ärBoken(href)) {
+                if (d.status == 507)
+                    return {}; // only part of the changes named
+                continue;
+            }
+            if (!påSammaServer(svar.url, d.href) || !underBoken(href))
+                continue;
+            if (d.status == 404 || d.status == 410) {
+                if (!m_raderade.count(href))
+                    return {};
+                continue;
+            }
+            const auto skrivet = m_skrivna.find(href);
+            const auto etag = d.egenskaper.find(namn(DavNs, u"getetag"));
+            if (skrivet == m_skrivna.end() || skrivet->second.isEmpty() || etag == d.egenskaper.end() ||
+                etag->text.trimmed().toUtf8() != skrivet->second) {
+                qCDebug(loggSynk) << "the book changed during the sync; the next sync lists all of it";
+                return {};
+            }
+        }
+        return m.synkToken;
     }
 
     // Without sync tokens: every card's ETag by PROPFIND, compared with the last sync's.
@@ -500,6 +562,84 @@ private:
         m_borta.erase(href);
     }
 
+    // --- What a sync that stopped had written --------------------------------------------------
+
+    // Cards a stopped sync was about to make and never made: the server does
+    // not name them. Their records have no card, and get one at this sync.
+    // One it did make is known by its fields (kännIgenEgna), also when its
+    // record has been deleted here since: it is then deleted there.
+    void glömOgjorda() {
+        for (auto it = m_kort.begin(); it != m_kort.end();) {
+            const Kortpost &k = it->second;
+            const bool planerat = k.etag.isEmpty() && k.hash.isEmpty() && !k.väntar.isEmpty() && !k.oläslig;
+            if (planerat && !m_ändradePåServern.count(it->first)) {
+                m_borta.erase(it->first);
+                m_ändradePåServern.erase(it->first);
+                it = m_kort.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // A fetched card with exactly the fields a stopped sync was sending is
+    // that sync's own write: taken as sent, it is no change of the server's.
+    // What the user did here since then is compared with it as usual.
+    void kännIgenEgna() {
+        for (auto &[href, k] : m_kort) {
+            if (k.väntar.isEmpty())
+                continue;
+            const auto h = m_hämtat.find(href);
+            if (h != m_hämtat.end() && h->second.post && hashUt(*h->second.post) == k.väntar) {
+                qCDebug(loggSynk) << "the server holds the write of a sync that stopped:" << href;
+                k.etag = h->second.etag;
+                k.kort = h->second.kort;
+                k.uid = h->second.uid;
+                k.hash = k.väntar;
+                m_hämtat.erase(h);
+            }
+            k.väntar.clear();
+        }
+    }
+
+    // Before the first write: the cards about to be written, for the caller
+    // to keep beside the saved register. Only records of the register as it
+    // was saved count: a record this sync made is not in that file.
+    void meddelaSändning() {
+        std::set<PostId> sparade;
+        for (size_t i = 0; i < m_in.ider.size() && i < m_in.platser.size(); ++i)
+            if (m_in.platser[i].Aktiv != 0)
+                sparade.insert(m_in.ider[i]);
+        std::vector<Kortpost> kort;
+        for (auto &[href, k] : m_kort) {
+            if (k.oläslig || k.post == 0 || !sparade.count(k.post) || platsFör(k.post) < 0)
+                continue;
+            if (m_lokalt[href] != Lokalt::Ändrad && !m_skickaIgen.count(href) && !m_återskapa.count(href))
+                continue;
+            k.väntar = hashUt(postFör(k.post));
+            kort.push_back(k);
+        }
+        for (const PostId id : m_attSkapa) {
+            if (!sparade.count(id) || platsFör(id) < 0)
+                continue;
+            Kortpost k;
+            k.post = id;
+            k.uid = Vcard::nyttUid();
+            k.href = nyHref(k.uid);
+            k.väntar = hashUt(postFör(id));
+            m_planerat[id] = k.uid;
+            m_kort[k.href] = k; // kept so, should the sync stop before the card is made
+            kort.push_back(k);
+        }
+        if (!kort.empty() && m_in.föreSändning)
+            m_in.föreSändning(kort);
+    }
+
+    QString nyHref(const QString &uid) const {
+        return m_bokSökväg + (m_bokSökväg.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + uid +
+               QStringLiteral(".vcf");
+    }
+
     // --- The register's side ----------------------------------------------------------------
 
     // The record as it goes to the server: without its identity number unless
@@ -560,7 +700,7 @@ private:
         }
         const int antal = int(frias.size());
         const int iBruk = int(m_platsFörId.size());
-        if (antal == 0 || !(antal >= iBruk || (antal * 2 > iBruk && antal > 20)))
+        if (!mångaBorttagna(antal, iBruk))
             return;
         const bool ja = m_in.bekräftaBorttagning && m_in.bekräftaBorttagning(antal, iBruk);
         qCDebug(loggSynk) << antal << "av" << iBruk << "kontakter borta från servern;"
@@ -571,6 +711,38 @@ private:
             m_borta.erase(href);
             m_skickaIgen.insert(href);
         }
+    }
+
+    // Deletions here that would take many of the cards on the server (a
+    // register emptied by mistake, or by an undo) are the user's to confirm.
+    // No deletes nothing there, and those cards come back into the register
+    // at this sync, fetched as the server holds them now.
+    void frågaOmBorttagningPåServern() {
+        std::vector<QString> borttagna;
+        int påServern = 0;
+        for (const auto &[href, k] : m_kort) {
+            if (k.oläslig || m_borta.count(href))
+                continue;
+            ++påServern;
+            // A card changed there comes back anyway; a merged one goes only once what it held is kept.
+            if (m_lokalt[href] == Lokalt::Borttagen && k.sammanslagenMed == 0 && !m_hämtat.count(href))
+                borttagna.push_back(href);
+        }
+        const int antal = int(borttagna.size());
+        if (!mångaBorttagna(antal, påServern))
+            return;
+        const bool ja = m_in.bekräftaBorttagningPåServern && m_in.bekräftaBorttagningPåServern(antal, påServern);
+        qCDebug(loggSynk) << antal << "of" << påServern << "cards deleted here;"
+                          << (ja ? "deleted on the server" : "kept there and fetched again");
+        if (ja)
+            return;
+        for (const QString &href : borttagna)
+            m_ändradePåServern[href] = m_kort[href].etag;
+        m_hämtaTotalt += antal;
+        const size_t per = size_t(std::max(1, m_in.kortPerHämtning));
+        for (size_t i = 0; i < borttagna.size(); i += per)
+            hämtaDel(std::vector<QString>(borttagna.begin() + qsizetype(i),
+                                          borttagna.begin() + qsizetype(std::min(borttagna.size(), i + per))));
     }
 
     // The lowest free slot, or a new one at the end; the sync stops, before
@@ -632,6 +804,7 @@ private:
     }
 
     void uppdatera(Kortpost &k, const Hämtat &h) const {
+        k.väntar.clear();
         k.etag = h.etag;
         k.kort = h.kort;
         k.uid = h.uid;
@@ -877,20 +1050,23 @@ private:
 
     // A card the server took: its new ETag and text, the record's hash, counted as sent.
     void skickat(Kortpost &k, const HttpSvar &svar, const QByteArray &kort, const Post &p) {
+        k.väntar.clear();
         k.etag = svar.etag;
         k.kort = crlf(kort);
         k.hash = hashUt(p);
         ++m_r.skickade;
+        m_skrivna[k.href] = k.etag;
     }
 
     void skapa(PostId id, const QByteArray &grund = {}) {
         const Post &p = postFör(id);
         const QString vad = QStringLiteral("skicka kontakten %1 till servern").arg(postnamn(p));
         for (int försök = 0; försök < 3; ++försök) {
-            const QString uid = Vcard::nyttUid();
-            const QString href = m_bokSökväg +
-                                 (m_bokSökväg.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + uid +
-                                 QStringLiteral(".vcf");
+            // The first name tried is the one announced before the writes.
+            const auto planerad = m_planerat.find(id);
+            const QString planeradHref = planerad != m_planerat.end() ? nyHref(planerad->second) : QString();
+            const QString uid = försök == 0 && planerad != m_planerat.end() ? planerad->second : Vcard::nyttUid();
+            const QString href = nyHref(uid);
             const QByteArray kort =
                 fogaIn(id, grund.isEmpty() ? Kort::nytt(utåt(p), uid) : Kort::uppdatera(grund, utåt(p)));
             // A new card has the UID it was made with; a server's card keeps its own.
@@ -918,8 +1094,12 @@ private:
             k.uid = kortetsUid;
             k.hash = hashUt(p);
             k.kort = lagrat;
+            if (!planeradHref.isEmpty() && planeradHref != href)
+                m_kort.erase(planeradHref);
+            m_planerat.erase(id);
             m_kort[href] = std::move(k);
             ++m_r.skickade;
+            m_skrivna[href] = svar.etag;
             infogat(id);
             qCDebug(loggSynk) << "skickat nytt kort" << href;
             return;
@@ -956,7 +1136,7 @@ private:
             const QByteArray kort = fogaIn(k.post, Kort::uppdatera(k.kort, utåt(p)));
             const HttpSvar svar = put(href, kort, "If-Match", k.etag);
             if (svar.fel == Nätfel::Inget && svar.status == 412) {
-                krockVidÄndring(href, vad);
+                krockVidÄndring(href, vad, kort);
                 continue;
             }
             if (svar.fel == Nätfel::Inget && (svar.status == 404 || svar.status == 410)) {
@@ -988,23 +1168,35 @@ private:
             if (k.sammanslagenMed != 0)
                 continue; // merged into a record whose card did not go up: kept until it does
             const QString vad = QStringLiteral("ta bort en kontakt på servern");
-            const HttpSvar svar = m_klient.begär("DELETE", url(href), {}, {{"If-Match", k.etag}});
+            HttpSvar svar = m_klient.begär("DELETE", url(href), {}, {{"If-Match", k.etag}});
             if (svar.fel == Nätfel::Inget && svar.status == 412) {
-                // Changed there meanwhile: the change wins and comes back into the register.
-                qCDebug(loggSynk) << "ändrat på servern under tiden, tas inte bort:" << href;
-                if (const auto h = hämtaEtt(href, vad)) {
-                    k.post = läggTill(*h->post);
-                    uppdatera(k, *h);
-                    ++m_r.hämtade;
+                const auto h = hämtaEtt(href, vad);
+                if (h && oförändrat(k, *h)) {
+                    // The card is as the last sync left it: the 412 was not
+                    // another client's change. Asked once more with the ETag
+                    // the server gives now.
+                    qCDebug(loggSynk) << "412 on an unchanged card, deleted again:" << href;
+                    svar = m_klient.begär("DELETE", url(href), {}, {{"If-Match", h->etag}});
+                    if (svar.fel == Nätfel::Inget && svar.status == 412)
+                        throw vägrat(postnamnFör(*h), QStringLiteral("ta bort"));
                 } else {
-                    m_kort.erase(href);
+                    // Changed there meanwhile: the change wins and comes back into the register.
+                    qCDebug(loggSynk) << "changed on the server meanwhile, not deleted:" << href;
+                    if (h) {
+                        k.post = läggTill(*h->post);
+                        uppdatera(k, *h);
+                        ++m_r.hämtade;
+                    } else {
+                        m_kort.erase(href);
+                    }
+                    continue;
                 }
-                continue;
             }
             if (!(svar.fel == Nätfel::Inget && (svar.status == 404 || svar.status == 410)) && !svar.lyckades())
                 fel(svar, vad);
             qCDebug(loggSynk) << "borttaget här, borttaget på servern:" << href;
             m_kort.erase(href);
+            m_raderade.insert(href);
             ++m_r.borttagna;
         }
         for (const PostId id : m_attSkapa) {
@@ -1043,9 +1235,30 @@ private:
         infogat(k.post);
     }
 
-    // A 412 on an update: someone changed the card meanwhile. Never overwritten:
-    // fetched and treated as changed on both sides.
-    void krockVidÄndring(const QString &href, const QString &vad) {
+    // Whether the card fetched after a 412 is the one the last sync left: the
+    // same ETag, or the same text under another ETag (a proxy that rewrites them).
+    static bool oförändrat(const Kortpost &k, const Hämtat &h) {
+        return (!k.etag.isEmpty() && h.etag == k.etag) || (!k.kort.isEmpty() && crlf(h.kort) == crlf(k.kort));
+    }
+
+    static QString postnamnFör(const Hämtat &h) { return h.post ? postnamn(*h.post) : Kort::namn(h.kort); }
+
+    // The server refused a change twice, with nothing changed there: the sync stops and says so.
+    static SynkFel vägrat(const QString &namn, const QString &vad) {
+        return SynkFel{QStringLiteral("Servern vägrade att %1 kontakten %2, fast ingen annan hade ändrat den "
+                                      "(svaret var 412, förutsättningen uppfylls inte). Synkroniseringen avbröts; "
+                                      "det som redan var gjort står kvar. Försök igen senare, och tala med den "
+                                      "som sköter servern om felet står kvar.")
+                           .arg(vad, namn),
+                       412, Nätfel::Inget};
+    }
+
+    // A 412 on an update: someone changed the card meanwhile, or nobody did.
+    // Never overwritten: fetched, and when it is our own card (the reply to a
+    // PUT that went through was lost) kept as sent; when it is as the last
+    // sync left it, sent once more with the ETag the server gives now; else
+    // treated as changed on both sides.
+    void krockVidÄndring(const QString &href, const QString &vad, const QByteArray &sänt) {
         Kortpost &k = m_kort[href];
         const PostId id = k.post;
         const Post lokal = postFör(id);
@@ -1056,8 +1269,30 @@ private:
             skapa(id, grund);
             return;
         }
-        if (sammaUt(lokal, *h->post)) {
+        if (crlf(h->kort) == crlf(sänt)) {
+            // Our own card: the PUT went through and its reply was lost.
+            qCDebug(loggSynk) << "the server holds the change already:" << href;
             uppdatera(k, *h);
+            ++m_r.skickade;
+            m_skrivna[href] = h->etag;
+            infogat(id);
+            return;
+        }
+        if (sammaUt(lokal, *h->post)) {
+            // Changed there meanwhile into what the record holds: nothing to send.
+            // Merged cards wait until their text has gone up with this one.
+            uppdatera(k, *h);
+            return;
+        }
+        if (oförändrat(k, *h)) {
+            qCDebug(loggSynk) << "412 on an unchanged card, sent again:" << href;
+            const HttpSvar svar = put(href, sänt, "If-Match", h->etag);
+            if (svar.fel == Nätfel::Inget && svar.status == 412)
+                throw vägrat(postnamn(lokal), QStringLiteral("ta emot ändringen av"));
+            if (!svar.lyckades())
+                fel(svar, vad);
+            skickat(k, svar, sänt, lokal);
+            infogat(id);
             return;
         }
         qCDebug(loggSynk) << "krock vid ändring, båda behålls:" << href;
@@ -1099,6 +1334,11 @@ private:
     std::set<QString> m_återskapa;
     std::set<QString> m_skickaIgen; // gone from the listing, kept at the user's word
     std::set<QString> m_oläsligaNu; // cards found unreadable in this sync
+    // What this sync wrote on the server: each card put with the ETag it got,
+    // and each card deleted. The next token must cover these and nothing else.
+    std::map<QString, QByteArray> m_skrivna;
+    std::map<PostId, QString> m_planerat; // the UID announced for each record's new card
+    std::set<QString> m_raderade;
     int m_hämtaTotalt = 0;
     int m_hämtadeHittills = 0;
     std::vector<PostId> m_attSkapa;

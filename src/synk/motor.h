@@ -41,10 +41,23 @@ struct Synkindata {
     qint64 maxSvar = qint64(64) << 20; // the largest answer taken; a multiget over it is split
     const std::atomic<bool> *avbrott = nullptr;
     // Asked, on the sync's own thread, before the server's deletions take
-    // every record or most of many (antal of the totalt records in use); true
-    // deletes them here. Without it the records are kept.
+    // many of the records here (antal of the totalt records in use, see
+    // mångaBorttagna); true deletes them here. Without it the records are kept.
     std::function<bool(int antal, int totalt)> bekräftaBorttagning;
+    // Asked the same way before the register's deletions take many of the
+    // cards on the server (antal of the totalt cards there); true deletes
+    // them there. Without it, or on false, nothing is deleted there and those
+    // cards come back into the register.
+    std::function<bool(int antal, int totalt)> bekräftaBorttagningPåServern;
     std::function<void(const Förlopp &)> förlopp;
+    // Called once, on the sync's own thread, before its first write, with
+    // the cards it is about to write: each with väntar set to the fields'
+    // hash it sends, a new card with the href and UID it will have. The
+    // caller makes them durable beside the saved register (see
+    // Synk::läggTillVäntande), so that a program stopped during the writes
+    // knows its own cards at the next sync instead of taking them for
+    // another client's and keeping the contact twice.
+    std::function<void(const std::vector<Kortpost> &)> föreSändning;
 };
 
 struct Synkresultat {
@@ -81,8 +94,17 @@ QString grupperText(const Synkresultat &r);
 // which; empty when there are none.
 QString konfliktText(const Synkresultat &r);
 
-// The question before the server's deletions take most of the register.
+// Whether deleting antal of totalt contacts in one sync is asked about first:
+// every one of them, more than half when that is at least 4, or more than 50.
+bool mångaBorttagna(int antal, int totalt);
+
+// The question before the server's deletions take many of the register's records.
 QString borttagningsfråga(int antal, int totalt);
+
+// The question before the register's deletions take many of the cards in the
+// address book named bok: "Synkroniseringen tar bort alla 30 kontakter i
+// Kontakter på servern. Vill du det?"
+QString serverborttagningsfråga(int antal, int totalt, const QString &bok);
 
 // "Andersson Anna": how a record is named in messages.
 QString postnamn(const Post &p);

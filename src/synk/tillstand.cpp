@@ -62,6 +62,25 @@ PostId Kvarvarande::operator()(PostId med) const {
     return med;
 }
 
+void läggTillVäntande(Synktillstånd &t, const std::vector<Kortpost> &kort) {
+    if (!t.parad) {
+        // A first sync (or one whose state did not match the register): the
+        // cards it makes are the only ones known to belong to these records.
+        // The next sync lists the whole book and pairs the rest by their fields.
+        t.kort.clear();
+        t.synkToken.clear();
+        t.parad = true;
+    }
+    for (const Kortpost &ny : kort) {
+        const auto it =
+            std::find_if(t.kort.begin(), t.kort.end(), [&](const Kortpost &k) { return k.href == ny.href; });
+        if (it != t.kort.end())
+            it->väntar = ny.väntar;
+        else
+            t.kort.push_back(ny);
+    }
+}
+
 } // namespace Synk
 
 namespace Synk::Synkfil {
@@ -117,6 +136,8 @@ QByteArray tillJson(const Synktillstånd &t, const QString &registerSökväg, co
         o[QStringLiteral("kort")] = QString::fromUtf8(k.kort);
         if (k.oläslig)
             o[QStringLiteral("olaslig")] = true;
+        if (!k.väntar.isEmpty())
+            o[QStringLiteral("vantar")] = QString::fromLatin1(k.väntar);
         if (t.parad && k.sammanslagenMed != 0 && positionFör)
             if (const int med = sammanslagenPosition(k.sammanslagenMed); med >= 0)
                 o[QStringLiteral("sammanslagen")] = med;
@@ -167,6 +188,7 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
         k.hash = o.value(QStringLiteral("hash")).toString().toLatin1();
         k.kort = o.value(QStringLiteral("kort")).toString().toUtf8();
         k.oläslig = o.value(QStringLiteral("olaslig")).toBool();
+        k.väntar = o.value(QStringLiteral("vantar")).toString().toLatin1();
         if (k.href.isEmpty())
             continue;
         // A record claimed by two cards: the pairs cannot be trusted.

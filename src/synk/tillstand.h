@@ -42,6 +42,11 @@ struct Kortpost {
     // none). Before the card is deleted on the server, what that record's
     // fields do not hold of it goes onto that record's card.
     PostId sammanslagenMed = 0;
+    // The fields' hash of the record's version a sync was sending when it
+    // stopped (the program killed, a reply lost): a server card with these
+    // fields is that sync's own write, not another client's change. A card
+    // with no ETag and no hash yet is one that sync was about to make there.
+    QByteArray väntar = {};
 };
 
 struct Synktillstånd {
@@ -59,6 +64,11 @@ struct Synktillstånd {
     // left. Never written: the file names the record that is left.
     std::unordered_map<PostId, PostId> sammanslagningar;
 };
+
+// The cards a sync is about to write (see Synkindata::föreSändning) put into
+// the state the register was saved with: their väntar set, new ones added.
+// A state that was not paired with the register keeps only those.
+void läggTillVäntande(Synktillstånd &t, const std::vector<Kortpost> &kort);
 
 // Records were merged into the record behållen (ihop), or the merge was
 // undone (not ihop): the cards of the merged records are marked for it, or

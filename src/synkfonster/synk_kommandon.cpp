@@ -2,6 +2,7 @@
 
 #include "angra/angring.h"
 #include "angra/angringstexter.h"
+#include "grund/logg.h"
 #include "platform/plattform.h"
 #include "register/texter.h"
 #include "register/variabler.h"
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace Synkning {
 
@@ -34,26 +36,33 @@ Läge &läge() {
 
 namespace {
 
-// Undoing a sync is a change of the user's, which the next sync sends: a
-// record it deleted because the server had deleted it comes back with its id,
-// and gets back the card it had (its photo and the properties the register
-// has no field for), counted as changed here. A change wins over a deletion,
-// so the next sync makes the card again.
+// Undoing a sync is of this register, not of the other devices. What the
+// sync brought in from the server (a new record, a changed one) counts as not
+// yet fetched: those cards go back to what the state held before the sync (a
+// new one is forgotten) and the next sync lists the whole book, so it fetches
+// them again instead of deleting them there. A record the sync deleted
+// because the server had deleted it comes back with its id and gets back the
+// card it had (its photo and the properties the register has no field for),
+// counted as changed here; a change wins over a deletion, so the next sync
+// makes the card again. Doing the step again puts back the state the sync left.
 struct Kortåterställning {
-    std::vector<Synk::Kortpost> förra; // the cards of the records the sync changed or deleted, as before it
-    std::vector<QString> insatta;      // the hrefs put back by the last undo
+    std::vector<Synk::Kortpost> förra;        // the cards of the records the sync changed or deleted, as before it
+    QSet<PostId> berörda;                     // the records the sync made, changed or deleted
+    QSet<PostId> borttagna;                   // those it deleted
+    std::optional<Synk::Synktillstånd> efter; // the state as the undo found it, for the redo
 
     void operator()(RecordTable &tabell, bool ångrad) {
         auto &t = läge().tillstånd;
         if (!t)
             return;
         if (!ångrad) {
-            std::erase_if(t->kort, [this](const Synk::Kortpost &k) {
-                return std::find(insatta.begin(), insatta.end(), k.href) != insatta.end();
-            });
-            insatta.clear();
+            if (efter)
+                *t = std::move(*efter);
+            efter.reset();
             return;
         }
+        efter = *t;
+        std::erase_if(t->kort, [this](const Synk::Kortpost &k) { return k.post != 0 && berörda.contains(k.post); });
         QSet<PostId> parade;
         QSet<QString> kända;
         for (const Synk::Kortpost &k : t->kort) {
@@ -63,10 +72,11 @@ struct Kortåterställning {
         for (Synk::Kortpost k : förra) {
             if (parade.contains(k.post) || kända.contains(k.href) || tabell.platsFörId(k.post) < 0)
                 continue;
-            k.hash.clear();
-            insatta.push_back(k.href);
+            if (borttagna.contains(k.post))
+                k.hash.clear();
             t->kort.push_back(std::move(k));
         }
+        t->synkToken.clear();
     }
 };
 
@@ -112,6 +122,15 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
     for (Synk::Kortpost &k : t.kort)
         if (tabell.platsFörId(k.post) < 0)
             k.post = 0;
+    for (const PostId id : före.ider)
+        if (id != 0) {
+            återställning->berörda.insert(id);
+            if (tabell.platsFörId(id) < 0)
+                återställning->borttagna.insert(id);
+        }
+    for (const int plats : resultat.ändradePlatser)
+        if (const PostId id = tabell.id(plats); id != 0)
+            återställning->berörda.insert(id);
     Angring::ändra(tabell, Angringstexter::Synkronisering, std::move(före),
                    [&tabell, återställning](bool ångrad) { (*återställning)(tabell, ångrad); });
     return t;
@@ -220,8 +239,9 @@ void SynkRegisterÖppnat(const Variabler &v, const QByteArray &data) {
     if (v.AktuellFil.isEmpty() || !QFileInfo::exists(Synk::Synkfil::sökvägFör(v.AktuellFil)))
         return;
     const RecordTable &tabell = v.PostLista;
-    l.tillstånd = Synk::Synkfil::läs(v.AktuellFil, Synk::Synkfil::filhash(data),
-                                     [&tabell](int position) { return tabell.idFörPosition(position); });
+    l.filhash = Synk::Synkfil::filhash(data);
+    l.tillstånd =
+        Synk::Synkfil::läs(v.AktuellFil, l.filhash, [&tabell](int position) { return tabell.idFörPosition(position); });
 }
 
 void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data, QWidget *ägare) {
@@ -231,9 +251,9 @@ void SynkRegisterSparat(Plattform &p, const Variabler &v, const QByteArray &data
     // Save As carries the binding to the new file: the state is written beside the file just saved.
     QString fel;
     const RecordTable &tabell = v.PostLista;
+    l.filhash = Synk::Synkfil::filhash(data);
     if (!Synk::Synkfil::skriv(
-            v.AktuellFil, Synk::Synkfil::filhash(data), *l.tillstånd,
-            [&tabell](PostId id) { return tabell.positionFörId(id); }, &fel))
+            v.AktuellFil, l.filhash, *l.tillstånd, [&tabell](PostId id) { return tabell.positionFörId(id); }, &fel))
         p.meddelande(ägare,
                      QStringLiteral("Registret sparades, men synkroniseringens uppgifter kunde inte sparas (%1). "
                                     "Nästa synkronisering jämför därför alla kontakter och tar inte bort något.")
@@ -315,6 +335,44 @@ void Synkronisera(Plattform &p, Variabler &v, const Synkvärd &värd, QWidget *�
                 },
                 Qt::BlockingQueuedConnection);
             return ja;
+        };
+
+        in.bekräftaBorttagningPåServern = [fönster, &p, ägare, namn = bindning.namn](int antal, int totalt) {
+            bool ja = false;
+            QMetaObject::invokeMethod(
+                fönster.data(),
+                [&] {
+                    if (fönster)
+                        fönster->hide();
+                    ja =
+                        p.meddelande(ägare, Synk::serverborttagningsfråga(antal, totalt, namn), Texter::Programtitel,
+                                     Plattform::Ikon::Fråga, Plattform::Knappar::JaNejFörvalNej) == Plattform::Svar::Ja;
+                    if (fönster)
+                        fönster->show();
+                },
+                Qt::BlockingQueuedConnection);
+            return ja;
+        };
+
+        // Before its first write the sync names what it is about to write; that
+        // goes into the state file beside the file just saved, so that after a
+        // crash the next sync knows its own cards.
+        const QString fil = v.AktuellFil;
+        const RecordTable &tabell = v.PostLista;
+        in.föreSändning = [fönster, &l, fil, &tabell](const std::vector<Synk::Kortpost> &kort) {
+            QMetaObject::invokeMethod(
+                fönster.data(),
+                [&] {
+                    if (!l.tillstånd)
+                        return;
+                    Synk::Synktillstånd t = *l.tillstånd;
+                    Synk::läggTillVäntande(t, kort);
+                    QString fel;
+                    if (!Synk::Synkfil::skriv(
+                            fil, l.filhash, t, [&tabell](PostId id) { return tabell.positionFörId(id); }, &fel))
+                        qCWarning(loggSynk) << "the cards about to be sent could not be noted:" << fel;
+                },
+                Qt::BlockingQueuedConnection);
         };
 
         värd.visaStatus(QStringLiteral("Synkroniserar..."));

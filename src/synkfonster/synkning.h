@@ -14,6 +14,7 @@ namespace Synkning {
 
 struct Läge {
     std::optional<Synk::Synktillstånd> tillstånd; // none: the register is not bound
+    QByteArray filhash; // the hash of the register's file as last read or saved, which the state is tied to
 };
 
 Läge &läge();

@@ -26,6 +26,7 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUndoStack>
 #include <map>
@@ -57,19 +58,19 @@ struct Namngiven {
     const char *namn;
 };
 const Namngiven Typnamn[] = {
-    {Typ::HärNy, "här+"},       {Typ::HärÄndra, "här~"},   {Typ::HärTaBort, "här-"},  {Typ::HärSlåIhop, "ihop"},
-    {Typ::Ångra, "ångra"},      {Typ::GörOm, "göröm"},     {Typ::Spara, "spara"},     {Typ::SparaÖppna, "öppna"},
-    {Typ::Döda, "döda"},        {Typ::Synka, "synka"},     {Typ::DärNy, "där+"},      {Typ::DärÄndra, "där~"},
-    {Typ::DärTaBort, "där-"},   {Typ::DärTöm, "töm"},
+    {Typ::HärNy, "här+"},     {Typ::HärÄndra, "här~"}, {Typ::HärTaBort, "här-"}, {Typ::HärSlåIhop, "ihop"},
+    {Typ::Ångra, "ångra"},    {Typ::GörOm, "göröm"},   {Typ::Spara, "spara"},    {Typ::SparaÖppna, "öppna"},
+    {Typ::Döda, "döda"},      {Typ::Synka, "synka"},   {Typ::DärNy, "där+"},     {Typ::DärÄndra, "där~"},
+    {Typ::DärTaBort, "där-"}, {Typ::DärTöm, "töm"},
 };
 
 // The fault of one sync, at its n-th request of the kind.
 enum class Fel {
     Inget,
-    Tappat,    // a write's answer lost after the server acted
-    Falsk412,  // an If-Match request answered 412 without reaching the server
-    Otillgänglig, // a request answered 503
-    ServernDör,   // the server stopped at a request, started again after the sync
+    Tappat,        // a write's answer lost after the server acted
+    Falsk412,      // an If-Match request answered 412 without reaching the server
+    Otillgänglig,  // a request answered 503
+    ServernDör,    // the server stopped at a request, started again after the sync
     ProgrammetDör, // the program killed during the sync: its result never applied or saved
 };
 const char *const Felnamn[] = {"", "tappat", "412", "503", "serverdör", "programdör"};
@@ -133,9 +134,9 @@ std::vector<Steg> slumpa(quint32 frö, int antal) {
         Typ typ;
         int vikt;
     };
-    const Vikt vikter[] = {{Typ::HärNy, 8},   {Typ::HärÄndra, 8},   {Typ::HärTaBort, 6}, {Typ::HärSlåIhop, 2},
-                           {Typ::Ångra, 6},   {Typ::GörOm, 3},      {Typ::Spara, 3},     {Typ::SparaÖppna, 3},
-                           {Typ::Döda, 2},    {Typ::Synka, 18},     {Typ::DärNy, 8},     {Typ::DärÄndra, 7},
+    const Vikt vikter[] = {{Typ::HärNy, 8},     {Typ::HärÄndra, 8}, {Typ::HärTaBort, 6}, {Typ::HärSlåIhop, 2},
+                           {Typ::Ångra, 6},     {Typ::GörOm, 3},    {Typ::Spara, 3},     {Typ::SparaÖppna, 3},
+                           {Typ::Döda, 2},      {Typ::Synka, 18},   {Typ::DärNy, 8},     {Typ::DärÄndra, 7},
                            {Typ::DärTaBort, 6}, {Typ::DärTöm, 1}};
     int summa = 0;
     for (const Vikt &v : vikter)
@@ -287,8 +288,11 @@ private:
 
     // What an undo or redo changed: a contact that came back is the user's
     // again; one that a sync had brought in and the undo took away, or whose
-    // server change it undid, is the server's still (undo is of this register).
-    void efterHistorik(const std::map<QString, std::vector<int>> &före, bool synk) {
+    // server change it undid, is the server's still (undo is of this register:
+    // that change waits on the server to be fetched again, so the user's own
+    // change of it would now be a change on both sides). Doing a sync again
+    // leaves the marks as they are.
+    void efterHistorik(const std::map<QString, std::vector<int>> &före, bool synk, bool ångra) {
         const auto efter = platser();
         std::set<QString> alla;
         for (const auto &[n, p] : före)
@@ -302,8 +306,10 @@ private:
                 ändrad = !Vcard::sammaFält(m_förraPoster[n], m_tabell.post(efter.at(n).front()));
             if (!ändrad)
                 continue;
-            if (!synk || (är && !var))
+            if (!synk)
                 m_sida[n] = Sida::Här;
+            else if (ångra)
+                m_sida[n] = är && !var ? Sida::Här : Sida::Där;
         }
     }
     std::map<QString, Post> posterNu() const {
@@ -360,8 +366,9 @@ private:
 
     int put(const QString &href, const QByteArray &text) {
         auto k = klient();
-        return k.begär("PUT", m_server.bok(m_boknamn).resolved(QUrl(href)), text,
-                       {{"Content-Type", "text/vcard; charset=utf-8"}})
+        return k
+            .begär("PUT", m_server.bok(m_boknamn).resolved(QUrl(href)), text,
+                   {{"Content-Type", "text/vcard; charset=utf-8"}})
             .status;
     }
     int taBort(const QString &href) {
@@ -440,7 +447,7 @@ private:
             const auto före = platser();
             m_förraPoster = posterNu();
             s.typ == Typ::Ångra ? h.undo() : h.redo();
-            efterHistorik(före, vad.endsWith(Angringstexter::Synkronisering));
+            efterHistorik(före, vad.endsWith(Angringstexter::Synkronisering), s.typ == Typ::Ångra);
             return;
         }
         case Typ::Spara:
@@ -544,6 +551,20 @@ private:
             nejHär = s.b % 2 == 1;
             return !nejHär;
         };
+        // The cards about to be written are kept beside the saved file, as the program does.
+        const Synktillstånd sparatTillstånd = *Synkning::läge().tillstånd;
+        in.föreSändning = [&](const std::vector<Kortpost> &kort) {
+            Synktillstånd t = sparatTillstånd;
+            läggTillVäntande(t, kort);
+            const RecordTable &tabell = m_tabell;
+            m_sparadJson = Synkfil::tillJson(t, QStringLiteral("register.rgr"), "hash",
+                                             [&tabell](PostId id) { return tabell.positionFörId(id); });
+        };
+        bool nejDär = false;
+        in.bekräftaBorttagningPåServern = [&](int, int) {
+            nejDär = s.b / 2 % 2 == 1;
+            return !nejDär;
+        };
 
         // The fault, at the n-th request that can take it.
         int räknare = 0;
@@ -603,6 +624,11 @@ private:
             for (const auto &[n, p] : härEfter)
                 if (!serverFöre.count(n) && härFöre.count(n))
                     m_sida[n] = Sida::Här;
+        // The user kept on the server what was deleted here: they came back, the server's word holds.
+        if (nejDär)
+            for (const auto &[n, p] : härEfter)
+                if (serverFöre.count(n) && !härFöre.count(n) && sida(n) == Sida::Här)
+                    m_sida[n] = Sida::Där;
         if (res.fel) {
             if (sist)
                 m_fel = QStringLiteral("synkroniseringen utan fel avbröts: ") + res.fel->text;
@@ -618,11 +644,14 @@ private:
         for (const auto &[n, v] : väntat) {
             if (nejHär && !v && härEfter.count(n) && härFöre.count(n))
                 continue; // kept at the user's word
+            if (nejDär && !v && härEfter.count(n) && serverFöre.count(n) && !härFöre.count(n))
+                continue; // kept on the server at the user's word, and back here
             const bool här = härEfter.count(n), där = serverEfter.count(n);
             if (här != bool(v) || där != bool(v))
                 return fel(QStringLiteral("%1 skulle %2 men finns %3 i registret och %4 på servern")
                                .arg(n, v ? QStringLiteral("finnas") : QStringLiteral("vara borta"),
-                                    här ? QString() : QStringLiteral("inte"), där ? QString() : QStringLiteral("inte")));
+                                    här ? QString() : QStringLiteral("inte"),
+                                    där ? QString() : QStringLiteral("inte")));
             if (!v)
                 continue;
             const Post härPost = m_tabell.post(härEfter.at(n).front());
@@ -675,14 +704,21 @@ class TestSlumpsynk : public QObject {
         return fel;
     }
 
-    // The shortest sequence that still fails, by leaving out one step at a time.
-    std::vector<Steg> krymp(Server &s, std::vector<Steg> steg) {
+    // The kind of a failure: its words without the step, the contact and the numbers.
+    static QString slag(QString fel) {
+        fel = fel.section(QStringLiteral("): "), 1).isEmpty() ? fel : fel.section(QStringLiteral("): "), 1);
+        static const QRegularExpression siffror(QStringLiteral("[0-9]+"));
+        return fel.remove(siffror);
+    }
+
+    // The shortest sequence that still fails the same way, by leaving out one step at a time.
+    std::vector<Steg> krymp(Server &s, std::vector<Steg> steg, const QString &fel) {
         for (bool mindre = true; mindre;) {
             mindre = false;
             for (size_t i = 0; i < steg.size(); ++i) {
                 std::vector<Steg> utan = steg;
                 utan.erase(utan.begin() + qsizetype(i));
-                if (!körEn(s, utan).isEmpty()) {
+                if (const QString nu = körEn(s, utan); !nu.isEmpty() && slag(nu) == slag(fel)) {
                     steg = std::move(utan);
                     mindre = true;
                     break;
@@ -738,6 +774,16 @@ private slots:
         QTest::newRow("falsk 412 vid borttagning")
             << QStringLiteral("xandikos") << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 här-:0:0 synka:0:0:412");
     }
+    // One sequence given by hand (VIKANTO_FOLJD, on VIKANTO_SERVER), as a
+    // failing run printed it: for looking at it with the sync's log on.
+    void en_foljd() {
+        if (qEnvironmentVariableIsEmpty("VIKANTO_FOLJD"))
+            QSKIP("VIKANTO_FOLJD is not set");
+        Server *s = server(qEnvironmentVariable("VIKANTO_SERVER", QStringLiteral("radicale")));
+        QVERIFY(s);
+        const QString fel = körEn(*s, läsSteg(qEnvironmentVariable("VIKANTO_FOLJD")));
+        QVERIFY2(fel.isEmpty(), qPrintable(fel));
+    }
     void fasta_foljder() {
         QFETCH(QString, server);
         QFETCH(QString, steg);
@@ -758,7 +804,7 @@ private slots:
         QElapsedTimer klocka;
         klocka.start();
         int körningar = 0, steg = 0, synkar = 0;
-        for (int i = 0; i < (soak > 0 ? antal : (antal > 1 ? antal : 12)); ++i) {
+        for (int i = 0; i < (soak > 0 ? antal : (antal > 1 ? antal : 30)); ++i) {
             if (soak > 0 && klocka.elapsed() > qint64(soak) * 1000)
                 break;
             const quint32 frö = start + quint32(i);
@@ -768,7 +814,7 @@ private slots:
                 steg += int(följd.size());
                 const QString fel = körEn(s, följd, &synkar);
                 if (!fel.isEmpty()) {
-                    const auto kort = krymp(s, följd);
+                    const auto kort = krymp(s, följd, fel);
                     QFAIL(qPrintable(QStringLiteral("frö %1 på %2: %3\nkortaste följd (%4): %5")
                                          .arg(frö)
                                          .arg(s.namn, fel)

@@ -90,6 +90,7 @@ class TestSynkmotor : public QObject {
         in.kortPerHämtning = 3; // several multigets even for small books
         in.förlopp = std::move(förlopp);
         in.tidpunkt = KrockTid;
+        in.bekräftaBorttagningPåServern = [](int, int) { return true; }; // the user's own deletions
         Synkresultat res = synkronisera(in);
         r.tillämpa(res);
         return res;
@@ -975,9 +976,11 @@ private slots:
         QVERIFY2(res.fel->text.contains(text), qPrintable(res.fel->text));
         QVERIFY(r.platser == före);
         QVERIFY(res.ändradePlatser.empty());
-        // A card that did not go up is sent again next time.
+        // A card that did not go up is sent again next time: the record is
+        // paired with no card the server confirmed, only with the one the
+        // sync announced it would make.
         QVERIFY(std::none_of(r.tillstånd.kort.begin(), r.tillstånd.kort.end(),
-                             [](const Kortpost &k) { return k.post != 0; }));
+                             [](const Kortpost &k) { return k.post != 0 && !k.etag.isEmpty(); }));
         QCOMPARE(automat.metoder.contains("PUT"), !put.isEmpty());
     }
 

@@ -319,6 +319,8 @@ private slots:
                      3);
             väntade = QStringList{QStringLiteral("Dahl"), QStringLiteral("Ceder"), QStringLiteral("Olsson")};
             borta << QStringLiteral("Berg");
+            // Both cards of the book go: the sync asks first, and the user says yes.
+            m.p.svara(Plattform::Svar::Ja);
         } else if (fall == QStringLiteral("ändra + ta bort + lägg till")) {
             Post bo = tabell.post(platsFör(QStringLiteral("Berg")));
             bo.Mobil = QStringLiteral("070-222");
@@ -476,6 +478,63 @@ private slots:
         QVERIFY(synka(m));
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
         QCOMPARE(m.p.oväntade, 0);
+    }
+
+    // The first sync of a register of one record brings in a book of 30
+    // cards. Undone (Ctrl+Z), the next sync (Ctrl+Y) deletes none of them on
+    // the server: they were not fetched as far as the register knows, and
+    // come back. Deleted here by the user instead, the sync asks before it
+    // deletes them there (30 of the book's 31), and No keeps them on both sides.
+    void angrad_forsta_synk_tar_inte_bort_pa_servern_data() {
+        QTest::addColumn<bool>("ångra");
+        QTest::newRow("ångrad") << true;
+        QTest::newRow("borttagna här, Nej") << false;
+    }
+    void angrad_forsta_synk_tar_inte_bort_pa_servern() {
+        QFETCH(bool, ångra);
+        const QString bok = QStringLiteral("trettio%1").arg(++m_böcker);
+        QVERIFY(m_server.skapaAdressbok(bok, QStringLiteral("Kontakter")));
+        for (int i = 0; i < 30; ++i)
+            QCOMPARE(m_server.put(QStringLiteral("k%1.vcf").arg(i),
+                                  QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:k%1\r\nN:Kort%1;Kim;;;\r\n"
+                                                 "FN:Kim Kort%1\r\nEND:VCARD\r\n")
+                                      .arg(i)
+                                      .toUtf8(),
+                                  bok),
+                     201);
+        Värdmiljö m;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        bindTill(m, m_server, m_mapp.filePath(bok + QStringLiteral(".rgr")), m_server.bok(bok));
+        QVERIFY(synka(m));
+        RecordTable &tabell = m.v.PostLista;
+        QCOMPARE(tabell.AntalPoster(), 31);
+        if (ångra) {
+            QUndoStack &historik = Angring::historik(tabell);
+            QCOMPARE(historik.undoText(), QStringLiteral("synkronisering"));
+            historik.undo();
+        } else {
+            std::vector<int> kort;
+            for (int i = 0; i < tabell.antalPlatser(); ++i)
+                if (tabell.iBruk(i) && tabell.fält(i, &Post::Efternamn).startsWith(QLatin1String("Kort")))
+                    kort.push_back(i);
+            tabell.taBortAlla(kort);
+            m.p.svara(Plattform::Svar::Nej); // "Synkroniseringen tar bort alla 30 kontakter i Kontakter ..."
+        }
+        QCOMPARE(tabell.AntalPoster(), 1);
+        QVERIFY(synka(m));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 30 hämtade, 0 skickade, 0 borttagna"));
+        QCOMPARE(m_server.lagrade(bok).size(), size_t(31));
+        QCOMPARE(tabell.AntalPoster(), 31);
+        if (!ångra) {
+            QVERIFY(!m.p.meddelanden.isEmpty());
+            QCOMPARE(
+                m.p.meddelanden.back().text,
+                QStringLiteral("Synkroniseringen tar bort 30 av 31 kontakter i Kontakter på servern. Vill du det?"));
+            QCOMPARE(m.p.meddelanden.back().knappar, Plattform::Knappar::JaNejFörvalNej);
+        }
+        QCOMPARE(m.p.oväntade, 0);
+        QVERIFY(synka(m));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
     }
 
     // "Slå ihop poster" as the main window opens it, on two records with a
