@@ -16,7 +16,7 @@ DESTDIR ?=
 DEB_FLAGS ?= -DCMAKE_CXX_FLAGS="-D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection" \
   -DCMAKE_EXE_LINKER_FLAGS="-Wl,-z,relro -Wl,-z,now"
 
-.PHONY: all deps build run test test-asan bench fuzz e2e install deb clean
+.PHONY: all deps build run test test-asan bench fuzz soak e2e install deb clean
 
 all: build
 
@@ -32,6 +32,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The sync's random runs against real servers, for SOAK_SECONDS seconds.
+SOAK_SECONDS ?= 1800
+soak: build
+	SOAK=$$(mktemp -d) && mkdir -m 700 $$SOAK/run && HOME=$$SOAK XDG_DATA_HOME=$$SOAK/.local/share XDG_CONFIG_HOME=$$SOAK/.config \
+	  XDG_RUNTIME_DIR=$$SOAK/run QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 \
+	  VIKANTO_SOAK_SECONDS=$(SOAK_SECONDS) QTEST_FUNCTION_TIMEOUT=$$(( ($(SOAK_SECONDS) + 900) * 1000 )) \
+	  ./$(BUILD)/tests/synk_test_slumpsynk slumpade_foljder; rc=$$?; rm -rf $$SOAK; exit $$rc
 
 e2e: build
 	ctest --test-dir $(BUILD) --output-on-failure -L e2e

@@ -8,7 +8,7 @@
 //                         slot n ("-": none); flags: a (the record changed
 //                         here since), o (a card the register could not show)
 //   T token, C ctag, U (the state is not this register's), J (the user says
-//   yes to deleting many), M n (room for n more slots)
+//   yes to deleting many, here or there), M n (room for n more slots)
 // The sync never crashes or hangs, and keeps its promises: when it stops
 // before it wrote anything, the register and its state are as they were; a
 // record goes only when it counts as deleted; slots and ids agree, every id
@@ -135,6 +135,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     in.maxPlatser = int(in.platser.size()) + merPlats;
     in.bekräftaBorttagning = [ja](int antal, int totalt) {
         Fuzzstod::krav(antal > 0 && antal <= totalt);
+        return ja;
+    };
+    in.bekräftaBorttagningPåServern = [ja](int antal, int totalt) {
+        Fuzzstod::krav(antal > 0 && antal <= totalt && Synk::mångaBorttagna(antal, totalt));
         return ja;
     };
     const Synk::Synkindata före = in;
