@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -20,7 +19,8 @@ public:
 
 void BM_InstallningarStorFil(benchmark::State &state) {
     QTemporaryDir tmp;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+    // The user's configuration folder, where the settings are read and written.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path()));
     QDir().mkpath(tmp.filePath(QStringLiteral("Vikanto7")));
     {
         QFile f(tmp.filePath(QStringLiteral("Vikanto7/Vikanto7.ini")));
