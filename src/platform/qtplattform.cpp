@@ -330,15 +330,16 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
             *fel = varför;
         return false;
     };
-    // The path as the last reading found it: finding it again would read a
-    // large store once more.
-    const QString mål = m_inställningsfil.value(app).isEmpty()
-                            ? QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName()
-                            : m_inställningsfil.value(app);
+    // The path as the last reading found it, else the user's first file.
+    // Only without either does QSettings name it, which reads the files.
+    QStringList egna = användarensInställningsfiler(app);
+    QString mål = m_inställningsfil.value(app);
+    if (mål.isEmpty())
+        mål = !egna.isEmpty() ? egna.constFirst()
+                              : QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName();
     // A store that could not be read is not written over either; every other
     // key in the store is kept.
     std::optional<QByteArray> innehåll;
-    QStringList egna = användarensInställningsfiler(app);
     if (!egna.contains(mål))
         egna.prepend(mål);
     for (const QString &fil : std::as_const(egna)) {
