@@ -1,13 +1,13 @@
 // The settings store at quit, beside a store that another program has grown
-// to 100 MB: the fourteen keys are read in one visit and written in one, with
-// the write checked whole before it replaces the store.
+// to almost the 1 MB the program reads (a larger one is refused at once): the
+// fourteen keys are read in one visit and written in one, with the write
+// checked whole before it replaces the store.
 #include "platform/qtplattform.h"
 #include "register/variabler.h"
 #include "settings/installningar.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,8 @@ public:
 
 void BM_InstallningarStorFil(benchmark::State &state) {
     QTemporaryDir tmp;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+    // The user's configuration folder, where the settings are read and written.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path()));
     QDir().mkpath(tmp.filePath(QStringLiteral("Vikanto7")));
     {
         QFile f(tmp.filePath(QStringLiteral("Vikanto7/Vikanto7.ini")));
@@ -29,7 +30,7 @@ void BM_InstallningarStorFil(benchmark::State &state) {
             return;
         }
         f.write("[Annat]\nStor=");
-        f.write(QByteArray(qsizetype(state.range(0)) << 20, 'x'));
+        f.write(QByteArray(qsizetype(state.range(0)) << 10, 'x'));
         f.write("\n[Inst%E4llningar]\nFavorit=/a.rgr\n");
     }
     TystQtPlattform p;
@@ -47,5 +48,5 @@ void BM_InstallningarStorFil(benchmark::State &state) {
 
 } // namespace
 
-// The store's size in MB; no baseline of its own, so no ratio.
-BENCHMARK(BM_InstallningarStorFil)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The store's size in KB; no baseline of its own, so no ratio.
+BENCHMARK(BM_InstallningarStorFil)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Fuzzstod::krav(mail.scheme() == QLatin1String("mailto"));
         Fuzzstod::krav(!mail.hasQuery() && !mail.hasFragment());
         const QByteArray kodad = mail.toEncoded(QUrl::RemoveScheme);
+        // The page's links write the rule's bytes without a QUrl: the same bytes.
+        Fuzzstod::krav(kodad == Mailkod::kodad(text));
         for (char c : kodad)
             Fuzzstod::krav(c > 0x20 && c < 0x7F && c != '?' && c != '&' && c != ',' && c != '#' && c != '"');
         // What the mail program decodes is the address, byte for byte.

@@ -67,6 +67,10 @@ QString okäntLäsfel(const QString &ord) {
     return QStringLiteral("Filen kunde inte läsas (systemet svarade: %1).").arg(ord);
 }
 
+QString förStor(qint64 maxStorlek) {
+    return QStringLiteral("Filen är större än %1 MB.").arg(maxStorlek / (1024 * 1024));
+}
+
 QString skrivorsak(const QString &sökväg, int felkod, const QString &ord) {
     if (sökväg.isEmpty())
         return IngetFilnamn;

@@ -22,6 +22,10 @@ inline const QString FilenFinnsInte = QStringLiteral("Filen finns inte.");
 inline const QString ÄrEnMapp = QStringLiteral("Det är en mapp.");
 inline const QString InteVanligFil = QStringLiteral("Det är inte en vanlig fil.");
 inline const QString IngenLäsbehörighet = QStringLiteral("Du har inte behörighet att läsa filen.");
+inline const QString Utbytt = QStringLiteral("Filen byttes ut medan den lästes. Försök igen.");
+
+// A file larger than what its kind may be: "Filen är större än 256 MB."
+QString förStor(qint64 maxStorlek);
 
 // A reason this program has no words for, with what the system said.
 QString okäntSkrivfel(const QString &systemetsOrd);

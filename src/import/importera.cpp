@@ -3,6 +3,7 @@
 #include "angra/angring.h"
 #include "angra/angringstexter.h"
 #include "dubbletter/core/matchning.h"
+#include "grund/lasare.h"
 
 #include "editing/redigering.h"
 #include "kontakter/core/kontaktfil.h"
@@ -117,8 +118,8 @@ void Importera::Öppna_Click() {
     ImportPoster.clear();
     Modell->clear();
     // A FIFO, a device or a file larger than any register is not read at all,
-    // and the user is told, as the main open does.
-    if (Registerfil::ärFelSlags(dialog.FileName)) {
+    // and the user is told, as the main open does (by the reader's own rule).
+    if (!Lasare::slagfel(dialog.FileName, Kontaktfil::MaxFil).isEmpty()) {
         m_plattform.meddelande(this, Texter::OppnaFel, Texter::Programtitel, Plattform::Ikon::Information,
                                Plattform::Knappar::Ok);
         return;
@@ -142,8 +143,8 @@ void Importera::Öppna_Click() {
     }
     Panel2->setText(PosterText(Modell->rowCount()));
     if (läsning.oläslig)
-        m_plattform.meddelande(this, Importeratexter::KundeInteLäsa(dialog.FileTitle), Texter::Programtitel,
-                               Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        m_plattform.meddelande(this, Importeratexter::KundeInteLäsa(dialog.FileTitle, läsning.fel),
+                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
     else if (ImportPoster.empty())
         m_plattform.meddelande(this,
                                (QStringList(Importeratexter::IngaKontakter) +
@@ -210,10 +211,10 @@ QString Importeratexter::LästesMedAnmärkningar(const QString &fil, const QStri
         .arg(fil, anmärkningar.join(u'\n'));
 }
 
-QString Importeratexter::KundeInteLäsa(const QString &fil) {
-    return QStringLiteral("Filen %1 kunde inte läsas.\nKontrollera att den finns, att du får läsa den och att den "
-                          "är högst %2 MB.")
-        .arg(fil)
+QString Importeratexter::KundeInteLäsa(const QString &fil, const QString &orsak) {
+    return QStringLiteral("Filen %1 kunde inte läsas.%2\nKontrollera att den finns, att du får läsa den och att den "
+                          "är högst %3 MB.")
+        .arg(fil, orsak.isEmpty() ? QString() : QStringLiteral(" ") + orsak)
         .arg(Kontaktfil::MaxFil >> 20);
 }
 

@@ -39,7 +39,8 @@ inline constexpr int AllaKontaktfiler = 3;
 QString LästesDelvis(const QString &fil, const QStringList &orsaker);
 // What a reading that reached the end passed over, one line each.
 QString LästesMedAnmärkningar(const QString &fil, const QStringList &anmärkningar);
-QString KundeInteLäsa(const QString &fil);
+// The reader's reason ("Det är inte en vanlig fil.") after the first sentence.
+QString KundeInteLäsa(const QString &fil, const QString &orsak = {});
 QString Läser(const QString &fil);
 // "Registret är fullt..." with how many of the listed records were left out.
 QString FulltRegister(int utelämnade, int listade);

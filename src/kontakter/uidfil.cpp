@@ -1,6 +1,7 @@
 #include "kontakter/uidfil.h"
 
 #include "grund/atomiskfil.h"
+#include "grund/lasare.h"
 #include "grund/logg.h"
 #include "grund/registerplats.h"
 #include "kontakter/core/importuid.h"
@@ -11,9 +12,6 @@
 #include <QStandardPaths>
 
 namespace Uidfil {
-
-// A full register whose every record has a UID takes a few megabytes.
-static constexpr qint64 MaxStorlek = qint64(64) << 20;
 
 QString mapp() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Vikanto7/uid");
@@ -26,14 +24,19 @@ QString sökvägFör(const QString &registerSökväg) { return Registerplats::fi
 QHash<PostId, QString> läs(const QString &registerSökväg, const QByteArray &registerdata, const RecordTable &tabell) {
     if (registerSökväg.isEmpty())
         return {};
-    QFile fil(sökvägFör(registerSökväg));
-    if (!fil.exists())
+    // Through the one reader: a FIFO or a device here must not hang the open
+    // of the register, nor a link to /dev/zero fill the memory. Whatever it
+    // is, the register opens without the UIDs.
+    const Lasare::Läsning l = Lasare::läs(sökvägFör(registerSökväg), Lasare::Tak::Importuid);
+    if (l.saknas)
         return {};
-    if (!fil.open(QIODevice::ReadOnly) || fil.size() > MaxStorlek) {
-        qCWarning(loggRegister).noquote().nospace() << "could not read the imported UIDs of " << registerSökväg;
+    if (!l) {
+        qCWarning(loggRegister).noquote().nospace()
+            << "could not read the imported UIDs of " << registerSökväg << " from " << sökvägFör(registerSökväg) << ": "
+            << l.orsak << " The register opens without them.";
         return {};
     }
-    return Importuid::frånJson(fil.readAll(), normalSökväg(registerSökväg), Importuid::filhash(registerdata), tabell);
+    return Importuid::frånJson(*l.data, normalSökväg(registerSökväg), Importuid::filhash(registerdata), tabell);
 }
 
 bool skriv(const QString &registerSökväg, const QByteArray &registerdata, const QHash<PostId, QString> &uid,

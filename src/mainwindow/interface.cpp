@@ -2,6 +2,7 @@
 
 #include "angra/angring.h"
 #include "grund/atomiskfil.h"
+#include "grund/lasare.h"
 #include "grund/logg.h"
 #include "kontakter/uidfil.h"
 #include "mainwindow/fonsterlage.h"
@@ -576,12 +577,13 @@ void Interface::tillämpaUtseende() {
 
 bool Interface::läsRegister(const QString &sökväg, QString &orsak) {
     const Filstämpel stämpel = Filstämpel::av(sökväg);
-    const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg);
-    if (!data) {
-        orsak = Registerfil::läsorsak(sökväg);
+    const Lasare::Läsning läsning = Lasare::läs(sökväg, Lasare::Tak::Register);
+    if (!läsning) {
+        orsak = läsning.orsak;
         qCWarning(loggRegister).noquote().nospace() << "could not open " << sökväg << ": " << orsak;
         return false;
     }
+    const std::optional<QByteArray> &data = läsning.data;
     std::optional<Postlager> lager = Postlager::frånFil(*data, Registerfil::MaxPoster);
     if (!lager) {
         orsak = Registerfil::innehållsorsak(*data);

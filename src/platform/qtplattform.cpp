@@ -25,6 +25,7 @@
 
 #include "grund/atomiskfil.h"
 #include "grund/filfel.h"
+#include "grund/lasare.h"
 #include "grund/logg.h"
 
 QString QtFilter(const QString &filter) {
@@ -216,12 +217,9 @@ void QtPlattform::sparaInställning(const QString &app, const QString &sektion, 
 
 namespace {
 
-// The store holds a few hundred bytes; a file far larger is no store of ours.
-constexpr qint64 MaxInställningsfil = qint64(1) << 20;
-
 // The user's files that QSettings reads for app (IniFormat, UserScope): the
 // application's own and the organisation's (both named app here), found
-// without opening them.
+// without opening them. The first is the one written.
 QStringList användarensInställningsfiler(const QString &app) {
 #ifdef Q_OS_WIN
     const QString bas = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
@@ -234,44 +232,93 @@ QStringList användarensInställningsfiler(const QString &app) {
             bas + QLatin1Char('/') + app + QStringLiteral(".ini")};
 }
 
-// Why the file cannot be read as a settings store: a FIFO, a device or a
-// folder would block or fail the reading, and a huge file would be read whole
-// at every start. Empty when it can be read, or is not there.
-QString inteInställningsfil(const QString &sökväg) {
-    const QFileInfo info(sökväg);
-    if (!info.exists())
-        return {};
-    if (!info.isFile())
-        return QStringLiteral("Inställningsfilen %1 är ingen vanlig fil.").arg(QDir::toNativeSeparators(sökväg));
-    if (info.size() > MaxInställningsfil)
-        return QStringLiteral("Inställningsfilen %1 är större än 1 MB.").arg(QDir::toNativeSeparators(sökväg));
-    return {};
+// The machine's files after them, in the order QSettings falls back to them:
+// the application's in every configuration folder, then the organisation's.
+QStringList maskinensInställningsfiler(const QString &app) {
+    QStringList ut;
+#ifndef Q_OS_WIN
+    QStringList mappar = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    mappar.removeAll(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    for (const QString &bas : std::as_const(mappar))
+        ut << bas + QLatin1Char('/') + app + QLatin1Char('/') + app + QStringLiteral(".ini");
+    for (const QString &bas : std::as_const(mappar))
+        ut << bas + QLatin1Char('/') + app + QStringLiteral(".ini");
+#else
+    Q_UNUSED(app);
+#endif
+    return ut;
+}
+
+// Why a settings file was not read, for the log and the failed save.
+QString inteInställningsfil(const QString &sökväg, const Lasare::Läsning &l) {
+    return QStringLiteral("Inställningsfilen %1 kunde inte läsas. %2").arg(QDir::toNativeSeparators(sökväg), l.orsak);
 }
 
 } // namespace
 
 QStringList QtPlattform::läsInställningar(const QString &app, const QString &sektion, const Inställningar &nycklar) {
     QStringList ut;
-    // A store that is no regular file of sane size is left alone: every key
-    // has its standard value.
-    for (const QString &fil : användarensInställningsfiler(app)) {
-        if (const QString varför = inteInställningsfil(fil); !varför.isEmpty()) {
-            qCWarning(loggPlattform).noquote() << varför << "The settings start from their standard values.";
-            for (const auto &[nyckel, standard] : nycklar)
-                ut << standard;
-            return ut;
-        }
+    auto standard = [&] {
+        for (const auto &[nyckel, värde] : nycklar)
+            ut << värde;
+        return ut;
+    };
+    const QStringList egna = användarensInställningsfiler(app);
+    if (!egna.isEmpty())
+        m_inställningsfil.insert(app, egna.constFirst());
+    // Every file is read through the one reader, which never blocks on a
+    // FIFO nor reads a device without end, and QSettings then reads a
+    // private copy of the bytes. A store of the user's that is no regular
+    // file of sane size is left alone: every key has its standard value. A
+    // machine's file that is none is passed over.
+    QTemporaryDir arbete;
+    if (!arbete.isValid()) {
+        qCWarning(loggPlattform).noquote() << "could not make a folder to read the settings in:" << arbete.errorString()
+                                           << "The settings start from their standard values.";
+        return standard();
     }
-    // One reading of the file for every key.
-    const QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
-    m_inställningsfil.insert(app, s.fileName());
-    if (s.status() != QSettings::NoError)
-        qCWarning(loggPlattform).noquote()
-            << "could not read the settings" << s.fileName() << "(status" << s.status() << "): the defaults are used";
-    else
-        qCDebug(loggPlattform).noquote() << "read" << nycklar.size() << "settings from" << s.fileName();
-    for (const auto &[nyckel, standard] : nycklar)
-        ut << s.value(inställningsnyckel(sektion, nyckel), standard).toString();
+    std::vector<std::unique_ptr<const QSettings>> kedja;
+    const QStringList filer = egna + maskinensInställningsfiler(app);
+    for (qsizetype i = 0; i < filer.size(); ++i) {
+        const Lasare::Läsning l = Lasare::läs(filer[i], Lasare::Tak::Inställningar);
+        if (l.saknas)
+            continue;
+        if (!l) {
+            qCWarning(loggPlattform).noquote()
+                << inteInställningsfil(filer[i], l)
+                << (i < egna.size() ? "The settings start from their standard values." : "It is passed over.");
+            if (i < egna.size())
+                return standard();
+            continue;
+        }
+        const QString kopia = arbete.filePath(QString::number(i) + QStringLiteral(".ini"));
+        // A private scratch copy, gone with the folder: it needs no sync.
+        QFile f(kopia);
+        if (!f.open(QIODevice::WriteOnly) || f.write(*l.data) != l.data->size() || !f.flush()) {
+            qCWarning(loggPlattform).noquote()
+                << "could not copy the settings" << filer[i] << "to read them:" << f.errorString()
+                << "The settings start from their standard values.";
+            return standard();
+        }
+        f.close();
+        auto s = std::make_unique<const QSettings>(kopia, QSettings::IniFormat);
+        if (s->status() != QSettings::NoError)
+            qCWarning(loggPlattform).noquote() << "could not read the settings" << filer[i] << "(status" << s->status()
+                                               << "): the defaults are used for what it holds";
+        else
+            kedja.push_back(std::move(s));
+    }
+    qCDebug(loggPlattform).noquote() << "read" << nycklar.size() << "settings from" << kedja.size() << "files";
+    for (const auto &[nyckel, värde] : nycklar) {
+        const QString namn = inställningsnyckel(sektion, nyckel);
+        QString text = värde;
+        for (const auto &s : kedja)
+            if (s->contains(namn)) {
+                text = s->value(namn).toString();
+                break;
+            }
+        ut << text;
+    }
     return ut;
 }
 
@@ -283,16 +330,25 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
             *fel = varför;
         return false;
     };
-    // The path as the last reading found it: finding it again would read a
-    // large store once more.
-    // A store that could not be read is not written over either (and
-    // opening a FIFO would block).
-    for (const QString &fil : användarensInställningsfiler(app))
-        if (const QString varför = inteInställningsfil(fil); !varför.isEmpty())
-            return misslyckas(varför);
-    const QString mål = m_inställningsfil.value(app).isEmpty()
-                            ? QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName()
-                            : m_inställningsfil.value(app);
+    // The path as the last reading found it, else the user's first file.
+    // Only without either does QSettings name it, which reads the files.
+    QStringList egna = användarensInställningsfiler(app);
+    QString mål = m_inställningsfil.value(app);
+    if (mål.isEmpty())
+        mål = !egna.isEmpty() ? egna.constFirst()
+                              : QSettings(QSettings::IniFormat, QSettings::UserScope, app, app).fileName();
+    // A store that could not be read is not written over either; every other
+    // key in the store is kept.
+    std::optional<QByteArray> innehåll;
+    if (!egna.contains(mål))
+        egna.prepend(mål);
+    for (const QString &fil : std::as_const(egna)) {
+        Lasare::Läsning l = Lasare::läs(fil, Lasare::Tak::Inställningar);
+        if (!l.saknas && !l)
+            return misslyckas(inteInställningsfil(fil, l));
+        if (fil == mål)
+            innehåll = std::move(l.data);
+    }
     // QSettings writes its file through a buffer whose failure on a full disk
     // it does not always see. It writes a private copy instead, which is read
     // back key by key, and the copy's bytes then replace the store through the
@@ -302,20 +358,9 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
     if (!arbete.isValid())
         return misslyckas(Filfel::okäntSkrivfel(arbete.errorString()));
     const QString kopia = arbete.filePath(QStringLiteral("installningar.ini"));
-    QFile gammal(mål);
-    if (gammal.exists()) {
-        // Every other key in the store is kept; a store that cannot be read
-        // whole is not written over.
-        errno = 0;
-        if (!gammal.open(QIODevice::ReadOnly)) {
-            const int felkod = errno;
-            return misslyckas(Filfel::läsorsak(mål, felkod, gammal.errorString()));
-        }
-        const QByteArray innehåll = gammal.readAll();
-        if (gammal.error() != QFileDevice::NoError)
-            return misslyckas(Filfel::läsorsak(mål, 0, gammal.errorString()));
+    if (innehåll) {
         QString kopiefel;
-        if (!sparaAtomiskt(kopia, innehåll, &kopiefel))
+        if (!sparaAtomiskt(kopia, *innehåll, &kopiefel))
             return misslyckas(kopiefel);
     }
     {
@@ -335,12 +380,10 @@ bool QtPlattform::sparaInställningar(const QString &app, const QString &sektion
             if (s.value(inställningsnyckel(sektion, nyckel)).toString() != värde)
                 return misslyckas(QStringLiteral("Kopian blev inte hel"));
     }
-    QFile kopiefil(kopia);
-    if (!kopiefil.open(QIODevice::ReadOnly))
-        return misslyckas(Filfel::läsorsak(kopia, 0, kopiefil.errorString()));
-    const QByteArray bytes = kopiefil.readAll();
-    if (kopiefil.error() != QFileDevice::NoError)
-        return misslyckas(Filfel::läsorsak(kopia, 0, kopiefil.errorString()));
+    const Lasare::Läsning kopian = Lasare::läs(kopia, Lasare::Tak::Inställningar);
+    if (!kopian)
+        return misslyckas(kopian.orsak);
+    const QByteArray &bytes = *kopian.data;
     const QString mapp = QFileInfo(mål).absolutePath();
     if (!QDir().mkpath(mapp))
         return misslyckas(QStringLiteral("Mappen för inställningarna kunde inte skapas. ") +

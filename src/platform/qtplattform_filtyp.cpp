@@ -1,6 +1,7 @@
 #include "platform/qtplattform.h"
 
 #include "grund/atomiskfil.h"
+#include "grund/lasare.h"
 #include "grund/logg.h"
 #include "settings/core/filtypstexter.h"
 
@@ -28,24 +29,18 @@
 #ifndef Q_OS_WIN
 namespace {
 
-// Every file read here (a mimeapps.list, a desktop entry, an icon) is small;
-// one over 1 MB is not read at every start, and is then left alone.
-constexpr qint64 MaxFil = qint64(1) << 20;
-
 // The whole file; empty when there is none, nothing when it exists but could
 // not be read whole (then it must not be written from what little was read),
-// or is no regular file or larger than MaxFil.
+// or is no regular file or larger than 1 MB: every file read here (a
+// mimeapps.list, a desktop entry) is small, and one over the cap is not read
+// at every start, and is then left alone.
 std::optional<QByteArray> läsHel(const QString &sökväg) {
-    const QFileInfo info(sökväg);
-    if (!info.exists() && !info.isSymLink())
+    Lasare::Läsning l = Lasare::läs(sökväg, Lasare::Tak::Skrivbordsfil);
+    if (l.saknas)
         return QByteArray();
-    QFile f(sökväg);
-    if (!info.isFile() || info.size() > MaxFil || !f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError || data.size() != f.size())
-        return std::nullopt;
-    return data;
+    if (!l)
+        qCDebug(loggPlattform).noquote().nospace() << "left " << sökväg << " alone: " << l.orsak;
+    return std::move(l.data);
 }
 
 QByteArray läsFil(const QString &sökväg) { return läsHel(sökväg).value_or(QByteArray()); }

@@ -1,23 +1,13 @@
 #include "register/registerfil.h"
 
-#include "grund/filfel.h"
+#include "grund/lasare.h"
 #include "register/cp1252.h"
-#include "register/filstampel.h"
 #include "register/raddelning.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -118,84 +108,7 @@ Läsning läs(QByteArrayView data, int maxPoster) {
 }
 
 std::optional<QByteArray> läsBytes(const QString &sökväg, qint64 maxStorlek) {
-    if (sökväg.isEmpty())
-        return std::nullopt;
-#ifdef Q_OS_UNIX
-    // Only a regular file is read: a FIFO would block the open for ever and a
-    // device such as /dev/zero never ends. The kind is checked before the
-    // open, which never blocks, and again on what was opened.
-    const QByteArray namn = QFile::encodeName(sökväg);
-    struct stat st {};
-    if (::stat(namn.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxStorlek)
-        return std::nullopt;
-    const int fd = ::open(namn.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxStorlek) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray data;
-    data.resize(qsizetype(st.st_size));
-    qsizetype läst = 0;
-    for (;;) {
-        // A file that grows while it is read is read on, up to the cap.
-        if (läst == data.size()) {
-            if (data.size() > maxStorlek)
-                break;
-            data.resize(std::min<qsizetype>(qsizetype(maxStorlek) + 1, data.size() + 65536));
-        }
-        const ssize_t n = ::read(fd, data.data() + läst, size_t(data.size() - läst));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        läst += n;
-    }
-    ::close(fd);
-    if (läst > maxStorlek)
-        return std::nullopt;
-    data.truncate(läst);
-    return data;
-#else
-    const QFileInfo info(sökväg);
-    if (!info.isFile() || info.size() > maxStorlek)
-        return std::nullopt;
-    QFile fil(sökväg);
-    if (!fil.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray data = fil.read(maxStorlek + 1);
-    if (fil.error() != QFileDevice::NoError || data.size() > maxStorlek)
-        return std::nullopt;
-    return data;
-#endif
-}
-
-bool ärFelSlags(const QString &sökväg, qint64 maxStorlek) {
-    const Filstämpel s = Filstämpel::av(sökväg);
-    return !s.sökväg.isEmpty() && (!s.vanlig || s.storlek > maxStorlek);
-}
-
-QString läsorsak(const QString &sökväg, qint64 maxStorlek) {
-    const QFileInfo info(sökväg);
-    if (!sökväg.isEmpty() && info.isFile() && info.size() > maxStorlek)
-        return QStringLiteral("Filen är större än %1 MB.").arg(maxStorlek / (1024 * 1024));
-    int felkod = 0;
-#ifdef Q_OS_UNIX
-    // The open once more, for the system's reason; only a regular file, which never blocks.
-    if (info.isFile()) {
-        const int fd = ::open(QFile::encodeName(sökväg).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            felkod = errno;
-        else
-            ::close(fd);
-    }
-#endif
-    return Filfel::läsorsak(sökväg, felkod, {});
+    return Lasare::läs(sökväg, maxStorlek).data;
 }
 
 QString innehållsorsak(QByteArrayView data, int maxPoster) {

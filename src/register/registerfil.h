@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grund/lasare.h"
 #include "register/post.h"
 
 #include <QByteArray>
@@ -28,20 +29,13 @@ struct Läsning {
 Läsning läs(QByteArrayView data, int maxPoster = MaxPoster);
 
 // Far more than a full register takes; a larger file is not a register.
-inline constexpr qint64 MaxFilstorlek = qint64(256) * 1024 * 1024;
+inline constexpr qint64 MaxFilstorlek = Lasare::Tak::Register;
 
-// The bytes of a regular file of at most maxStorlek bytes. Anything else (a
-// FIFO, a device, a folder, a larger file) or a failed read gives nothing,
-// and never blocks.
+// The bytes of a regular file of at most maxStorlek bytes, through the one
+// reader (src/grund/lasare.h), which also says why when it gives nothing.
+// Anything else (a FIFO, a device, a folder, a larger file) or a failed read
+// gives nothing, and never blocks.
 std::optional<QByteArray> läsBytes(const QString &sökväg, qint64 maxStorlek = MaxFilstorlek);
-
-// True when something is at the path that can never be a register: not a
-// regular file (after links), or larger than maxStorlek.
-bool ärFelSlags(const QString &sökväg, qint64 maxStorlek = MaxFilstorlek);
-
-// Why the file at sökväg could not be read (after läsBytes gave nothing), for
-// the user: it is missing, a folder, larger than maxStorlek, not readable.
-QString läsorsak(const QString &sökväg, qint64 maxStorlek = MaxFilstorlek);
 
 // Why data that was read is not a register: the line where it ends inside a
 // record, or more records than maxPoster. Empty when it is one.

@@ -1,6 +1,8 @@
 #include "synk/tillstand.h"
 
 #include "grund/atomiskfil.h"
+#include "grund/lasare.h"
+#include "grund/logg.h"
 #include "grund/registerplats.h"
 #include "synk/upptackt.h"
 
@@ -85,8 +87,6 @@ void läggTillVäntande(Synktillstånd &t, const std::vector<Kortpost> &kort) {
 
 namespace Synk::Synkfil {
 
-// Big enough for a full register whose cards all carry a photo, small enough to read.
-static constexpr qint64 MaxStorlek = qint64(1) << 30;
 static constexpr int Version = 1;
 
 QString mapp() {
@@ -208,10 +208,19 @@ std::optional<Synktillstånd> frånJson(const QByteArray &json, const QString &r
 
 std::optional<Synktillstånd> läs(const QString &registerSökväg, const QByteArray &registerHash,
                                  const IdFörPosition &idFör) {
-    QFile fil(sökvägFör(registerSökväg));
-    if (!fil.open(QIODevice::ReadOnly) || fil.size() > MaxStorlek)
+    // Through the one reader: a FIFO or a device here must not hang the open
+    // of the register, nor a link to /dev/zero fill the memory. Whatever it
+    // is, the register opens unbound.
+    const Lasare::Läsning l = Lasare::läs(sökvägFör(registerSökväg), Lasare::Tak::Synktillstånd);
+    if (l.saknas)
         return std::nullopt;
-    return frånJson(fil.readAll(), registerSökväg, registerHash, idFör);
+    if (!l) {
+        qCWarning(loggSynk).noquote().nospace()
+            << "could not read the sync state of " << registerSökväg << " from " << sökvägFör(registerSökväg) << ": "
+            << l.orsak << " The register opens without it.";
+        return std::nullopt;
+    }
+    return frånJson(*l.data, registerSökväg, registerHash, idFör);
 }
 
 bool skriv(const QString &registerSökväg, const QByteArray &registerHash, const Synktillstånd &tillstånd,

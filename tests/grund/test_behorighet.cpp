@@ -19,8 +19,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -150,7 +150,8 @@ private slots:
     void installningarna() {
         QFETCH(QString, hinder);
         QTemporaryDir tmp;
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+        // The user's configuration folder, where the settings are read and written.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path()));
         const QString mapp = tmp.filePath(s("Vikanto7"));
         const QString ini = mapp + s("/Vikanto7.ini");
         QVERIFY(QDir().mkdir(mapp));

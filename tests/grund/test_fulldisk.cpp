@@ -17,8 +17,8 @@
 #include "testmiljo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -229,7 +229,8 @@ private slots:
     void installningarna() {
         QFETCH(qsizetype, storlek);
         QFETCH(bool, kopianPåFullDisk);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_disk->mapp());
+        // The user's configuration folder, where the settings are read and written.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_disk->mapp()));
         const QString ini = m_disk->fil(s("Vikanto7/Vikanto7.ini"));
         {
             SkrivandePlattform p;

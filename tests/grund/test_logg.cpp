@@ -10,8 +10,8 @@
 #include "testhjalp.h"
 #include "testmiljo.h"
 
+#include <QFile>
 #include <QLoggingCategory>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -134,7 +134,8 @@ private slots:
     void plattformen() {
         QLoggingCategory::setFilterRules(s("vikanto.platform.debug=true"));
         QTemporaryDir tmp;
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, tmp.path());
+        // The user's configuration folder, where the settings are read and written.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp.path()));
         QtPlattform p;
         QVERIFY(p.startaProgram(s("/bin/true"), {tmp.filePath(s("brev.txt"))}));
         QCOMPARE(rader("vikanto.platform", QtDebugMsg, s("started /bin/true (1 arguments")), 1);

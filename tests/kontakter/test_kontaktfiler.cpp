@@ -108,11 +108,11 @@ private slots:
         QVERIFY(m.p.meddelanden.back().text.startsWith(
             u"Filen stor.vcf kunde inte läsas helt.\nRaden 18 är längre än 8 MB."));
 
-        // A vCard file that cannot be read says so; a register file stays silent.
+        // A vCard file that cannot be read says so and why; a register file stays silent.
         öppna(d, m.p, m.mapp.filePath(QStringLiteral("saknas.vcf")));
         QCOMPARE(m.p.meddelanden.size(), 2);
-        QVERIFY(
-            m.p.meddelanden.back().text.startsWith(u"Filen saknas.vcf kunde inte läsas.\nKontrollera att den finns"));
+        QVERIFY(m.p.meddelanden.back().text.startsWith(
+            u"Filen saknas.vcf kunde inte läsas. Filen finns inte.\nKontrollera att den finns"));
         öppna(d, m.p, m.mapp.filePath(QStringLiteral("saknas.rgr")));
         QCOMPARE(m.p.meddelanden.size(), 2);
     }

@@ -202,7 +202,7 @@ template <class Ut> void läggTillLänkrad(Ut &ut, QLatin1String etikett, const 
         // no header, recipient or attachment when the link is clicked.
         ut += mail ? L("<A HREF=\"MAILTO:") : L("<A HREF=\"");
         if (mail)
-            text(ut, QString::fromLatin1(Mailadress(värde).toEncoded(QUrl::RemoveScheme)));
+            text(ut, QString::fromLatin1(Mailkod::kodad(värde)));
         else
             text(ut, värde);
         ut += L("\">");
@@ -226,32 +226,22 @@ bool asciiAlnum(char c) {
 }
 bool oreserverad(char c) { return asciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 
-// The mail link's address: the address's UTF-8 with every byte but the
-// unreserved characters, "@" and "+" percent-encoded, as Mailadress makes it.
+// The mail link's address by Mailkod's rule, from the bytes: each byte's
+// character in UTF-8, one byte at a time.
 void mailadress(Byteut &ut, QByteArrayView värde) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
     // A character takes at most three UTF-8 bytes, "%XX" each.
     char *p = ut.plats(värde.size() * 9);
-    auto procent = [&p](unsigned v) {
-        *p++ = '%';
-        *p++ = Hex[v >> 4];
-        *p++ = Hex[v & 15];
-    };
     for (const char c : värde) {
-        if (oreserverad(c) || c == '@' || c == '+') {
-            *p++ = c;
-            continue;
-        }
         const char16_t u = Cp1252::tecken(static_cast<unsigned char>(c));
         if (u < 0x80) {
-            procent(u);
+            p = Mailkod::skriv(p, static_cast<unsigned char>(u));
         } else if (u < 0x800) {
-            procent(0xC0 | (u >> 6));
-            procent(0x80 | (u & 0x3F));
+            p = Mailkod::skriv(p, static_cast<unsigned char>(0xC0 | (u >> 6)));
+            p = Mailkod::skriv(p, static_cast<unsigned char>(0x80 | (u & 0x3F)));
         } else {
-            procent(0xE0 | (u >> 12));
-            procent(0x80 | ((u >> 6) & 0x3F));
-            procent(0x80 | (u & 0x3F));
+            p = Mailkod::skriv(p, static_cast<unsigned char>(0xE0 | (u >> 12)));
+            p = Mailkod::skriv(p, static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F)));
+            p = Mailkod::skriv(p, static_cast<unsigned char>(0x80 | (u & 0x3F)));
         }
     }
     ut.klart(p);

@@ -180,17 +180,18 @@ Import läs(QByteArrayView data, const QString &sökväg, std::atomic<qint64> *f
 }
 
 Import läsFil(const QString &sökväg, std::atomic<qint64> *förlopp) {
-    // Read through the register's own reader of bytes: only a regular file up
-    // to the limit is read, and nothing ever blocks (a FIFO, a device).
-    const std::optional<QByteArray> data = Registerfil::läsBytes(sökväg, MaxFil);
-    if (!data) {
+    // Through the one reader: only a regular file up to the limit is read,
+    // and nothing ever blocks (a FIFO, a device).
+    const Lasare::Läsning l = Lasare::läs(sökväg, Lasare::Tak::Kontaktfil);
+    if (!l) {
         Import r;
         r.format = formatFör({}, sökväg);
         r.ok = false;
         r.oläslig = true;
+        r.fel = l.orsak;
         return r;
     }
-    return läs(*data, sökväg, förlopp);
+    return läs(*l.data, sökväg, förlopp);
 }
 
 QString visningsnamn(const Post &p) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grund/lasare.h"
 #include "register/post.h"
 #include "register/registerfil.h"
 
@@ -23,7 +24,7 @@ enum class Format { Register, Vcard, Csv };
 Format formatFör(QByteArrayView data, const QString &sökväg);
 
 // The largest file that is read, the same as for a register file.
-inline constexpr qint64 MaxFil = Registerfil::MaxFilstorlek;
+inline constexpr qint64 MaxFil = Lasare::Tak::Kontaktfil;
 
 struct Import {
     Format format = Format::Register;
@@ -39,7 +40,8 @@ struct Import {
     // vCard: what the reading passed over without stopping, in Swedish (a card
     // not closed, lines outside cards, a card inside a card).
     QStringList varningar;
-    // The file itself could not be read (missing, no permission, too large).
+    // The file itself could not be read (missing, no permission, too large);
+    // fel then says why, in the reader's words.
     bool oläslig = false;
 };
 

@@ -2,12 +2,21 @@
 
 #include <QRegularExpression>
 
+QByteArray Mailkod::kodad(const QString &adress) {
+    const QByteArray utf8 = adress.toUtf8();
+    QByteArray ut;
+    ut.resize(utf8.size() * 3);
+    char *p = ut.data();
+    for (const char b : utf8)
+        p = skriv(p, static_cast<unsigned char>(b));
+    ut.truncate(p - ut.constData());
+    return ut;
+}
+
 QUrl Mailadress(const QString &adress) {
-    // Only the unreserved characters, "@" and "+" stay as they are.
-    const QByteArray kodad = QUrl::toPercentEncoding(adress, QByteArrayLiteral("@+"));
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
-    url.setPath(QString::fromLatin1(kodad), QUrl::TolerantMode);
+    url.setPath(QString::fromLatin1(Mailkod::kodad(adress)), QUrl::TolerantMode);
     return url;
 }
 
