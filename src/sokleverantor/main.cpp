@@ -93,6 +93,9 @@ int main(int argc, char *argv[]) {
             << "the name" << Sokleverantor::Tjänst << "is taken:" << buss.lastError().message();
         return 1;
     }
+    // The session ends: so does the provider (the bus started it).
+    buss.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
+                 QStringLiteral("Disconnected"), &app, SLOT(quit()));
     vila.start();
     return app.exec();
 }

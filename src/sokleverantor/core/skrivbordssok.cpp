@@ -143,14 +143,14 @@ Sökare::Register *Sökare::register_(const QString &sökväg) {
     ++m_läsningar;
     const std::optional<QByteArray> data = läsRegisterfil(sökväg);
     if (!data) {
-        qCWarning(loggSkrivbordssök).noquote()
-            << "could not read the register" << sökväg << "(" << Registerfil::läsorsak(sökväg) << "): no hits from it";
+        qCWarning(loggSkrivbordssök).noquote() << QStringLiteral("could not read the register %1 (%2): no hits from it")
+                                                      .arg(sökväg, Registerfil::läsorsak(sökväg));
         return r;
     }
     std::optional<Postlager> lager = Postlager::frånFil(*data, Registerfil::MaxPoster);
     if (!lager) {
-        qCWarning(loggSkrivbordssök).noquote()
-            << "the file" << sökväg << "is no register (" << Registerfil::innehållsorsak(*data) << "): no hits from it";
+        qCWarning(loggSkrivbordssök).noquote() << QStringLiteral("the file %1 is no register (%2): no hits from it")
+                                                      .arg(sökväg, Registerfil::innehållsorsak(*data));
         return r;
     }
     r->tabell = std::make_unique<RecordTable>();
