@@ -113,6 +113,13 @@ void KrunnerLeverantor::Run(const QString &matchId, const QString &) {
     öppna(m_sökare, m_öppna, matchId);
 }
 
+QVariantMap KrunnerLeverantor::Config() {
+    m_väck();
+    return {};
+}
+
+void KrunnerLeverantor::Teardown() { m_väck(); }
+
 void registreraTyper() {
     qDBusRegisterMetaType<Kortraff>();
     qDBusRegisterMetaType<Kortraffar>();

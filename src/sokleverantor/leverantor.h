@@ -85,6 +85,10 @@ public Q_SLOTS:
     Koratgarder Actions();
     Kortraffar Match(const QString &query);
     void Run(const QString &matchId, const QString &actionId);
+    // Plasma 6 asks the runner's settings once and says when a session of
+    // questions ends; the runner has no settings and keeps its registers.
+    QVariantMap Config();
+    void Teardown();
 
 private:
     Skrivbordssok::Sökare &m_sökare;

@@ -110,6 +110,7 @@ grep -q "'Olle Öberg', 'org.example.Vikanto7', 30, .*{'subtext': <'0491-123 45'
 OBERG=$(ids <<<"$match")
 [ "${OBERG#1:*:}" = "$LITEN" ] || fel "Öberg's hit names $OBERG"
 [ "$(krunner Actions)" = "(@a(sss) [],)" ] || fel "Actions answered $(krunner Actions)"
+[ "$(krunner Config)" = "(@a{sv} {},)" ] || fel "Config answered $(krunner Config)"
 
 # The FIFO gave one line in the log and no hang; each register was read once.
 grep -q "could not read the register $FIFO" "$LOGG" || fel "no line in the log for the FIFO: $(cat "$LOGG")"
