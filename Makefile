@@ -74,14 +74,14 @@ fuzz: deps
 install: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIKANTO_BENCH=OFF \
 	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target vikanto7 vikanto_ikoner vikanto_paketfiler
+	cmake --build $(BUILD) -j $(JOBS) --target vikanto7 vikanto7-sok vikanto_ikoner vikanto_paketfiler
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)
 
 # $(BUILD)/vikanto7_<version>-1_<arch>.deb, installed under /usr.
 deb: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIKANTO_BENCH=OFF \
 	  -DCMAKE_INSTALL_PREFIX=/usr $(DEB_FLAGS) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target vikanto7 vikanto_ikoner vikanto_paketfiler
+	cmake --build $(BUILD) -j $(JOBS) --target vikanto7 vikanto7-sok vikanto_ikoner vikanto_paketfiler
 	cd $(BUILD) && cpack -G DEB
 
 clean:

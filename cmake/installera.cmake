@@ -3,8 +3,10 @@
 #   cmake --install build [--prefix P]    (DESTDIR is honoured)
 #   cpack --config build/CPackConfig.cmake -G DEB
 #
-# The program goes to bin/, its desktop entry, MIME type, icons, AppStream
-# metadata and manual pages (English, and Swedish under man/sv) under share/. The files themselves are in
+# The program goes to bin/, the desktop's search provider to libexec/vikanto7/,
+# its desktop entry, MIME type, icons, AppStream metadata, manual pages
+# (English, and Swedish under man/sv), the search provider's D-Bus service,
+# GNOME Shell and KRunner files under share/. The files themselves are in
 # packaging/; the icon's PNG sizes are drawn from its SVG at build time.
 
 if(WIN32 OR APPLE)
@@ -29,6 +31,18 @@ install(FILES ${PAKETFILER}/${VIKANTO_APP_ID}.desktop DESTINATION ${CMAKE_INSTAL
 install(FILES ${PAKETFILER}/${VIKANTO_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${PAKETFILER}/${VIKANTO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PAKETFILER}/${VIKANTO_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The desktop's search: the provider program (started by the session bus, so
+# not on the PATH), its D-Bus service file, GNOME Shell's search provider and
+# KRunner's D-Bus runner.
+install(TARGETS vikanto7-sok RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vikanto7)
+set(VIKANTO_SOK_FULL ${CMAKE_INSTALL_FULL_LIBEXECDIR}/vikanto7/vikanto7-sok)
+configure_file(${PAKETFILER}/${VIKANTO_APP_ID}.SearchProvider.service.in
+  ${PAKETBYGGE}/${VIKANTO_APP_ID}.SearchProvider.service @ONLY)
+install(FILES ${PAKETBYGGE}/${VIKANTO_APP_ID}.SearchProvider.service DESTINATION ${CMAKE_INSTALL_DATADIR}/dbus-1/services)
+install(FILES ${PAKETFILER}/${VIKANTO_APP_ID}.search-provider.ini
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/search-providers)
+install(FILES ${PAKETFILER}/${VIKANTO_APP_ID}.krunner.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/krunner/dbusplugins)
 
 # The icon in the hicolor sizes, drawn from the SVG.
 find_program(RSVG_CONVERT rsvg-convert)

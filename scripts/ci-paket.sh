@@ -27,6 +27,7 @@ steg "built $DEB"
 
 steg "the files in packaging/ and the package"
 desktop-file-validate "packaging/$ID.desktop"
+desktop-file-validate "packaging/$ID.krunner.desktop"
 appstreamcli validate --no-net --strict "packaging/$ID.metainfo.xml"
 # man prints groff's warnings but still exits 0: any warning fails the check.
 for sida in packaging/vikanto7.1 packaging/vikanto7.sv.1; do
@@ -58,11 +59,16 @@ filer=$(mktemp)
 dpkg -L vikanto7 >"$filer"
 for f in /usr/bin/vikanto7 "/usr/share/applications/$ID.desktop" "/usr/share/mime/packages/$ID.xml" \
   "/usr/share/metainfo/$ID.metainfo.xml" /usr/share/man/man1/vikanto7.1.gz /usr/share/man/sv/man1/vikanto7.1.gz \
-  "/usr/share/icons/hicolor/scalable/apps/$ID.svg" "/usr/share/icons/hicolor/48x48/apps/$ID.png"; do
+  "/usr/share/icons/hicolor/scalable/apps/$ID.svg" "/usr/share/icons/hicolor/48x48/apps/$ID.png" \
+  /usr/libexec/vikanto7/vikanto7-sok "/usr/share/dbus-1/services/$ID.SearchProvider.service" \
+  "/usr/share/gnome-shell/search-providers/$ID.search-provider.ini" "/usr/share/krunner/dbusplugins/$ID.krunner.desktop"; do
   grep -qx "$f" "$filer" || fel "the package does not hold $f"
   [ -e "$f" ] || fel "$f was not installed"
 done
 desktop-file-validate "/usr/share/applications/$ID.desktop"
+desktop-file-validate "/usr/share/krunner/dbusplugins/$ID.krunner.desktop"
+grep -qx "Exec=/usr/libexec/vikanto7/vikanto7-sok" "/usr/share/dbus-1/services/$ID.SearchProvider.service" ||
+  fel "the search provider's service file does not start the installed provider"
 [ "$(vikanto7 --version)" = "Vikanto7 1.0.0" ] || fel "vikanto7 --version answered '$(vikanto7 --version)'"
 vikanto7 --help | grep -q '^Användning: vikanto7' || fel "vikanto7 --help printed no usage"
 MANWIDTH=80 man vikanto7 | grep -q 'vikanto7 - address book' || fel "man vikanto7 does not show the page"
@@ -112,6 +118,15 @@ done
 kill "$PROGRAM"
 wait "$PROGRAM" 2>/dev/null || true
 PROGRAM=
+
+steg "asking the installed search provider over a session bus of its own"
+printf 'Andersson\r\nAnna\r\n-\r\n070-123 45 67\r\n' >"$HEM/sok.rgr"
+for _ in $(seq 1 13); do printf -- '-\r\n' >>"$HEM/sok.rgr"; done
+mkdir -p "$XDG_CONFIG_HOME/Vikanto7"
+printf '[Inst%%E4llningar]\nFavorit=%s\n' "$HEM/sok.rgr" >"$XDG_CONFIG_HOME/Vikanto7/Vikanto7.ini"
+svar=$(timeout 30 dbus-run-session -- gdbus call --session -d "$ID.SearchProvider" -o /org/example/Vikanto7/Krunner \
+  -m org.kde.krunner1.Match 0701234567 2>/dev/null) || fel "the installed search provider did not answer"
+grep -q "'Anna Andersson'" <<<"$svar" || fel "the installed search provider answered: $svar"
 
 steg "removing"
 apt-get purge -y -qq vikanto7

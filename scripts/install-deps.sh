@@ -38,6 +38,8 @@ PACKAGES=(
   python3-icalendar
   # reading the controls' accessible names over the accessibility bus
   at-spi2-core dbus-daemon dbus-x11 python3-pyatspi
+  # the desktop's search asked over a session bus as GNOME Shell and KRunner ask it
+  libglib2.0-bin
 )
 
 # For the benchmarks: abook, the ncurses address book that scripts/mat-start.py

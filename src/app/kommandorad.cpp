@@ -1,5 +1,7 @@
 #include "app/kommandorad.h"
 
+#include "register/registerfil.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -12,6 +14,7 @@ namespace Kommandorad {
 namespace {
 
 const QString Dubbelstreck = QStringLiteral("--");
+const QString PostFlagga = QStringLiteral("--post");
 
 // Words that are given to the option parser: everything before the first word
 // that is neither an option nor "--". A word that begins with a dash is an
@@ -75,6 +78,8 @@ QString hjälptext() {
                           "Flaggor:\n"
                           "  -h, --help     visa den här hjälpen och avsluta\n"
                           "  -v, --version  visa programmets version och avsluta\n"
+                          "  --post N       markera och visa post N (1 är den första i filen) när\n"
+                          "                 registret har öppnats\n"
                           "  --             inga fler flaggor: det som följer är registrets namn\n");
 }
 
@@ -97,6 +102,9 @@ Tolkning tolka(const QStringList &argument) {
         if (!ärFlagga(argument.at(i)))
             break;
         flaggor << argument.at(i);
+        // "--post N": the number is the option's, not the register's name.
+        if (argument.at(i) == PostFlagga && i + 1 < argument.size())
+            flaggor << argument.at(++i);
     }
     const QStringList namn = argument.mid(i);
 
@@ -106,8 +114,10 @@ Tolkning tolka(const QStringList &argument) {
                                    QStringLiteral("visa den här hjälpen och avsluta"));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("visa programmets version och avsluta"));
+    const QCommandLineOption post(PostFlagga.mid(2), QStringLiteral("markera och visa post N"), QStringLiteral("N"));
     tolk.addOption(hjälp);
     tolk.addOption(version);
+    tolk.addOption(post);
 
     Tolkning svar;
     if (!tolk.parse(flaggor)) {
@@ -118,6 +128,8 @@ Tolkning tolka(const QStringList &argument) {
             const QString namn = okända.first();
             fel = QStringLiteral("vikanto7: okänd flagga \"%1%2\"\n")
                       .arg(namn.size() == 1 ? QStringLiteral("-") : Dubbelstreck, namn);
+        } else if (flaggor.constLast() == PostFlagga) {
+            fel = QStringLiteral("vikanto7: flaggan \"%1\" behöver ett postnummer\n").arg(PostFlagga);
         } else {
             // The only other fault: a value given to one of our options ("--version=2").
             QString flagga;
@@ -142,6 +154,21 @@ Tolkning tolka(const QStringList &argument) {
         svar.åtgärd = Åtgärd::Version;
         svar.text = versionstext() + QLatin1Char('\n');
         return svar;
+    }
+    if (tolk.isSet(post)) {
+        bool tal = false;
+        const int n = tolk.value(post).toInt(&tal);
+        if (!tal || n < 1 || n > Registerfil::MaxPoster) {
+            svar.åtgärd = Åtgärd::Fel;
+            svar.text = QStringLiteral("vikanto7: flaggan \"%1\" vill ha ett postnummer från 1 till %2, inte \"%3\"\n")
+                            .arg(PostFlagga)
+                            .arg(Registerfil::MaxPoster)
+                            .arg(tolk.value(post)) +
+                        QStringLiteral("\n") + hjälptext();
+            svar.slutkod = 2;
+            return svar;
+        }
+        svar.post = n;
     }
     svar.fil = trimmaBlanksteg(namn.join(QLatin1Char(' ')));
     return svar;

@@ -20,6 +20,10 @@ struct Tolkning {
     // The register's path: the words after the options, joined by single
     // blanks, with leading and trailing blanks removed. Empty when none.
     QString fil;
+    // --post N: the record at this place of the register's file (1 = the
+    // first) is selected and shown when the register opens; 0 when none is.
+    // The desktop's search opens a hit so.
+    int post = 0;
     // What to print for Hjälp, Version and Fel.
     QString text;
     // The program's exit status for Hjälp, Version and Fel.

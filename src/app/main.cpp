@@ -1,4 +1,5 @@
 #include "app/kommandorad.h"
+#include "grund/logg.h"
 #include "help/about.h"
 #include "mainwindow/interface.h"
 #include "platform/qtplattform.h"
@@ -143,16 +144,18 @@ int main(int argc, char *argv[]) {
     }
 
     // Read again after Qt took its own options (-platform, -display ...) off.
-    const QString fil = Kommandorad::tolka(QCoreApplication::arguments()).fil;
+    const Kommandorad::Tolkning start = Kommandorad::tolka(QCoreApplication::arguments());
+    const QString &fil = start.fil;
+    bool öppnat = false;
     if (!fil.isEmpty()) {
         v.AktuellFil = fil;
-        huvud.OppnaRegister();
+        öppnat = huvud.OppnaRegister();
     } else {
         v.Favorit = plattform.läsInställning(Texter::Programtitel, QStringLiteral("Inställningar"),
                                              QStringLiteral("Favorit"), QString());
         if (!v.Favorit.isEmpty()) {
             v.AktuellFil = v.Favorit;
-            huvud.OppnaRegister();
+            öppnat = huvud.OppnaRegister();
         }
     }
     huvud.läsInställningar();
@@ -168,5 +171,9 @@ int main(int argc, char *argv[]) {
     });
 
     huvud.show();
+    // A record named by --post (a hit of the desktop's search) is shown
+    // selected, once the list has its size; a register that no longer holds it opens as it is.
+    if (öppnat && start.post > 0 && !huvud.visaPosition(start.post - 1))
+        qCWarning(loggRegister).noquote() << "the register holds no record" << start.post << "to show";
     return app.exec();
 }

@@ -513,6 +513,20 @@ void Interface::väljPlats(int plats) {
     m_kodVäljer = false;
 }
 
+bool Interface::visaPosition(int position) {
+    const PostId id = v.PostLista.idFörPosition(position);
+    const int plats = id ? v.PostLista.platsFörId(id) : -1;
+    if (plats < 0)
+        return false;
+    väljPlats(plats);
+    const QModelIndex i = Lista->currentIndex();
+    if (!i.isValid())
+        return false;
+    Lista->scrollTo(i, QAbstractItemView::PositionAtCenter);
+    Lista_ItemClick(i);
+    return true;
+}
+
 std::vector<int> Interface::platserIListordning() const { return Sortering->allaPlatser(); }
 
 std::vector<int> Interface::synligaPlatser() const {

@@ -74,6 +74,11 @@ public:
     std::optional<QString> valdNyckel() const override;
     std::vector<int> platserIListordning() const override;
     void väljPlats(int plats) override;
+    // Selects the record at this place (0 = the first) of the register file
+    // just read, shows it in the list and the detail pane as a click on it
+    // would; false when the register holds no record there. Used at start
+    // (--post).
+    bool visaPosition(int position);
     std::vector<int> synligaPlatser() const override;
     std::vector<int> markeradePlatser() const override;
     bool filtrerad() const override;

@@ -79,13 +79,50 @@ private slots:
         QCOMPARE(svar.slutkod, slutkod);
     }
 
+    // --post N: the record to show; its number is the option's, never the
+    // register's name, and a number out of range or missing is refused.
+    void post_data() {
+        QTest::addColumn<QStringList>("argument");
+        QTest::addColumn<int>("post");
+        QTest::addColumn<QString>("fil");
+        QTest::addColumn<QString>("fel");
+        const QString F = QStringLiteral("vikanto7: flaggan \"--post\" vill ha ett postnummer från 1 till 32768");
+        QTest::newRow("värde som eget ord")
+            << QStringList{QStringLiteral("--post"), QStringLiteral("7"), QStringLiteral("a b.rgr")} << 7 << "a b.rgr"
+            << QString();
+        QTest::newRow("värde med =") << QStringList{QStringLiteral("--post=32768"), QStringLiteral("--"),
+                                                    QStringLiteral("-x.rgr")}
+                                     << 32768 << "-x.rgr" << QString();
+        QTest::newRow("utan register") << QStringList{QStringLiteral("--post=1")} << 1 << QString() << QString();
+        QTest::newRow("noll") << QStringList{QStringLiteral("--post=0"), QStringLiteral("a.rgr")} << 0 << QString()
+                              << F;
+        QTest::newRow("för stort") << QStringList{QStringLiteral("--post"), QStringLiteral("32769")} << 0 << QString()
+                                   << F;
+        QTest::newRow("inget tal") << QStringList{QStringLiteral("--post=tre")} << 0 << QString() << F;
+        QTest::newRow("värde saknas") << QStringList{QStringLiteral("--post")} << 0 << QString()
+                                      << QStringLiteral("vikanto7: flaggan \"--post\" behöver ett postnummer");
+    }
+    void post() {
+        QFETCH(QStringList, argument);
+        QFETCH(int, post);
+        QFETCH(QString, fil);
+        QFETCH(QString, fel);
+        argument.prepend(QStringLiteral("vikanto7"));
+        const Kommandorad::Tolkning svar = Kommandorad::tolka(argument);
+        QCOMPARE(svar.åtgärd, fel.isEmpty() ? Åtgärd::Starta : Åtgärd::Fel);
+        QCOMPARE(svar.post, post);
+        QCOMPARE(svar.fil, fil);
+        QVERIFY2(svar.text.startsWith(fel), qPrintable(svar.text));
+        QCOMPARE(svar.slutkod, fel.isEmpty() ? 0 : 2);
+    }
+
     void texterna() {
         QCOMPARE(Kommandorad::tolka({QStringLiteral("vikanto7"), QStringLiteral("-v")}).text,
                  QStringLiteral("Vikanto7 1.0.0\n"));
 
         const QString hjälp = Kommandorad::tolka({QStringLiteral("vikanto7"), QStringLiteral("--help")}).text;
         QVERIFY(hjälp.startsWith(QStringLiteral("Användning: vikanto7 [FLAGGA] [--] [REGISTER]\n")));
-        for (const char *flagga : {"-h, --help", "-v, --version", "\n  --  "})
+        for (const char *flagga : {"-h, --help", "-v, --version", "--post N", "\n  --  "})
             QVERIFY2(hjälp.contains(QString::fromUtf8(flagga)), flagga);
         QCOMPARE(hjälp, Kommandorad::hjälptext());
 

@@ -103,6 +103,9 @@ private slots:
         QTest::newRow("skrivbordsposten") << "desktop"
                                           << "desktop-file-validate" << id() + QStringLiteral(".desktop")
                                           << QByteArray("Version=1.4") << QByteArray("Version=9");
+        QTest::newRow("KRunners sökning") << "desktop"
+                                          << "desktop-file-validate" << id() + QStringLiteral(".krunner.desktop")
+                                          << QByteArray("Type=Service") << QByteArray("Type=Tjanst");
         QTest::newRow("AppStream") << "appstream"
                                    << "appstreamcli" << id() + QStringLiteral(".metainfo.xml")
                                    << QByteArray("<summary>") << QByteArray("<sammanfattning>");
@@ -162,6 +165,17 @@ private slots:
         QVERIFY2(installerat.kod == 0, qPrintable(installerat.fel));
         for (const char *sida : {"share/man/man1/vikanto7.1.gz", "share/man/sv/man1/vikanto7.1.gz"})
             QVERIFY2(QFileInfo(prefix.filePath(QString::fromLatin1(sida))).isFile(), sida);
+        // The desktop's search: the provider, the bus's service file that
+        // starts it, GNOME Shell's provider and KRunner's runner.
+        QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("libexec/vikanto7/vikanto7-sok"))).isExecutable());
+        const QByteArray tjänst = Testmiljo::läs(
+            prefix.filePath(QStringLiteral("share/dbus-1/services/org.example.Vikanto7.SearchProvider.service")));
+        QVERIFY2(tjänst.contains("\nName=org.example.Vikanto7.SearchProvider\n") &&
+                     tjänst.contains("/libexec/vikanto7/vikanto7-sok\n"),
+                 tjänst.constData());
+        for (const char *fil : {"share/gnome-shell/search-providers/org.example.Vikanto7.search-provider.ini",
+                                "share/krunner/dbusplugins/org.example.Vikanto7.krunner.desktop"})
+            QVERIFY2(QFileInfo(prefix.filePath(QString::fromLatin1(fil))).isFile(), fil);
 
         QProcessEnvironment env;
         env.insert(QStringLiteral("MANPATH"), prefix.filePath(QStringLiteral("share/man")));
