@@ -47,7 +47,7 @@ bool fyllt(const QString &värde) { return !värde.isEmpty() && !ärTomt(värde)
 
 } // namespace
 
-std::optional<QByteArray> läsRegisterfil(const QString &sökväg) { return Registerfil::läsBytes(sökväg); }
+Lasare::Läsning läsRegisterfil(const QString &sökväg) { return Lasare::läs(sökväg, Lasare::Tak::Register); }
 
 QStringList registren(const QString &favorit, const QStringList &senaste) {
     QStringList ut, sedda;
@@ -141,12 +141,14 @@ Sökare::Register *Sökare::register_(const QString &sökväg) {
     r->läst = true;
     r->stämpel = nu;
     ++m_läsningar;
-    const std::optional<QByteArray> data = läsRegisterfil(sökväg);
-    if (!data) {
-        qCWarning(loggSkrivbordssök).noquote() << QStringLiteral("could not read the register %1 (%2): no hits from it")
-                                                      .arg(sökväg, Registerfil::läsorsak(sökväg));
+    const Lasare::Läsning läst = läsRegisterfil(sökväg);
+    if (!läst) {
+        qCWarning(loggSkrivbordssök).noquote()
+            << QStringLiteral("could not read the register %1 (%2): no hits from it")
+                   .arg(sökväg, läst.saknas ? QStringLiteral("Filen finns inte.") : läst.orsak);
         return r;
     }
+    const std::optional<QByteArray> &data = läst.data;
     std::optional<Postlager> lager = Postlager::frånFil(*data, Registerfil::MaxPoster);
     if (!lager) {
         qCWarning(loggSkrivbordssök).noquote() << QStringLiteral("the file %1 is no register (%2): no hits from it")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grund/lasare.h"
 #include "register/filstampel.h"
 #include "search/core/filtrering.h"
 
@@ -29,7 +30,7 @@ inline constexpr int MaxTräffar = 50;
 
 // The one place the desktop's search reads a register file's bytes: only a
 // regular file, opened without blocking (a FIFO or a device gives nothing).
-std::optional<QByteArray> läsRegisterfil(const QString &sökväg);
+Lasare::Läsning läsRegisterfil(const QString &sökväg);
 
 // The registers to search: the favourite first, then the recent ones, newest
 // first, each path once and none empty.
