@@ -10,6 +10,7 @@
 #include "register/texter.h"
 #include "register/variabler.h"
 
+#include <QAccessibleWidget>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -61,7 +62,7 @@ QString Delatexter::QrKodFör(const QString &namn) { return QStringLiteral("QR-k
 // module, so that every module stays square and sharp at any scale.
 class QrYta : public QWidget {
 public:
-    QrYta(const std::optional<Qrmatris> &m, QWidget *förälder) : QWidget(förälder), m_m(m) {
+    QrYta(std::optional<Qrmatris> m, QWidget *förälder) : QWidget(förälder), m_m(std::move(m)) {
         setFocusPolicy(Qt::NoFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
@@ -102,11 +103,24 @@ protected:
     }
 
 private:
-    const std::optional<Qrmatris> &m_m;
+    const std::optional<Qrmatris> m_m;
 };
+
+namespace {
+
+// A screen reader meets the code as a picture with its name, not as an empty filler.
+QAccessibleInterface *somBild(const QString &, QObject *o) {
+    if (auto *yta = dynamic_cast<QrYta *>(o))
+        return new QAccessibleWidget(yta, QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
 
 QrKod::QrKod(Plattform &plattform, const Post &post, const QString &uid, QWidget *ägare)
     : QDialog(ägare), m_plattform(plattform) {
+    static const bool fabrik = (QAccessible::installFactory(&somBild), true);
+    Q_UNUSED(fabrik);
     setObjectName(QStringLiteral("QrKod"));
     setWindowTitle(Delatexter::QrTitel);
     setModal(true);

@@ -5,7 +5,7 @@
 # per record as text; three cards put there by another program and "Klistra in
 # kontakter" add three records, which one Ctrl+Z takes away again; "Visa
 # QR-kod..." shows a code that reads back, from the screen and from the saved
-# picture, to exactly the record's card.
+# picture, to exactly the record's card, at the normal scale and at twice it.
 source "$(dirname "$0")/lib.sh"
 
 for verktyg in xclip zbarimg; do
@@ -100,6 +100,26 @@ cmp -s "$HOME/bild.vcf" "$HOME/anna.vcf" || fel "the saved code is not Anna's ca
 tangenter "$qr" Escape
 vanta_stangt '^QR-kod$'
 
+tangenter "$huvud" ctrl+q
+fraga=$(vanta_fonster '^Vikanto7$')
+tangenter "$fraga" alt+n
+vanta_slut "$PPID_VIKANTO"
+
+# --- At twice the scale the code is still drawn in whole screen pixels and reads back.
+QT_SCALE_FACTOR=2 "$VIKANTO7" "$REG" &
+PPID_VIKANTO=$!
+om=$(vanta_fonster '^Vikanto7$')
+tangenter "$om" Return
+huvud=$(vanta_fonster "^Vikanto7 - $REG\$")
+vanta_fokus "$huvud"
+tangenter "$huvud" Home
+tangenter "$huvud" alt+r q
+qr=$(vanta_fonster '^QR-kod$')
+vanta_tills "zbarimg found no code on the screen at twice the scale" kod_på_skärmen
+[ -n "${E2E_BILDER:-}" ] && cp "$HOME/skärm.png" "$E2E_BILDER/qrkod_skala2.png"
+cmp -s "$HOME/skärm.vcf" "$HOME/anna.vcf" || fel "the code on the screen at twice the scale is not Anna's card"
+tangenter "$qr" Escape
+vanta_stangt '^QR-kod$'
 tangenter "$huvud" ctrl+q
 fraga=$(vanta_fonster '^Vikanto7$')
 tangenter "$fraga" alt+n
