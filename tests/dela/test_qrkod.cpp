@@ -88,7 +88,7 @@ class TestQrkod : public QObject {
 private slots:
     void initTestCase() {
         if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty())
-            QSKIP("zbarimg (zbar-tools) is not installed: scripts/install-deps.sh installs it");
+            QFAIL("zbarimg (zbar-tools) is needed: scripts/install-deps.sh installs it");
     }
 
     // The whole card but the identity number; the saved picture and the

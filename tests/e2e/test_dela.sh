@@ -9,7 +9,7 @@
 source "$(dirname "$0")/lib.sh"
 
 for verktyg in xclip zbarimg; do
-  command -v "$verktyg" >/dev/null || { echo "SKIP: $verktyg is not installed (scripts/install-deps.sh)"; exit 0; }
+  command -v "$verktyg" >/dev/null || fel "$verktyg is needed (scripts/install-deps.sh installs it)"
 done
 
 REG="$HOME/dela.rgr"
