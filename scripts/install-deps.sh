@@ -34,6 +34,9 @@ PACKAGES=(
   abook python3-vobject
   # telephone numbers read and written in E.164 by the library Debian ships for it
   libphonenumber-dev
+  # QR codes drawn by libqrencode, read back in the tests by zbarimg; the
+  # real X clipboard in the tests through xclip
+  libqrencode-dev zbar-tools xclip
   # a real calendar reader for the exported birthdays (.ics)
   python3-icalendar
   # reading the controls' accessible names over the accessibility bus

@@ -31,6 +31,7 @@
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <iterator>
 
 namespace {
 
@@ -142,25 +143,32 @@ void Importera::Öppna_Click() {
         return;
     }
     Panel2->setText(PosterText(Modell->rowCount()));
+    if (const QString text = Importeratexter::OmLäsningen(läsning, ImportPoster.size(), dialog.FileTitle);
+        !text.isEmpty())
+        m_plattform.meddelande(this, text, Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+}
+
+QString Importeratexter::OmLäsningen(const Kontaktfil::Import &läsning, size_t poster, const QString &fil) {
+    if (läsning.format == Kontaktfil::Format::Register)
+        return {};
     if (läsning.oläslig)
-        m_plattform.meddelande(this, Importeratexter::KundeInteLäsa(dialog.FileTitle, läsning.fel),
-                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
-    else if (ImportPoster.empty())
-        m_plattform.meddelande(this,
-                               (QStringList(Importeratexter::IngaKontakter) +
-                                (läsning.fel.isEmpty() ? QStringList() : QStringList(läsning.fel)) + läsning.varningar)
-                                   .join(u'\n'),
-                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
-    else if (!läsning.fel.isEmpty())
-        m_plattform.meddelande(
-            this, Importeratexter::LästesDelvis(dialog.FileTitle, QStringList(läsning.fel) + läsning.varningar),
-            Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
-    else if (!läsning.varningar.isEmpty())
-        m_plattform.meddelande(this, Importeratexter::LästesMedAnmärkningar(dialog.FileTitle, läsning.varningar),
-                               Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        return Importeratexter::KundeInteLäsa(fil, läsning.fel);
+    if (poster == 0)
+        return (QStringList(Importeratexter::IngaKontakter) +
+                (läsning.fel.isEmpty() ? QStringList() : QStringList(läsning.fel)) + läsning.varningar)
+            .join(u'\n');
+    if (!läsning.fel.isEmpty())
+        return Importeratexter::LästesDelvis(fil, QStringList(läsning.fel) + läsning.varningar);
+    if (!läsning.varningar.isEmpty())
+        return Importeratexter::LästesMedAnmärkningar(fil, läsning.varningar);
+    return {};
 }
 
 void Importera::läsMedFörlopp(const QString &sökväg, Kontaktfil::Import &läsning, std::vector<Träff> &rader) {
+    LäsMedFörlopp(this, sökväg, läsning, &rader);
+}
+
+void LäsMedFörlopp(QWidget *ägare, const QString &sökväg, Kontaktfil::Import &läsning, std::vector<Träff> *rader) {
     // A large file (a million cards) takes seconds to read and sort: that is
     // done on a thread of its own while the window stays drawn, with the busy
     // pointer and, past a moment, a progress window over the dialog.
@@ -168,10 +176,11 @@ void Importera::läsMedFörlopp(const QString &sökväg, Kontaktfil::Import &lä
     const qint64 storlek = QFileInfo(sökväg).size();
     QThread *tråd = QThread::create([&] {
         läsning = Kontaktfil::läsFil(sökväg, &förlopp);
-        rader = Träfflista(läsning.poster);
+        if (rader)
+            *rader = Träfflista(läsning.poster);
     });
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QProgressDialog fönster(Importeratexter::Läser(QFileInfo(sökväg).fileName()), QString(), 0, 1000, this);
+    QProgressDialog fönster(Importeratexter::Läser(QFileInfo(sökväg).fileName()), QString(), 0, 1000, ägare);
     fönster.setObjectName(QStringLiteral("Läser"));
     fönster.setWindowTitle(Texter::Programtitel);
     fönster.setCancelButton(nullptr);
@@ -183,12 +192,12 @@ void Importera::läsMedFörlopp(const QString &sökväg, Kontaktfil::Import &lä
     QEventLoop väntan;
     QTimer klocka;
     klocka.setInterval(50);
-    connect(&klocka, &QTimer::timeout, &fönster, [&] {
+    QObject::connect(&klocka, &QTimer::timeout, &fönster, [&] {
         const qint64 lästa = förlopp.load(std::memory_order_relaxed);
         // The sort after the reading shows as the last part of the bar.
         fönster.setValue(storlek > 0 ? int(std::min<qint64>(950, lästa * 950 / storlek)) : 0);
     });
-    connect(tråd, &QThread::finished, &väntan, &QEventLoop::quit);
+    QObject::connect(tråd, &QThread::finished, &väntan, &QEventLoop::quit);
     tråd->start();
     klocka.start();
     // Input to the dialog waits while the file is read; the window is repainted.
@@ -258,27 +267,103 @@ QString Importeratexter::Liknar(int antal) {
            QStringLiteral(" Välj Register > Hitta dubbletter... för att slå ihop dem.");
 }
 
-void Importera::berättaOmÄndringar(const std::vector<int> &importerade, QStringList stycken) {
+namespace {
+
+// What the records just imported (indexes into the records read) lost on the
+// way: replaced characters, what did not fit, what the cards said of themselves.
+QStringList omÄndringar(const std::vector<int> &importerade, const std::vector<Post> &poster,
+                        const std::vector<bool> &ersatt, const std::vector<QStringList> &utanPlats,
+                        const std::vector<QStringList> &kortuppgifter) {
     int ersatta = 0, medKortuppgifter = 0;
-    QStringList förlorat, kortuppgifter;
+    QStringList förlorat, kort, stycken;
     for (int i : importerade) {
-        if (size_t(i) < Kortuppgifter.size() && !Kortuppgifter[size_t(i)].isEmpty()) {
+        if (size_t(i) < kortuppgifter.size() && !kortuppgifter[size_t(i)].isEmpty()) {
             ++medKortuppgifter;
-            for (const QString &namn : Kortuppgifter[size_t(i)])
-                if (!kortuppgifter.contains(namn))
-                    kortuppgifter << namn;
+            for (const QString &namn : kortuppgifter[size_t(i)])
+                if (!kort.contains(namn))
+                    kort << namn;
         }
-        if (size_t(i) < Ersatt.size() && Ersatt[size_t(i)])
+        if (size_t(i) < ersatt.size() && ersatt[size_t(i)])
             ++ersatta;
-        if (size_t(i) < UtanPlats.size() && !UtanPlats[size_t(i)].isEmpty())
-            förlorat << Kontaktfil::visningsnamn(ImportPoster[size_t(i)]);
+        if (size_t(i) < utanPlats.size() && !utanPlats[size_t(i)].isEmpty())
+            förlorat << Kontaktfil::visningsnamn(poster[size_t(i)]);
     }
     if (ersatta > 0)
         stycken << Importeratexter::TeckenErsatta(ersatta);
     if (!förlorat.isEmpty())
         stycken << Importeratexter::FickIntePlats(förlorat);
     if (medKortuppgifter > 0)
-        stycken << Importeratexter::Kortuppgifter(medKortuppgifter, kortuppgifter);
+        stycken << Importeratexter::Kortuppgifter(medKortuppgifter, kort);
+    return stycken;
+}
+
+struct Tillagda {
+    std::vector<int> index; // the records added, as indexes into those given
+    QStringList stycken;    // what the user is told of those left out and alike
+};
+
+// "Importera alla": the records of these indexes, in this order, each into
+// the lowest free slot, as one step of the undo history. A record the register
+// already holds alike in every field is left out (importing the same file
+// twice adds nothing the second time); a register that fills up keeps what
+// fitted. Each added record keeps its card's UID.
+Tillagda läggTillAlla(Variabler &v, const std::vector<Post> &lästa, const std::vector<QString> &uid,
+                      const std::vector<int> &ordning) {
+    // Only as many records as there are free slots are copied (a file may list a million).
+    const size_t fria = size_t(std::max(0, Registerfil::MaxPoster - v.AntalPoster()));
+    std::vector<Post> poster;
+    std::vector<int> index;
+    poster.reserve(std::min(ordning.size(), fria));
+    for (int i : ordning) {
+        if (poster.size() >= fria)
+            break;
+        poster.push_back(lästa[size_t(i)]);
+        index.push_back(i);
+    }
+    const std::vector<bool> finns = Matchning::finnsRedan(v.PostLista, poster);
+    int fannsRedan = 0;
+    for (size_t i = 0, j = 0; i < finns.size(); ++i) {
+        if (finns[i]) {
+            ++fannsRedan;
+            continue;
+        }
+        poster[j] = std::move(poster[i]);
+        index[j++] = index[i];
+    }
+    poster.resize(poster.size() - size_t(fannsRedan));
+    index.resize(poster.size());
+    // The new records are those with the ids handed out from here on: one step for all of them.
+    RecordTable &tabell = v.PostLista;
+    const PostId förstaNya = tabell.nästaId();
+    const int tillagda = tabell.läggTillAlla(poster);
+    std::vector<int> nya;
+    nya.reserve(size_t(tillagda));
+    for (int plats = 0; plats < tabell.antalPlatser() && tillagda > 0; ++plats)
+        if (tabell.id(plats) >= förstaNya)
+            nya.push_back(plats);
+    // Each record went into the next free slot, in order.
+    for (size_t j = 0; j < nya.size(); ++j)
+        if (const size_t i = size_t(index[j]); i < uid.size() && !uid[i].isEmpty())
+            v.ImporteradUid.insert(tabell.id(nya[j]), uid[i]);
+    Angring::ändra(tabell, Angringstexter::Import, Angring::fria(nya));
+    index.resize(size_t(tillagda));
+    Tillagda ut;
+    const int listadeNya = int(ordning.size()) - fannsRedan;
+    if (const int utelämnade = listadeNya - tillagda; utelämnade > 0)
+        ut.stycken << Importeratexter::FulltRegister(utelämnade, listadeNya);
+    if (fannsRedan > 0)
+        ut.stycken << Importeratexter::FannsRedan(fannsRedan);
+    // A card exported from here and imported back is known by its UID, however it was changed on the way.
+    if (const int liknar = tillagda > 0 ? Matchning::liknarBefintliga(v.PostLista, förstaNya, v.kändaUid()) : 0)
+        ut.stycken << Importeratexter::Liknar(liknar);
+    ut.index = std::move(index);
+    return ut;
+}
+
+} // namespace
+
+void Importera::berättaOmÄndringar(const std::vector<int> &importerade, QStringList stycken) {
+    stycken += omÄndringar(importerade, ImportPoster, Ersatt, UtanPlats, Kortuppgifter);
     if (!stycken.isEmpty())
         m_plattform.meddelande(this, stycken.join(QStringLiteral("\n\n")), Texter::Programtitel,
                                Plattform::Ikon::Information, Plattform::Knappar::Ok);
@@ -349,61 +434,13 @@ void Importera::ImportAlla_Click() {
                                Plattform::Knappar::Ok);
         return;
     }
-    // In list order, each into the lowest free slot. A register that fills up
-    // keeps what fitted and says so once, with how many were left out; only
-    // as many records as there are free slots are copied (a file may list a
-    // million).
-    const std::vector<Träff> &träffar = Modell->träffar();
-    const size_t fria = size_t(std::max(0, Registerfil::MaxPoster - m_v.AntalPoster()));
-    std::vector<Post> poster;
-    std::vector<int> index;
-    poster.reserve(std::min(träffar.size(), fria));
-    for (const Träff &t : träffar) {
-        if (poster.size() >= fria)
-            break;
-        poster.push_back(ImportPoster[size_t(t.index)]);
-        index.push_back(t.index);
-    }
-    // A record the register already holds, alike in every field, is left out:
-    // importing the same file twice adds nothing the second time.
-    const std::vector<bool> finns = Matchning::finnsRedan(m_v.PostLista, poster);
-    int fannsRedan = 0;
-    for (size_t i = 0, j = 0; i < finns.size(); ++i) {
-        if (finns[i]) {
-            ++fannsRedan;
-            continue;
-        }
-        poster[j] = std::move(poster[i]);
-        index[j++] = index[i];
-    }
-    poster.resize(poster.size() - size_t(fannsRedan));
-    index.resize(poster.size());
-    // In list order, each into the lowest free slot. A register that fills up
-    // keeps what fitted and says so once.
-    // The new records are those with the ids handed out from here on: one step for all of them.
-    RecordTable &tabell = m_v.PostLista;
-    const PostId förstaNya = tabell.nästaId();
-    const int tillagda = tabell.läggTillAlla(poster);
-    std::vector<int> nya;
-    nya.reserve(size_t(tillagda));
-    for (int plats = 0; plats < tabell.antalPlatser() && tillagda > 0; ++plats)
-        if (tabell.id(plats) >= förstaNya)
-            nya.push_back(plats);
-    // Each record went into the next free slot, in order.
-    for (size_t j = 0; j < nya.size(); ++j)
-        behållUid(nya[j], index[j]);
-    Angring::ändra(tabell, Angringstexter::Import, Angring::fria(nya));
-    index.resize(size_t(tillagda));
-    QStringList stycken;
-    const int listadeNya = int(träffar.size()) - fannsRedan;
-    if (const int utelämnade = listadeNya - tillagda; utelämnade > 0)
-        stycken << Importeratexter::FulltRegister(utelämnade, listadeNya);
-    if (fannsRedan > 0)
-        stycken << Importeratexter::FannsRedan(fannsRedan);
-    // A card exported from here and imported back is known by its UID, however it was changed on the way.
-    if (const int liknar = tillagda > 0 ? Matchning::liknarBefintliga(m_v.PostLista, förstaNya, m_v.kändaUid()) : 0)
-        stycken << Importeratexter::Liknar(liknar);
-    berättaOmÄndringar(index, stycken);
+    // In list order.
+    std::vector<int> ordning;
+    ordning.reserve(Modell->träffar().size());
+    for (const Träff &t : Modell->träffar())
+        ordning.push_back(t.index);
+    Tillagda t = läggTillAlla(m_v, ImportPoster, Uid, ordning);
+    berättaOmÄndringar(t.index, std::move(t.stycken));
 }
 
 void Importera::Avbryt_Click() {
@@ -437,4 +474,82 @@ void ImporteraKontakter(Plattform &plattform, Variabler &v, QWidget *ägare) {
     Importera dialog(plattform, v, ägare);
     dialog.dialog.Filterval = Importeratexter::AllaKontaktfiler;
     dialog.exec();
+}
+
+QString Importeratexter::OmLäsningen(const Kontaktfil::Import &läsning, size_t poster) {
+    if (poster == 0)
+        return (QStringList(Importeratexter::IngaKontakterITexten) +
+                (läsning.fel.isEmpty() ? QStringList() : QStringList(läsning.fel)) + läsning.varningar)
+            .join(u'\n');
+    if (!läsning.fel.isEmpty())
+        return (QStringList{Importeratexter::TextenDelvis, läsning.fel} + läsning.varningar).join(u'\n');
+    if (!läsning.varningar.isEmpty())
+        return (QStringList(Importeratexter::TextenMedAnmärkningar) + läsning.varningar).join(u'\n');
+    return {};
+}
+
+Kontaktläsning LäsKontaktfil(QWidget *ägare, const QString &sökväg) {
+    Kontaktläsning l;
+    l.namn = QFileInfo(sökväg).fileName();
+    if (Registerfil::ärFelSlags(sökväg)) {
+        l.import.oläslig = true;
+        l.import.format = Kontaktfil::Format::Vcard;
+        return l;
+    }
+    LäsMedFörlopp(ägare, sökväg, l.import, nullptr);
+    return l;
+}
+
+Kontaktläsning LäsKontakttext(QByteArrayView text) {
+    Kontaktläsning l;
+    l.import.format = Kontaktfil::Format::Vcard;
+    Kontaktfil::läsVcard(text, l.import);
+    return l;
+}
+
+int ImporteraLästa(Plattform &plattform, Variabler &v, QWidget *ägare, std::vector<Kontaktläsning> läsningar) {
+    // What each reading found first, as the dialog tells it after opening a file.
+    QStringList stycken;
+    std::vector<Post> poster;
+    std::vector<bool> ersatt;
+    std::vector<QStringList> utanPlats, kortuppgifter;
+    std::vector<QString> uid;
+    for (Kontaktläsning &l : läsningar) {
+        Kontaktfil::Import &i = l.import;
+        QString om;
+        if (l.namn.isEmpty())
+            om = Importeratexter::OmLäsningen(i, i.poster.size());
+        else if (i.oläslig)
+            om = Importeratexter::KundeInteLäsa(l.namn, i.fel);
+        else if (i.format == Kontaktfil::Format::Register && !i.ok)
+            om = Importeratexter::LästesDelvis(l.namn, {Importeratexter::SlutarIPost});
+        else
+            om = Importeratexter::OmLäsningen(i, i.poster.size(), l.namn);
+        if (!om.isEmpty())
+            stycken << om;
+        const size_t n = i.poster.size();
+        i.ersatt.resize(n);
+        i.utanPlats.resize(n);
+        i.kortuppgifter.resize(n);
+        i.uid.resize(n);
+        std::move(i.poster.begin(), i.poster.end(), std::back_inserter(poster));
+        ersatt.insert(ersatt.end(), i.ersatt.begin(), i.ersatt.end());
+        std::move(i.utanPlats.begin(), i.utanPlats.end(), std::back_inserter(utanPlats));
+        std::move(i.kortuppgifter.begin(), i.kortuppgifter.end(), std::back_inserter(kortuppgifter));
+        std::move(i.uid.begin(), i.uid.end(), std::back_inserter(uid));
+    }
+    std::vector<int> ordning(poster.size());
+    for (size_t i = 0; i < ordning.size(); ++i)
+        ordning[i] = int(i);
+    int tillagda = 0;
+    if (!poster.empty()) {
+        Tillagda t = läggTillAlla(v, poster, uid, ordning);
+        tillagda = int(t.index.size());
+        stycken += t.stycken;
+        stycken += omÄndringar(t.index, poster, ersatt, utanPlats, kortuppgifter);
+    }
+    if (!stycken.isEmpty())
+        plattform.meddelande(ägare, stycken.join(QStringLiteral("\n\n")), Texter::Programtitel,
+                             Plattform::Ikon::Information, Plattform::Knappar::Ok);
+    return tillagda;
 }

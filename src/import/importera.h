@@ -49,6 +49,18 @@ QString FickIntePlats(const QStringList &namn);
 QString Kortuppgifter(int poster, const QStringList &namn);
 QString FannsRedan(int antal);
 QString Liknar(int antal);
+// What the reading of a contact file found that the user should hear of: it
+// could not be read, held no contact, stopped early or passed something
+// over; empty when all went well (and always for a register file).
+QString OmLäsningen(const Kontaktfil::Import &läsning, size_t poster, const QString &fil);
+// The same for vCard text that came from no file (the clipboard, a drop).
+inline const QString IngaKontakterITexten = QStringLiteral("Det finns inga kontakter som kunde läsas.");
+inline const QString TextenDelvis = QStringLiteral("Kontakterna kunde inte läsas helt.");
+inline const QString TextenMedAnmärkningar =
+    QStringLiteral("Kontakterna lästes, men inte allt i dem var som det skulle:");
+QString OmLäsningen(const Kontaktfil::Import &läsning, size_t poster);
+// A register file that ends inside a record: the records before it are imported.
+inline const QString SlutarIPost = QStringLiteral("Filen tar slut mitt i en post.");
 } // namespace Importeratexter
 
 // The import dialog: the records of another register file, one sorted line
@@ -120,6 +132,27 @@ private:
     Plattform &m_plattform;
     Variabler &m_v;
 };
+
+// Contacts read outside the dialog (from the clipboard or a drop): a file's
+// name (empty for text) and what its reading gave.
+struct Kontaktläsning {
+    QString namn;
+    Kontaktfil::Import import;
+};
+// A contact file of any of the three formats, read as "Öppna..." reads it
+// (off the window's thread, with progress over ägare for a large one).
+Kontaktläsning LäsKontaktfil(QWidget *ägare, const QString &sökväg);
+// vCard text.
+Kontaktläsning LäsKontakttext(QByteArrayView text);
+// Adds every record read, in the order read, as "Importera alla" adds them:
+// what was left out as already there, a full register, what was lost on the
+// way and what each reading found are told in one message; all of it is one
+// step of the undo history. Returns how many records were added.
+int ImporteraLästa(Plattform &plattform, Variabler &v, QWidget *ägare, std::vector<Kontaktläsning> läsningar);
+
+// Reads the file, and its sorted lines when rader is given, on a thread of
+// its own while the windows stay drawn; a progress window over ägare past a moment.
+void LäsMedFörlopp(QWidget *ägare, const QString &sökväg, Kontaktfil::Import &läsning, std::vector<Träff> *rader);
 
 // "Importera post...": the import dialog over ägare, until it is closed.
 void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare);

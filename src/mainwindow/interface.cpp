@@ -1,6 +1,8 @@
 #include "mainwindow/interface.h"
 
 #include "angra/angring.h"
+#include "dela/delatexter.h"
+#include "dela/urklipp.h"
 #include "grund/atomiskfil.h"
 #include "grund/lasare.h"
 #include "grund/logg.h"
@@ -26,6 +28,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
@@ -34,6 +38,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -43,6 +48,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -89,8 +95,46 @@ public:
     // menu's own keys run.
     std::function<void()> taBort, redigera;
     std::function<void()> tillFiltret;
+    // Dragging rows out (the data, or nothing), and contacts dropped from
+    // elsewhere: whether the data holds any, and taking them in.
+    std::function<QMimeData *()> draUt;
+    std::function<bool(const QMimeData *)> kanTaEmot;
+    std::function<void(std::shared_ptr<QMimeData>)> släpp;
 
 protected:
+    void startDrag(Qt::DropActions) override {
+        QMimeData *data = draUt ? draUt() : nullptr;
+        if (!data)
+            return;
+        auto *drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    }
+    // Rows dragged within the list are not dropped back into it.
+    bool tarEmot(QDropEvent *e) const { return e->source() != this && kanTaEmot && kanTaEmot(e->mimeData()); }
+    void dragEnterEvent(QDragEnterEvent *e) override { dragMoveEvent(e); }
+    void dragMoveEvent(QDragMoveEvent *e) override {
+        if (!tarEmot(e)) {
+            e->ignore();
+            return;
+        }
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    }
+    void dropEvent(QDropEvent *e) override {
+        if (!tarEmot(e) || !släpp) {
+            e->ignore();
+            return;
+        }
+        // The data is read while the drop lasts; the import and its messages
+        // come after it, when the other program has its mouse back.
+        auto kopia = std::make_shared<QMimeData>();
+        for (const QString &format : e->mimeData()->formats())
+            kopia->setData(format, e->mimeData()->data(format));
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        QTimer::singleShot(0, this, [this, kopia] { släpp(kopia); });
+    }
     bool event(QEvent *e) override {
         if (e->type() == QEvent::ShortcutOverride) {
             auto *k = static_cast<QKeyEvent *>(e);
@@ -210,6 +254,8 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     Lista->setSelectionBehavior(QAbstractItemView::SelectRows);
     Lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Lista->setContextMenuPolicy(Qt::CustomContextMenu);
+    Lista->setDragDropMode(QAbstractItemView::DragDrop);
+    Lista->setDropIndicatorShown(false);
     Lista->header()->setSectionsClickable(true);
     Lista->header()->setSortIndicatorShown(false);
     // A list pane wider than its columns is filled by the last one.
@@ -265,6 +311,19 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     lista->högerval = [this](const QModelIndex &i) { Lista_ItemClick(i); };
     lista->taBort = [this] { findChild<QAction *>(QStringLiteral("MnuTabort"))->trigger(); };
     lista->redigera = [this] { findChild<QAction *>(QStringLiteral("MnuÄndra"))->trigger(); };
+    lista->draUt = [this]() -> QMimeData * {
+        QString fel;
+        QMimeData *data = Urklipp::dragdata(v, markeradePlatser(), &fel);
+        if (!data)
+            p.meddelande(this, Delatexter::KundeInteDra + QStringLiteral("\n\n") + fel, Texter::Programtitel,
+                         Plattform::Ikon::Information, Plattform::Knappar::Ok);
+        return data;
+    };
+    lista->kanTaEmot = &Urklipp::harKontakter;
+    lista->släpp = [this](std::shared_ptr<QMimeData> data) {
+        if (const int tillagda = Urklipp::importera(p, v, this, data.get()))
+            StatusBar->showMessage(Delatexter::Tillagda(tillagda), 8000);
+    };
     // A double-click on an item edits it, as Enter does.
     connect(Lista, &QTreeView::doubleClicked, this, [this, lista](const QModelIndex &i) {
         if (i.isValid())

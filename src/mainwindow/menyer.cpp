@@ -2,6 +2,9 @@
 
 #include "angra/angring.h"
 #include "angra/angringstexter.h"
+#include "dela/massutskick.h"
+#include "dela/qrkod.h"
+#include "dela/urklipp.h"
 #include "dubbletter/dubbletter.h"
 #include "editing/redigering.h"
 #include "fodelsedagar/fodelsedagar.h"
@@ -133,12 +136,32 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
         {M::Register, u"MnuSkickaEmail", u"&Skicka e-mail...", Qt::CTRL | Qt::Key_M, {u"mail-message-new", u"IkonMail"},
          {11, u"EMAIL", u"Skicka e-mail", {u"mail-message-new", u"EMAIL"}},
          [](Interface &h) { SkickaEmailTillVald(h.p, h.v, h, &h); }},
+        {M::Register, u"MnuSkickaEmailMarkerade", u"Skicka &e-mail till markerade...",
+         QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) {
+             if (const auto text = SkickaEmailTillMarkerade(h.p, h.v, h, &h))
+                 h.StatusBar->showMessage(*text, 8000);
+         }},
         {M::Register, u"MnuRingUpp", u"Ring &upp", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { RingUppVald(h.p, h.v, h, &h); }},
         {M::Register, u"MnuBrevmall", u"&Brevmall...", Qt::CTRL | Qt::Key_B, {}, {},
          [](Interface &h) { BrevTillVald(h.p, h.v, h, &h); }},
         {M::Register, u"MnuBrevTillFlera", u"Brev till f&lera...", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { BrevTillFlera(h.p, h.v, h, &h); }},
+        // Handing records to other programs; Ctrl+V stays "Visa hemsida".
+        streck(M::Register, u"MnuDelaStreck"),
+        {M::Register, u"MnuVisaQrKod", u"Visa &QR-kod...", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) { VisaQrKod(h.p, h.v, h, &h); }},
+        {M::Register, u"MnuKopieraVcard", u"Ko&piera som vCard", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) {
+             if (const auto text = KopieraSomVcard(h.p, h.v, h, &h))
+                 h.StatusBar->showMessage(*text, 8000);
+         }},
+        {M::Register, u"MnuKlistraIn", u"Klistra in k&ontakter", QKeyCombination(Qt::Key_unknown), {}, {},
+         [](Interface &h) {
+             if (const auto text = KlistraInKontakter(h.p, h.v, &h))
+                 h.StatusBar->showMessage(*text, 8000);
+         }},
         streck(M::Register, u"MnuRegisterStreck3"),
         {M::Register, u"MnuSkapaHTML", u"&Skapa HTML-dokument...", Qt::CTRL | Qt::Key_H, {}, {},
          [](Interface &h) { SkapaHTMLDokument(h.p, h.v, h, &h); }},

@@ -470,7 +470,8 @@ Qt::ItemFlags RecordTable::flags(const QModelIndex &index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     // Names are never edited in the list.
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    // Rows can be dragged out as contacts (the list makes the data itself).
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
 }
 
 RecordSortProxy::RecordSortProxy(RecordTable &tabell, QObject *parent) : QAbstractProxyModel(parent), m_tabell(tabell) {

@@ -154,6 +154,13 @@ las "Födelsedagar" "list=Födelsedagar de närmaste dagarna" "push button=Expor
 tangenter "$fonster" Escape
 vanta_stangt '^Födelsedagar$'
 
+tangenter "$huvud" Home
+tangenter "$huvud" alt+r q
+fonster=$(vanta_fonster '^QR-kod$')
+las "QR-kod" "image=QR-kod för Olle Berg" "label=Olle Berg" "push button=Spara som bild..." "push button=Stäng"
+tangenter "$fonster" Escape
+vanta_stangt '^QR-kod$'
+
 tangenter "$huvud" ctrl+q
 fraga=$(vanta_fonster '^Vikanto7$')
 tangenter "$fraga" alt+n

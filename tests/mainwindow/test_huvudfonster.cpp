@@ -640,6 +640,10 @@ private slots:
             {"MnuSkapaHTML", "&Skapa HTML-dokument...", QKeySequence(QStringLiteral("Ctrl+H"))},
             {"MnuImportera", "&Importera post...", QKeySequence(QStringLiteral("Ctrl+I"))},
             {"MnuDubbletter", "Hitta &dubbletter...", QKeySequence()},
+            {"MnuSkickaEmailMarkerade", "Skicka &e-mail till markerade...", QKeySequence()},
+            {"MnuVisaQrKod", "Visa &QR-kod...", QKeySequence()},
+            {"MnuKopieraVcard", "Ko&piera som vCard", QKeySequence()},
+            {"MnuKlistraIn", "Klistra in k&ontakter", QKeySequence()},
             {"MnuInställningar", "&Inställningar...", QKeySequence(QStringLiteral("F1"))},
             {"MnuHjälpavsnitt", "H&jälpavsnitt...", QKeySequence()},
             {"MnuOm", "&Om programmet...", QKeySequence()},
@@ -657,16 +661,17 @@ private slots:
         QCOMPARE(toppar, (QStringList{QStringLiteral("&Arkiv"), QStringLiteral("&Register"), QStringLiteral("&Visa"),
                                       QStringLiteral("&Hjälp")}));
         // Undo, redo and a separator come first, then the register's own items,
-        // the birthdays, calling, "Brev till flera..." and finding duplicates
-        // after "Importera post..."; "Arkiv" with "Importera kontakter...", the
+        // the birthdays, the mail to the selected, calling, "Brev till flera...",
+        // the QR code, copy and paste behind a separator of their own, and
+        // finding duplicates after "Importera post..."; "Arkiv" with "Importera kontakter...", the
         // three print commands behind a separator of their own, and "Senaste
         // registren" before the separator over "Avsluta".
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 20);
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().size(), 25);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(0), Testhjalp::åtgärd(m.fönster, "MnuÅngra"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(1), Testhjalp::åtgärd(m.fönster, "MnuGörOm"));
         QVERIFY(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(2)->isSeparator());
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(3), Testhjalp::åtgärd(m.fönster, "MnuAdd"));
-        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(19),
+        QCOMPARE(Testhjalp::meny(m.fönster, "MnuRegister")->actions().at(24),
                  Testhjalp::åtgärd(m.fönster, "MnuDubbletter"));
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().size(), 15);
         QCOMPARE(Testhjalp::meny(m.fönster, "MnuArkiv")->actions().at(12),
