@@ -491,9 +491,10 @@ QString Importeratexter::OmLäsningen(const Kontaktfil::Import &läsning, size_t
 Kontaktläsning LäsKontaktfil(QWidget *ägare, const QString &sökväg) {
     Kontaktläsning l;
     l.namn = QFileInfo(sökväg).fileName();
-    if (Registerfil::ärFelSlags(sökväg)) {
+    if (const QString fel = Lasare::slagfel(sökväg, Kontaktfil::MaxFil); !fel.isEmpty()) {
         l.import.oläslig = true;
         l.import.format = Kontaktfil::Format::Vcard;
+        l.import.fel = fel;
         return l;
     }
     LäsMedFörlopp(ägare, sökväg, l.import, nullptr);
