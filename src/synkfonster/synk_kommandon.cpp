@@ -46,7 +46,8 @@ namespace {
 // counted as changed here; a change wins over a deletion, so the next sync
 // makes the card again. Doing the step again puts back the state the sync left.
 struct Kortåterställning {
-    std::vector<Synk::Kortpost> förra;        // the cards of the records the sync changed or deleted, as before it
+    std::vector<Synk::Kortpost>
+        förra; // the cards as before the sync: of the records it changed or deleted, and those it paired anew
     QSet<PostId> berörda;                     // the records the sync made, changed or deleted
     QSet<PostId> borttagna;                   // those it deleted
     std::optional<Synk::Synktillstånd> efter; // the state as the undo found it, for the redo
@@ -62,18 +63,21 @@ struct Kortåterställning {
             return;
         }
         efter = *t;
-        std::erase_if(t->kort, [this](const Synk::Kortpost &k) { return k.post != 0 && berörda.contains(k.post); });
+        QSet<QString> ersatta;
+        for (const Synk::Kortpost &k : förra)
+            ersatta.insert(k.href);
+        std::erase_if(t->kort, [&](const Synk::Kortpost &k) {
+            return (k.post != 0 && berörda.contains(k.post)) || ersatta.contains(k.href);
+        });
         QSet<PostId> parade;
-        QSet<QString> kända;
-        for (const Synk::Kortpost &k : t->kort) {
+        for (const Synk::Kortpost &k : t->kort)
             parade.insert(k.post);
-            kända.insert(k.href);
-        }
         for (Synk::Kortpost k : förra) {
-            if (parade.contains(k.post) || kända.contains(k.href) || tabell.platsFörId(k.post) < 0)
-                continue;
-            if (borttagna.contains(k.post))
+            if (k.post != 0 && parade.contains(k.post))
+                continue; // the record has a card of its own now
+            if (borttagna.contains(k.post) && tabell.platsFörId(k.post) >= 0)
                 k.hash.clear();
+            parade.insert(k.post);
             t->kort.push_back(std::move(k));
         }
         t->synkToken.clear();
@@ -95,12 +99,6 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
     berörda.erase(std::unique(berörda.begin(), berörda.end()), berörda.end());
     Angring::Läge före = Angring::läge(tabell, berörda);
     auto återställning = std::make_shared<Kortåterställning>();
-    if (const auto &förra = läge().tillstånd) {
-        QSet<PostId> ider(före.ider.begin(), före.ider.end());
-        for (const Synk::Kortpost &k : förra->kort)
-            if (k.post != 0 && ider.contains(k.post))
-                återställning->förra.push_back(k);
-    }
 
     // The ids the sync handed out are the table's from now on.
     tabell.reserveraIdTill(resultat.nästaId);
@@ -131,6 +129,16 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
     for (const int plats : resultat.ändradePlatser)
         if (const PostId id = tabell.id(plats); id != 0)
             återställning->berörda.insert(id);
+    QSet<QString> omknutna; // cards the sync paired with a record it made, changed or deleted
+    for (const Synk::Kortpost &k : t.kort)
+        if (k.post != 0 && återställning->berörda.contains(k.post))
+            omknutna.insert(k.href);
+    if (const auto &förra = läge().tillstånd) {
+        const QSet<PostId> ider(före.ider.begin(), före.ider.end());
+        for (const Synk::Kortpost &k : förra->kort)
+            if ((k.post != 0 && ider.contains(k.post)) || omknutna.contains(k.href))
+                återställning->förra.push_back(k);
+    }
     Angring::ändra(tabell, Angringstexter::Synkronisering, std::move(före),
                    [&tabell, återställning](bool ångrad) { (*återställning)(tabell, ångrad); });
     return t;

@@ -277,6 +277,7 @@ private:
     void öppna() {
         m_tabell.läsIn(m_sparat);
         Angring::glöm(m_tabell);
+        m_sidaFöreSynk.clear();
         const RecordTable &tabell = m_tabell;
         auto t = Synkfil::frånJson(m_sparadJson, QStringLiteral("register.rgr"), "hash",
                                    [&tabell](int position) { return tabell.idFörPosition(position); });
@@ -290,9 +291,11 @@ private:
     // again; one that a sync had brought in and the undo took away, or whose
     // server change it undid, is the server's still (undo is of this register:
     // that change waits on the server to be fetched again, so the user's own
-    // change of it would now be a change on both sides). Doing a sync again
-    // leaves the marks as they are.
-    void efterHistorik(const std::map<QString, std::vector<int>> &före, bool synk, bool ångra) {
+    // change of it would now be a change on both sides), unless it was the
+    // user's before that sync (a deletion here the sync had undone at the
+    // user's word). Doing a sync again leaves the marks as they are.
+    void efterHistorik(const std::map<QString, std::vector<int>> &före, bool synk, bool ångra,
+                       const std::map<QString, Sida> *förraSidor) {
         const auto efter = platser();
         std::set<QString> alla;
         for (const auto &[n, p] : före)
@@ -309,7 +312,9 @@ private:
             if (!synk)
                 m_sida[n] = Sida::Här;
             else if (ångra)
-                m_sida[n] = är && !var ? Sida::Här : Sida::Där;
+                m_sida[n] = (är && !var) || (förraSidor && förraSidor->count(n) && förraSidor->at(n) == Sida::Här)
+                                ? Sida::Här
+                                : Sida::Där;
         }
     }
     std::map<QString, Post> posterNu() const {
@@ -444,10 +449,13 @@ private:
             if (s.typ == Typ::Ångra ? !h.canUndo() : !h.canRedo())
                 return;
             const QString vad = s.typ == Typ::Ångra ? h.undoText() : h.redoText();
+            const QUndoCommand *steget = h.command(s.typ == Typ::Ångra ? h.index() - 1 : h.index());
+            const auto förraSidor = m_sidaFöreSynk.find(steget);
             const auto före = platser();
             m_förraPoster = posterNu();
             s.typ == Typ::Ångra ? h.undo() : h.redo();
-            efterHistorik(före, vad.endsWith(Angringstexter::Synkronisering), s.typ == Typ::Ångra);
+            efterHistorik(före, vad.endsWith(Angringstexter::Synkronisering), s.typ == Typ::Ångra,
+                          förraSidor == m_sidaFöreSynk.end() ? nullptr : &förraSidor->second);
             return;
         }
         case Typ::Spara:
@@ -613,7 +621,12 @@ private:
             öppna(); // the file as saved before the sync, and its state
             return -1;
         }
+        const std::map<QString, Sida> sidorFöre = m_sida;
+        QUndoStack &historik = Angring::historik(m_tabell);
+        const int stegFöre = historik.index();
         Synkning::läge().tillstånd = Synkning::tillämpa(m_tabell, res);
+        if (historik.index() > stegFöre)
+            m_sidaFöreSynk[historik.command(historik.index() - 1)] = sidorFöre;
         spara();
         const auto serverEfter = serverNu();
         const auto härEfter = platser();
@@ -681,6 +694,7 @@ private:
     QByteArray m_sparadJson;
     std::map<QString, Sida> m_sida;
     std::map<QString, Post> m_förraPoster;
+    std::map<const QUndoCommand *, std::map<QString, Sida>> m_sidaFöreSynk; // whose word held before each sync step
     int m_nästa = 0;
     int m_värde = 0;
     QString m_fel;
