@@ -111,47 +111,77 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
     const Skala s(enhet);
     const QSizeF sida = sidmått(enhet);
     constexpr double kant = 15, fot = 12, luft = 1.5;
+    // A little more than the text's own width, so that the layout's rounding
+    // never breaks a line that was measured to fit.
+    constexpr double slack = 0.3;
     const double bredd = sida.width() - 2 * kant;
-    const std::vector<double> bredder = kolumnbredder(jobb.kolumner, bredd);
+    const size_t antalKolumner = jobb.kolumner.size();
+    const size_t totalt = 3 * poster.size();
 
     QFont fet = jobb.typsnitt;
     fet.setBold(true);
-    const QFontMetricsF fmFet(fet, &enhet);
+    const QFontMetricsF fmFet(fet, &enhet), fm(jobb.typsnitt, &enhet);
     const double rubrikhöjd = fmFet.lineSpacing() / s.y;
 
-    auto celltext = [](const Post &p, Kolumn k) { return Visning::kopia(cell(p, k), 1000); };
-    auto radhöjd = [&](const std::vector<QString> &celler, const QFont &f) {
+    std::vector<QString> rubriker;
+    std::vector<bool> bryts;
+    for (Kolumn k : jobb.kolumner)
+        for (const Kolumninfo &i : kolumner())
+            if (i.kolumn == k) {
+                rubriker.push_back(i.rubrik);
+                bryts.push_back(i.bryts);
+            }
+
+    // What each column's content needs: its header and every cell.
+    std::vector<Kolumnbehov> behov(antalKolumner);
+    auto mätCell = [&](size_t i, const QString &text, const QFontMetricsF &m) {
+        const double hel = m.horizontalAdvance(text) / s.x;
+        double minst = hel;
+        if (bryts[i]) {
+            minst = 0;
+            for (const QString &ord : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                minst = std::max(minst, m.horizontalAdvance(ord) / s.x);
+        }
+        behov[i].minst = std::max(behov[i].minst, minst + 2 * luft + slack);
+        behov[i].störst = std::max(behov[i].störst, hel + 2 * luft + slack);
+    };
+    for (size_t i = 0; i < antalKolumner; ++i)
+        mätCell(i, rubriker[i], fmFet);
+    std::vector<QString> texter;
+    texter.reserve(poster.size() * antalKolumner);
+    for (size_t r = 0; r < poster.size(); ++r) {
+        if (!vidare(framsteg, r, totalt))
+            return;
+        for (size_t i = 0; i < antalKolumner; ++i) {
+            texter.push_back(Visning::kopia(cell(poster[r], jobb.kolumner[i]), 1000));
+            mätCell(i, texter.back(), fm);
+        }
+    }
+    const std::vector<double> bredder = kolumnbredder(behov, bredd);
+
+    auto radhöjd = [&](const QString *celler, const QFont &f) {
         double h = 0;
-        for (size_t i = 0; i < celler.size(); ++i)
+        for (size_t i = 0; i < antalKolumner; ++i)
             h = std::max(h, stycke(celler[i], f, &enhet, (bredder[i] - 2 * luft) * s.x).höjd / s.y);
         return h + luft;
     };
-
-    std::vector<QString> rubriker;
-    for (Kolumn k : jobb.kolumner)
-        for (const Kolumninfo &i : kolumner())
-            if (i.kolumn == k)
-                rubriker.push_back(i.rubrik);
-    const double kolumnrubrik = radhöjd(rubriker, fet);
+    const double kolumnrubrik = radhöjd(rubriker.data(), fet);
     const double radernasTopp = kant + rubrikhöjd + 2 + kolumnrubrik + 1;
     const double radernasBotten = sida.height() - kant - fot;
 
     std::vector<double> höjder;
     höjder.reserve(poster.size());
-    std::vector<QString> celler(jobb.kolumner.size());
-    for (const Post &p : poster) {
-        if (!vidare(framsteg, höjder.size(), 2 * poster.size()))
+    for (size_t r = 0; r < poster.size(); ++r) {
+        if (!vidare(framsteg, poster.size() + r, totalt))
             return;
-        for (size_t i = 0; i < jobb.kolumner.size(); ++i)
-            celler[i] = celltext(p, jobb.kolumner[i]);
-        höjder.push_back(radhöjd(celler, jobb.typsnitt));
+        höjder.push_back(radhöjd(texter.data() + r * antalKolumner, jobb.typsnitt));
     }
     const std::vector<Sida> sidor = delaISidor(höjder, radernasBotten - radernasTopp);
 
-    auto ritaRad = [&](const std::vector<QString> &texter, const QFont &f, double y) {
+    auto ritaRad = [&](const QString *celler, const QFont &f, double y) {
         double x = kant;
-        for (size_t i = 0; i < texter.size(); ++i) {
-            const Stycke st = stycke(texter[i], f, &enhet, (bredder[i] - 2 * luft) * s.x);
+        for (size_t i = 0; i < antalKolumner; ++i) {
+            const Stycke st = stycke(celler[i], f, &enhet, (bredder[i] - 2 * luft) * s.x);
             st.layout->draw(&målare, s.punkt(x + luft, y));
             x += bredder[i];
         }
@@ -169,19 +199,16 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
         målare.drawText(rubrikrad, Qt::AlignRight | Qt::AlignTop, jobb.datum);
 
         const double kolumnTopp = kant + rubrikhöjd + 2;
-        ritaRad(rubriker, fet, kolumnTopp);
+        ritaRad(rubriker.data(), fet, kolumnTopp);
         målare.setPen(QPen(Qt::black, 0.3 * s.y));
         målare.drawLine(s.punkt(kant, radernasTopp - 0.5), s.punkt(kant + bredd, radernasTopp - 0.5));
 
         double y = radernasTopp;
         for (int r = sidor[n].första; r < sidor[n].första + sidor[n].antal; ++r) {
-            if (!vidare(framsteg, poster.size() + size_t(r), 2 * poster.size()))
+            if (!vidare(framsteg, 2 * poster.size() + size_t(r), totalt))
                 return;
-            const Post &p = poster[size_t(r)];
-            for (size_t i = 0; i < jobb.kolumner.size(); ++i)
-                celler[i] = celltext(p, jobb.kolumner[i]);
             målare.setPen(Qt::black);
-            ritaRad(celler, jobb.typsnitt, y + luft / 2);
+            ritaRad(texter.data() + size_t(r) * antalKolumner, jobb.typsnitt, y + luft / 2);
             y += höjder[size_t(r)];
             målare.setPen(tunn);
             målare.drawLine(s.punkt(kant, y), s.punkt(kant + bredd, y));

@@ -212,6 +212,104 @@ private slots:
         QCOMPARE(m.p.filfrågor.size(), 2);
     }
 
+    // Every column as wide as its content needs: numbers and e-mail addresses
+    // whole on one line, a long address wrapped at its blanks, and no column
+    // running into the next; read back as a PDF reader places the words.
+    void theListsColumnsFitTheirContent() {
+        std::vector<Post> poster;
+        for (int i = 0; i < 6; ++i) {
+            Post p = person(i);
+            p.Telhem = QStringLiteral("070-100 10 2%1").arg(i);
+            p.Telarbete = QStringLiteral("+46 31 123 45 6%1").arg(i);
+            p.Mobil = QStringLiteral("073-555 66 7%1").arg(i);
+            p.Email = QStringLiteral("anna.andersson%1@exempelforetaget.se").arg(i);
+            poster.push_back(p);
+        }
+        poster[2].PostAdress = QStringLiteral("Mellersta Långgatan 14 uppgång B fjärde våningen till vänster");
+        Miljö m(poster);
+        SkrivUtListaDialog d(m.p, m.v, m.lista, nullptr);
+        for (QCheckBox *k : d.Kolumner)
+            k->setChecked(true);
+        const QList<Pdf::Ord> ord = Pdf::ord(sparaPdf(m, d, QStringLiteral("bredder.pdf")));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+
+        // The headers' first words mark where the columns begin.
+        QList<double> kolumnstart;
+        for (const QString &rubrik : {u"Namn"_qs, u"Tel"_qs, u"Tel"_qs, u"Mobil"_qs, u"E-mail"_qs, u"Adress"_qs})
+            for (const Pdf::Ord &o : ord)
+                if (o.text == rubrik && (kolumnstart.isEmpty() || o.x0 > kolumnstart.last() + 1)) {
+                    kolumnstart << o.x0;
+                    break;
+                }
+        QCOMPARE(kolumnstart.size(), 6);
+        auto kolumnFör = [&](const Pdf::Ord &o) {
+            int k = 0;
+            while (k + 1 < kolumnstart.size() && o.x0 >= kolumnstart[k + 1] - 0.5)
+                ++k;
+            return k;
+        };
+        // A word lies wholly in one column.
+        for (const Pdf::Ord &o : ord)
+            if (const int k = kolumnFör(o); k + 1 < kolumnstart.size() && o.y0 > 30)
+                QVERIFY2(o.x1 < kolumnstart[k + 1] - 0.5, qPrintable(o.text));
+
+        // Each number's words on one line, in its own column; each address whole.
+        for (int i = 0; i < 6; ++i) {
+            const QStringList nummer = {QStringLiteral("070-100 10 2%1").arg(i),
+                                        QStringLiteral("+46 31 123 45 6%1").arg(i),
+                                        QStringLiteral("073-555 66 7%1").arg(i)};
+            for (int n = 0; n < 3; ++n) {
+                // The number's last word is its row's own; the line it stands on holds the rest.
+                const QString sista = nummer[n].section(QLatin1Char(' '), -1);
+                const auto slut = std::find_if(ord.begin(), ord.end(), [&](const Pdf::Ord &o) {
+                    return o.text == sista && kolumnFör(o) == n + 1;
+                });
+                QVERIFY2(slut != ord.end(), qPrintable(nummer[n]));
+                QStringList raden;
+                for (const Pdf::Ord &o : ord)
+                    if (kolumnFör(o) == n + 1 && o.sida == slut->sida && qAbs(o.y0 - slut->y0) < 0.1)
+                        raden << o.text;
+                QCOMPARE(raden.join(QLatin1Char(' ')), nummer[n]);
+            }
+            const QString adress = QStringLiteral("anna.andersson%1@exempelforetaget.se").arg(i);
+            QVERIFY2(std::any_of(ord.begin(), ord.end(), [&](const Pdf::Ord &o) { return o.text == adress; }),
+                     qPrintable(adress + QStringLiteral(" is broken")));
+        }
+        // The long address takes several lines, broken only at its blanks.
+        QSet<int> rader;
+        for (const QString &w : cell(poster[2], Kolumn::Adress).split(QLatin1Char(' '))) {
+            const auto it = std::find_if(ord.begin(), ord.end(),
+                                         [&](const Pdf::Ord &o) { return o.text == w && kolumnFör(o) == 5; });
+            QVERIFY2(it != ord.end(), qPrintable(w));
+            rader.insert(int(it->y0 * 10));
+        }
+        QVERIFY2(rader.size() >= 2, "the long address stands on one line");
+    }
+
+    // The list never ends on a page with one row alone: with one row more than
+    // the first page holds, the last page gets two.
+    void theLastPageHoldsMoreThanOneRow() {
+        auto sidaFörRad = [&](int antal) {
+            Miljö m(personer(antal));
+            SkrivUtListaDialog d(m.p, m.v, m.lista, nullptr);
+            QMap<int, int> sida;
+            for (const Pdf::Ord &o : Pdf::ord(sparaPdf(m, d, QStringLiteral("sidor%1.pdf").arg(antal))))
+                if (o.text.startsWith(QStringLiteral("Efternamn")))
+                    sida[o.text.mid(9, 3).toInt()] = o.sida;
+            return sida;
+        };
+        const QMap<int, int> full = sidaFörRad(100);
+        QCOMPARE(full.size(), 100);
+        const int förstaSidan = int(std::count(full.begin(), full.end(), 1));
+        QVERIFY(förstaSidan > 10 && förstaSidan < 100);
+
+        const QMap<int, int> enMer = sidaFörRad(förstaSidan + 1);
+        QCOMPARE(enMer.size(), förstaSidan + 1);
+        QCOMPARE(int(std::count(enMer.begin(), enMer.end(), 2)), 2);
+        QCOMPARE(enMer.value(förstaSidan - 1), 2);
+        QCOMPARE(enMer.value(förstaSidan - 2), 1);
+    }
+
     void labelSheetsHoldTheirCount_data() {
         QTest::addColumn<int>("ark");
         QTest::addColumn<int>("start");

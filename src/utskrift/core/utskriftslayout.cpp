@@ -92,12 +92,12 @@ QString saknarAdress(const QStringList &namn) {
 const std::vector<Kolumninfo> &kolumner() {
     // clang-format off
     static const std::vector<Kolumninfo> tabell = {
-        {Kolumn::Namn,   QStringLiteral("Namn"),    3, true},
-        {Kolumn::Telhem, QStringLiteral("Tel hem"), 2, true},
-        {Kolumn::Telarb, QStringLiteral("Tel arb"), 2, false},
-        {Kolumn::Mobil,  QStringLiteral("Mobil"),   2, true},
-        {Kolumn::Email,  QStringLiteral("E-mail"),  3, false},
-        {Kolumn::Adress, QStringLiteral("Adress"),  4, false},
+        {Kolumn::Namn,   QStringLiteral("Namn"),    true,  true},
+        {Kolumn::Telhem, QStringLiteral("Tel hem"), false, true},
+        {Kolumn::Telarb, QStringLiteral("Tel arb"), false, false},
+        {Kolumn::Mobil,  QStringLiteral("Mobil"),   false, true},
+        {Kolumn::Email,  QStringLiteral("E-mail"),  false, false},
+        {Kolumn::Adress, QStringLiteral("Adress"),  true,  false},
     };
     // clang-format on
     return tabell;
@@ -122,31 +122,86 @@ QString cell(const Post &post, Kolumn kolumn) {
     return {};
 }
 
-std::vector<double> kolumnbredder(const std::vector<Kolumn> &valda, double bredd) {
-    double summa = 0;
-    std::vector<double> vikter;
-    for (Kolumn k : valda)
-        for (const Kolumninfo &i : kolumner())
-            if (i.kolumn == k) {
-                vikter.push_back(i.vikt);
-                summa += i.vikt;
-            }
-    for (double &v : vikter)
-        v = bredd * v / summa;
-    return vikter;
+std::vector<double> kolumnbredder(const std::vector<Kolumnbehov> &behov, double bredd) {
+    std::vector<double> ut;
+    if (behov.empty())
+        return ut;
+    double minst = 0, störst = 0;
+    for (const Kolumnbehov &b : behov) {
+        minst += std::max(b.minst, 0.0);
+        störst += std::max({b.störst, b.minst, 0.0});
+    }
+    auto fördela = [&](auto andel, double summa, auto bas, double kvar) {
+        for (const Kolumnbehov &b : behov)
+            ut.push_back(bas(b) + (summa > 0 ? kvar * andel(b) / summa : kvar / double(behov.size())));
+    };
+    const auto minstAv = [](const Kolumnbehov &b) { return std::max(b.minst, 0.0); };
+    const auto störstAv = [](const Kolumnbehov &b) { return std::max({b.störst, b.minst, 0.0}); };
+    if (störst <= bredd) {
+        // Everything on one line; the room left over widens each in proportion.
+        fördela(störstAv, störst, störstAv, bredd - störst);
+    } else if (minst <= bredd) {
+        // Nothing that must stay whole is broken. The columns that wrap rise
+        // together towards their widest, each stopping there: a column of
+        // short text stays whole, and the longest text wraps first. The level
+        // is where the widths add up to the whole.
+        auto summaVid = [&](double nivå) {
+            double summa = 0;
+            for (const Kolumnbehov &b : behov)
+                summa += std::clamp(nivå, minstAv(b), störstAv(b));
+            return summa;
+        };
+        std::vector<double> brytpunkter;
+        for (const Kolumnbehov &b : behov)
+            brytpunkter.insert(brytpunkter.end(), {minstAv(b), störstAv(b)});
+        std::sort(brytpunkter.begin(), brytpunkter.end());
+        double nivå = brytpunkter.back();
+        for (size_t i = 1; i < brytpunkter.size(); ++i) {
+            const double låg = brytpunkter[i - 1], hög = brytpunkter[i];
+            const double vidHög = summaVid(hög);
+            if (vidHög < bredd || hög <= låg)
+                continue;
+            // Between two break points the sum grows by one for each column that rises.
+            const double vidLåg = summaVid(låg);
+            nivå = vidHög > vidLåg ? låg + (bredd - vidLåg) * (hög - låg) / (vidHög - vidLåg) : låg;
+            break;
+        }
+        for (const Kolumnbehov &b : behov)
+            ut.push_back(std::clamp(nivå, minstAv(b), störstAv(b)));
+    } else {
+        fördela(
+            minstAv, minst, [](const Kolumnbehov &) { return 0.0; }, bredd);
+    }
+    return ut;
 }
 
 std::vector<Sida> delaISidor(const std::vector<double> &radhöjder, double sidhöjd) {
     std::vector<Sida> sidor{Sida{}};
-    double kvar = sidhöjd;
+    std::vector<double> fyllt{0};
     for (int i = 0; i < int(radhöjder.size()); ++i) {
         const double h = radhöjder[size_t(i)];
-        if (sidor.back().antal > 0 && h > kvar) {
+        if (sidor.back().antal > 0 && fyllt.back() + h > sidhöjd) {
             sidor.push_back({i, 0});
-            kvar = sidhöjd;
+            fyllt.push_back(0);
         }
         ++sidor.back().antal;
-        kvar -= h;
+        fyllt.back() += h;
+    }
+    // A lone row takes the previous page's last one with it, when that page
+    // keeps at least two rows and both rows fit the page. Moving a row only
+    // lowers the page before; the pages after are not changed.
+    for (size_t n = 1; n < sidor.size(); ++n) {
+        Sida &förra = sidor[n - 1], &denna = sidor[n];
+        if (denna.antal != 1 || förra.antal < 3)
+            continue;
+        const double flyttad = radhöjder[size_t(denna.första - 1)];
+        if (fyllt[n] + flyttad > sidhöjd)
+            continue;
+        --förra.antal;
+        fyllt[n - 1] -= flyttad;
+        --denna.första;
+        ++denna.antal;
+        fyllt[n] += flyttad;
     }
     return sidor;
 }

@@ -52,14 +52,26 @@ enum class Kolumn { Namn, Telhem, Telarb, Mobil, Email, Adress };
 struct Kolumninfo {
     Kolumn kolumn;
     QString rubrik;
-    // The column's share of the width beside the others chosen.
-    double vikt;
+    // Whether the column's text may wrap at its word breaks (names, addresses);
+    // a telephone number or an e-mail address is never broken.
+    bool bryts;
     bool förvald;
 };
 const std::vector<Kolumninfo> &kolumner();
 QString cell(const Post &post, Kolumn kolumn);
-// The widths of the chosen columns across the given width, by their shares.
-std::vector<double> kolumnbredder(const std::vector<Kolumn> &valda, double bredd);
+// What a column's content needs, in millimetres: the narrowest it can be
+// without breaking what must stay whole (a whole cell of a column that is not
+// broken, the longest word of one that is), and its widest cell on one line.
+struct Kolumnbehov {
+    double minst = 0, störst = 0;
+};
+// The widths of the columns across the given width, from what their content
+// needs. Each gets its widest cell when all fit, the room left over shared in
+// proportion; otherwise each gets at least its narrowest, and the columns that
+// wrap rise together to one level, none beyond its widest, so that the longest
+// text wraps first. When even the narrowest do not fit, the width is shared in
+// proportion to them (a word is then broken).
+std::vector<double> kolumnbredder(const std::vector<Kolumnbehov> &behov, double bredd);
 
 // The rows of one page: the first row's index and the number of rows.
 struct Sida {
@@ -68,6 +80,8 @@ struct Sida {
 };
 // Rows of these heights on pages of this height, each row whole on one page.
 // A row taller than a page gets a page of its own. No rows: one empty page.
+// A row left alone on a page gets the previous page's last row for company
+// when that page keeps two or more and both fit.
 std::vector<Sida> delaISidor(const std::vector<double> &radhöjder, double sidhöjd);
 // "Sida 1 av 3".
 QString sidfot(int sida, int antal);

@@ -115,10 +115,38 @@ private slots:
             if (k.förvald)
                 förvalda << k.rubrik;
         QCOMPARE(förvalda, (QStringList{QStringLiteral("Namn"), QStringLiteral("Tel hem"), QStringLiteral("Mobil")}));
-        const auto bredder = kolumnbredder({Kolumn::Namn, Kolumn::Mobil}, 180);
-        QCOMPARE(bredder.size(), size_t(2));
-        QCOMPARE(bredder[0] + bredder[1], 180.0);
-        QVERIFY(bredder[0] > bredder[1]);
+    }
+
+    void columnsGetTheWidthTheirContentNeeds_data() {
+        QTest::addColumn<QList<double>>("minst");
+        QTest::addColumn<QList<double>>("störst");
+        QTest::addColumn<QList<double>>("bredder");
+        // Widths of 100 mm in all.
+        QTest::newRow("all on one line: the rest shared by the widths")
+            << QList<double>{10, 20} << QList<double>{30, 20} << QList<double>{60, 40};
+        QTest::newRow("a long address wraps, the numbers keep their width")
+            << QList<double>{30, 25, 25} << QList<double>{30, 25, 145} << QList<double>{30, 25, 45};
+        QTest::newRow("of two that wrap, the shorter stays whole")
+            << QList<double>{20, 10, 30} << QList<double>{20, 30, 80} << QList<double>{20, 30, 50};
+        QTest::newRow("two long ones wrap to one width")
+            << QList<double>{20, 10, 30} << QList<double>{20, 70, 150} << QList<double>{20, 40, 40};
+        QTest::newRow("a narrowest above the level keeps it")
+            << QList<double>{10, 10, 60} << QList<double>{10, 70, 90} << QList<double>{10, 30, 60};
+        QTest::newRow("exactly the narrowest")
+            << QList<double>{40, 60} << QList<double>{40, 90} << QList<double>{40, 60};
+        QTest::newRow("not even the narrowest fit: shared by them")
+            << QList<double>{150, 50} << QList<double>{150, 50} << QList<double>{75, 25};
+    }
+    void columnsGetTheWidthTheirContentNeeds() {
+        QFETCH(QList<double>, minst);
+        QFETCH(QList<double>, störst);
+        QFETCH(QList<double>, bredder);
+        std::vector<Kolumnbehov> behov;
+        for (qsizetype i = 0; i < minst.size(); ++i)
+            behov.push_back({minst[i], störst[i]});
+        const std::vector<double> ut = kolumnbredder(behov, 100);
+        QCOMPARE(QList<double>(ut.begin(), ut.end()), bredder);
+        QVERIFY(kolumnbredder({}, 100).empty());
     }
 
     void rowsAreNeverSplitAcrossPages_data() {
@@ -128,6 +156,15 @@ private slots:
         QTest::newRow("exactly full") << QList<double>{5, 5} << QList<int>{2};
         QTest::newRow("the row that does not fit starts the next page") << QList<double>{4, 4, 4} << QList<int>{2, 1};
         QTest::newRow("a row taller than a page stands alone") << QList<double>{2, 30, 2, 2} << QList<int>{1, 1, 2};
+        QTest::newRow("a lone last row takes one from the page before")
+            << QList<double>{3, 3, 3, 3} << QList<int>{2, 2};
+        QTest::newRow("a page of two keeps both rather than be left with one")
+            << QList<double>{5, 5, 5} << QList<int>{2, 1};
+        QTest::newRow("the lone row and the one before do not fit together")
+            << QList<double>{1, 1, 1, 2, 9} << QList<int>{4, 1};
+        QTest::newRow("a lone row in the middle, before a tall one")
+            << QList<double>{2, 2, 2, 3, 6, 9} << QList<int>{3, 2, 1};
+        QTest::newRow("one row in all stays one") << QList<double>{4} << QList<int>{1};
     }
     void rowsAreNeverSplitAcrossPages() {
         QFETCH(QList<double>, höjder);
