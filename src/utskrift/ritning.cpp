@@ -256,8 +256,10 @@ void ritaKuvert(QPagedPaintDevice &enhet, QPainter &målare, const Kuvert &jobb,
             ritaBlock(målare, jobb.avsändare, anpassa(jobb.avsändare, jobb.typsnitt, 9, avsändare.size(), &enhet, s),
                       s.punkt(avsändare.left(), avsändare.top()));
         const QStringList rader = adressrader(poster[i]);
-        ritaBlock(målare, rader, anpassa(rader, jobb.typsnitt, 12, adress.size(), &enhet, s),
-                  s.punkt(adress.left(), adress.top()));
+        const QFont f = anpassa(rader, jobb.typsnitt, 12, adress.size(), &enhet, s);
+        const double höjd = QFontMetricsF(f, &enhet).lineSpacing() / s.y * double(rader.size());
+        const QPointF plats = adressplats(jobb.format, höjd);
+        ritaBlock(målare, rader, f, s.punkt(plats.x(), plats.y()));
     }
 }
 

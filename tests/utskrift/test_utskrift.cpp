@@ -430,17 +430,27 @@ private slots:
                  qPrintable(QStringLiteral("%1 × %2").arg(sida.width()).arg(sida.height())));
         const QRectF fält = adressfält(k), avs = avsändarfält(k);
         QStringList mottagare;
+        QMap<int, QRectF> block; // the recipient's words on each page
         for (const Pdf::Ord &o : Pdf::ord(fil)) {
             if (o.text.startsWith(QStringLiteral("Förnamn"))) {
                 mottagare << o.text;
-                QVERIFY2(qAbs(o.x0 - fält.left()) < 1.0 && qAbs(o.y0 - fält.top()) < 1.0,
-                         qPrintable(QStringLiteral("%1, %2").arg(o.x0).arg(o.y0)));
+                QVERIFY2(qAbs(o.x0 - fält.left()) < 1.0, qPrintable(QStringLiteral("%1, %2").arg(o.x0).arg(o.y0)));
             }
+            if (o.x0 > fält.left() - 0.5)
+                block[o.sida] |= QRectF(QPointF(o.x0, o.y0), QPointF(o.x1, o.y1));
             if (o.text == QStringLiteral("Bo"))
                 QVERIFY(qAbs(o.x0 - avs.left()) < 1.0 && qAbs(o.y0 - avs.top()) < 1.0);
             QVERIFY2(o.x1 <= k.bredd - 15 + 0.3, qPrintable(o.text));
         }
         QCOMPARE(mottagare, (QStringList{QStringLiteral("Förnamn1"), QStringLiteral("Förnamn3")}));
+        // Clear of the stamp and of the sorting code, in the middle of the room between them.
+        for (const QRectF &b : block) {
+            QVERIFY2(!b.intersects(frankeringszon(k)) && !b.intersects(kodzon(k)),
+                     qPrintable(QStringLiteral("%1 to %2").arg(b.top()).arg(b.bottom())));
+            QVERIFY(b.top() >= fält.top() && b.bottom() <= fält.bottom());
+            QVERIFY2(qAbs((b.top() - fält.top()) - (fält.bottom() - b.bottom())) < 2.0,
+                     qPrintable(QStringLiteral("%1 to %2").arg(b.top()).arg(b.bottom())));
+        }
         QVERIFY(Pdf::text(fil, 1).contains(QStringLiteral("221 00 Lund")));
 
         // The sender is kept for the next time.

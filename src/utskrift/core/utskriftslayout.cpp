@@ -294,15 +294,39 @@ const std::vector<Kuvertformat> &kuvertformat() {
     return format;
 }
 
+namespace {
+
+// PostNord's measures for letters, in millimetres: the franking zone in the
+// upper right corner, the zone along the lower right edge kept free for the
+// sorting code its machines print, and the margin to the envelope's edges.
+constexpr double FrankeringBredd = 74, FrankeringHöjd = 40;
+constexpr double KodBredd = 150, KodHöjd = 30;
+constexpr double Kant = 15, StörstaBredd = 100;
+
+} // namespace
+
+QRectF frankeringszon(const Kuvertformat &k) {
+    return QRectF(k.bredd - FrankeringBredd, 0, FrankeringBredd, FrankeringHöjd);
+}
+
+QRectF kodzon(const Kuvertformat &k) {
+    const double bredd = std::min(KodBredd, k.bredd);
+    return QRectF(k.bredd - bredd, k.höjd - KodHöjd, bredd, KodHöjd);
+}
+
 QRectF adressfält(const Kuvertformat &k) {
-    constexpr double kant = 15, frankering = 40, störstaBredd = 100;
-    const double vänster = std::max(k.bredd - kant - störstaBredd, k.bredd / 2 - 10);
-    return QRectF(vänster, frankering, k.bredd - kant - vänster, k.höjd - kant - frankering);
+    const double vänster = std::max(k.bredd - Kant - StörstaBredd, k.bredd / 2 - 10);
+    const double topp = frankeringszon(k).bottom(), botten = kodzon(k).top();
+    return QRectF(vänster, topp, k.bredd - Kant - vänster, std::max(0.0, botten - topp));
+}
+
+QPointF adressplats(const Kuvertformat &k, double blockhöjd) {
+    const QRectF f = adressfält(k);
+    return QPointF(f.left(), f.top() + std::max(0.0, (f.height() - blockhöjd) / 2));
 }
 
 QRectF avsändarfält(const Kuvertformat &k) {
-    constexpr double kant = 15;
-    return QRectF(kant, kant, k.bredd / 2 - 2 * kant, adressfält(k).top() - 2 * kant + 15);
+    return QRectF(Kant, Kant, k.bredd / 2 - 2 * Kant, adressfält(k).top() - 2 * Kant + 15);
 }
 
 } // namespace Utskriftslayout

@@ -122,9 +122,20 @@ struct Kuvertformat {
     double bredd, höjd;
 };
 const std::vector<Kuvertformat> &kuvertformat();
-// Where the recipient goes: the lower right, below the stamp zone (40 mm from
-// the top), at least 15 mm from the right and the bottom edges, at most 100 mm wide.
+// The zones PostNord keeps for itself on a letter, from the paper's top-left
+// corner: the franking zone in the upper right corner (74 × 40 mm) and the
+// zone along the lower right where its machines print the sorting code
+// (150 × 30 mm).
+QRectF frankeringszon(const Kuvertformat &kuvert);
+QRectF kodzon(const Kuvertformat &kuvert);
+// Where the recipient may go: the right part of the envelope below the
+// franking zone and above the code zone, 15 mm from the right edge, at most
+// 100 mm wide.
 QRectF adressfält(const Kuvertformat &kuvert);
+// Where a recipient's block of this size stands: at the field's left edge and
+// in the middle of its height, so that it keeps clear of the stamp and of the
+// code on every size.
+QPointF adressplats(const Kuvertformat &kuvert, double blockhöjd);
 // The sender's block, in the upper left corner.
 QRectF avsändarfält(const Kuvertformat &kuvert);
 

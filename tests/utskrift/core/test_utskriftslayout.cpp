@@ -231,15 +231,28 @@ private slots:
         QVERIFY2(ny <= storlek && ny > storlek - 0.11, qPrintable(QString::number(ny)));
     }
 
-    void theAddressFieldSitsLowerRight() {
+    // PostNord's zones: the stamp's in the upper right, the sorting code's along
+    // the lower right; the address between them on every size.
+    void theAddressKeepsClearOfTheStampAndTheCode() {
         for (const Kuvertformat &k : kuvertformat()) {
             const QRectF f = adressfält(k);
-            QVERIFY2(f.right() <= k.bredd - 15 + 1e-9 && f.bottom() <= k.höjd - 15 + 1e-9, qPrintable(k.namn));
-            QVERIFY(f.top() >= 40 && f.left() >= k.bredd / 2 - 10 - 1e-9);
-            QVERIFY(f.width() > 60 && f.height() > 40);
-            QVERIFY(!avsändarfält(k).intersects(f));
+            const QRectF frankering = frankeringszon(k), kod = kodzon(k);
+            QCOMPARE(frankering, QRectF(k.bredd - 74, 0, 74, 40));
+            QCOMPARE(kod, QRectF(k.bredd - std::min(150.0, k.bredd), k.höjd - 30, std::min(150.0, k.bredd), 30));
+            QVERIFY2(f.right() <= k.bredd - 15 + 1e-9 && f.left() >= k.bredd / 2 - 10 - 1e-9, qPrintable(k.namn));
+            QVERIFY(!f.intersects(frankering) && !f.intersects(kod));
+            QVERIFY2(f.width() > 60 && f.height() >= 40, qPrintable(k.namn));
+            QVERIFY(!avsändarfält(k).intersects(f) && !avsändarfält(k).intersects(frankering));
+            // A block of five lines stands in the middle of the field.
+            const QPointF plats = adressplats(k, 25);
+            QCOMPARE(plats.x(), f.left());
+            QCOMPARE(plats.y() - f.top(), f.bottom() - (plats.y() + 25));
         }
-        QCOMPARE(adressfält(kuvertformat().back()), QRectF(105, 40, 100, 55)); // DL
+        QCOMPARE(adressfält(kuvertformat().back()), QRectF(105, 40, 100, 40)); // DL
+        // On a C4 the address is well below the stamp: 107 mm from the top.
+        QCOMPARE(adressplats(kuvertformat().front(), 25), QPointF(209, 107));
+        // A block taller than the field starts at its top.
+        QCOMPARE(adressplats(kuvertformat().back(), 60).y(), 40.0);
     }
 
     void leftOutRecordsAreNamed() {
