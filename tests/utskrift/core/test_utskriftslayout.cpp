@@ -279,15 +279,19 @@ private slots:
         const QStringList med = Brevrader(f, QStringLiteral("2026-12-22"), QStringLiteral("Rad ett\r\nRad två"));
         QCOMPARE(med.size(), 22);
         QCOMPARE(med[7], QStringLiteral("Hej Anna!"));
-        QCOMPARE(med[8], QStringLiteral("Rad ett"));
-        QCOMPARE(med[9], QStringLiteral("Rad två"));
+        QCOMPARE(med[8], QString()); // a blank line after the greeting
+        QCOMPARE(med[9], QStringLiteral("Rad ett"));
+        QCOMPARE(med[10], QStringLiteral("Rad två"));
+        QCOMPARE(med[11], QString());
         QCOMPARE(med[16], QStringLiteral("Med vänlig hälsning"));
         QStringList lång;
         for (int i = 0; i < 12; ++i)
             lång << QString::number(i);
         const QStringList långt = Brevrader(f, QString(), lång.join(QLatin1Char('\n')));
-        QCOMPARE(långt.size(), 26);
-        QCOMPARE(långt[20], QStringLiteral("Med vänlig hälsning"));
+        QCOMPARE(långt.size(), 27);
+        QCOMPARE(långt[8], QString());
+        QCOMPARE(långt[9], QStringLiteral("0"));
+        QCOMPARE(långt[21], QStringLiteral("Med vänlig hälsning"));
     }
 };
 
