@@ -14,16 +14,19 @@
 #include <QAbstractSpinBox>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 
 using namespace Utskriftslayout;
 
@@ -63,6 +66,18 @@ Utskriftsdialog::Utskriftsdialog(Plattform &plattform, Variabler &v, const Listv
     connect(Skrivut, &QPushButton::clicked, this, [this] { Skrivut_Click(); });
     connect(SparaPdf, &QPushButton::clicked, this, [this] { SparaPdf_Click(); });
     connect(Stäng, &QPushButton::clicked, this, &QDialog::reject);
+    // Where the PDF went stays in the status bar while the dialog is open, and
+    // for a while after it closes.
+    connect(this, &QDialog::finished, this, [this] {
+        if (!m_sparadPdf.isEmpty())
+            visaStatus(m_sparadPdf, 10000);
+    });
+}
+
+void Utskriftsdialog::visaStatus(const QString &text, int ms) {
+    QWidget *ägare = parentWidget();
+    if (auto *huvud = qobject_cast<QMainWindow *>(ägare ? ägare->window() : nullptr))
+        huvud->statusBar()->showMessage(text, ms);
 }
 
 int Utskriftsdialog::nästaRad(int höjd) {
@@ -300,5 +315,7 @@ void Utskriftsdialog::SparaPdf_Click() {
         meddela(Utskriftstexter::PdfFel.arg(varför.isEmpty() ? sökväg : varför));
         return;
     }
+    m_sparadPdf = Utskriftstexter::PdfSparad.arg(QDir::toNativeSeparators(sökväg));
+    visaStatus(m_sparadPdf, 0);
     efterUtskrift();
 }

@@ -7,12 +7,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -308,6 +310,35 @@ private slots:
         QCOMPARE(int(std::count(enMer.begin(), enMer.end(), 2)), 2);
         QCOMPARE(enMer.value(förstaSidan - 1), 2);
         QCOMPARE(enMer.value(förstaSidan - 2), 1);
+    }
+
+    // "Spara som PDF..." says in the main window's status bar where the file
+    // went, while the dialog is open and after it closes.
+    void savingAPdfSaysWhereInTheStatusBar() {
+        Testhjalp::Huvudmiljö h;
+        h.v.PostLista.läsIn(personer(3));
+        const QString fil = pdf(QStringLiteral("sagd"));
+        QString underTiden;
+        QVERIFY(Testhjalp::iDialog<Utskriftsdialog>([&] { Testhjalp::kommando(h.huvud, "MnuSkrivUtLista"); },
+                                                    [&](Utskriftsdialog &d) {
+                                                        h.p.väljFil(fil);
+                                                        d.SparaPdf_Click();
+                                                        underTiden = h.huvud.statusBar()->currentMessage();
+                                                    }));
+        const QString väntat =
+            QStringLiteral("PDF-filen sparades som ") + QDir::toNativeSeparators(fil + QStringLiteral(".pdf"));
+        QCOMPARE(underTiden, väntat);
+        QCOMPARE(h.huvud.statusBar()->currentMessage(), väntat);
+        QVERIFY(QFileInfo::exists(fil + QStringLiteral(".pdf")));
+
+        // A save that fails says nothing there.
+        h.huvud.statusBar()->clearMessage();
+        QVERIFY(Testhjalp::iDialog<Utskriftsdialog>([&] { Testhjalp::kommando(h.huvud, "MnuSkrivUtLista"); },
+                                                    [&](Utskriftsdialog &d) {
+                                                        h.p.väljFil(pdf(QStringLiteral("saknas/lista.pdf")));
+                                                        d.SparaPdf_Click();
+                                                    }));
+        QCOMPARE(h.huvud.statusBar()->currentMessage(), QString());
     }
 
     void labelSheetsHoldTheirCount_data() {
