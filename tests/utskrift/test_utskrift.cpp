@@ -435,6 +435,59 @@ private slots:
         QVERIFY(qAbs(hörn[1].x() - (20 + 4)) < 1.0 && hörn[1].y() > 30 + 50 + 5);
     }
 
+    // A sheet with a gap between its rows, as none of the common ones has:
+    // every row of two sheets where the measures put it, counted from the
+    // paper's edge, and the last row on the paper.
+    void aSheetWithAGapBetweenRowsPlacesEveryRow() {
+        Miljö m(personer(42));
+        SkrivUtEtiketterDialog d(m.p, m.v, m.lista, nullptr);
+        d.Ark->setCurrentIndex(d.Ark->count() - 1);
+        d.Kolumnantal->setValue(3);
+        d.Radantal->setValue(7);
+        d.Bredd->setValue(63.5);
+        d.Höjd->setValue(38.1);
+        d.Vänster->setValue(7.2);
+        d.Topp->setValue(9);
+        d.MellanrumX->setValue(2.5);
+        d.MellanrumY->setValue(2);
+        const QString fil = sparaPdf(m, d, QStringLiteral("mellanrum.pdf"));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+        QCOMPARE(Pdf::sidor(fil), 2);
+        // The labels as the measures give them, counted from the paper's edge.
+        auto etikett = [](int i) {
+            const int rad = (i % 21) / 3, kolumn = i % 3;
+            return QRectF(7.2 + kolumn * (63.5 + 2.5), 9 + rad * (38.1 + 2), 63.5, 38.1);
+        };
+        QMap<int, QRectF> block; // each label's words
+        for (const Pdf::Ord &o : Pdf::ord(fil)) {
+            const QRectF ruta(QPointF(o.x0, o.y0), QPointF(o.x1, o.y1));
+            int på = -1;
+            for (int i = (o.sida - 1) * 21; i < o.sida * 21 && på < 0; ++i)
+                if (etikett(i).contains(ruta))
+                    på = i;
+            QVERIFY2(på >= 0,
+                     qPrintable(QStringLiteral("%1 at %2, %3 is on no label").arg(o.text).arg(o.x0).arg(o.y0)));
+            if (o.text.startsWith(QStringLiteral("Förnamn"))) {
+                QCOMPARE(o.text.mid(7).toInt(), på);
+                QVERIFY2(qAbs(o.x0 - (etikett(på).left() + 4)) < 1.0, qPrintable(o.text));
+            }
+            block[på] |= ruta;
+        }
+        QCOMPARE(block.size(), 42);
+        // Each block in the middle of its label's height: a row put where the
+        // gap is not counted lands off its label's middle.
+        QSet<QPair<int, int>> rader; // (sheet, row)
+        for (auto it = block.cbegin(); it != block.cend(); ++it) {
+            QVERIFY2(qAbs(it.value().center().y() - etikett(it.key()).center().y()) < 1.0,
+                     qPrintable(QStringLiteral("label %1: %2 against %3")
+                                    .arg(it.key())
+                                    .arg(it.value().center().y())
+                                    .arg(etikett(it.key()).center().y())));
+            rader.insert({it.key() / 21, (it.key() % 21) / 3});
+        }
+        QCOMPARE(rader.size(), 14);
+    }
+
     void envelopesPutTheRecipientInTheAddressField_data() {
         QTest::addColumn<int>("format");
         for (int i = 0; i < int(kuvertformat().size()); ++i)
