@@ -70,14 +70,24 @@ Utskriftsdialog::Utskriftsdialog(Plattform &plattform, Variabler &v, const Listv
     // for a while after it closes.
     connect(this, &QDialog::finished, this, [this] {
         if (!m_sparadPdf.isEmpty())
-            visaStatus(m_sparadPdf, 10000);
+            visaSparadPdf(10000);
     });
 }
 
-void Utskriftsdialog::visaStatus(const QString &text, int ms) {
+void Utskriftsdialog::visaSparadPdf(int ms) {
     QWidget *ägare = parentWidget();
-    if (auto *huvud = qobject_cast<QMainWindow *>(ägare ? ägare->window() : nullptr))
-        huvud->statusBar()->showMessage(text, ms);
+    auto *huvud = qobject_cast<QMainWindow *>(ägare ? ägare->window() : nullptr);
+    if (!huvud)
+        return;
+    QStatusBar *rad = huvud->statusBar();
+    // On screen, a long path loses its middle rather than its end, so that
+    // the file's name stays in sight; the size grip's corner is left free.
+    const QFontMetrics fm(rad->font());
+    const QString början = Utskriftstexter::PdfSparad.arg(QString());
+    const int plats = rad->contentsRect().width() - fm.horizontalAdvance(början) - 3 * fm.height();
+    rad->showMessage(
+        början + (rad->isVisible() ? fm.elidedText(m_sparadPdf, Qt::ElideMiddle, std::max(plats, 0)) : m_sparadPdf),
+        ms);
 }
 
 int Utskriftsdialog::nästaRad(int höjd) {
@@ -315,7 +325,7 @@ void Utskriftsdialog::SparaPdf_Click() {
         meddela(Utskriftstexter::PdfFel.arg(varför.isEmpty() ? sökväg : varför));
         return;
     }
-    m_sparadPdf = Utskriftstexter::PdfSparad.arg(QDir::toNativeSeparators(sökväg));
-    visaStatus(m_sparadPdf, 0);
+    m_sparadPdf = QDir::toNativeSeparators(sökväg);
+    visaSparadPdf(0);
     efterUtskrift();
 }

@@ -88,12 +88,13 @@ private:
     bool ritaMedFramsteg(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
                          const QString &vad);
 
-    // Shows the text in the main window's status bar, for ms (0: until replaced).
-    void visaStatus(const QString &text, int ms);
+    // Says in the main window's status bar where the PDF was saved, for ms
+    // (0: until another message replaces it).
+    void visaSparadPdf(int ms);
 
     std::vector<Utskriftslayout::Urvalstyp> m_urval;
     int m_rad = 120;
-    // Where the last PDF of this dialog was saved, in the user's words.
+    // The path of the last PDF this dialog saved, as the system writes paths.
     QString m_sparadPdf;
 };
 

@@ -317,6 +317,9 @@ private slots:
     void savingAPdfSaysWhereInTheStatusBar() {
         Testhjalp::Huvudmiljö h;
         h.v.PostLista.läsIn(personer(3));
+        h.huvud.resize(1600, 600);
+        h.huvud.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.huvud));
         const QString fil = pdf(QStringLiteral("sagd"));
         QString underTiden;
         QVERIFY(Testhjalp::iDialog<Utskriftsdialog>([&] { Testhjalp::kommando(h.huvud, "MnuSkrivUtLista"); },
@@ -330,6 +333,23 @@ private slots:
         QCOMPARE(underTiden, väntat);
         QCOMPARE(h.huvud.statusBar()->currentMessage(), väntat);
         QVERIFY(QFileInfo::exists(fil + QStringLiteral(".pdf")));
+
+        // In a narrow window a long path loses its middle, and the file's name stays.
+        h.huvud.resize(400, 300);
+        QCoreApplication::processEvents();
+        const QString lång = pdf(QStringLiteral("en/mycket/lång/väg/").repeated(6).chopped(1));
+        QVERIFY(QDir().mkpath(lång));
+        QVERIFY(Testhjalp::iDialog<Utskriftsdialog>([&] { Testhjalp::kommando(h.huvud, "MnuSkrivUtLista"); },
+                                                    [&](Utskriftsdialog &d) {
+                                                        h.p.väljFil(lång + QStringLiteral("/smal.pdf"));
+                                                        d.SparaPdf_Click();
+                                                    }));
+        const QString smal = h.huvud.statusBar()->currentMessage();
+        QVERIFY2(smal.startsWith(QStringLiteral("PDF-filen sparades som ")) &&
+                     smal.endsWith(QStringLiteral("smal.pdf")) && smal.contains(QChar(0x2026)),
+                 qPrintable(smal));
+        QVERIFY(h.huvud.statusBar()->fontMetrics().horizontalAdvance(smal) <
+                h.huvud.statusBar()->contentsRect().width());
 
         // A save that fails says nothing there.
         h.huvud.statusBar()->clearMessage();
