@@ -118,10 +118,9 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
     const size_t antalKolumner = jobb.kolumner.size();
     const size_t totalt = 3 * poster.size();
 
-    QFont fet = jobb.typsnitt;
-    fet.setBold(true);
-    const QFontMetricsF fmFet(fet, &enhet), fm(jobb.typsnitt, &enhet);
-    const double rubrikhöjd = fmFet.lineSpacing() / s.y;
+    QFont titel = jobb.typsnitt;
+    titel.setBold(true);
+    const double rubrikhöjd = QFontMetricsF(titel, &enhet).lineSpacing() / s.y;
 
     std::vector<QString> rubriker;
     std::vector<bool> bryts;
@@ -131,32 +130,59 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
                 rubriker.push_back(i.rubrik);
                 bryts.push_back(i.bryts);
             }
-
-    // What each column's content needs: its header and every cell.
-    std::vector<Kolumnbehov> behov(antalKolumner);
-    auto mätCell = [&](size_t i, const QString &text, const QFontMetricsF &m) {
-        const double hel = m.horizontalAdvance(text) / s.x;
-        double minst = hel;
-        if (bryts[i]) {
-            minst = 0;
-            for (const QString &ord : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                minst = std::max(minst, m.horizontalAdvance(ord) / s.x);
-        }
-        behov[i].minst = std::max(behov[i].minst, minst + 2 * luft + slack);
-        behov[i].störst = std::max(behov[i].störst, hel + 2 * luft + slack);
-    };
-    for (size_t i = 0; i < antalKolumner; ++i)
-        mätCell(i, rubriker[i], fmFet);
     std::vector<QString> texter;
     texter.reserve(poster.size() * antalKolumner);
     for (size_t r = 0; r < poster.size(); ++r) {
         if (!vidare(framsteg, r, totalt))
             return;
-        for (size_t i = 0; i < antalKolumner; ++i) {
+        for (size_t i = 0; i < antalKolumner; ++i)
             texter.push_back(Visning::kopia(cell(poster[r], jobb.kolumner[i]), 1000));
-            mätCell(i, texter.back(), fm);
-        }
     }
+
+    // What each column's content needs in a font: its header (bold) and every cell.
+    auto mätAlla = [&](const QFont &f) {
+        QFont fet = f;
+        fet.setBold(true);
+        const QFontMetricsF fm(f, &enhet), fmFet(fet, &enhet);
+        std::vector<Kolumnbehov> behov(antalKolumner);
+        auto mätCell = [&](size_t i, const QString &text, const QFontMetricsF &m) {
+            const double hel = m.horizontalAdvance(text) / s.x;
+            double minst = hel;
+            if (bryts[i]) {
+                minst = 0;
+                for (const QString &ord : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    minst = std::max(minst, m.horizontalAdvance(ord) / s.x);
+            }
+            behov[i].minst = std::max(behov[i].minst, minst + 2 * luft + slack);
+            behov[i].störst = std::max(behov[i].störst, hel + 2 * luft + slack);
+        };
+        for (size_t i = 0; i < antalKolumner; ++i)
+            mätCell(i, rubriker[i], fmFet);
+        for (size_t n = 0; n < texter.size(); ++n)
+            mätCell(n % antalKolumner, texter[n], fm);
+        return behov;
+    };
+    // When what must stay whole is wider than the page, the table's font is
+    // made smaller, down to 7 points, rather than a number broken; the
+    // widths scale with the size, and a font whose hinting rounds up is
+    // stepped down.
+    constexpr double minstaStorlek = 7;
+    QFont radtypsnitt = jobb.typsnitt;
+    std::vector<Kolumnbehov> behov = mätAlla(radtypsnitt);
+    const double luftSumma = double(antalKolumner) * (2 * luft + slack);
+    for (int försök = 0; försök < 10; ++försök) {
+        double minst = 0;
+        for (const Kolumnbehov &b : behov)
+            minst += b.minst;
+        const double punkter = radtypsnitt.pointSizeF();
+        if (minst <= bredd || punkter <= minstaStorlek || bredd <= luftSumma)
+            break;
+        const double ny = std::floor(punkter * (bredd - luftSumma) / (minst - luftSumma) * 10) / 10;
+        radtypsnitt.setPointSizeF(std::max(minstaStorlek, std::min(ny, punkter - 0.1)));
+        behov = mätAlla(radtypsnitt);
+    }
+    QFont fet = radtypsnitt;
+    fet.setBold(true);
     const std::vector<double> bredder = kolumnbredder(behov, bredd);
 
     auto radhöjd = [&](const QString *celler, const QFont &f) {
@@ -174,7 +200,7 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
     for (size_t r = 0; r < poster.size(); ++r) {
         if (!vidare(framsteg, poster.size() + r, totalt))
             return;
-        höjder.push_back(radhöjd(texter.data() + r * antalKolumner, jobb.typsnitt));
+        höjder.push_back(radhöjd(texter.data() + r * antalKolumner, radtypsnitt));
     }
     const std::vector<Sida> sidor = delaISidor(höjder, radernasBotten - radernasTopp);
 
@@ -191,7 +217,7 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
     for (size_t n = 0; n < sidor.size(); ++n) {
         if (n > 0)
             enhet.newPage();
-        målare.setFont(fet);
+        målare.setFont(titel);
         målare.setPen(Qt::black);
         const QRectF rubrikrad = s.ruta(QRectF(kant, kant, bredd, rubrikhöjd));
         målare.drawText(rubrikrad, Qt::AlignLeft | Qt::AlignTop, jobb.rubrik);
@@ -208,7 +234,7 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
             if (!vidare(framsteg, 2 * poster.size() + size_t(r), totalt))
                 return;
             målare.setPen(Qt::black);
-            ritaRad(texter.data() + size_t(r) * antalKolumner, jobb.typsnitt, y + luft / 2);
+            ritaRad(texter.data() + size_t(r) * antalKolumner, radtypsnitt, y + luft / 2);
             y += höjder[size_t(r)];
             målare.setPen(tunn);
             målare.drawLine(s.punkt(kant, y), s.punkt(kant + bredd, y));

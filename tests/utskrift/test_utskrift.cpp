@@ -217,7 +217,15 @@ private slots:
     // Every column as wide as its content needs: numbers and e-mail addresses
     // whole on one line, a long address wrapped at its blanks, and no column
     // running into the next; read back as a PDF reader places the words.
+    void theListsColumnsFitTheirContent_data() {
+        QTest::addColumn<QString>("typsnitt");
+        QTest::newRow("proportional") << QStringLiteral("Liberation Sans");
+        // Courier New, the list's font at first: too wide for all six columns
+        // at 9 points, so the table's font gets smaller instead.
+        QTest::newRow("fixed width") << QStringLiteral("Courier New");
+    }
     void theListsColumnsFitTheirContent() {
+        QFETCH(QString, typsnitt);
         std::vector<Post> poster;
         for (int i = 0; i < 6; ++i) {
             Post p = person(i);
@@ -229,6 +237,7 @@ private slots:
         }
         poster[2].PostAdress = QStringLiteral("Mellersta Långgatan 14 uppgång B fjärde våningen till vänster");
         Miljö m(poster);
+        m.v.ListaTypsnitt.namn = typsnitt;
         SkrivUtListaDialog d(m.p, m.v, m.lista, nullptr);
         for (QCheckBox *k : d.Kolumner)
             k->setChecked(true);

@@ -122,55 +122,74 @@ QString cell(const Post &post, Kolumn kolumn) {
     return {};
 }
 
+namespace {
+
+// The level at which the widths that a level gives add up to the whole: the
+// sum grows piecewise linearly between the break points, so the level is found
+// on the segment where it reaches the whole.
+template <typename F> double nivåFör(F summaVid, std::vector<double> brytpunkter, double bredd) {
+    std::sort(brytpunkter.begin(), brytpunkter.end());
+    for (size_t i = 1; i < brytpunkter.size(); ++i) {
+        const double låg = brytpunkter[i - 1], hög = brytpunkter[i];
+        const double vidHög = summaVid(hög);
+        if (vidHög < bredd || hög <= låg)
+            continue;
+        const double vidLåg = summaVid(låg);
+        return vidHög > vidLåg ? låg + (bredd - vidLåg) * (hög - låg) / (vidHög - vidLåg) : låg;
+    }
+    return brytpunkter.empty() ? 0 : brytpunkter.back();
+}
+
+} // namespace
+
 std::vector<double> kolumnbredder(const std::vector<Kolumnbehov> &behov, double bredd) {
     std::vector<double> ut;
     if (behov.empty())
         return ut;
-    double minst = 0, störst = 0;
-    for (const Kolumnbehov &b : behov) {
-        minst += std::max(b.minst, 0.0);
-        störst += std::max({b.störst, b.minst, 0.0});
-    }
-    auto fördela = [&](auto andel, double summa, auto bas, double kvar) {
-        for (const Kolumnbehov &b : behov)
-            ut.push_back(bas(b) + (summa > 0 ? kvar * andel(b) / summa : kvar / double(behov.size())));
-    };
     const auto minstAv = [](const Kolumnbehov &b) { return std::max(b.minst, 0.0); };
     const auto störstAv = [](const Kolumnbehov &b) { return std::max({b.störst, b.minst, 0.0}); };
+    double minst = 0, störst = 0;
+    for (const Kolumnbehov &b : behov) {
+        minst += minstAv(b);
+        störst += störstAv(b);
+    }
     if (störst <= bredd) {
         // Everything on one line; the room left over widens each in proportion.
-        fördela(störstAv, störst, störstAv, bredd - störst);
+        for (const Kolumnbehov &b : behov)
+            ut.push_back(störst > 0 ? störstAv(b) * bredd / störst : bredd / double(behov.size()));
     } else if (minst <= bredd) {
         // Nothing that must stay whole is broken. The columns that wrap rise
         // together towards their widest, each stopping there: a column of
-        // short text stays whole, and the longest text wraps first. The level
-        // is where the widths add up to the whole.
-        auto summaVid = [&](double nivå) {
-            double summa = 0;
-            for (const Kolumnbehov &b : behov)
-                summa += std::clamp(nivå, minstAv(b), störstAv(b));
-            return summa;
-        };
+        // short text stays whole, and the longest text wraps first.
         std::vector<double> brytpunkter;
         for (const Kolumnbehov &b : behov)
             brytpunkter.insert(brytpunkter.end(), {minstAv(b), störstAv(b)});
-        std::sort(brytpunkter.begin(), brytpunkter.end());
-        double nivå = brytpunkter.back();
-        for (size_t i = 1; i < brytpunkter.size(); ++i) {
-            const double låg = brytpunkter[i - 1], hög = brytpunkter[i];
-            const double vidHög = summaVid(hög);
-            if (vidHög < bredd || hög <= låg)
-                continue;
-            // Between two break points the sum grows by one for each column that rises.
-            const double vidLåg = summaVid(låg);
-            nivå = vidHög > vidLåg ? låg + (bredd - vidLåg) * (hög - låg) / (vidHög - vidLåg) : låg;
-            break;
-        }
+        const double nivå = nivåFör(
+            [&](double n) {
+                double summa = 0;
+                for (const Kolumnbehov &b : behov)
+                    summa += std::clamp(n, minstAv(b), störstAv(b));
+                return summa;
+            },
+            brytpunkter, bredd);
         for (const Kolumnbehov &b : behov)
             ut.push_back(std::clamp(nivå, minstAv(b), störstAv(b)));
     } else {
-        fördela(
-            minstAv, minst, [](const Kolumnbehov &) { return 0.0; }, bredd);
+        // Not even the narrowest fit: the widest are held to one width, and
+        // only they are broken; the others keep what they need.
+        std::vector<double> brytpunkter{0};
+        for (const Kolumnbehov &b : behov)
+            brytpunkter.push_back(minstAv(b));
+        const double tak = nivåFör(
+            [&](double n) {
+                double summa = 0;
+                for (const Kolumnbehov &b : behov)
+                    summa += std::min(n, minstAv(b));
+                return summa;
+            },
+            brytpunkter, bredd);
+        for (const Kolumnbehov &b : behov)
+            ut.push_back(std::min(tak, minstAv(b)));
     }
     return ut;
 }

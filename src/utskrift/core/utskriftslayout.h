@@ -69,8 +69,8 @@ struct Kolumnbehov {
 // needs. Each gets its widest cell when all fit, the room left over shared in
 // proportion; otherwise each gets at least its narrowest, and the columns that
 // wrap rise together to one level, none beyond its widest, so that the longest
-// text wraps first. When even the narrowest do not fit, the width is shared in
-// proportion to them (a word is then broken).
+// text wraps first. When even the narrowest do not fit, the widest are held to
+// one width so that the others keep theirs (only the widest are then broken).
 std::vector<double> kolumnbredder(const std::vector<Kolumnbehov> &behov, double bredd);
 
 // The rows of one page: the first row's index and the number of rows.

@@ -134,8 +134,10 @@ private slots:
             << QList<double>{10, 10, 60} << QList<double>{10, 70, 90} << QList<double>{10, 30, 60};
         QTest::newRow("exactly the narrowest")
             << QList<double>{40, 60} << QList<double>{40, 90} << QList<double>{40, 60};
-        QTest::newRow("not even the narrowest fit: shared by them")
-            << QList<double>{150, 50} << QList<double>{150, 50} << QList<double>{75, 25};
+        QTest::newRow("not even the narrowest fit: only the widest is held back")
+            << QList<double>{150, 20} << QList<double>{150, 20} << QList<double>{80, 20};
+        QTest::newRow("the two widest held to one width")
+            << QList<double>{60, 70, 20} << QList<double>{60, 90, 20} << QList<double>{40, 40, 20};
     }
     void columnsGetTheWidthTheirContentNeeds() {
         QFETCH(QList<double>, minst);
