@@ -98,11 +98,15 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "address book with a Swedish user interfac
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vikanto7 keeps a register of contacts, seventeen text fields each (names,
 telephone numbers, e-mail, home page, address and two notes), in a plain .rgr
 text file, and shows them in a sorted list beside a pane with every field of
-the chosen record. It adds, edits, deletes and searches records, prints one,
+the chosen record. It adds, edits, deletes and searches records, undoes and
+redoes every change, filters the list as you type, finds and merges duplicate
+records, lists the coming birthdays and exports them as a calendar, and calls
+a contact through the desktop. It prints one record, a contact list, address
+labels and envelopes, and one letter to many, with preview or as PDF. It
 imports records from another register and contacts from vCard and CSV files,
 exports the register as vCard, CSV or one HTML page, keeps it and a CardDAV
-address book in step, and writes letter templates. Its windows and messages
-are in Swedish.")
+address book in step, writes letter templates and reopens the registers used
+last. Its windows and messages are in Swedish.")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

@@ -36,9 +36,11 @@ QString rader(const QStringList &r) {
 } // namespace
 
 // What the program does beyond the three texts above, each added after the
-// text of its tab under a heading of its own: the sync after the program's
-// page, the vCard and CSV import after the import, the export after the HTML
-// page. The menu items are named as the menus name them.
+// text of its tab under a heading of its own: the sync, undo, the filter, the
+// recent registers, the prints of many records, duplicates, birthdays and
+// calling after the program's page, the vCard and CSV import after the
+// import, the export after the HTML page. The menu items are named as the
+// menus name them.
 QString Tillägget(int index) {
     switch (index) {
     case 0:
@@ -60,6 +62,61 @@ QString Tillägget(int index) {
                 "KWallet). Går det inte frågar programmet efter lösenordet vid varje synkronisering. "
                 "\"Avbryt\" avbryter en synkronisering som pågår; det som hann bli klart är sparat och nästa "
                 "synkronisering fortsätter därifrån."),
+            QString(),
+            QStringLiteral("Ångra och gör om"),
+            QStringLiteral("Varje ändring av registret kan ångras med \"Ångra\" (Ctrl+Z) i menyn Register och göras "
+                           "om med \"Gör om\" (Ctrl+Shift+Z): en ny post, en ändring, en borttagning, en import och en "
+                           "synkronisering. Menyn säger vilket steg som ångras. Stegen finns kvar tills du stänger "
+                           "registret (med ett nytt register, ett annat register eller när programmet avslutas), "
+                           "också efter att du har sparat."),
+            QString(),
+            QStringLiteral("Filtrera listan"),
+            QStringLiteral("Rutan ovanför listan (Ctrl+L) visar bara de poster som innehåller alla ord du skriver, i "
+                           "namn, telefonnummer, adresser, e-mail och hemsida. Ett telefonnummer hittas hur det än är "
+                           "skrivet, med eller utan mellanslag, bindestreck och +46. Esc tömmer rutan. Statusraden "
+                           "visar hur många poster som syns av alla. Spara, export och synkronisering tar alltid med "
+                           "alla poster."),
+            QString(),
+            QStringLiteral("Senaste registren"),
+            QStringLiteral("\"Arkiv > Senaste registren\" visar de åtta register du senast öppnade eller sparade, det "
+                           "senaste först. Välj ett för att öppna det; ett register som inte längre finns är grått. "
+                           "\"Töm listan\" tömmer listan."),
+            QString(),
+            QStringLiteral("Skriva ut många poster"),
+            QStringLiteral(
+                "\"Skriv ut lista...\", \"Skriv ut etiketter...\" och \"Skriv ut kuvert...\" i menyn "
+                "Arkiv och \"Brev till flera...\" i menyn Register skriver ut alla poster, de som syns "
+                "eller de markerade. Varje fönster kan förhandsgranska, skriva ut på en skrivare eller spara "
+                "som PDF; statusraden säger var PDF-filen sparades."),
+            QStringLiteral("Listan har de kolumner du kryssar i, var och en så bred som innehållet behöver: "
+                           "telefonnummer och e-mailadresser delas aldrig, långa namn och adresser bryts mellan orden. "
+                           "Etiketterna finns för fyra vanliga A4-ark eller med egna mått, och kan börja på ett "
+                           "påbörjat ark. På kuvert C4, C5, C6, C5/6 och DL står mottagaren där PostNord vill ha "
+                           "adressen, under frimärket och ovanför zonen för sorteringskoden, och avsändaren uppe till "
+                           "vänster."),
+            QStringLiteral("\"Brev till flera...\" skriver samma brev till varje post med en adress, på en sida var: "
+                           "brevmallen ifylld för mottagaren, med din text efter hälsningsfrasen. Poster utan "
+                           "postadress tas inte med, och programmet säger vilka det var. Avsändaren sparas till nästa "
+                           "gång."),
+            QString(),
+            QStringLiteral("Hitta dubbletter"),
+            QStringLiteral(
+                "\"Hitta dubbletter...\" i menyn Register visar grupper av poster som kan vara samma person: "
+                "under \"Säkra\" de som har samma namn och mer gemensamt, under \"Möjliga\" de som bara "
+                "liknar varandra. \"Slå ihop...\" visar posterna sida vid sida, och du väljer vad som ska "
+                "behållas; det du inte väljer sparas som rader i anteckningarna. Inget slås ihop utan att du "
+                "ber om det, och en sammanslagning kan ångras."),
+            QString(),
+            QStringLiteral("Födelsedagar"),
+            QStringLiteral("\"Födelsedagar...\" i menyn Register visar vilka som fyller år de närmaste 30 dagarna, "
+                           "från personnumret eller en rad \"Födelsedag: ...\" i anteckningarna. \"Antal dagar\" "
+                           "ändrar hur långt fram listan ser. \"Exportera till kalender...\" skriver alla "
+                           "födelsedagar till en kalenderfil (.ics) som kalenderprogram kan läsa."),
+            QString(),
+            QStringLiteral("Ring upp"),
+            QStringLiteral("\"Ring upp\" i menyn Register lämnar postens telefonnummer till skrivbordet, så att ett "
+                           "telefoniprogram eller en ansluten telefon kan ringa det. Har posten flera nummer får du "
+                           "välja vilket."),
         });
     case 1:
         return rader({
@@ -67,12 +124,13 @@ QString Tillägget(int index) {
             QStringLiteral("Kontakter från andra program"),
             QStringLiteral("\"Importera kontakter...\" i menyn Arkiv öppnar samma fönster, men där visar \"Öppna...\" "
                            "alla kontaktfiler på en gång. Förutom register från Vikanto7 kan du öppna vCard-filer "
-                           "(.vcf, .vcard) som telefoner, e-postprogram och webbadressböcker skriver dem, och "
+                           "(.vcf, .vcard) som telefoner, e-mailprogram och webbadressböcker skriver dem, och "
                            "kommaseparerade filer (.csv) med en rubrikrad, till exempel från Outlook, Gmail eller "
                            "Thunderbird."),
             QStringLiteral("Varje kontakt visas i listan och importeras precis som en post ur ett register. Det som "
-                           "inte har något eget fält, till exempel en andra e-postadress, fler telefonnummer, "
-                           "organisation eller födelsedag, skrivs som korta rader i Not2 och sedan i Not1, till "
+                           "inte har något eget fält, till exempel en andra e-mailadress, fler telefonnummer, "
+                           "organisation eller födelsedag, skrivs som korta rader i Anteckning 2 och sedan i "
+                           "Anteckning 1, till "
                            "exempel \"E-mail 2: ...\". Får något ändå inte plats säger programmet det och nämner "
                            "posterna. Bokstäver som registret inte kan lagra blir närmaste bokstav som det kan lagra, "
                            "eller \"?\"."),
@@ -85,7 +143,7 @@ QString Tillägget(int index) {
             QStringLiteral(
                 "\"Exportera...\" (Ctrl+E) i menyn Arkiv skriver alla poster i registret, i listans ordning, "
                 "till en vCard-fil (.vcf) eller en kommaseparerad fil (.csv). En vCard-fil läser telefoner, "
-                "e-postprogram och andra adressböcker; den kommaseparerade filen har fältens namn som "
+                "e-mailprogram och andra adressböcker; den kommaseparerade filen har fältens namn som "
                 "rubrikrad och öppnas direkt i ett kalkylprogram. Välj format i filvalets lista över "
                 "filtyper, eller skriv ett namn som slutar på .vcf eller .csv."),
             QStringLiteral("Importeras filen igen får du tillbaka varje post med samma 17 fält."),

@@ -111,47 +111,103 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
     const Skala s(enhet);
     const QSizeF sida = sidmått(enhet);
     constexpr double kant = 15, fot = 12, luft = 1.5;
+    // A little more than the text's own width, so that the layout's rounding
+    // never breaks a line that was measured to fit.
+    constexpr double slack = 0.3;
     const double bredd = sida.width() - 2 * kant;
-    const std::vector<double> bredder = kolumnbredder(jobb.kolumner, bredd);
+    const size_t antalKolumner = jobb.kolumner.size();
+    const size_t totalt = 3 * poster.size();
 
-    QFont fet = jobb.typsnitt;
+    QFont titel = jobb.typsnitt;
+    titel.setBold(true);
+    const double rubrikhöjd = QFontMetricsF(titel, &enhet).lineSpacing() / s.y;
+
+    std::vector<QString> rubriker;
+    std::vector<bool> bryts;
+    for (Kolumn k : jobb.kolumner)
+        for (const Kolumninfo &i : kolumner())
+            if (i.kolumn == k) {
+                rubriker.push_back(i.rubrik);
+                bryts.push_back(i.bryts);
+            }
+    std::vector<QString> texter;
+    texter.reserve(poster.size() * antalKolumner);
+    for (size_t r = 0; r < poster.size(); ++r) {
+        if (!vidare(framsteg, r, totalt))
+            return;
+        for (size_t i = 0; i < antalKolumner; ++i)
+            texter.push_back(Visning::kopia(cell(poster[r], jobb.kolumner[i]), 1000));
+    }
+
+    // What each column's content needs in a font: its header (bold) and every cell.
+    auto mätAlla = [&](const QFont &f) {
+        QFont fet = f;
+        fet.setBold(true);
+        const QFontMetricsF fm(f, &enhet), fmFet(fet, &enhet);
+        std::vector<Kolumnbehov> behov(antalKolumner);
+        auto mätCell = [&](size_t i, const QString &text, const QFontMetricsF &m) {
+            const double hel = m.horizontalAdvance(text) / s.x;
+            double minst = hel;
+            if (bryts[i]) {
+                minst = 0;
+                for (const QString &ord : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    minst = std::max(minst, m.horizontalAdvance(ord) / s.x);
+            }
+            behov[i].minst = std::max(behov[i].minst, minst + 2 * luft + slack);
+            behov[i].störst = std::max(behov[i].störst, hel + 2 * luft + slack);
+        };
+        for (size_t i = 0; i < antalKolumner; ++i)
+            mätCell(i, rubriker[i], fmFet);
+        for (size_t n = 0; n < texter.size(); ++n)
+            mätCell(n % antalKolumner, texter[n], fm);
+        return behov;
+    };
+    // When what must stay whole is wider than the page, the table's font is
+    // made smaller, down to 7 points, rather than a number broken; the
+    // widths scale with the size, and a font whose hinting rounds up is
+    // stepped down.
+    constexpr double minstaStorlek = 7;
+    QFont radtypsnitt = jobb.typsnitt;
+    std::vector<Kolumnbehov> behov = mätAlla(radtypsnitt);
+    const double luftSumma = double(antalKolumner) * (2 * luft + slack);
+    for (int försök = 0; försök < 10; ++försök) {
+        double minst = 0;
+        for (const Kolumnbehov &b : behov)
+            minst += b.minst;
+        const double punkter = radtypsnitt.pointSizeF();
+        if (minst <= bredd || punkter <= minstaStorlek || bredd <= luftSumma)
+            break;
+        const double ny = std::floor(punkter * (bredd - luftSumma) / (minst - luftSumma) * 10) / 10;
+        radtypsnitt.setPointSizeF(std::max(minstaStorlek, std::min(ny, punkter - 0.1)));
+        behov = mätAlla(radtypsnitt);
+    }
+    QFont fet = radtypsnitt;
     fet.setBold(true);
-    const QFontMetricsF fmFet(fet, &enhet);
-    const double rubrikhöjd = fmFet.lineSpacing() / s.y;
+    const std::vector<double> bredder = kolumnbredder(behov, bredd);
 
-    auto celltext = [](const Post &p, Kolumn k) { return Visning::kopia(cell(p, k), 1000); };
-    auto radhöjd = [&](const std::vector<QString> &celler, const QFont &f) {
+    auto radhöjd = [&](const QString *celler, const QFont &f) {
         double h = 0;
-        for (size_t i = 0; i < celler.size(); ++i)
+        for (size_t i = 0; i < antalKolumner; ++i)
             h = std::max(h, stycke(celler[i], f, &enhet, (bredder[i] - 2 * luft) * s.x).höjd / s.y);
         return h + luft;
     };
-
-    std::vector<QString> rubriker;
-    for (Kolumn k : jobb.kolumner)
-        for (const Kolumninfo &i : kolumner())
-            if (i.kolumn == k)
-                rubriker.push_back(i.rubrik);
-    const double kolumnrubrik = radhöjd(rubriker, fet);
+    const double kolumnrubrik = radhöjd(rubriker.data(), fet);
     const double radernasTopp = kant + rubrikhöjd + 2 + kolumnrubrik + 1;
     const double radernasBotten = sida.height() - kant - fot;
 
     std::vector<double> höjder;
     höjder.reserve(poster.size());
-    std::vector<QString> celler(jobb.kolumner.size());
-    for (const Post &p : poster) {
-        if (!vidare(framsteg, höjder.size(), 2 * poster.size()))
+    for (size_t r = 0; r < poster.size(); ++r) {
+        if (!vidare(framsteg, poster.size() + r, totalt))
             return;
-        for (size_t i = 0; i < jobb.kolumner.size(); ++i)
-            celler[i] = celltext(p, jobb.kolumner[i]);
-        höjder.push_back(radhöjd(celler, jobb.typsnitt));
+        höjder.push_back(radhöjd(texter.data() + r * antalKolumner, radtypsnitt));
     }
     const std::vector<Sida> sidor = delaISidor(höjder, radernasBotten - radernasTopp);
 
-    auto ritaRad = [&](const std::vector<QString> &texter, const QFont &f, double y) {
+    auto ritaRad = [&](const QString *celler, const QFont &f, double y) {
         double x = kant;
-        for (size_t i = 0; i < texter.size(); ++i) {
-            const Stycke st = stycke(texter[i], f, &enhet, (bredder[i] - 2 * luft) * s.x);
+        for (size_t i = 0; i < antalKolumner; ++i) {
+            const Stycke st = stycke(celler[i], f, &enhet, (bredder[i] - 2 * luft) * s.x);
             st.layout->draw(&målare, s.punkt(x + luft, y));
             x += bredder[i];
         }
@@ -161,7 +217,7 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
     for (size_t n = 0; n < sidor.size(); ++n) {
         if (n > 0)
             enhet.newPage();
-        målare.setFont(fet);
+        målare.setFont(titel);
         målare.setPen(Qt::black);
         const QRectF rubrikrad = s.ruta(QRectF(kant, kant, bredd, rubrikhöjd));
         målare.drawText(rubrikrad, Qt::AlignLeft | Qt::AlignTop, jobb.rubrik);
@@ -169,19 +225,16 @@ void ritaLista(QPagedPaintDevice &enhet, QPainter &målare, const Lista &jobb, c
         målare.drawText(rubrikrad, Qt::AlignRight | Qt::AlignTop, jobb.datum);
 
         const double kolumnTopp = kant + rubrikhöjd + 2;
-        ritaRad(rubriker, fet, kolumnTopp);
+        ritaRad(rubriker.data(), fet, kolumnTopp);
         målare.setPen(QPen(Qt::black, 0.3 * s.y));
         målare.drawLine(s.punkt(kant, radernasTopp - 0.5), s.punkt(kant + bredd, radernasTopp - 0.5));
 
         double y = radernasTopp;
         for (int r = sidor[n].första; r < sidor[n].första + sidor[n].antal; ++r) {
-            if (!vidare(framsteg, poster.size() + size_t(r), 2 * poster.size()))
+            if (!vidare(framsteg, 2 * poster.size() + size_t(r), totalt))
                 return;
-            const Post &p = poster[size_t(r)];
-            for (size_t i = 0; i < jobb.kolumner.size(); ++i)
-                celler[i] = celltext(p, jobb.kolumner[i]);
             målare.setPen(Qt::black);
-            ritaRad(celler, jobb.typsnitt, y + luft / 2);
+            ritaRad(texter.data() + size_t(r) * antalKolumner, radtypsnitt, y + luft / 2);
             y += höjder[size_t(r)];
             målare.setPen(tunn);
             målare.drawLine(s.punkt(kant, y), s.punkt(kant + bredd, y));
@@ -229,8 +282,10 @@ void ritaKuvert(QPagedPaintDevice &enhet, QPainter &målare, const Kuvert &jobb,
             ritaBlock(målare, jobb.avsändare, anpassa(jobb.avsändare, jobb.typsnitt, 9, avsändare.size(), &enhet, s),
                       s.punkt(avsändare.left(), avsändare.top()));
         const QStringList rader = adressrader(poster[i]);
-        ritaBlock(målare, rader, anpassa(rader, jobb.typsnitt, 12, adress.size(), &enhet, s),
-                  s.punkt(adress.left(), adress.top()));
+        const QFont f = anpassa(rader, jobb.typsnitt, 12, adress.size(), &enhet, s);
+        const double höjd = QFontMetricsF(f, &enhet).lineSpacing() / s.y * double(rader.size());
+        const QPointF plats = adressplats(jobb.format, höjd);
+        ritaBlock(målare, rader, f, s.punkt(plats.x(), plats.y()));
     }
 }
 

@@ -14,16 +14,19 @@
 #include <QAbstractSpinBox>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 
 using namespace Utskriftslayout;
 
@@ -63,6 +66,28 @@ Utskriftsdialog::Utskriftsdialog(Plattform &plattform, Variabler &v, const Listv
     connect(Skrivut, &QPushButton::clicked, this, [this] { Skrivut_Click(); });
     connect(SparaPdf, &QPushButton::clicked, this, [this] { SparaPdf_Click(); });
     connect(Stäng, &QPushButton::clicked, this, &QDialog::reject);
+    // Where the PDF went stays in the status bar while the dialog is open, and
+    // for a while after it closes.
+    connect(this, &QDialog::finished, this, [this] {
+        if (!m_sparadPdf.isEmpty())
+            visaSparadPdf(10000);
+    });
+}
+
+void Utskriftsdialog::visaSparadPdf(int ms) {
+    QWidget *ägare = parentWidget();
+    auto *huvud = qobject_cast<QMainWindow *>(ägare ? ägare->window() : nullptr);
+    if (!huvud)
+        return;
+    QStatusBar *rad = huvud->statusBar();
+    // On screen, a long path loses its middle rather than its end, so that
+    // the file's name stays in sight; the size grip's corner is left free.
+    const QFontMetrics fm(rad->font());
+    const QString början = Utskriftstexter::PdfSparad.arg(QString());
+    const int plats = rad->contentsRect().width() - fm.horizontalAdvance(början) - 3 * fm.height();
+    rad->showMessage(
+        början + (rad->isVisible() ? fm.elidedText(m_sparadPdf, Qt::ElideMiddle, std::max(plats, 0)) : m_sparadPdf),
+        ms);
 }
 
 int Utskriftsdialog::nästaRad(int höjd) {
@@ -300,5 +325,7 @@ void Utskriftsdialog::SparaPdf_Click() {
         meddela(Utskriftstexter::PdfFel.arg(varför.isEmpty() ? sökväg : varför));
         return;
     }
+    m_sparadPdf = QDir::toNativeSeparators(sökväg);
+    visaSparadPdf(0);
     efterUtskrift();
 }

@@ -88,8 +88,14 @@ private:
     bool ritaMedFramsteg(QPagedPaintDevice &enhet, QPainter &målare, const std::vector<Post> &poster,
                          const QString &vad);
 
+    // Says in the main window's status bar where the PDF was saved, for ms
+    // (0: until another message replaces it).
+    void visaSparadPdf(int ms);
+
     std::vector<Utskriftslayout::Urvalstyp> m_urval;
     int m_rad = 120;
+    // The path of the last PDF this dialog saved, as the system writes paths.
+    QString m_sparadPdf;
 };
 
 class SkrivUtListaDialog : public Utskriftsdialog {
@@ -171,6 +177,7 @@ inline const QString BrevTitel = QStringLiteral("Brev till flera");
 inline const QString PdfTitel = QStringLiteral("Spara som PDF");
 inline const QString PdfFilter = QStringLiteral("PDF-fil (*.pdf)|*.pdf");
 inline const QString FinnsRedan = QStringLiteral("Filen %1 finns redan.\r\nVill du ersätta den?");
+inline const QString PdfSparad = QStringLiteral("PDF-filen sparades som %1");
 inline const QString PdfFel = QStringLiteral("PDF-filen kunde inte sparas:\r\n%1");
 inline const QString UtskriftFel = QStringLiteral("Ett fel uppstod vid utskriften\r\n"
                                                   "Kontrollera skrivaren och skrivarinställningar");

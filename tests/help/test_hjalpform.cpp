@@ -95,6 +95,13 @@ private slots:
         QTest::newRow("synkronisering") << 0 << QStringLiteral("Synkronisering")
                                         << QStringList{QStringLiteral("MnuSynkronisera"),
                                                        QStringLiteral("MnuSynkInstallning")};
+        QTest::newRow("programmets övriga delar")
+            << 0 << QStringLiteral("Synkronisering")
+            << QStringList{QStringLiteral("MnuÅngra"),         QStringLiteral("MnuGörOm"),
+                           QStringLiteral("MnuSkrivUtLista"),  QStringLiteral("MnuSkrivUtEtiketter"),
+                           QStringLiteral("MnuSkrivUtKuvert"), QStringLiteral("MnuBrevTillFlera"),
+                           QStringLiteral("MnuDubbletter"),    QStringLiteral("MnuFödelsedagar"),
+                           QStringLiteral("MnuRingUpp")};
         QTest::newRow("vCard och CSV") << 1 << QStringLiteral("Kontakter från andra program")
                                        << QStringList{QStringLiteral("MnuImporteraKontakter")};
         QTest::newRow("export") << 2 << QStringLiteral("Exportera kontakter")

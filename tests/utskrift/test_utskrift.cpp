@@ -7,12 +7,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -212,6 +214,162 @@ private slots:
         QCOMPARE(m.p.filfrågor.size(), 2);
     }
 
+    // Every column as wide as its content needs: numbers and e-mail addresses
+    // whole on one line, a long address wrapped at its blanks, and no column
+    // running into the next; read back as a PDF reader places the words.
+    void theListsColumnsFitTheirContent_data() {
+        QTest::addColumn<QString>("typsnitt");
+        QTest::newRow("proportional") << QStringLiteral("Liberation Sans");
+        // Courier New, the list's font at first: too wide for all six columns
+        // at 9 points, so the table's font gets smaller instead.
+        QTest::newRow("fixed width") << QStringLiteral("Courier New");
+    }
+    void theListsColumnsFitTheirContent() {
+        QFETCH(QString, typsnitt);
+        std::vector<Post> poster;
+        for (int i = 0; i < 6; ++i) {
+            Post p = person(i);
+            p.Telhem = QStringLiteral("070-100 10 2%1").arg(i);
+            p.Telarbete = QStringLiteral("+46 31 123 45 6%1").arg(i);
+            p.Mobil = QStringLiteral("073-555 66 7%1").arg(i);
+            p.Email = QStringLiteral("anna.andersson%1@exempelforetaget.se").arg(i);
+            poster.push_back(p);
+        }
+        poster[2].PostAdress = QStringLiteral("Mellersta Långgatan 14 uppgång B fjärde våningen till vänster");
+        Miljö m(poster);
+        m.v.ListaTypsnitt.namn = typsnitt;
+        SkrivUtListaDialog d(m.p, m.v, m.lista, nullptr);
+        for (QCheckBox *k : d.Kolumner)
+            k->setChecked(true);
+        const QList<Pdf::Ord> ord = Pdf::ord(sparaPdf(m, d, QStringLiteral("bredder.pdf")));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+
+        // The headers' first words mark where the columns begin.
+        QList<double> kolumnstart;
+        for (const QString &rubrik : {u"Namn"_qs, u"Tel"_qs, u"Tel"_qs, u"Mobil"_qs, u"E-mail"_qs, u"Adress"_qs})
+            for (const Pdf::Ord &o : ord)
+                if (o.text == rubrik && (kolumnstart.isEmpty() || o.x0 > kolumnstart.last() + 1)) {
+                    kolumnstart << o.x0;
+                    break;
+                }
+        QCOMPARE(kolumnstart.size(), 6);
+        auto kolumnFör = [&](const Pdf::Ord &o) {
+            int k = 0;
+            while (k + 1 < kolumnstart.size() && o.x0 >= kolumnstart[k + 1] - 0.5)
+                ++k;
+            return k;
+        };
+        // A word lies wholly in one column.
+        for (const Pdf::Ord &o : ord)
+            if (const int k = kolumnFör(o); k + 1 < kolumnstart.size() && o.y0 > 30)
+                QVERIFY2(o.x1 < kolumnstart[k + 1] - 0.5, qPrintable(o.text));
+
+        // Each number's words on one line, in its own column; each address whole.
+        for (int i = 0; i < 6; ++i) {
+            const QStringList nummer = {QStringLiteral("070-100 10 2%1").arg(i),
+                                        QStringLiteral("+46 31 123 45 6%1").arg(i),
+                                        QStringLiteral("073-555 66 7%1").arg(i)};
+            for (int n = 0; n < 3; ++n) {
+                // The number's last word is its row's own; the line it stands on holds the rest.
+                const QString sista = nummer[n].section(QLatin1Char(' '), -1);
+                const auto slut = std::find_if(ord.begin(), ord.end(), [&](const Pdf::Ord &o) {
+                    return o.text == sista && kolumnFör(o) == n + 1;
+                });
+                QVERIFY2(slut != ord.end(), qPrintable(nummer[n]));
+                QStringList raden;
+                for (const Pdf::Ord &o : ord)
+                    if (kolumnFör(o) == n + 1 && o.sida == slut->sida && qAbs(o.y0 - slut->y0) < 0.1)
+                        raden << o.text;
+                QCOMPARE(raden.join(QLatin1Char(' ')), nummer[n]);
+            }
+            const QString adress = QStringLiteral("anna.andersson%1@exempelforetaget.se").arg(i);
+            QVERIFY2(std::any_of(ord.begin(), ord.end(), [&](const Pdf::Ord &o) { return o.text == adress; }),
+                     qPrintable(adress + QStringLiteral(" is broken")));
+        }
+        // The long address takes several lines, broken only at its blanks.
+        QSet<int> rader;
+        for (const QString &w : cell(poster[2], Kolumn::Adress).split(QLatin1Char(' '))) {
+            const auto it = std::find_if(ord.begin(), ord.end(),
+                                         [&](const Pdf::Ord &o) { return o.text == w && kolumnFör(o) == 5; });
+            QVERIFY2(it != ord.end(), qPrintable(w));
+            rader.insert(int(it->y0 * 10));
+        }
+        QVERIFY2(rader.size() >= 2, "the long address stands on one line");
+    }
+
+    // The list never ends on a page with one row alone: with one row more than
+    // the first page holds, the last page gets two.
+    void theLastPageHoldsMoreThanOneRow() {
+        auto sidaFörRad = [&](int antal) {
+            Miljö m(personer(antal));
+            SkrivUtListaDialog d(m.p, m.v, m.lista, nullptr);
+            QMap<int, int> sida;
+            for (const Pdf::Ord &o : Pdf::ord(sparaPdf(m, d, QStringLiteral("sidor%1.pdf").arg(antal))))
+                if (o.text.startsWith(QStringLiteral("Efternamn")))
+                    sida[o.text.mid(9, 3).toInt()] = o.sida;
+            return sida;
+        };
+        const QMap<int, int> full = sidaFörRad(100);
+        QCOMPARE(full.size(), 100);
+        const int förstaSidan = int(std::count(full.begin(), full.end(), 1));
+        QVERIFY(förstaSidan > 10 && förstaSidan < 100);
+
+        const QMap<int, int> enMer = sidaFörRad(förstaSidan + 1);
+        QCOMPARE(enMer.size(), förstaSidan + 1);
+        QCOMPARE(int(std::count(enMer.begin(), enMer.end(), 2)), 2);
+        QCOMPARE(enMer.value(förstaSidan - 1), 2);
+        QCOMPARE(enMer.value(förstaSidan - 2), 1);
+    }
+
+    // "Spara som PDF..." says in the main window's status bar where the file
+    // went, while the dialog is open and after it closes.
+    void savingAPdfSaysWhereInTheStatusBar() {
+        Testhjalp::Huvudmiljö h;
+        h.v.PostLista.läsIn(personer(3));
+        h.huvud.resize(1600, 600);
+        h.huvud.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.huvud));
+        const QString fil = pdf(QStringLiteral("sagd"));
+        QString underTiden;
+        QVERIFY(Testhjalp::iDialog<Utskriftsdialog>([&] { Testhjalp::kommando(h.huvud, "MnuSkrivUtLista"); },
+                                                    [&](Utskriftsdialog &d) {
+                                                        h.p.väljFil(fil);
+                                                        d.SparaPdf_Click();
+                                                        underTiden = h.huvud.statusBar()->currentMessage();
+                                                    }));
+        const QString väntat =
+            QStringLiteral("PDF-filen sparades som ") + QDir::toNativeSeparators(fil + QStringLiteral(".pdf"));
+        QCOMPARE(underTiden, väntat);
+        QCOMPARE(h.huvud.statusBar()->currentMessage(), väntat);
+        QVERIFY(QFileInfo::exists(fil + QStringLiteral(".pdf")));
+
+        // In a narrow window a long path loses its middle, and the file's name stays.
+        h.huvud.resize(400, 300);
+        QCoreApplication::processEvents();
+        const QString lång = pdf(QStringLiteral("en/mycket/lång/väg/").repeated(6).chopped(1));
+        QVERIFY(QDir().mkpath(lång));
+        QVERIFY(Testhjalp::iDialog<Utskriftsdialog>([&] { Testhjalp::kommando(h.huvud, "MnuSkrivUtLista"); },
+                                                    [&](Utskriftsdialog &d) {
+                                                        h.p.väljFil(lång + QStringLiteral("/smal.pdf"));
+                                                        d.SparaPdf_Click();
+                                                    }));
+        const QString smal = h.huvud.statusBar()->currentMessage();
+        QVERIFY2(smal.startsWith(QStringLiteral("PDF-filen sparades som ")) &&
+                     smal.endsWith(QStringLiteral("smal.pdf")) && smal.contains(QChar(0x2026)),
+                 qPrintable(smal));
+        QVERIFY(h.huvud.statusBar()->fontMetrics().horizontalAdvance(smal) <
+                h.huvud.statusBar()->contentsRect().width());
+
+        // A save that fails says nothing there.
+        h.huvud.statusBar()->clearMessage();
+        QVERIFY(Testhjalp::iDialog<Utskriftsdialog>([&] { Testhjalp::kommando(h.huvud, "MnuSkrivUtLista"); },
+                                                    [&](Utskriftsdialog &d) {
+                                                        h.p.väljFil(pdf(QStringLiteral("saknas/lista.pdf")));
+                                                        d.SparaPdf_Click();
+                                                    }));
+        QCOMPARE(h.huvud.statusBar()->currentMessage(), QString());
+    }
+
     void labelSheetsHoldTheirCount_data() {
         QTest::addColumn<int>("ark");
         QTest::addColumn<int>("start");
@@ -306,6 +464,59 @@ private slots:
         QVERIFY(qAbs(hörn[1].x() - (20 + 4)) < 1.0 && hörn[1].y() > 30 + 50 + 5);
     }
 
+    // A sheet with a gap between its rows, as none of the common ones has:
+    // every row of two sheets where the measures put it, counted from the
+    // paper's edge, and the last row on the paper.
+    void aSheetWithAGapBetweenRowsPlacesEveryRow() {
+        Miljö m(personer(42));
+        SkrivUtEtiketterDialog d(m.p, m.v, m.lista, nullptr);
+        d.Ark->setCurrentIndex(d.Ark->count() - 1);
+        d.Kolumnantal->setValue(3);
+        d.Radantal->setValue(7);
+        d.Bredd->setValue(63.5);
+        d.Höjd->setValue(38.1);
+        d.Vänster->setValue(7.2);
+        d.Topp->setValue(9);
+        d.MellanrumX->setValue(2.5);
+        d.MellanrumY->setValue(2);
+        const QString fil = sparaPdf(m, d, QStringLiteral("mellanrum.pdf"));
+        QCOMPARE(m.p.meddelanden.size(), 0);
+        QCOMPARE(Pdf::sidor(fil), 2);
+        // The labels as the measures give them, counted from the paper's edge.
+        auto etikett = [](int i) {
+            const int rad = (i % 21) / 3, kolumn = i % 3;
+            return QRectF(7.2 + kolumn * (63.5 + 2.5), 9 + rad * (38.1 + 2), 63.5, 38.1);
+        };
+        QMap<int, QRectF> block; // each label's words
+        for (const Pdf::Ord &o : Pdf::ord(fil)) {
+            const QRectF ruta(QPointF(o.x0, o.y0), QPointF(o.x1, o.y1));
+            int på = -1;
+            for (int i = (o.sida - 1) * 21; i < o.sida * 21 && på < 0; ++i)
+                if (etikett(i).contains(ruta))
+                    på = i;
+            QVERIFY2(på >= 0,
+                     qPrintable(QStringLiteral("%1 at %2, %3 is on no label").arg(o.text).arg(o.x0).arg(o.y0)));
+            if (o.text.startsWith(QStringLiteral("Förnamn"))) {
+                QCOMPARE(o.text.mid(7).toInt(), på);
+                QVERIFY2(qAbs(o.x0 - (etikett(på).left() + 4)) < 1.0, qPrintable(o.text));
+            }
+            block[på] |= ruta;
+        }
+        QCOMPARE(block.size(), 42);
+        // Each block in the middle of its label's height: a row put where the
+        // gap is not counted lands off its label's middle.
+        QSet<QPair<int, int>> rader; // (sheet, row)
+        for (auto it = block.cbegin(); it != block.cend(); ++it) {
+            QVERIFY2(qAbs(it.value().center().y() - etikett(it.key()).center().y()) < 1.0,
+                     qPrintable(QStringLiteral("label %1: %2 against %3")
+                                    .arg(it.key())
+                                    .arg(it.value().center().y())
+                                    .arg(etikett(it.key()).center().y())));
+            rader.insert({it.key() / 21, (it.key() % 21) / 3});
+        }
+        QCOMPARE(rader.size(), 14);
+    }
+
     void envelopesPutTheRecipientInTheAddressField_data() {
         QTest::addColumn<int>("format");
         for (int i = 0; i < int(kuvertformat().size()); ++i)
@@ -332,17 +543,27 @@ private slots:
                  qPrintable(QStringLiteral("%1 × %2").arg(sida.width()).arg(sida.height())));
         const QRectF fält = adressfält(k), avs = avsändarfält(k);
         QStringList mottagare;
+        QMap<int, QRectF> block; // the recipient's words on each page
         for (const Pdf::Ord &o : Pdf::ord(fil)) {
             if (o.text.startsWith(QStringLiteral("Förnamn"))) {
                 mottagare << o.text;
-                QVERIFY2(qAbs(o.x0 - fält.left()) < 1.0 && qAbs(o.y0 - fält.top()) < 1.0,
-                         qPrintable(QStringLiteral("%1, %2").arg(o.x0).arg(o.y0)));
+                QVERIFY2(qAbs(o.x0 - fält.left()) < 1.0, qPrintable(QStringLiteral("%1, %2").arg(o.x0).arg(o.y0)));
             }
+            if (o.x0 > fält.left() - 0.5)
+                block[o.sida] |= QRectF(QPointF(o.x0, o.y0), QPointF(o.x1, o.y1));
             if (o.text == QStringLiteral("Bo"))
                 QVERIFY(qAbs(o.x0 - avs.left()) < 1.0 && qAbs(o.y0 - avs.top()) < 1.0);
             QVERIFY2(o.x1 <= k.bredd - 15 + 0.3, qPrintable(o.text));
         }
         QCOMPARE(mottagare, (QStringList{QStringLiteral("Förnamn1"), QStringLiteral("Förnamn3")}));
+        // Clear of the stamp and of the sorting code, in the middle of the room between them.
+        for (const QRectF &b : block) {
+            QVERIFY2(!b.intersects(frankeringszon(k)) && !b.intersects(kodzon(k)),
+                     qPrintable(QStringLiteral("%1 to %2").arg(b.top()).arg(b.bottom())));
+            QVERIFY(b.top() >= fält.top() && b.bottom() <= fält.bottom());
+            QVERIFY2(qAbs((b.top() - fält.top()) - (fält.bottom() - b.bottom())) < 2.0,
+                     qPrintable(QStringLiteral("%1 to %2").arg(b.top()).arg(b.bottom())));
+        }
         QVERIFY(Pdf::text(fil, 1).contains(QStringLiteral("221 00 Lund")));
 
         // The sender is kept for the next time.

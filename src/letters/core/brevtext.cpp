@@ -52,7 +52,10 @@ Brevfält Mottagarfält(const Post &post, const Brevfält &avsändare) {
 QStringList Brevrader(const Brevfält &fält, const QString &datum, const QString &brödtext) {
     QString text = brödtext;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return mallrader(fält, datum, text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
+    if (text.isEmpty())
+        return mallrader(fält, datum, {});
+    // The letter's own text begins after a blank line below the greeting.
+    return mallrader(fält, datum, QStringList{QString()} + text.split(QLatin1Char('\n')));
 }
 
 std::optional<QByteArray> Brevmallbytes(const Brevfält &fält, const QString &datum) {

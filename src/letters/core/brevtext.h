@@ -22,7 +22,8 @@ QString Brevmalltext(const Brevfält &fält, const QString &datum);
 Brevfält Mottagarfält(const Post &post, const Brevfält &avsändare);
 
 // The lines of a printed letter: the template's, with the letter's own text
-// (its lines, at least eight) in the room between the greeting and the closing.
+// (a blank line, then its lines; eight lines at least) in the room between
+// the greeting and the closing.
 QStringList Brevrader(const Brevfält &fält, const QString &datum, const QString &brödtext);
 
 // The template as Windows-1252 bytes, or nothing when a character has no byte

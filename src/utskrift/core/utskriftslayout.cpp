@@ -92,12 +92,12 @@ QString saknarAdress(const QStringList &namn) {
 const std::vector<Kolumninfo> &kolumner() {
     // clang-format off
     static const std::vector<Kolumninfo> tabell = {
-        {Kolumn::Namn,   QStringLiteral("Namn"),    3, true},
-        {Kolumn::Telhem, QStringLiteral("Tel hem"), 2, true},
-        {Kolumn::Telarb, QStringLiteral("Tel arb"), 2, false},
-        {Kolumn::Mobil,  QStringLiteral("Mobil"),   2, true},
-        {Kolumn::Email,  QStringLiteral("E-mail"),  3, false},
-        {Kolumn::Adress, QStringLiteral("Adress"),  4, false},
+        {Kolumn::Namn,   QStringLiteral("Namn"),    true,  true},
+        {Kolumn::Telhem, QStringLiteral("Tel hem"), false, true},
+        {Kolumn::Telarb, QStringLiteral("Tel arb"), false, false},
+        {Kolumn::Mobil,  QStringLiteral("Mobil"),   false, true},
+        {Kolumn::Email,  QStringLiteral("E-mail"),  false, false},
+        {Kolumn::Adress, QStringLiteral("Adress"),  true,  false},
     };
     // clang-format on
     return tabell;
@@ -122,31 +122,105 @@ QString cell(const Post &post, Kolumn kolumn) {
     return {};
 }
 
-std::vector<double> kolumnbredder(const std::vector<Kolumn> &valda, double bredd) {
-    double summa = 0;
-    std::vector<double> vikter;
-    for (Kolumn k : valda)
-        for (const Kolumninfo &i : kolumner())
-            if (i.kolumn == k) {
-                vikter.push_back(i.vikt);
-                summa += i.vikt;
-            }
-    for (double &v : vikter)
-        v = bredd * v / summa;
-    return vikter;
+namespace {
+
+// The level at which the widths that a level gives add up to the whole: the
+// sum grows piecewise linearly between the break points, so the level is found
+// on the segment where it reaches the whole.
+template <typename F> double nivåFör(F summaVid, std::vector<double> brytpunkter, double bredd) {
+    std::sort(brytpunkter.begin(), brytpunkter.end());
+    for (size_t i = 1; i < brytpunkter.size(); ++i) {
+        const double låg = brytpunkter[i - 1], hög = brytpunkter[i];
+        const double vidHög = summaVid(hög);
+        if (vidHög < bredd || hög <= låg)
+            continue;
+        const double vidLåg = summaVid(låg);
+        return vidHög > vidLåg ? låg + (bredd - vidLåg) * (hög - låg) / (vidHög - vidLåg) : låg;
+    }
+    return brytpunkter.empty() ? 0 : brytpunkter.back();
+}
+
+} // namespace
+
+std::vector<double> kolumnbredder(const std::vector<Kolumnbehov> &behov, double bredd) {
+    std::vector<double> ut;
+    if (behov.empty())
+        return ut;
+    const auto minstAv = [](const Kolumnbehov &b) { return std::max(b.minst, 0.0); };
+    const auto störstAv = [](const Kolumnbehov &b) { return std::max({b.störst, b.minst, 0.0}); };
+    double minst = 0, störst = 0;
+    for (const Kolumnbehov &b : behov) {
+        minst += minstAv(b);
+        störst += störstAv(b);
+    }
+    if (störst <= bredd) {
+        // Everything on one line; the room left over widens each in proportion.
+        for (const Kolumnbehov &b : behov)
+            ut.push_back(störst > 0 ? störstAv(b) * bredd / störst : bredd / double(behov.size()));
+    } else if (minst <= bredd) {
+        // Nothing that must stay whole is broken. The columns that wrap rise
+        // together towards their widest, each stopping there: a column of
+        // short text stays whole, and the longest text wraps first.
+        std::vector<double> brytpunkter;
+        for (const Kolumnbehov &b : behov)
+            brytpunkter.insert(brytpunkter.end(), {minstAv(b), störstAv(b)});
+        const double nivå = nivåFör(
+            [&](double n) {
+                double summa = 0;
+                for (const Kolumnbehov &b : behov)
+                    summa += std::clamp(n, minstAv(b), störstAv(b));
+                return summa;
+            },
+            brytpunkter, bredd);
+        for (const Kolumnbehov &b : behov)
+            ut.push_back(std::clamp(nivå, minstAv(b), störstAv(b)));
+    } else {
+        // Not even the narrowest fit: the widest are held to one width, and
+        // only they are broken; the others keep what they need.
+        std::vector<double> brytpunkter{0};
+        for (const Kolumnbehov &b : behov)
+            brytpunkter.push_back(minstAv(b));
+        const double tak = nivåFör(
+            [&](double n) {
+                double summa = 0;
+                for (const Kolumnbehov &b : behov)
+                    summa += std::min(n, minstAv(b));
+                return summa;
+            },
+            brytpunkter, bredd);
+        for (const Kolumnbehov &b : behov)
+            ut.push_back(std::min(tak, minstAv(b)));
+    }
+    return ut;
 }
 
 std::vector<Sida> delaISidor(const std::vector<double> &radhöjder, double sidhöjd) {
     std::vector<Sida> sidor{Sida{}};
-    double kvar = sidhöjd;
+    std::vector<double> fyllt{0};
     for (int i = 0; i < int(radhöjder.size()); ++i) {
         const double h = radhöjder[size_t(i)];
-        if (sidor.back().antal > 0 && h > kvar) {
+        if (sidor.back().antal > 0 && fyllt.back() + h > sidhöjd) {
             sidor.push_back({i, 0});
-            kvar = sidhöjd;
+            fyllt.push_back(0);
         }
         ++sidor.back().antal;
-        kvar -= h;
+        fyllt.back() += h;
+    }
+    // A lone row takes the previous page's last one with it, when that page
+    // keeps at least two rows and both rows fit the page. Moving a row only
+    // lowers the page before; the pages after are not changed.
+    for (size_t n = 1; n < sidor.size(); ++n) {
+        Sida &förra = sidor[n - 1], &denna = sidor[n];
+        if (denna.antal != 1 || förra.antal < 3)
+            continue;
+        const double flyttad = radhöjder[size_t(denna.första - 1)];
+        if (fyllt[n] + flyttad > sidhöjd)
+            continue;
+        --förra.antal;
+        fyllt[n - 1] -= flyttad;
+        --denna.första;
+        ++denna.antal;
+        fyllt[n] += flyttad;
     }
     return sidor;
 }
@@ -239,15 +313,39 @@ const std::vector<Kuvertformat> &kuvertformat() {
     return format;
 }
 
+namespace {
+
+// PostNord's measures for letters, in millimetres: the franking zone in the
+// upper right corner, the zone along the lower right edge kept free for the
+// sorting code its machines print, and the margin to the envelope's edges.
+constexpr double FrankeringBredd = 74, FrankeringHöjd = 40;
+constexpr double KodBredd = 150, KodHöjd = 30;
+constexpr double Kant = 15, StörstaBredd = 100;
+
+} // namespace
+
+QRectF frankeringszon(const Kuvertformat &k) {
+    return QRectF(k.bredd - FrankeringBredd, 0, FrankeringBredd, FrankeringHöjd);
+}
+
+QRectF kodzon(const Kuvertformat &k) {
+    const double bredd = std::min(KodBredd, k.bredd);
+    return QRectF(k.bredd - bredd, k.höjd - KodHöjd, bredd, KodHöjd);
+}
+
 QRectF adressfält(const Kuvertformat &k) {
-    constexpr double kant = 15, frankering = 40, störstaBredd = 100;
-    const double vänster = std::max(k.bredd - kant - störstaBredd, k.bredd / 2 - 10);
-    return QRectF(vänster, frankering, k.bredd - kant - vänster, k.höjd - kant - frankering);
+    const double vänster = std::max(k.bredd - Kant - StörstaBredd, k.bredd / 2 - 10);
+    const double topp = frankeringszon(k).bottom(), botten = kodzon(k).top();
+    return QRectF(vänster, topp, k.bredd - Kant - vänster, std::max(0.0, botten - topp));
+}
+
+QPointF adressplats(const Kuvertformat &k, double blockhöjd) {
+    const QRectF f = adressfält(k);
+    return QPointF(f.left(), f.top() + std::max(0.0, (f.height() - blockhöjd) / 2));
 }
 
 QRectF avsändarfält(const Kuvertformat &k) {
-    constexpr double kant = 15;
-    return QRectF(kant, kant, k.bredd / 2 - 2 * kant, adressfält(k).top() - 2 * kant + 15);
+    return QRectF(Kant, Kant, k.bredd / 2 - 2 * Kant, adressfält(k).top() - 2 * Kant + 15);
 }
 
 } // namespace Utskriftslayout

@@ -52,14 +52,26 @@ enum class Kolumn { Namn, Telhem, Telarb, Mobil, Email, Adress };
 struct Kolumninfo {
     Kolumn kolumn;
     QString rubrik;
-    // The column's share of the width beside the others chosen.
-    double vikt;
+    // Whether the column's text may wrap at its word breaks (names, addresses);
+    // a telephone number or an e-mail address is never broken.
+    bool bryts;
     bool förvald;
 };
 const std::vector<Kolumninfo> &kolumner();
 QString cell(const Post &post, Kolumn kolumn);
-// The widths of the chosen columns across the given width, by their shares.
-std::vector<double> kolumnbredder(const std::vector<Kolumn> &valda, double bredd);
+// What a column's content needs, in millimetres: the narrowest it can be
+// without breaking what must stay whole (a whole cell of a column that is not
+// broken, the longest word of one that is), and its widest cell on one line.
+struct Kolumnbehov {
+    double minst = 0, störst = 0;
+};
+// The widths of the columns across the given width, from what their content
+// needs. Each gets its widest cell when all fit, the room left over shared in
+// proportion; otherwise each gets at least its narrowest, and the columns that
+// wrap rise together to one level, none beyond its widest, so that the longest
+// text wraps first. When even the narrowest do not fit, the widest are held to
+// one width so that the others keep theirs (only the widest are then broken).
+std::vector<double> kolumnbredder(const std::vector<Kolumnbehov> &behov, double bredd);
 
 // The rows of one page: the first row's index and the number of rows.
 struct Sida {
@@ -68,6 +80,8 @@ struct Sida {
 };
 // Rows of these heights on pages of this height, each row whole on one page.
 // A row taller than a page gets a page of its own. No rows: one empty page.
+// A row left alone on a page gets the previous page's last row for company
+// when that page keeps two or more and both fit.
 std::vector<Sida> delaISidor(const std::vector<double> &radhöjder, double sidhöjd);
 // "Sida 1 av 3".
 QString sidfot(int sida, int antal);
@@ -108,9 +122,20 @@ struct Kuvertformat {
     double bredd, höjd;
 };
 const std::vector<Kuvertformat> &kuvertformat();
-// Where the recipient goes: the lower right, below the stamp zone (40 mm from
-// the top), at least 15 mm from the right and the bottom edges, at most 100 mm wide.
+// The zones PostNord keeps for itself on a letter, from the paper's top-left
+// corner: the franking zone in the upper right corner (74 × 40 mm) and the
+// zone along the lower right where its machines print the sorting code
+// (150 × 30 mm).
+QRectF frankeringszon(const Kuvertformat &kuvert);
+QRectF kodzon(const Kuvertformat &kuvert);
+// Where the recipient may go: the right part of the envelope below the
+// franking zone and above the code zone, 15 mm from the right edge, at most
+// 100 mm wide.
 QRectF adressfält(const Kuvertformat &kuvert);
+// Where a recipient's block of this size stands: at the field's left edge and
+// in the middle of its height, so that it keeps clear of the stamp and of the
+// code on every size.
+QPointF adressplats(const Kuvertformat &kuvert, double blockhöjd);
 // The sender's block, in the upper left corner.
 QRectF avsändarfält(const Kuvertformat &kuvert);
 

@@ -115,10 +115,40 @@ private slots:
             if (k.förvald)
                 förvalda << k.rubrik;
         QCOMPARE(förvalda, (QStringList{QStringLiteral("Namn"), QStringLiteral("Tel hem"), QStringLiteral("Mobil")}));
-        const auto bredder = kolumnbredder({Kolumn::Namn, Kolumn::Mobil}, 180);
-        QCOMPARE(bredder.size(), size_t(2));
-        QCOMPARE(bredder[0] + bredder[1], 180.0);
-        QVERIFY(bredder[0] > bredder[1]);
+    }
+
+    void columnsGetTheWidthTheirContentNeeds_data() {
+        QTest::addColumn<QList<double>>("minst");
+        QTest::addColumn<QList<double>>("störst");
+        QTest::addColumn<QList<double>>("bredder");
+        // Widths of 100 mm in all.
+        QTest::newRow("all on one line: the rest shared by the widths")
+            << QList<double>{10, 20} << QList<double>{30, 20} << QList<double>{60, 40};
+        QTest::newRow("a long address wraps, the numbers keep their width")
+            << QList<double>{30, 25, 25} << QList<double>{30, 25, 145} << QList<double>{30, 25, 45};
+        QTest::newRow("of two that wrap, the shorter stays whole")
+            << QList<double>{20, 10, 30} << QList<double>{20, 30, 80} << QList<double>{20, 30, 50};
+        QTest::newRow("two long ones wrap to one width")
+            << QList<double>{20, 10, 30} << QList<double>{20, 70, 150} << QList<double>{20, 40, 40};
+        QTest::newRow("a narrowest above the level keeps it")
+            << QList<double>{10, 10, 60} << QList<double>{10, 70, 90} << QList<double>{10, 30, 60};
+        QTest::newRow("exactly the narrowest")
+            << QList<double>{40, 60} << QList<double>{40, 90} << QList<double>{40, 60};
+        QTest::newRow("not even the narrowest fit: only the widest is held back")
+            << QList<double>{150, 20} << QList<double>{150, 20} << QList<double>{80, 20};
+        QTest::newRow("the two widest held to one width")
+            << QList<double>{60, 70, 20} << QList<double>{60, 90, 20} << QList<double>{40, 40, 20};
+    }
+    void columnsGetTheWidthTheirContentNeeds() {
+        QFETCH(QList<double>, minst);
+        QFETCH(QList<double>, störst);
+        QFETCH(QList<double>, bredder);
+        std::vector<Kolumnbehov> behov;
+        for (qsizetype i = 0; i < minst.size(); ++i)
+            behov.push_back({minst[i], störst[i]});
+        const std::vector<double> ut = kolumnbredder(behov, 100);
+        QCOMPARE(QList<double>(ut.begin(), ut.end()), bredder);
+        QVERIFY(kolumnbredder({}, 100).empty());
     }
 
     void rowsAreNeverSplitAcrossPages_data() {
@@ -128,6 +158,15 @@ private slots:
         QTest::newRow("exactly full") << QList<double>{5, 5} << QList<int>{2};
         QTest::newRow("the row that does not fit starts the next page") << QList<double>{4, 4, 4} << QList<int>{2, 1};
         QTest::newRow("a row taller than a page stands alone") << QList<double>{2, 30, 2, 2} << QList<int>{1, 1, 2};
+        QTest::newRow("a lone last row takes one from the page before")
+            << QList<double>{3, 3, 3, 3} << QList<int>{2, 2};
+        QTest::newRow("a page of two keeps both rather than be left with one")
+            << QList<double>{5, 5, 5} << QList<int>{2, 1};
+        QTest::newRow("the lone row and the one before do not fit together")
+            << QList<double>{1, 1, 1, 2, 9} << QList<int>{4, 1};
+        QTest::newRow("a lone row in the middle, before a tall one")
+            << QList<double>{2, 2, 2, 3, 6, 9} << QList<int>{3, 2, 1};
+        QTest::newRow("one row in all stays one") << QList<double>{4} << QList<int>{1};
     }
     void rowsAreNeverSplitAcrossPages() {
         QFETCH(QList<double>, höjder);
@@ -194,15 +233,28 @@ private slots:
         QVERIFY2(ny <= storlek && ny > storlek - 0.11, qPrintable(QString::number(ny)));
     }
 
-    void theAddressFieldSitsLowerRight() {
+    // PostNord's zones: the stamp's in the upper right, the sorting code's along
+    // the lower right; the address between them on every size.
+    void theAddressKeepsClearOfTheStampAndTheCode() {
         for (const Kuvertformat &k : kuvertformat()) {
             const QRectF f = adressfält(k);
-            QVERIFY2(f.right() <= k.bredd - 15 + 1e-9 && f.bottom() <= k.höjd - 15 + 1e-9, qPrintable(k.namn));
-            QVERIFY(f.top() >= 40 && f.left() >= k.bredd / 2 - 10 - 1e-9);
-            QVERIFY(f.width() > 60 && f.height() > 40);
-            QVERIFY(!avsändarfält(k).intersects(f));
+            const QRectF frankering = frankeringszon(k), kod = kodzon(k);
+            QCOMPARE(frankering, QRectF(k.bredd - 74, 0, 74, 40));
+            QCOMPARE(kod, QRectF(k.bredd - std::min(150.0, k.bredd), k.höjd - 30, std::min(150.0, k.bredd), 30));
+            QVERIFY2(f.right() <= k.bredd - 15 + 1e-9 && f.left() >= k.bredd / 2 - 10 - 1e-9, qPrintable(k.namn));
+            QVERIFY(!f.intersects(frankering) && !f.intersects(kod));
+            QVERIFY2(f.width() > 60 && f.height() >= 40, qPrintable(k.namn));
+            QVERIFY(!avsändarfält(k).intersects(f) && !avsändarfält(k).intersects(frankering));
+            // A block of five lines stands in the middle of the field.
+            const QPointF plats = adressplats(k, 25);
+            QCOMPARE(plats.x(), f.left());
+            QCOMPARE(plats.y() - f.top(), f.bottom() - (plats.y() + 25));
         }
-        QCOMPARE(adressfält(kuvertformat().back()), QRectF(105, 40, 100, 55)); // DL
+        QCOMPARE(adressfält(kuvertformat().back()), QRectF(105, 40, 100, 40)); // DL
+        // On a C4 the address is well below the stamp: 107 mm from the top.
+        QCOMPARE(adressplats(kuvertformat().front(), 25), QPointF(209, 107));
+        // A block taller than the field starts at its top.
+        QCOMPARE(adressplats(kuvertformat().back(), 60).y(), 40.0);
     }
 
     void leftOutRecordsAreNamed() {
@@ -229,15 +281,19 @@ private slots:
         const QStringList med = Brevrader(f, QStringLiteral("2026-12-22"), QStringLiteral("Rad ett\r\nRad två"));
         QCOMPARE(med.size(), 22);
         QCOMPARE(med[7], QStringLiteral("Hej Anna!"));
-        QCOMPARE(med[8], QStringLiteral("Rad ett"));
-        QCOMPARE(med[9], QStringLiteral("Rad två"));
+        QCOMPARE(med[8], QString()); // a blank line after the greeting
+        QCOMPARE(med[9], QStringLiteral("Rad ett"));
+        QCOMPARE(med[10], QStringLiteral("Rad två"));
+        QCOMPARE(med[11], QString());
         QCOMPARE(med[16], QStringLiteral("Med vänlig hälsning"));
         QStringList lång;
         for (int i = 0; i < 12; ++i)
             lång << QString::number(i);
         const QStringList långt = Brevrader(f, QString(), lång.join(QLatin1Char('\n')));
-        QCOMPARE(långt.size(), 26);
-        QCOMPARE(långt[20], QStringLiteral("Med vänlig hälsning"));
+        QCOMPARE(långt.size(), 27);
+        QCOMPARE(långt[8], QString());
+        QCOMPARE(långt[9], QStringLiteral("0"));
+        QCOMPARE(långt[21], QStringLiteral("Med vänlig hälsning"));
     }
 };
 
