@@ -193,6 +193,56 @@ open(sys.argv[1], 'w', encoding='utf-8', newline='').write(''.join(ut))
         QCOMPARE(l.poster[1].Förnamn, QStringLiteral("Antonín"));
     }
 
+    // The corpus' cards imported and exported: python3-vobject finds the
+    // same BDAY, ORG, TITLE, ROLE and NICKNAME in the export as in the cards
+    // (ORG's parts as one text: the notes keep them joined by ", "), and
+    // importing the export gives the same records.
+    void vobjectFinnerEgenskapernaIgen() {
+        const QString korpus = QStringLiteral(VIKANTO_TESTDATA "/../fuzz/corpus/vcard/");
+        const QStringList filer = {korpus + QStringLiteral("rundtur.vcf"), korpus + QStringLiteral("v30.vcf")};
+        std::vector<Post> poster;
+        for (const QString &f : filer) {
+            const Kontaktfil::Import l = Kontaktfil::läsFil(f);
+            QVERIFY2(l.fel.isEmpty() && !l.poster.empty(), qPrintable(f));
+            poster.insert(poster.end(), l.poster.begin(), l.poster.end());
+        }
+        QVERIFY(Testmiljo::skriv(fil(QStringLiteral("rundtur.vcf")), Kontaktfil::somVcard(poster)));
+        const QString läsare = QStringLiteral(R"(
+import json, sys, vobject
+kort = []
+for f in sys.argv[1:]:
+    for c in vobject.readComponents(open(f, encoding='utf-8-sig').read()):
+        d = {}
+        for namn in ('bday', 'org', 'title', 'role', 'nickname', 'note'):
+            d[namn] = [', '.join(e.value) if namn == 'org' else e.value for e in c.contents.get(namn, [])]
+        kort.append(d)
+print(json.dumps(kort))
+)");
+        QJsonArray före =
+            QJsonDocument::fromJson(kör(Python, QStringList{QStringLiteral("-c"), läsare} + filer)).array();
+        const QJsonArray efter =
+            QJsonDocument::fromJson(kör(Python, {QStringLiteral("-c"), läsare, fil(QStringLiteral("rundtur.vcf"))}))
+                .array();
+        QCOMPARE(före.size(), 3);
+        QCOMPARE(efter.size(), 3);
+        for (qsizetype i = 0; i < före.size(); ++i) {
+            QJsonObject a = före[i].toObject(), b = efter[i].toObject();
+            QVERIFY(!a[u"org"].toArray().isEmpty());
+            // What went back as properties is no longer in the notes.
+            for (const QJsonValue &not_ : b[u"note"].toArray())
+                for (const char16_t *etikett :
+                     {u"Födelsedag: ", u"Organisation: ", u"Titel: ", u"Roll: ", u"Smeknamn: "})
+                    QVERIFY2(!not_.toString().contains(QStringView(etikett)), qPrintable(not_.toString()));
+            a.remove(u"note");
+            b.remove(u"note");
+            QCOMPARE(b, a);
+        }
+        QCOMPARE(efter[0].toObject()[u"bday"].toArray(), QJsonArray{QStringLiteral("19880214")});
+        QCOMPARE(efter[1].toObject()[u"title"].toArray(),
+                 (QJsonArray{QStringLiteral("Säljare"), QStringLiteral("Ombud")}));
+        QCOMPARE(Kontaktfil::läsFil(fil(QStringLiteral("rundtur.vcf"))).poster, poster);
+    }
+
     void pythonCsvLaserVarExport() {
         const std::vector<Post> poster = register_();
         QVERIFY(Testmiljo::skriv(fil(QStringLiteral("ut.csv")), Csv::skriv(poster)));
