@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -241,6 +243,54 @@ print(json.dumps(kort))
         QCOMPARE(efter[1].toObject()[u"title"].toArray(),
                  (QJsonArray{QStringLiteral("Säljare"), QStringLiteral("Ombud")}));
         QCOMPARE(Kontaktfil::läsFil(fil(QStringLiteral("rundtur.vcf"))).poster, poster);
+    }
+
+    // LibreOffice Calc, as a Swedish user opens our CSV export (semicolon,
+    // UTF-8, Swedish locale): every value that would read as a number with
+    // other digits stays a text cell holding its digits.
+    void libreofficeLaserTalSomText() {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        Post p = tom();
+        p.Efternamn = QStringLiteral("Ek");
+        p.Telhem = QStringLiteral("-08 123");
+        p.Telarbete = QStringLiteral("0701234567");
+        p.Mobil = QStringLiteral("+46701234567");
+        p.Fax = QStringLiteral("08 123 456");
+        p.Postnummer = QStringLiteral("012 34");
+        QVERIFY(Testmiljo::skriv(fil(QStringLiteral("lo.csv")), Csv::skriv({p})));
+        kör(soffice, {QStringLiteral("-env:UserInstallation=file://") + fil(QStringLiteral("profil")),
+                      QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,76,1,,1053"),
+                      QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
+                      fil(QStringLiteral("lo")), fil(QStringLiteral("lo.csv"))});
+        const QByteArray fods = Testmiljo::läs(fil(QStringLiteral("lo/lo.fods")));
+        QVERIFY(!fods.isEmpty());
+        // The second row's cells, empty ones repeated as the file counts them: each one's type and text.
+        QString dok = QString::fromUtf8(fods);
+        const qsizetype rad2 =
+            dok.indexOf(QStringLiteral("<table:table-row"), dok.indexOf(QStringLiteral("<table:table-row")) + 1);
+        QVERIFY(rad2 > 0);
+        dok = dok.mid(rad2, dok.indexOf(QStringLiteral("</table:table-row>"), rad2) - rad2);
+        static const QRegularExpression cell(QStringLiteral("<table:table-cell([^>]*?)(/>|>(.*?)</table:table-cell>)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression typ(QStringLiteral("office:value-type=\"(\\w+)\""));
+        static const QRegularExpression upprepad(QStringLiteral("table:number-columns-repeated=\"(\\d+)\""));
+        static const QRegularExpression tagg(QStringLiteral("<[^>]*>"));
+        QStringList typer, texter;
+        for (auto it = cell.globalMatch(dok); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QRegularExpressionMatch gånger = upprepad.match(m.captured(1));
+            for (int i = 0; i < (gånger.hasMatch() ? gånger.captured(1).toInt() : 1) && typer.size() < AntalFält; ++i) {
+                typer << typ.match(m.captured(1)).captured(1);
+                texter << QString(m.captured(3)).remove(tagg).trimmed();
+            }
+        }
+        QCOMPARE(texter.value(0), QStringLiteral("Ek"));
+        for (int f : {3, 4, 5, 6, 11}) {
+            QCOMPARE(typer.value(f), QStringLiteral("string"));
+            QVERIFY2(texter.value(f).endsWith(p.*FilOrdning[size_t(f)]), qPrintable(texter.value(f)));
+        }
     }
 
     void pythonCsvLaserVarExport() {
