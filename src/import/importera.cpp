@@ -251,6 +251,11 @@ QString Importeratexter::FannsRedan(int antal) {
                       : QStringLiteral("%1 poster fanns redan och importerades inte.").arg(antal);
 }
 
+QString Importeratexter::AllaFannsRedan(int antal) {
+    return antal == 1 ? QStringLiteral("Posten fanns redan i registret och importerades inte.")
+                      : QStringLiteral("Alla %1 posterna fanns redan i registret och importerades inte.").arg(antal);
+}
+
 QString Importeratexter::Liknar(int antal) {
     return (antal == 1 ? QStringLiteral("1 importerad post liknar en post som redan fanns.")
                        : QStringLiteral("%1 importerade poster liknar poster som redan fanns.").arg(antal)) +
@@ -354,29 +359,25 @@ void Importera::ImportAlla_Click() {
     // million).
     const std::vector<Träff> &träffar = Modell->träffar();
     const size_t fria = size_t(std::max(0, Registerfil::MaxPoster - m_v.AntalPoster()));
+    // A record the register already holds, alike in every field, is left out:
+    // importing the same file twice adds nothing the second time. Every
+    // listed record is looked at, so that the message counts them all, and
+    // of the others only as many are copied as there are free slots.
+    const std::vector<bool> finns = Matchning::finnsRedan(m_v.PostLista, ImportPoster);
+    int fannsRedan = 0;
     std::vector<Post> poster;
     std::vector<int> index;
     poster.reserve(std::min(träffar.size(), fria));
     for (const Träff &t : träffar) {
-        if (poster.size() >= fria)
-            break;
-        poster.push_back(ImportPoster[size_t(t.index)]);
-        index.push_back(t.index);
-    }
-    // A record the register already holds, alike in every field, is left out:
-    // importing the same file twice adds nothing the second time.
-    const std::vector<bool> finns = Matchning::finnsRedan(m_v.PostLista, poster);
-    int fannsRedan = 0;
-    for (size_t i = 0, j = 0; i < finns.size(); ++i) {
-        if (finns[i]) {
+        if (finns[size_t(t.index)]) {
             ++fannsRedan;
             continue;
         }
-        poster[j] = std::move(poster[i]);
-        index[j++] = index[i];
+        if (poster.size() >= fria)
+            continue;
+        poster.push_back(ImportPoster[size_t(t.index)]);
+        index.push_back(t.index);
     }
-    poster.resize(poster.size() - size_t(fannsRedan));
-    index.resize(poster.size());
     // In list order, each into the lowest free slot. A register that fills up
     // keeps what fitted and says so once.
     // The new records are those with the ids handed out from here on: one step for all of them.
@@ -397,7 +398,9 @@ void Importera::ImportAlla_Click() {
     const int listadeNya = int(träffar.size()) - fannsRedan;
     if (const int utelämnade = listadeNya - tillagda; utelämnade > 0)
         stycken << Importeratexter::FulltRegister(utelämnade, listadeNya);
-    if (fannsRedan > 0)
+    if (fannsRedan > 0 && fannsRedan == int(träffar.size()))
+        stycken << Importeratexter::AllaFannsRedan(fannsRedan);
+    else if (fannsRedan > 0)
         stycken << Importeratexter::FannsRedan(fannsRedan);
     // A card exported from here and imported back is known by its UID, however it was changed on the way.
     if (const int liknar = tillagda > 0 ? Matchning::liknarBefintliga(m_v.PostLista, förstaNya, m_v.kändaUid()) : 0)

@@ -47,6 +47,8 @@ QString TeckenErsatta(int antal);
 QString FickIntePlats(const QStringList &namn);
 QString Kortuppgifter(int poster, const QStringList &namn);
 QString FannsRedan(int antal);
+// Every listed record was in the register already.
+QString AllaFannsRedan(int antal);
 QString Liknar(int antal);
 } // namespace Importeratexter
 
