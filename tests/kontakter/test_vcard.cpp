@@ -741,6 +741,11 @@ private slots:
             << false << QByteArray("item3.EMAIL:b@x.se\r\nitem3.X-ABLABEL:hem\r\n") << QByteArray();
         QTest::newRow("vikt rad") << false << QByteArray("X-LANG:en lång\r\n rad\r\n")
                                   << QByteArray("X-LANG:en lång\r\n rad\r\n");
+        QTest::newRow("efter en tom rad") << false << QByteArray("\r\nX-TVA:två\r\n") << QByteArray("X-TVA:två\r\n");
+        // A continuation after an empty line is no line of its own: it would
+        // join the line before it, and keep the number out only the first time.
+        QTest::newRow("fortsättning efter tom rad")
+            << false << QByteArray("TEL:\r\r\n\n :\r\n") << QByteArray("TEL:\r");
     }
     void tillfoga() {
         QFETCH(bool, harFoto);

@@ -1851,6 +1851,12 @@ std::optional<QByteArray> tillfoga(QByteArrayView kortText, QByteArrayView annat
         const Egenskap &e = ae[i];
         if (e.namn.isEmpty() || mappad[i] || ärTeknisk(e.namn) || e.namn == "N" || e.namn == "FN")
             continue;
+        // A property whose lines begin with a line end or a blank (after an
+        // empty line) is no line of its own: added, it would join the line
+        // before it, or keep another property out once and let it in the
+        // next time.
+        if (e.rader.isEmpty() || e.rader[0] == '\r' || e.rader[0] == '\n' || e.rader[0] == ' ' || e.rader[0] == '\t')
+            continue;
         if (ärEnda(e.namn) && namn.contains(e.namn))
             continue;
         if (!lika.contains(nyckel(e)) && !rader.contains(utanRadslut(e.rader))) {
