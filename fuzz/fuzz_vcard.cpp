@@ -1,8 +1,8 @@
 // vCard files from anywhere: the reader never crashes or runs away, every
 // card maps to a record the register can store (Windows-1252, no line break,
 // notes within their boxes; imported values trimmed, without control characters), our own card for that record reads back to the
-// same record, and a card written back for the record it maps to is the card
-// itself.
+// same record, the export's card for it reads as one card again, and a card
+// written back for the record it maps to is the card itself.
 #include "fuzzstod.h"
 #include "kontakter/core/vcard.h"
 #include "register/registerfil.h"
@@ -43,6 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const Vcard::Läsning igen = Vcard::läs(Vcard::nyttKort(importerad, QStringLiteral("uid")));
         Fuzzstod::krav(igen.kort.size() == 1 &&
                        Vcard::sammaFält(Vcard::tillPost(igen.kort.front(), Vcard::Läge::Import).post, importerad));
+
+        // The export (which writes the lines made of BDAY, ORG, TITLE, ROLE
+        // and NICKNAME back as those properties) gives one card that imports
+        // as a record the register can store.
+        QByteArray export_;
+        Vcard::läggTillKort(export_, importerad, QStringLiteral("uid"), QDate(2027, 1, 4));
+        const Vcard::Läsning exporterad = Vcard::läs(export_);
+        Fuzzstod::krav(exporterad.kort.size() == 1 && exporterad.fel.isEmpty());
+        prövaPost(Vcard::tillPost(exporterad.kort.front(), Vcard::Läge::Import).post);
 
         if (const auto tillbaka = Vcard::uppdatera(k.text(), post))
             Fuzzstod::krav(*tillbaka == k.text());

@@ -261,6 +261,11 @@ QString Importeratexter::FannsRedan(int antal) {
                       : QStringLiteral("%1 poster fanns redan och importerades inte.").arg(antal);
 }
 
+QString Importeratexter::AllaFannsRedan(int antal) {
+    return antal == 1 ? QStringLiteral("Posten fanns redan i registret och importerades inte.")
+                      : QStringLiteral("Alla %1 posterna fanns redan i registret och importerades inte.").arg(antal);
+}
+
 QString Importeratexter::Liknar(int antal) {
     return (antal == 1 ? QStringLiteral("1 importerad post liknar en post som redan fanns.")
                        : QStringLiteral("%1 importerade poster liknar poster som redan fanns.").arg(antal)) +
@@ -309,29 +314,27 @@ struct Tillagda {
 // fitted. Each added record keeps its card's UID.
 Tillagda läggTillAlla(Variabler &v, const std::vector<Post> &lästa, const std::vector<QString> &uid,
                       const std::vector<int> &ordning) {
-    // Only as many records as there are free slots are copied (a file may list a million).
+    // A record the register already holds, alike in every field, is left out:
+    // importing the same file twice adds nothing the second time. Every
+    // listed record is looked at, so that the message counts them all, and
+    // of the others only as many are copied as there are free slots (a file
+    // may list a million).
     const size_t fria = size_t(std::max(0, Registerfil::MaxPoster - v.AntalPoster()));
+    const std::vector<bool> finns = Matchning::finnsRedan(v.PostLista, lästa);
+    int fannsRedan = 0;
     std::vector<Post> poster;
     std::vector<int> index;
     poster.reserve(std::min(ordning.size(), fria));
     for (int i : ordning) {
-        if (poster.size() >= fria)
-            break;
-        poster.push_back(lästa[size_t(i)]);
-        index.push_back(i);
-    }
-    const std::vector<bool> finns = Matchning::finnsRedan(v.PostLista, poster);
-    int fannsRedan = 0;
-    for (size_t i = 0, j = 0; i < finns.size(); ++i) {
-        if (finns[i]) {
+        if (finns[size_t(i)]) {
             ++fannsRedan;
             continue;
         }
-        poster[j] = std::move(poster[i]);
-        index[j++] = index[i];
+        if (poster.size() >= fria)
+            continue;
+        poster.push_back(lästa[size_t(i)]);
+        index.push_back(i);
     }
-    poster.resize(poster.size() - size_t(fannsRedan));
-    index.resize(poster.size());
     // The new records are those with the ids handed out from here on: one step for all of them.
     RecordTable &tabell = v.PostLista;
     const PostId förstaNya = tabell.nästaId();
@@ -351,7 +354,9 @@ Tillagda läggTillAlla(Variabler &v, const std::vector<Post> &lästa, const std:
     const int listadeNya = int(ordning.size()) - fannsRedan;
     if (const int utelämnade = listadeNya - tillagda; utelämnade > 0)
         ut.stycken << Importeratexter::FulltRegister(utelämnade, listadeNya);
-    if (fannsRedan > 0)
+    if (fannsRedan > 0 && fannsRedan == int(ordning.size()))
+        ut.stycken << Importeratexter::AllaFannsRedan(fannsRedan);
+    else if (fannsRedan > 0)
         ut.stycken << Importeratexter::FannsRedan(fannsRedan);
     // A card exported from here and imported back is known by its UID, however it was changed on the way.
     if (const int liknar = tillagda > 0 ? Matchning::liknarBefintliga(v.PostLista, förstaNya, v.kändaUid()) : 0)

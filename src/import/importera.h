@@ -48,6 +48,8 @@ QString TeckenErsatta(int antal);
 QString FickIntePlats(const QStringList &namn);
 QString Kortuppgifter(int poster, const QStringList &namn);
 QString FannsRedan(int antal);
+// Every listed record was in the register already.
+QString AllaFannsRedan(int antal);
 QString Liknar(int antal);
 // What the reading of a contact file found that the user should hear of: it
 // could not be read, held no contact, stopped early or passed something

@@ -47,7 +47,7 @@ vantad="$HOME/vantad.rgr"
 {
   post Andersson Anna - - - - - - - - - - - - - - -
   post Kumar Ravi - 08-33 - 070-44 - ravi@example.test - - - - - - - - \
-    'Telefon (personsökare): 0740-11; E-mail 2: ravi2@example.test; E-mail 1 - Type: * Home'
+    'Telefon (personsökare): 0740-11; E-mail 2: ravi2@example.test'
   post Öst Ia - - - 073-5 - - - - - - - - - - -
 } | iconv -f UTF-8 -t CP1252 > "$vantad"
 if ! cmp -s "$REG" "$vantad"; then

@@ -72,8 +72,10 @@ awk '{ if (length($0) > 76) exit 1 }' "$UT.vcf" || fel "a line of the export is 
 forsta=$(grep -m1 '^N:' "$UT.vcf" | tr -d '\r')
 [ "$forsta" = 'N:Berg;Anna;;;' ] || fel "the first card is '$forsta'"
 for rad in 'VERSION:3.0' 'N:Walesa;Lukasz;;;' 'TEL;TYPE=CELL,VOICE:+48 600 1' 'EMAIL;TYPE=INTERNET:lukasz@example.pl' \
-  'TEL;TYPE=HOME,VOICE:08-1' 'NOTE;X-VIKANTO=NOTERING2:Organisation: Firma AB'; do
+  'TEL;TYPE=HOME,VOICE:08-1' 'ORG:Firma AB'; do
   grep -qxF "$rad"$'\r' "$UT.vcf" || fel "the export lacks the line '$rad'"
 done
+# The imported organisation goes out as ORG again, not as a note.
+grep -q '^NOTE.*Organisation' "$UT.vcf" && fel "the export keeps the organisation in a note"
 [ "$(grep -c '^UID:' "$UT.vcf")" = 2 ] || fel "not every card has a UID"
 echo "e2e vcard: ok"

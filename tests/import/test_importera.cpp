@@ -322,7 +322,8 @@ private slots:
         // The same file again: everything is there now.
         QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
         QCOMPARE(m.v.AntalPoster(), 5);
-        QCOMPARE(m.p.meddelandetexter().last(), QStringLiteral("5 poster fanns redan och importerades inte."));
+        QCOMPARE(m.p.meddelandetexter().last(),
+                 QStringLiteral("Alla 5 posterna fanns redan i registret och importerades inte."));
         välj(d, 0);
         QTest::mouseClick(d.ImportEn, Qt::LeftButton);
         QCOMPARE(m.v.AntalPoster(), 6);
@@ -334,8 +335,18 @@ private slots:
         std::vector<Post> många(size_t(RecordTable::MaxPlatser - 2),
                                 post(QStringLiteral("Fyllnad"), QStringLiteral("X")));
         m.v.PostLista.läsIn(std::move(många));
-        const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
         Importera d(m.p, m.v, &m.huvud);
+        // A file of more records than there are free slots, all of them
+        // there already: they are all counted as there, none as left out.
+        öppna(d, m.p,
+              m.fil(QStringLiteral("igen.rgr"),
+                    filAv(std::vector<Post>(5, post(QStringLiteral("Fyllnad"), QStringLiteral("X"))))));
+        QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
+        QCOMPARE(m.v.AntalPoster(), RecordTable::MaxPlatser - 2);
+        QCOMPARE(m.p.meddelandetexter(),
+                 QStringList{QStringLiteral("Alla 5 posterna fanns redan i registret och importerades inte.")});
+        m.p.meddelanden.clear();
+        const QString tre = m.fil(QStringLiteral("tre.rgr"), filAv(treposter()));
         öppna(d, m.p, tre);
         QTest::mouseClick(d.ImportAlla, Qt::LeftButton);
         // The two that fit go in, in list order; the message comes once.

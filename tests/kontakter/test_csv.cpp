@@ -1,5 +1,6 @@
 // Comma-separated contact files: the header's names, separators, quoting,
 // encodings, the notes for unknown columns, and what the export writes.
+#include "fodelsedagar/core/fodelsedagar.h"
 #include "kontakter/core/csv.h"
 
 #include <QtTest>
@@ -60,7 +61,7 @@ private slots:
             << "per@x.se"
             << "072"
             << "Luleå"
-            << "Company: Firma AB";
+            << "Organisation: Firma AB";
         QTest::newRow("Google med telefontyper")
             << u8("Name,Given Name,Family Name,E-mail 1 - Type,E-mail 1 - Value,Phone 1 - Type,Phone 1 - Value,"
                   "Phone 2 - Type,Phone 2 - Value\n"
@@ -70,7 +71,7 @@ private slots:
             << "lo@x.se"
             << "070"
             << "-"
-            << "E-mail 1 - Type: * Home";
+            << "-";
         QTest::newRow("semikolon och svenska namn")
             << u8("Förnamn;Efternamn;E-post;Mobiltelefon;Ort;Okänd\r\nÅsa;Öberg;asa@x.se;073;Kiruna;\r\n") << "Öberg"
             << "Åsa"
@@ -154,7 +155,7 @@ private slots:
                                << QStringList{QStringLiteral("Berg"), QStringLiteral("Anna")} << "Visningsnamn: Mormor";
         QTest::newRow("bara ett företag (Thunderbird)")
             << u8("First Name,Last Name,Display Name,Company\r\n,,Acer America,Acer America\r\n")
-            << QStringList{QStringLiteral("Acer America"), Tomt()} << "Company: Acer America";
+            << QStringList{QStringLiteral("Acer America"), Tomt()} << "Organisation: Acer America";
         QTest::newRow("bara ett namn") << u8("First Name,Last Name,Display Name\r\n,,Karl Johan Ek\r\n")
                                        << QStringList{QStringLiteral("Ek"), QStringLiteral("Karl Johan")} << "-";
     }
@@ -240,13 +241,75 @@ private slots:
                  (QStringList{
                      QStringLiteral("Telefon (mobil): 070-2"), QStringLiteral("E-mail 2: ravi2@example.test"),
                      QStringLiteral("E-mail 3: r3@example.test"), QStringLiteral("Webbadress 2: https://b.test"),
-                     QStringLiteral("Adress 2: Lillg 2, 97100 Luleå, Norge"), QStringLiteral("E-mail 1 - Type: * Home"),
-                     QStringLiteral("Group Membership: * myContacts ::: Vänner")}));
+                     QStringLiteral("Adress 2: Lillg 2, 97100 Luleå, Norge"), QStringLiteral("Kategorier: Vänner")}));
 
         // Our own file keeps such a value whole.
         Post egen = tom();
         egen.Email = QStringLiteral("a@x.se ::: b@x.se");
         QCOMPARE(Csv::läs(Csv::skriv({egen})).poster, std::vector<Post>{egen});
+    }
+
+    // Google's bookkeeping is read for what it says: the "*" of the primary
+    // e-mail address, the groups without "* myContacts", the type columns
+    // as the words of their values' lines, the birthday as the line the
+    // birthday list reads; none of them is copied as text.
+    void googleBokforing() {
+        const QByteArray data = u8(
+            "Given Name,Family Name,Birthday,Group Membership,E-mail 1 - Type,E-mail 1 - Value,E-mail 2 - Type,"
+            "E-mail 2 - Value,Organization 1 - Type,Organization 1 - Name,Organization 1 - Title,Relation 1 - Type,"
+            "Relation 1 - Value,Event 1 - Type,Event 1 - Value,Custom Field 1 - Type,Custom Field 1 - Value,"
+            "Website 1 - Type,Website 1 - Value,Address 1 - Type,Address 1 - City\n"
+            "Åke,Åkesson,1988-02-14,* myContacts ::: * starred ::: Bokklubben,Work,ake@jobb.se,* Home,ake@hem.se,"
+            "Work,Åkessons Bygg AB,VD,Spouse,Eva,Anniversary,2010-06-12,Skostorlek,44,Blog,https://ake.se,Home,Umeå\n"
+            "Bo,Ek,,* myContacts,* Other,bo@x.se,,,,,,,,,,,,,,,\n");
+        const Csv::Läsning l = Csv::läs(data);
+        QVERIFY2(l.fel.isEmpty(), qPrintable(l.fel));
+        QCOMPARE(int(l.poster.size()), 2);
+        const Post &p = l.poster[0];
+        QCOMPARE(p.Email, QStringLiteral("ake@hem.se"));
+        QCOMPARE(p.Hemsida, QStringLiteral("https://ake.se"));
+        QCOMPARE(p.Ort, QStringLiteral("Umeå"));
+        QCOMPARE(p.Notering2.split(QStringLiteral("; ")),
+                 (QStringList{QStringLiteral("E-mail 2: ake@jobb.se"), QStringLiteral("Födelsedag: 1988-02-14"),
+                              QStringLiteral("Kategorier: Stjärnmärkt, Bokklubben"),
+                              QStringLiteral("Organisation: Åkessons Bygg AB"), QStringLiteral("Titel: VD"),
+                              QStringLiteral("Relation (Spouse): Eva"), QStringLiteral("Årsdag: 2010-06-12"),
+                              QStringLiteral("Skostorlek: 44")}));
+        QCOMPARE(Fodelsedag::födelsedag(p, QDate(2027, 1, 1))->datum, QDate(1988, 2, 14));
+        QCOMPARE(l.poster[1].Email, QStringLiteral("bo@x.se"));
+        QCOMPARE(l.poster[1].Notering2, Tomt());
+
+        // Outlook's "0/0/00" is no birthday; a text that is no date is kept.
+        const Csv::Läsning o = Csv::läs(u8("First Name,Birthday\r\nA,0/0/00\r\nB,2/14/1988\r\n"));
+        QCOMPARE(o.poster[0].Notering2, Tomt());
+        QCOMPARE(o.poster[1].Notering2, QStringLiteral("Födelsedag: 2/14/1988"));
+    }
+
+    // The export's header names each column as Outlook in Swedish does, in
+    // the column table Google's and Outlook's files are read by: a file with
+    // those columns in another order (so not read as our own) still fills
+    // every field from its column.
+    void rubrikerLasesSomKolumner() {
+        Post p = tom();
+        for (size_t i = 0; i < FilOrdning.size(); ++i)
+            p.*FilOrdning[i] = QStringLiteral("v%1").arg(i);
+        QStringList rubrik = Csv::rubriker();
+        QCOMPARE(rubrik.value(3), QStringLiteral("Hemtelefon"));
+        QStringList rad;
+        for (size_t i = 0; i < FilOrdning.size(); ++i)
+            rad << p.*FilOrdning[i];
+        std::reverse(rubrik.begin(), rubrik.end());
+        std::reverse(rad.begin(), rad.end());
+        const QString text = rubrik.join(u';') + QStringLiteral("\r\n") + rad.join(u';') + QStringLiteral("\r\n");
+        const Csv::Läsning l = Csv::läs(text.toUtf8());
+        QCOMPARE(l.poster, std::vector<Post>{p});
+
+        // A file of the earlier export, with the field names as its header, is still our own.
+        const QByteArray förr = u8("Efternamn;Förnamn;Smeknamn;Telhem;Telarbete;Mobil;Fax;Email;Hemsida;Personnummer;"
+                                   "PostAdress;Postnummer;Ort;Land;Box;Notering1;Notering2\r\n"
+                                   "'=1;'+46 8;;;;;;;;;;;;;;;\r\n");
+        QCOMPARE(Csv::läs(förr).poster.front().Efternamn, QStringLiteral("=1"));
+        QCOMPARE(Csv::läs(förr).poster.front().Förnamn, QStringLiteral("'+46 8"));
     }
 
     void detaljer() {
@@ -375,10 +438,22 @@ private slots:
         QTest::newRow("minus med text") << "-2-x" << QByteArray("'-2-x");
         QTest::newRow("telefonnummer") << "+46 8 123 45 67" << QByteArray("+46 8 123 45 67");
         QTest::newRow("telefon med parentes") << "+46 (0)70-123 45 67" << QByteArray("+46 (0)70-123 45 67");
-        QTest::newRow("negativt tal") << "-12,5" << QByteArray("-12,5");
+        QTest::newRow("negativt tal") << "-12,5" << QByteArray("'-12,5");
+        // What LibreOffice would read as a number and so change: "+46701234567"
+        // as 46701234567, "-08 123" as -8123 (blanks between thousands), the
+        // leading zero of "0701234567" lost.
+        QTest::newRow("nummer med plus") << "+46701234567" << QByteArray("'+46701234567");
+        QTest::newRow("minus och tusental") << "-08 123" << QByteArray("'-08 123");
+        QTest::newRow("inledande nolla") << "0701234567" << QByteArray("'0701234567");
+        QTest::newRow("nolla i tusental") << "08 123 456" << QByteArray("'08 123 456");
+        QTest::newRow("nummer med streck") << "070-123 45 67" << QByteArray("070-123 45 67");
+        QTest::newRow("postnummer") << "903 25" << QByteArray("903 25");
+        QTest::newRow("noll") << "0" << QByteArray("0");
+        QTest::newRow("decimaltal") << "0,5" << QByteArray("0,5");
+        QTest::newRow("apostrof före tal") << "'0701234567" << QByteArray("''0701234567");
         QTest::newRow("bara plus") << "+" << QByteArray("'+");
         QTest::newRow("apostrof före formel") << "'=1+1" << QByteArray("''=1+1");
-        QTest::newRow("apostrof före nummer") << "'+46 8" << QByteArray("''+46 8");
+        QTest::newRow("apostrof före nummer") << "'+46 8" << QByteArray("'+46 8");
         QTest::newRow("vanlig apostrof") << "'t Hooft" << QByteArray("'t Hooft");
         QTest::newRow("bara apostrofer") << "''" << QByteArray("''");
     }
@@ -433,8 +508,9 @@ private slots:
         const QByteArray ut = Csv::skriv({a, b, c});
         QVERIFY(ut.endsWith("\r\n\"ensam\rCR\";;;;;;;;;;;;;;;\"ensam\nLF\";\"CR\r\nLF\"\r\n"));
         QVERIFY(ut.startsWith("\xEF\xBB\xBF"
-                              "Efternamn;Förnamn;Smeknamn;Telhem;Telarbete;Mobil;Fax;Email;Hemsida;"
-                              "Personnummer;PostAdress;Postnummer;Ort;Land;Box;Notering1;Notering2\r\n"));
+                              "Efternamn;Förnamn;Smeknamn;Hemtelefon;Arbetstelefon;Mobiltelefon;Fax, arbete;"
+                              "E-postadress;Webbsida;Personnummer;Gatuadress, hem;Postnummer, hem;Ort, hem;"
+                              "Land/region, hem;Postbox, hem;Anteckningar;Anteckningar 2\r\n"));
         QVERIFY(ut.contains("\r\n\"Öberg; d.y.\";\"Lo \"\"Lolo\"\"\";;;;;;;;;;;;;;a,b;\r\n"));
         QVERIFY(ut.contains("\r\n;;;;;;;x@y.se;;;;;;;;;\r\n"));
 

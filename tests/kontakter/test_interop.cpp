@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -191,6 +193,104 @@ open(sys.argv[1], 'w', encoding='utf-8', newline='').write(''.join(ut))
         QVERIFY(l.ersatt[0]);
         QCOMPARE(l.poster[1].Efternamn, QStringLiteral("Dvorák"));
         QCOMPARE(l.poster[1].Förnamn, QStringLiteral("Antonín"));
+    }
+
+    // The corpus' cards imported and exported: python3-vobject finds the
+    // same BDAY, ORG, TITLE, ROLE and NICKNAME in the export as in the cards
+    // (ORG's parts as one text: the notes keep them joined by ", "), and
+    // importing the export gives the same records.
+    void vobjectFinnerEgenskapernaIgen() {
+        const QString korpus = QStringLiteral(VIKANTO_TESTDATA "/../fuzz/corpus/vcard/");
+        const QStringList filer = {korpus + QStringLiteral("rundtur.vcf"), korpus + QStringLiteral("v30.vcf")};
+        std::vector<Post> poster;
+        for (const QString &f : filer) {
+            const Kontaktfil::Import l = Kontaktfil::läsFil(f);
+            QVERIFY2(l.fel.isEmpty() && !l.poster.empty(), qPrintable(f));
+            poster.insert(poster.end(), l.poster.begin(), l.poster.end());
+        }
+        QVERIFY(Testmiljo::skriv(fil(QStringLiteral("rundtur.vcf")), Kontaktfil::somVcard(poster)));
+        const QString läsare = QStringLiteral(R"(
+import json, sys, vobject
+kort = []
+for f in sys.argv[1:]:
+    for c in vobject.readComponents(open(f, encoding='utf-8-sig').read()):
+        d = {}
+        for namn in ('bday', 'org', 'title', 'role', 'nickname', 'note'):
+            d[namn] = [', '.join(e.value) if namn == 'org' else e.value for e in c.contents.get(namn, [])]
+        kort.append(d)
+print(json.dumps(kort))
+)");
+        QJsonArray före =
+            QJsonDocument::fromJson(kör(Python, QStringList{QStringLiteral("-c"), läsare} + filer)).array();
+        const QJsonArray efter =
+            QJsonDocument::fromJson(kör(Python, {QStringLiteral("-c"), läsare, fil(QStringLiteral("rundtur.vcf"))}))
+                .array();
+        QCOMPARE(före.size(), 3);
+        QCOMPARE(efter.size(), 3);
+        for (qsizetype i = 0; i < före.size(); ++i) {
+            QJsonObject a = före[i].toObject(), b = efter[i].toObject();
+            QVERIFY(!a[u"org"].toArray().isEmpty());
+            // What went back as properties is no longer in the notes.
+            for (const QJsonValue &not_ : b[u"note"].toArray())
+                for (const char16_t *etikett :
+                     {u"Födelsedag: ", u"Organisation: ", u"Titel: ", u"Roll: ", u"Smeknamn: "})
+                    QVERIFY2(!not_.toString().contains(QStringView(etikett)), qPrintable(not_.toString()));
+            a.remove(u"note");
+            b.remove(u"note");
+            QCOMPARE(b, a);
+        }
+        QCOMPARE(efter[0].toObject()[u"bday"].toArray(), QJsonArray{QStringLiteral("19880214")});
+        QCOMPARE(efter[1].toObject()[u"title"].toArray(),
+                 (QJsonArray{QStringLiteral("Säljare"), QStringLiteral("Ombud")}));
+        QCOMPARE(Kontaktfil::läsFil(fil(QStringLiteral("rundtur.vcf"))).poster, poster);
+    }
+
+    // LibreOffice Calc, as a Swedish user opens our CSV export (semicolon,
+    // UTF-8, Swedish locale): every value that would read as a number with
+    // other digits stays a text cell holding its digits.
+    void libreofficeLaserTalSomText() {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        Post p = tom();
+        p.Efternamn = QStringLiteral("Ek");
+        p.Telhem = QStringLiteral("-08 123");
+        p.Telarbete = QStringLiteral("0701234567");
+        p.Mobil = QStringLiteral("+46701234567");
+        p.Fax = QStringLiteral("08 123 456");
+        p.Postnummer = QStringLiteral("012 34");
+        QVERIFY(Testmiljo::skriv(fil(QStringLiteral("lo.csv")), Csv::skriv({p})));
+        kör(soffice, {QStringLiteral("-env:UserInstallation=file://") + fil(QStringLiteral("profil")),
+                      QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,76,1,,1053"),
+                      QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
+                      fil(QStringLiteral("lo")), fil(QStringLiteral("lo.csv"))});
+        const QByteArray fods = Testmiljo::läs(fil(QStringLiteral("lo/lo.fods")));
+        QVERIFY(!fods.isEmpty());
+        // The second row's cells, empty ones repeated as the file counts them: each one's type and text.
+        QString dok = QString::fromUtf8(fods);
+        const qsizetype rad2 =
+            dok.indexOf(QStringLiteral("<table:table-row"), dok.indexOf(QStringLiteral("<table:table-row")) + 1);
+        QVERIFY(rad2 > 0);
+        dok = dok.mid(rad2, dok.indexOf(QStringLiteral("</table:table-row>"), rad2) - rad2);
+        static const QRegularExpression cell(QStringLiteral("<table:table-cell([^>]*?)(/>|>(.*?)</table:table-cell>)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression typ(QStringLiteral("office:value-type=\"(\\w+)\""));
+        static const QRegularExpression upprepad(QStringLiteral("table:number-columns-repeated=\"(\\d+)\""));
+        static const QRegularExpression tagg(QStringLiteral("<[^>]*>"));
+        QStringList typer, texter;
+        for (auto it = cell.globalMatch(dok); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QRegularExpressionMatch gånger = upprepad.match(m.captured(1));
+            for (int i = 0; i < (gånger.hasMatch() ? gånger.captured(1).toInt() : 1) && typer.size() < AntalFält; ++i) {
+                typer << typ.match(m.captured(1)).captured(1);
+                texter << QString(m.captured(3)).remove(tagg).trimmed();
+            }
+        }
+        QCOMPARE(texter.value(0), QStringLiteral("Ek"));
+        for (int f : {3, 4, 5, 6, 11}) {
+            QCOMPARE(typer.value(f), QStringLiteral("string"));
+            QVERIFY2(texter.value(f).endsWith(p.*FilOrdning[size_t(f)]), qPrintable(texter.value(f)));
+        }
     }
 
     void pythonCsvLaserVarExport() {

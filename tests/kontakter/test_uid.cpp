@@ -244,6 +244,30 @@ private slots:
         QCOMPARE(n.p.oväntade, 0);
     }
 
+    // Imported into a register that has no file yet, the cards keep their
+    // UIDs through "Spara" (and so "Spara som"), and an open after it.
+    void importeradUidINamnlostRegister() {
+        QTemporaryDir mapp;
+        const QString vcf = mapp.filePath(u"kort.vcf"_s), fil = mapp.filePath(u"ny.rgr"_s);
+        Testmiljo::skriv(vcf, kort(u"kort-anna"_s, u"Svensson"_s, u"Anna"_s, u"070-1111111"_s) +
+                                  kort(u"kort-olle"_s, u"Berg"_s, u"Olle"_s, u"070-3333333"_s));
+        {
+            Miljö m(mapp);
+            QVERIFY(m.v.AktuellFil.isEmpty());
+            m.importeraAlla(vcf);
+            QCOMPARE(m.v.AntalPoster(), 2);
+            m.p.väljFil(fil);
+            Testhjalp::kommando(m.huvud, "MnuSpara");
+            QCOMPARE(m.v.AktuellFil, fil);
+            QVERIFY(!m.v.PostLista.ändrad());
+            QCOMPARE(m.p.oväntade, 0);
+        }
+        Miljö n(mapp);
+        QVERIFY(n.öppna(fil));
+        const QMap<QString, QString> väntat = {{u"Anna Svensson"_s, u"kort-anna"_s}, {u"Olle Berg"_s, u"kort-olle"_s}};
+        QCOMPARE(uidPerNamn(n.exportera()), väntat);
+    }
+
     // Exported, changed elsewhere (another number, the name in other case)
     // and imported back: a sure duplicate by its UID, whether that UID was
     // derived, the sync's card's or one imported before. Without the UID the

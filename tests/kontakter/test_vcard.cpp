@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 Post tom() {
@@ -291,9 +293,9 @@ private slots:
                           "UID:1\r\nPRODID:x\r\nREV:1\r\nCATEGORIES:a,b\r\nX-OKAND:v\r\n")
             << F({"Efternamn=Ek", "Förnamn=Per", "Smeknamn=Pelle", "Hemsida=https://a.se", "Personnummer=19700102-1234",
                   "Telhem=5",
-                  "Notering2=Mellannamn: Olof; Förled: Dr; Efterled: Jr; Organisation: Firma AB, Sälj; "
-                  "Titel: Chef; Födelsedag: 1970-01-02; Smeknamn: P; Webbadress: https://b.se; "
-                  "Kategorier: a,b; X-OKAND: v"});
+                  "Notering2=Mellannamn: Olof; Förled: Dr; Efterled: Jr; Webbadress: https://b.se; "
+                  "Kategorier: a,b; X-OKAND: v; Organisation: Firma AB, Sälj; Titel: Chef; "
+                  "Födelsedag: 1970-01-02; Smeknamn: P"});
         QTest::newRow("lång notering fortsätter i Notering2")
             << QByteArray("N:A;a\r\nNOTE:" + QByteArray(1005, 'n') + "\r\nEMAIL:a@x.se\r\nEMAIL:b@x.se\r\n")
             << F({"Efternamn=A", "Förnamn=a", "Email=a@x.se", "Notering2=nnnnn; E-mail 2: b@x.se"}) +
@@ -529,6 +531,70 @@ private slots:
                  QStringLiteral("Födelsedag: 1982-01-01"));
     }
 
+    // The lines an import makes of BDAY, ORG, TITLE, ROLE and a second
+    // NICKNAME go out again as those properties in the export, and come back
+    // as the same lines; the rest stays a note. The sync's card keeps the
+    // notes whole, as the server's card is read back into them.
+    void etikettraderSomEgenskaper_data() {
+        QTest::addColumn<QString>("notering");
+        QTest::addColumn<QString>("personnummer");
+        QTest::addColumn<QByteArrayList>("egenskaper");
+        QTest::addColumn<QString>("tillbaka"); // Notering2 after importing the export
+        QTest::newRow("allt blir egenskaper")
+            << u"Födelsedag: 19880214; Organisation: Åkessons Bygg AB; Titel: VD"_s << u"-"_s
+            << QByteArrayList{"BDAY:19880214", "ORG:Åkessons Bygg AB", "TITLE:VD"}
+            << u"Födelsedag: 19880214; Organisation: Åkessons Bygg AB; Titel: VD"_s;
+        QTest::newRow("resten är en notering")
+            << u"Ring efter 18; Roll: Ägare; E-mail 2: a@b.se; Smeknamn: Bossen"_s << u"-"_s
+            << QByteArrayList{"NOTE;X-VIKANTO=NOTERING2:Ring efter 18\\; E-mail 2: a@b.se", "ROLE:Ägare",
+                              "NICKNAME:Bossen"}
+            << u"Ring efter 18; E-mail 2: a@b.se; Roll: Ägare; Smeknamn: Bossen"_s;
+        QTest::newRow("komma i organisationen")
+            << u"Organisation: Firma AB, Sälj"_s << u"-"_s << QByteArrayList{"ORG:Firma AB\\, Sälj"}
+            << u"Organisation: Firma AB, Sälj"_s;
+        QTest::newRow("inget datum, och en etikett med typ")
+            << u"Födelsedag: i maj; Titel (Chef): X"_s << u"-"_s
+            << QByteArrayList{"NOTE;X-VIKANTO=NOTERING2:Födelsedag: i maj\\; Titel (Chef): X"}
+            << u"Födelsedag: i maj; Titel (Chef): X"_s;
+        QTest::newRow("en födelsedag, utan år")
+            << u"Födelsedag: --02-14; Födelsedag: 1990-01-01"_s << u"-"_s
+            << QByteArrayList{"NOTE;X-VIKANTO=NOTERING2:Födelsedag: 1990-01-01", "BDAY:--02-14"}
+            << u"Födelsedag: 1990-01-01; Födelsedag: --02-14"_s;
+        QTest::newRow("personnumrets dag")
+            << u"Födelsedag: 1981-12-18"_s << u"811218-9876"_s << QByteArrayList{"BDAY:1981-12-18"} << u"-"_s;
+        QTest::newRow("annan dag än personnumrets")
+            << u"Födelsedag: 1990-03-04"_s << u"811218-9876"_s
+            << QByteArrayList{"NOTE;X-VIKANTO=NOTERING2:Födelsedag: 1990-03-04", "BDAY:1981-12-18"}
+            << u"Födelsedag: 1990-03-04"_s;
+    }
+    void etikettraderSomEgenskaper() {
+        QFETCH(QString, notering);
+        QFETCH(QString, personnummer);
+        QFETCH(QByteArrayList, egenskaper);
+        Post p = tom();
+        p.Efternamn = u"Åkesson"_s;
+        p.Smeknamn = u"Åke"_s;
+        p.Personnummer = personnummer;
+        p.Notering2 = notering;
+        const QByteArray export_ = Kontaktfil::somVcard({p});
+        QByteArrayList rader = export_.split('\n');
+        for (QByteArray &r : rader)
+            r = r.trimmed();
+        const QByteArrayList början = {"BEGIN:VCARD", "VERSION:3.0", "PRODID:-//Vikanto7//Vikanto7//SV"};
+        QCOMPARE(rader.mid(0, 3), början);
+        // UID, N, FN, NICKNAME of the field, and the identity number when there is one.
+        const qsizetype fasta = 7 + (personnummer == u"-"_s ? 0 : 1);
+        QCOMPARE(rader.mid(fasta, rader.size() - fasta - 2), egenskaper);
+        QCOMPARE(rader.value(rader.size() - 2), QByteArray("END:VCARD"));
+
+        QTEST(Vcard::tillPost(ettKort(export_), Vcard::Läge::Import).post.Notering2, "tillbaka");
+        // The sync's card: the note as it stands, and nothing of it as properties.
+        const Vcard::Kort synk = ettKort(Vcard::nyttKort(p, u"u"_s));
+        QCOMPARE(Vcard::tillPost(synk, Vcard::Läge::Synk).post.Notering2, notering);
+        for (const char *namn : {"BDAY", "ORG", "TITLE", "ROLE"})
+            QVERIFY(!synk.första(namn));
+    }
+
     // A server card cut off or mangled comes back with its lines apart: the
     // card written with a changed record is these bytes, reads back as that
     // record, keeps its UID and, written again, is the same.
@@ -675,6 +741,11 @@ private slots:
             << false << QByteArray("item3.EMAIL:b@x.se\r\nitem3.X-ABLABEL:hem\r\n") << QByteArray();
         QTest::newRow("vikt rad") << false << QByteArray("X-LANG:en lång\r\n rad\r\n")
                                   << QByteArray("X-LANG:en lång\r\n rad\r\n");
+        QTest::newRow("efter en tom rad") << false << QByteArray("\r\nX-TVA:två\r\n") << QByteArray("X-TVA:två\r\n");
+        // A continuation after an empty line is no line of its own: it would
+        // join the line before it, and keep the number out only the first time.
+        QTest::newRow("fortsättning efter tom rad")
+            << false << QByteArray("TEL:\r\r\n\n :\r\n") << QByteArray("TEL:\r");
     }
     void tillfoga() {
         QFETCH(bool, harFoto);

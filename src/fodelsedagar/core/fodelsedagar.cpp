@@ -14,39 +14,6 @@ namespace {
 
 bool harVärde(const QString &v) { return !ärTomt(v) && !v.trimmed().isEmpty(); }
 
-bool siffror(QStringView s) {
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-// The date of a vCard BDAY as the import copied it: 1985-01-12, 19850112, a
-// time after a "T", or --01-12 and --0112 without a year.
-std::optional<Datum> läsDatum(QStringView v) {
-    v = v.trimmed();
-    if (const qsizetype t = v.indexOf(u'T'); t >= 0)
-        v = v.left(t);
-    bool årKänt = true;
-    if (v.startsWith(u"--")) {
-        årKänt = false;
-        v = v.mid(2);
-    }
-    QString s = v.toString();
-    s.remove(u'-');
-    if (!siffror(s) || s.size() != (årKänt ? 8 : 4) || v.size() > (årKänt ? 10 : 5))
-        return std::nullopt;
-    // A leap year stands in for an unknown year, so 29 February is a date.
-    const int år = årKänt ? s.left(4).toInt() : 2000;
-    const QString md = årKänt ? s.mid(4) : s;
-    const QDate d(år, md.left(2).toInt(), md.mid(2).toInt());
-    if (!d.isValid())
-        return std::nullopt;
-    return Datum{d, årKänt};
-}
-
 // "Födelsedag: ..." among the "; "-separated lines of a note.
 std::optional<Datum> frånNotering(const QString &notering) {
     static const QString etikett = QStringLiteral("Födelsedag: ");
@@ -58,7 +25,7 @@ std::optional<Datum> frånNotering(const QString &notering) {
         qsizetype slut = notering.indexOf(QStringLiteral("; "), början);
         if (slut < 0)
             slut = notering.size();
-        if (auto f = läsDatum(QStringView(notering).mid(början, slut - början)))
+        if (auto f = Noteringar::läsDatum(QStringView(notering).mid(början, slut - början)))
             return f;
     }
     return std::nullopt;
@@ -79,8 +46,21 @@ QString radtext(const Rad &r, const QString &namn) {
 
 // ---- iCalendar
 
-// Names are escaped as vCard escapes them; a CR is dropped (a CR LF is one line break).
-QString fly(const QString &v) { return Vcard::fly(QString(v).remove(u'\r')); }
+// Names are escaped as vCard escapes them. A calendar's text holds no
+// control characters (RFC 5545): a tab or a line break in a name becomes a
+// blank, any other control character is left out.
+QString fly(const QString &v) {
+    QString ren;
+    ren.reserve(v.size());
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c.category() != QChar::Other_Control)
+            ren += c;
+        else if (c == u'\t' || c == u'\n' || (c == u'\r' && !(i + 1 < v.size() && v[i + 1] == u'\n')))
+            ren += u' ';
+    }
+    return Vcard::fly(ren);
+}
 
 QString datum(QDate d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 

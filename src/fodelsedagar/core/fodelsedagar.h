@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kontakter/core/noteringar.h"
 #include "register/post.h"
 
 #include <QByteArray>
@@ -10,16 +11,13 @@
 #include <vector>
 
 // Birthdays from the register: the date comes from a valid identity number,
-// or else from a "Födelsedag: ..." line that an import of a vCard wrote into
-// the notes. From them, the lines of the birthday window and an iCalendar
+// or else from a "Födelsedag: ..." line that an import of a vCard or a CSV
+// file wrote into the notes. From them, the lines of the birthday window and an iCalendar
 // file with one yearly event per person.
 namespace Fodelsedag {
 
-struct Datum {
-    // The birthday; when the year is not known its year is a stand-in.
-    QDate datum;
-    bool årKänt = true;
-};
+// The birthday; when the year is not known its year is a stand-in.
+using Datum = Noteringar::Datum;
 
 // idag fixes the century of an identity number written without one.
 std::optional<Datum> födelsedag(const Post &post, QDate idag);
@@ -52,8 +50,9 @@ QString namn(const Post &post);
 
 // An iCalendar file (RFC 5545: UTF-8, CR LF, lines folded at 75 octets) with
 // one all-day VEVENT repeating every year for each record with a birthday,
-// stamped with nu (UTC). A birthday on 29 February falls on the last day of
-// February, so on the 28th in other years.
+// stamped with nu (UTC), its texts without control characters. A birthday
+// on 29 February falls on the last day of February, so on the 28th in other
+// years.
 QByteArray kalender(const std::vector<Post> &poster, const QDateTime &nu, QDate idag);
 
 // How many of the records have a birthday.

@@ -15,6 +15,15 @@ namespace Csv {
 
 namespace {
 
+// The header of our export, in the register's order: the names Outlook in
+// Swedish gives these columns, which its import and Google's read, and ours.
+constexpr std::array<const char16_t *, AntalFält> Rubriker = {
+    u"Efternamn",   u"Förnamn",          u"Smeknamn",     u"Hemtelefon",   u"Arbetstelefon",   u"Mobiltelefon",
+    u"Fax, arbete", u"E-postadress",     u"Webbsida",     u"Personnummer", u"Gatuadress, hem", u"Postnummer, hem",
+    u"Ort, hem",    u"Land/region, hem", u"Postbox, hem", u"Anteckningar", u"Anteckningar 2",
+};
+
+// The header our export wrote before: the register's own field names.
 constexpr std::array<const char16_t *, AntalFält> Namn = {
     u"Efternamn", u"Förnamn", u"Smeknamn", u"Telhem",       u"Telarbete",  u"Mobil",
     u"Fax",       u"Email",   u"Hemsida",  u"Personnummer", u"PostAdress", u"Postnummer",
@@ -119,6 +128,7 @@ const Kolumnnamn Kända[] = {
     {&Post::Notering1, u"notes"},            {&Post::Notering1, u"note"},
     {&Post::Notering1, u"anteckningar"},     {&Post::Notering1, u"anteckning"},
     {&Post::Notering1, u"noteringar"},       {&Post::Notering1, u"notering"},
+    {&Post::Notering2, u"anteckningar 2"},
 };
 // clang-format on
 
@@ -129,6 +139,50 @@ const char16_t *const Organisation[] = {u"company",           u"organization",  
 
 // A whole name in one column, split when no name column has a value.
 const char16_t *const HelaNamn[] = {u"name", u"display name", u"full name", u"namn", u"visningsnamn"};
+
+// Columns read for what they say rather than copied under their own name.
+enum class Sort {
+    Vanlig,       // a field, or a line under the column's name
+    Typ,          // the type or label of a numbered value ("E-mail 1 - Type"): said by the value's line
+    Grupper,      // Google's groups ("* myContacts ::: Vänner")
+    Födelsedag,   // the birthday line, which the birthday list reads
+    Organisation, // the lines the vCard export writes back as ORG and TITLE
+    Titel,
+    Avdelning,
+    Relation, // Google's numbered values that take their type as a word
+    Händelse,
+    Chatt,
+    EgetFält,
+};
+
+struct Kolumnsort {
+    Sort sort;
+    const char16_t *namn;
+};
+// clang-format off
+const Kolumnsort Sorter[] = {
+    {Sort::Grupper, u"group membership"},    {Sort::Grupper, u"labels"},
+    {Sort::Grupper, u"categories"},          {Sort::Grupper, u"kategorier"},
+    {Sort::Grupper, u"grupper"},
+    {Sort::Födelsedag, u"birthday"},         {Sort::Födelsedag, u"birth date"},
+    {Sort::Födelsedag, u"date of birth"},    {Sort::Födelsedag, u"födelsedag"},
+    {Sort::Födelsedag, u"födelsedatum"},
+    {Sort::Organisation, u"company"},        {Sort::Organisation, u"organization"},
+    {Sort::Organisation, u"organisation"},   {Sort::Organisation, u"organization name"},
+    {Sort::Organisation, u"företag"},        {Sort::Organisation, u"företagsnamn"},
+    {Sort::Titel, u"job title"},             {Sort::Titel, u"organization title"},
+    {Sort::Titel, u"befattning"},            {Sort::Titel, u"yrkestitel"},
+    {Sort::Avdelning, u"department"},        {Sort::Avdelning, u"organization department"},
+    {Sort::Avdelning, u"avdelning"},
+};
+// clang-format on
+
+// Google's numbered columns, "E-mail 2 - Value" and its "E-mail 2 - Type".
+const QRegularExpression &numrerad() {
+    static const QRegularExpression r(
+        QStringLiteral("^(e-mail|website|address|organization|relation|event|im|custom field) (\\d+) - (.+)$"));
+    return r;
+}
 
 QString normalt(const QString &rubrik) {
     QString n = rubrik.toLower();
@@ -141,7 +195,7 @@ QString normalt(const QString &rubrik) {
 std::optional<Fält> fältFör(const QString &rubrik) {
     const QString n = normalt(rubrik);
     for (size_t i = 0; i < Namn.size(); ++i)
-        if (n == QString::fromUtf16(Namn[i]).toLower())
+        if (n == QString::fromUtf16(Namn[i]).toLower() || n == normalt(QString::fromUtf16(Rubriker[i])))
             return FilOrdning[i];
     for (const Kolumnnamn &k : Kända)
         if (n == QStringView(k.namn))
@@ -296,30 +350,52 @@ const QString SaknarRubrik = QStringLiteral(
 
 // Whether a spreadsheet would take the value for a formula: it begins with
 // "=", "@", a tab or a CR, or with "+" or "-" and is not a telephone number
-// or a plain number ("+46 8 123 45 67", "-12,5" are written as they are). A
-// value that begins with apostrophes before such a character is guarded too,
-// so that taking one apostrophe off on reading gives every value back.
+// or a plain number ("+46 8 123 45 67" is written as it is); or for a
+// number whose text it would change: a leading "+", "-" or 0 before digits
+// that LibreOffice reads as one number ("+46701234567" as 46701234567,
+// "-08 123" as -8123, "0701234567" as 701234567). Such a value is written
+// with an apostrophe before it, which keeps it text, and which our own
+// import takes off again.
 bool ärTalEllerTelefon(const QString &v) {
     static const QRegularExpression tal(QStringLiteral("^[+-]?[0-9 ()./,-]*[0-9][0-9 ()./,-]*$"));
     return tal.match(v).hasMatch();
 }
 
+// Digits a spreadsheet reads as one number: blanks between groups of three
+// (the Swedish thousands), a decimal comma or point.
+bool blirTal(const QString &v) {
+    static const QRegularExpression tal(QStringLiteral("^[+-]?[0-9]+(?:[ \u00A0][0-9]{3})*(?:[.,][0-9]+)?$"));
+    return tal.match(v).hasMatch();
+}
+
+// What the first character after any apostrophes makes of the value.
+bool farlig(QStringView r) {
+    if (r.isEmpty())
+        return false;
+    const QChar c = r[0];
+    if (c == u'=' || c == u'@' || c == u'\t' || c == u'\r')
+        return true;
+    const QString v = r.toString();
+    if (c == u'+' || c == u'-')
+        return !ärTalEllerTelefon(v) || blirTal(v);
+    return c == u'0' && r.size() > 1 && r[1] != u',' && r[1] != u'.' && blirTal(v);
+}
+
+// Leading apostrophes do not count, so that a value with one more before it
+// is guarded too and taking one off on reading gives every value back.
 bool behöverSkydd(const QString &v) {
     qsizetype i = 0;
     while (i < v.size() && v[i] == u'\'')
         ++i;
-    if (i >= v.size())
-        return false;
-    const QChar c = v[i];
-    if (c == u'=' || c == u'@' || c == u'\t' || c == u'\r')
-        return true;
-    if (c == u'+' || c == u'-')
-        return i > 0 || !ärTalEllerTelefon(v);
-    return false;
+    return farlig(QStringView(v).mid(i));
 }
 
 // A value of our own export that carries the guarding apostrophe.
-bool skyddad(const QString &v) {
+bool skyddad(const QString &v) { return v.startsWith(u'\'') && behöverSkydd(v.mid(1)); }
+
+// The same in a file of our export with the field names as its header,
+// which guarded formulas only.
+bool skyddadFörr(const QString &v) {
     if (!v.startsWith(u'\''))
         return false;
     qsizetype i = 0;
@@ -393,6 +469,47 @@ Telefontyp telefontyp(const QString &typtext) {
     return r;
 }
 
+// Google's groups of a contact as the words of a categories line: its
+// system groups by their Swedish names, "* myContacts" (every contact is
+// in it) left out, and the user's own groups as they are named.
+QString grupper(const QString &cell) {
+    // clang-format off
+    static const std::pair<const char16_t *, const char16_t *> System[] = {
+        {u"mycontacts", nullptr},     {u"my contacts", nullptr}, {u"starred", u"Stjärnmärkt"},
+        {u"friends", u"Vänner"},      {u"family", u"Familj"},    {u"coworkers", u"Kollegor"},
+    };
+    // clang-format on
+    QStringList ord;
+    for (QString g : cell.split(Flera.toString())) {
+        g = g.trimmed();
+        const bool system = g.startsWith(u'*');
+        if (system)
+            g = g.mid(1).trimmed();
+        if (g.isEmpty())
+            continue;
+        for (const auto &[namn, svenska] : System)
+            if (g.compare(QStringView(namn), Qt::CaseInsensitive) == 0 && (system || !svenska)) {
+                if (svenska)
+                    g = QString::fromUtf16(svenska);
+                else
+                    g.clear();
+                break;
+            }
+        if (!g.isEmpty() && !ord.contains(g))
+            ord << g;
+    }
+    return ord.join(QStringLiteral(", "));
+}
+
+// A birthday cell as the birthday line holds it: a date as written; a cell
+// of only zeros and separators (Outlook's "0/0/00" for none) is no
+// birthday; anything else is kept as it stands, so that nothing is lost.
+std::optional<QString> födelsedag(const QString &v) {
+    if (std::all_of(v.cbegin(), v.cend(), [](QChar c) { return c == u'0' || !c.isLetterOrNumber(); }))
+        return std::nullopt;
+    return v;
+}
+
 // What each column of a header holds.
 struct Kolumner {
     std::vector<int> fältIndex;          // per column: the field it fills, or -1
@@ -401,6 +518,10 @@ struct Kolumner {
     std::vector<bool> flera;             // per column: may hold several values (e-mail, telephone, web, address)
     std::vector<int> organisation;       // the columns that name an organisation
     std::map<int, Telefonpar> telefoner; // "Phone 1 - Value" and its "Phone 1 - Type"
+    std::vector<Sort> sort;              // per column: how its value is read
+    std::vector<int> typ;                // per column: the column of its type ("- Type", "- Label"), or -1
+    std::vector<int> tjänst;             // per column: an IM's "- Service" column, or -1
+    std::vector<bool> googleFält;        // per column: a numbered e-mail or web value (E-mail 2 - Value)
 
     int antal() const { return int(fältIndex.size()); }
     // Whether any column is one the reading knows: else the first row is no header.
@@ -417,7 +538,58 @@ Kolumner kolumner(const QStringList &rubrik) {
     k.helt.assign(size_t(n), false);
     k.typkolumn.assign(size_t(n), false);
     k.flera.assign(size_t(n), false);
+    k.sort.assign(size_t(n), Sort::Vanlig);
+    k.typ.assign(size_t(n), -1);
+    k.tjänst.assign(size_t(n), -1);
+    k.googleFält.assign(size_t(n), false);
     static const QRegularExpression telefon(QStringLiteral("^phone (\\d+) - (value|type|label)$"));
+    // Google's numbered groups: each value column and its type column.
+    std::map<std::pair<QString, int>, std::pair<int, int>> grupper; // (group, number) -> (value, type)
+    std::map<std::pair<QString, int>, int> tjänster;                // an IM's service column
+    for (int i = 0; i < n; ++i) {
+        const QString nn = normalt(rubrik[i]);
+        for (const Kolumnsort &ks : Sorter)
+            if (nn == QStringView(ks.namn))
+                k.sort[size_t(i)] = ks.sort;
+        const QRegularExpressionMatch m = numrerad().match(nn);
+        if (!m.hasMatch())
+            continue;
+        const QString grupp = m.captured(1), del = m.captured(3);
+        auto &par = grupper.try_emplace({grupp, m.captured(2).toInt()}, -1, -1).first->second;
+        if (del == u"type" || del == u"label") {
+            k.sort[size_t(i)] = Sort::Typ;
+            par.second = i;
+        } else if (del == u"service" && grupp == u"im") {
+            k.sort[size_t(i)] = Sort::Typ;
+            tjänster[{grupp, m.captured(2).toInt()}] = i;
+        } else if (del == u"value") {
+            par.first = i;
+            if (grupp == u"e-mail" || grupp == u"website") {
+                k.fältIndex[size_t(i)] = fältnummer(grupp == u"e-mail" ? &Post::Email : &Post::Hemsida);
+                k.flera[size_t(i)] = true;
+                k.googleFält[size_t(i)] = true;
+            } else if (grupp == u"relation") {
+                k.sort[size_t(i)] = Sort::Relation;
+            } else if (grupp == u"event") {
+                k.sort[size_t(i)] = Sort::Händelse;
+            } else if (grupp == u"im") {
+                k.sort[size_t(i)] = Sort::Chatt;
+            } else if (grupp == u"custom field") {
+                k.sort[size_t(i)] = Sort::EgetFält;
+            }
+        } else if (grupp == u"organization") {
+            k.sort[size_t(i)] = del == u"name"         ? Sort::Organisation
+                                : del == u"title"      ? Sort::Titel
+                                : del == u"department" ? Sort::Avdelning
+                                                       : Sort::Vanlig;
+        }
+    }
+    for (const auto &[nyckel, par] : grupper)
+        if (par.first >= 0) {
+            k.typ[size_t(par.first)] = par.second;
+            if (const auto t = tjänster.find(nyckel); t != tjänster.end())
+                k.tjänst[size_t(par.first)] = t->second;
+        }
     for (int i = 0; i < n; ++i) {
         if (const auto f = fältFör(rubrik[i])) {
             k.fältIndex[size_t(i)] = fältnummer(*f);
@@ -482,7 +654,7 @@ std::vector<QStringList> rader(const QString &text, QChar separator) {
 
 QStringList rubriker() {
     QStringList ut;
-    for (const char16_t *n : Namn)
+    for (const char16_t *n : Rubriker)
         ut << QString::fromUtf16(n);
     return ut;
 }
@@ -528,8 +700,16 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
     const std::vector<bool> &helt = kol.helt;
     const std::vector<bool> &typkolumn = kol.typkolumn;
     const std::map<int, Telefonpar> &telefoner = kol.telefoner;
-    // Our own export: its header is our 17 field names in the register's order.
-    const bool egen = rubrik == rubriker();
+    // Our own export: its header is our 17 column names in the register's
+    // order, or the field names an earlier export wrote.
+    const QStringList gamla = [] {
+        QStringList ut;
+        for (const char16_t *n : Namn)
+            ut << QString::fromUtf16(n);
+        return ut;
+    }();
+    const bool förr = rubrik == gamla;
+    const bool egen = förr || rubrik == rubriker();
 
     // The progress is told in bytes of the data, in steps of about 64 KB.
     qint64 rapporterat = 0;
@@ -593,7 +773,7 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
         // would take for a formula.
         if (egen)
             for (QString &cell : rad)
-                if (skyddad(cell))
+                if (förr ? skyddadFörr(cell) : skyddad(cell))
                     cell.remove(0, 1);
         std::vector<QStringList> fler(size_t(rad.size()));
         for (int i = 0; i < n && i < rad.size() && !egen; ++i)
@@ -603,7 +783,18 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                 fler[size_t(i)] = delar;
             }
         std::vector<bool> använd(size_t(n), false);
-        for (int i = 0; i < n && i < rad.size(); ++i) {
+        // Google marks the primary e-mail address with a "*" in its type
+        // ("* Work"): that one fills the field, whatever its number.
+        std::vector<int> ordning;
+        ordning.reserve(size_t(n));
+        for (int i = 0; i < n && i < rad.size(); ++i)
+            if (const int t = kol.typ[size_t(i)];
+                kol.googleFält[size_t(i)] && t >= 0 && t < rad.size() && rad[t].trimmed().startsWith(u'*'))
+                ordning.push_back(i);
+        for (int i = 0; i < n && i < rad.size(); ++i)
+            if (std::find(ordning.cbegin(), ordning.cend(), i) == ordning.cend())
+                ordning.push_back(i);
+        for (const int i : ordning) {
             const int fi = fältIndex[size_t(i)];
             if (fi < 0 || rad[i].trimmed().isEmpty())
                 continue;
@@ -679,6 +870,11 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                 const int fi = fältIndex[size_t(i)];
                 if (fi < 0)
                     continue;
+                // Google's further numbered addresses ("E-mail 2 - Value") are numbered on.
+                if (kol.googleFält[size_t(i)] && !använd[size_t(i)] && !rad[i].trimmed().isEmpty()) {
+                    fler[size_t(i)].prepend(rad[i]);
+                    använd[size_t(i)] = true;
+                }
                 for (const QString &värde : fler[size_t(i)]) {
                     const QString v = lagra(värde);
                     if (v.isEmpty())
@@ -766,8 +962,64 @@ Läsning läs(QByteArrayView data, const Gränser &g, std::atomic<qint64> *förl
                                                                          : QStringLiteral("Kolumn %1").arg(i + 1);
             // A value of only what the register drops (a joiner, a control character) leaves no line.
             const QString v = lagra(rad[i]);
-            if (!v.isEmpty())
+            if (v.isEmpty())
+                continue;
+            if (i >= n || kol.sort[size_t(i)] == Sort::Vanlig) {
                 extra << lagra(namn) + QStringLiteral(": ") + v;
+                continue;
+            }
+            // What the type column beside a value says, without Google's "*" for the primary one.
+            auto typAv = [&](int kolumn) {
+                QString t = kolumn >= 0 && kolumn < rad.size() ? lagra(rad[kolumn]) : QString();
+                if (t.startsWith(u'*'))
+                    t = t.mid(1).trimmed();
+                return t;
+            };
+            const QString typ = typAv(kol.typ[size_t(i)]);
+            auto medTyp = [&](const QString &ord, const QString &t) {
+                return t.isEmpty() ? ord : ord + QStringLiteral(" (") + t + u')';
+            };
+            switch (kol.sort[size_t(i)]) {
+            case Sort::Vanlig:
+            case Sort::Typ:
+                break;
+            case Sort::Grupper:
+                if (const QString g = grupper(v); !g.isEmpty())
+                    extra << QStringLiteral("Kategorier: ") + g;
+                break;
+            case Sort::Födelsedag:
+                if (const std::optional<QString> f = födelsedag(v))
+                    extra << QStringLiteral("Födelsedag: ") + *f;
+                break;
+            case Sort::Organisation:
+                extra << QStringLiteral("Organisation: ") + v;
+                break;
+            case Sort::Titel:
+                extra << QStringLiteral("Titel: ") + v;
+                break;
+            case Sort::Avdelning:
+                extra << QStringLiteral("Avdelning: ") + v;
+                break;
+            case Sort::Relation:
+                extra << medTyp(QStringLiteral("Relation"), typ) + QStringLiteral(": ") + v;
+                break;
+            case Sort::Händelse:
+                if (typ.compare(u"anniversary", Qt::CaseInsensitive) == 0)
+                    extra << QStringLiteral("Årsdag: ") + v;
+                else if (typ.compare(u"birthday", Qt::CaseInsensitive) == 0)
+                    extra << QStringLiteral("Födelsedag: ") + v;
+                else
+                    extra << medTyp(QStringLiteral("Datum"), typ) + QStringLiteral(": ") + v;
+                break;
+            case Sort::Chatt:
+                extra << medTyp(QStringLiteral("Chatt"),
+                                typAv(kol.tjänst[size_t(i)]).isEmpty() ? typ : typAv(kol.tjänst[size_t(i)])) +
+                             QStringLiteral(": ") + v;
+                break;
+            case Sort::EgetFält:
+                extra << (typ.isEmpty() ? QStringLiteral("Eget fält") : typ) + QStringLiteral(": ") + v;
+                break;
+            }
         }
         for (const QString &e : std::as_const(extra))
             if (!Noteringar::läggTill(p, e))

@@ -14,7 +14,13 @@
 // Reading: the first row is a header whose columns are recognised by name
 // (a file whose first row names none has no header and gives nothing),
 // case-insensitively, in English and Swedish (the exports of the common mail
-// programs and web address books, and our own 17 field names). Comma,
+// programs and web address books, and our own 17 field names). Google's
+// bookkeeping is read for what it says: the "*" of the primary e-mail
+// address, the "- Type" and "- Label" columns as words of their values'
+// lines, the groups as one "Kategorier" line without "* myContacts"; a
+// birthday column gives the "Födelsedag" line the birthday list reads, the
+// organisation, job title and department columns "Organisation", "Titel"
+// and "Avdelning" lines. Comma,
 // semicolon or tab separated, decided from the header; RFC 4180 quoting
 // (quotes, separators and line breaks inside quoted fields); UTF-8 with or
 // without BOM, UTF-16 with or without BOM, else Windows-1252. A quote the
@@ -24,12 +30,14 @@
 // notes as short lines. Every value is cleaned as an import stores it
 // (Teckenbyte::importvärde).
 //
-// Writing: UTF-8 with BOM, semicolon separated, CR LF, a header of our 17
-// field names in the register's order, a field quoted when it holds a
-// separator, a quote or a line break, "-" as an empty cell, a record without
-// any value with a quoted empty first cell, and an apostrophe before a value
-// a spreadsheet would run as a formula; reading a file with our header takes
-// that apostrophe off again and splits nothing, so every record comes back.
+// Writing: UTF-8 with BOM, semicolon separated, CR LF, a header of the names
+// Outlook in Swedish gives the 17 fields, in the register's order, a field
+// quoted when it holds a separator, a quote or a line break, "-" as an empty
+// cell, a record without any value with a quoted empty first cell, and an
+// apostrophe before a value a spreadsheet would run as a formula or read as
+// a number with other digits ("+46701234567", "0701234567"); reading a file
+// with our header (or the field names an earlier export wrote) takes that
+// apostrophe off again and splits nothing, so every record comes back.
 namespace Csv {
 
 struct Gränser {
@@ -59,7 +67,7 @@ std::vector<QStringList> rader(const QString &text, QChar separator);
 
 QByteArray skriv(const std::vector<Post> &poster);
 
-// The name of each field in the register's order, as the CSV header writes it.
+// The name of each column in the register's order, as the CSV header writes it.
 QStringList rubriker();
 
 } // namespace Csv

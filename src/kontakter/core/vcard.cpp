@@ -857,6 +857,29 @@ Namnslag namnslag(QByteArrayView n) {
     }
 }
 
+// The note lines an import makes of these properties, which the export
+// writes back as them: the label and the property.
+struct Tillbaka {
+    const char16_t *etikett;
+    const char *egenskap;
+};
+constexpr Tillbaka Återskrivna[] = {
+    {u"Födelsedag", "BDAY"}, {u"Organisation", "ORG"},  {u"Titel", "TITLE"},
+    {u"Roll", "ROLE"},       {u"Smeknamn", "NICKNAME"},
+};
+
+// The property a note line goes back to, or nullptr: only a birthday line
+// holding a date becomes BDAY.
+const char *återskriven(const QString &rad) {
+    const std::optional<Noteringar::Etikettrad> e = Noteringar::etikettrad(rad);
+    if (!e)
+        return nullptr;
+    for (const Tillbaka &t : Återskrivna)
+        if (e->etikett == QStringView(t.etikett))
+            return std::strcmp(t.egenskap, "BDAY") != 0 || Noteringar::läsDatum(e->värde) ? t.egenskap : nullptr;
+    return nullptr;
+}
+
 Karta kartlägg(const Kort &kort, Läge läge) {
     Karta k;
     const auto &e = kort.egenskaper;
@@ -1192,6 +1215,10 @@ Karta kartlägg(const Kort &kort, Läge läge) {
         k.extra << k.lagra(etikett) + QStringLiteral(": ") + k.lagra(v, u", ");
     }
 
+    // The lines the export writes back as properties go last, in the card's
+    // order, so that a card exported and imported again gives the same notes.
+    std::stable_partition(k.extra.begin(), k.extra.end(), [](const QString &rad) { return !återskriven(rad); });
+
     // Into Notering2, then Notering1, each line whole where it fits; a line
     // whose value came to nothing once cleaned (only a joiner, a control
     // character) is left out.
@@ -1375,7 +1402,51 @@ QByteArray nyttKort(const Post &p, const QString &uid) {
     return ut;
 }
 
-void läggTillKort(QByteArray &ut, const Post &p, const QString &uid, QDate idag) {
+void läggTillKort(QByteArray &ut, const Post &post, const QString &uid, QDate idag) {
+    // The export writes the lines an import made of a birthday, an
+    // organisation, a title, a role or a further nickname back as those
+    // properties, and the rest of the notes as notes; a sync card keeps its
+    // notes whole, as the server's card is read back into them.
+    std::optional<QDate> födelsedag;
+    if (idag.isValid())
+        if (const Personnummer::Tolkning pnr = Personnummer::tolka(post.Personnummer, idag); pnr.giltigt())
+            födelsedag = pnr.födelsedag;
+    Post kopia;
+    bool ändrad = false;
+    std::vector<std::pair<const char *, QString>> återskrivna;
+    if (idag.isValid()) {
+        kopia = post;
+        bool bday = födelsedag.has_value();
+        for (QString *not_ : {&kopia.Notering1, &kopia.Notering2}) {
+            if (!harVärde(*not_) || !not_->contains(QStringLiteral(": ")))
+                continue;
+            QStringList kvar;
+            const QStringList rader = Noteringar::rader(*not_);
+            for (const QString &rad : rader) {
+                const char *egenskap = återskriven(rad);
+                const QString värde = egenskap ? Noteringar::etikettrad(rad)->värde : QString();
+                if (egenskap && std::strcmp(egenskap, "BDAY") == 0) {
+                    // One birthday: the identity number's, else the first line's;
+                    // a line of the same day as the number's only repeats it.
+                    if (födelsedag && Noteringar::läsDatum(värde)->datum == *födelsedag &&
+                        Noteringar::läsDatum(värde)->årKänt)
+                        continue;
+                    if (bday)
+                        egenskap = nullptr;
+                    bday = true;
+                }
+                if (egenskap)
+                    återskrivna.emplace_back(egenskap, värde);
+                else
+                    kvar << rad;
+            }
+            if (kvar.size() != rader.size()) {
+                *not_ = kvar.isEmpty() ? Tomt() : kvar.join(QStringLiteral("; "));
+                ändrad = true;
+            }
+        }
+    }
+    const Post &p = ändrad ? kopia : post;
     ut += "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Vikanto7//Vikanto7//SV\r\n";
     skrivRad(ut, "UID", fly(uid));
     skrivRad(ut, "N", nVärde(p));
@@ -1395,9 +1466,22 @@ void läggTillKort(QByteArray &ut, const Post &p, const QString &uid, QDate idag
         if (harVärde(v))
             skrivRad(ut, nyttHuvud(int(rad)), fly(v));
     }
-    if (idag.isValid())
-        if (const Personnummer::Tolkning pnr = Personnummer::tolka(p.Personnummer, idag); pnr.giltigt())
-            skrivRad(ut, "BDAY", pnr.födelsedag.toString(Qt::ISODate));
+    if (födelsedag)
+        skrivRad(ut, "BDAY", födelsedag->toString(Qt::ISODate));
+    // A date as the line has it (a vCard's own form) when it holds nothing
+    // but a date and a time, else the day it names; a text as one value.
+    for (const auto &[egenskap, värde] : återskrivna) {
+        if (std::strcmp(egenskap, "BDAY") != 0) {
+            skrivRad(ut, egenskap, fly(värde));
+            continue;
+        }
+        const QString v = värde.trimmed();
+        const bool somDatum = std::all_of(v.cbegin(), v.cend(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u'-' || c == u'T' || c == u'Z' || c == u':' || c == u'+';
+        });
+        const Noteringar::Datum d = *Noteringar::läsDatum(v);
+        skrivRad(ut, egenskap, somDatum ? v : d.årKänt ? d.datum.toString(Qt::ISODate) : d.datum.toString(u"--MM-dd"));
+    }
     ut += "END:VCARD\r\n";
 }
 
@@ -1766,6 +1850,12 @@ std::optional<QByteArray> tillfoga(QByteArrayView kortText, QByteArrayView annat
     for (size_t i = 0; i < ae.size(); ++i) {
         const Egenskap &e = ae[i];
         if (e.namn.isEmpty() || mappad[i] || ärTeknisk(e.namn) || e.namn == "N" || e.namn == "FN")
+            continue;
+        // A property whose lines begin with a line end or a blank (after an
+        // empty line) is no line of its own: added, it would join the line
+        // before it, or keep another property out once and let it in the
+        // next time.
+        if (e.rader.isEmpty() || e.rader[0] == '\r' || e.rader[0] == '\n' || e.rader[0] == ' ' || e.rader[0] == '\t')
             continue;
         if (ärEnda(e.namn) && namn.contains(e.namn))
             continue;

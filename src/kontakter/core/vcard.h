@@ -31,7 +31,8 @@
 // Mapping: tillPost() maps a card to a Post by one table of fields (the same
 // table nyttKort() and uppdatera() write by). In Läge::Import what has no field
 // of its own (a second e-mail, more telephone numbers, organisation, birthday)
-// becomes short Swedish lines in the notes ("E-mail 2: ..."); in Läge::Synk only
+// becomes short Swedish lines in the notes ("E-mail 2: ..."), the lines of
+// BDAY, ORG, TITLE, ROLE and a further NICKNAME last; in Läge::Synk only
 // the mapped fields are filled. Either way every text is brought into
 // Windows-1252 (Teckenbyte::tillCp1252), so the Post can be stored as it is, and
 // a field without value holds "-".
@@ -154,6 +155,10 @@ QByteArray nyttKort(const Post &post, const QString &uid);
 // a valid idag (the export) the card also has BDAY, the date only, from a
 // valid identity number, idag fixing the century of one written without it;
 // a sync card has none, since a later change of the number would not reach it.
+// The export also writes the note lines an import made of BDAY, ORG, TITLE,
+// ROLE and NICKNAME ("Titel: VD") back as those properties, and leaves them
+// out of the notes; a birthday line only when it holds a date and the
+// identity number gives none. A sync card keeps its notes whole.
 void läggTillKort(QByteArray &ut, const Post &post, const QString &uid, QDate idag = {});
 
 // A typed telephone number in E.164 ("+46708888888"), or nothing when it is

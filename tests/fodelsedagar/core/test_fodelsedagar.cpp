@@ -100,6 +100,19 @@ private slots:
         QCOMPARE(rader[0].plats, 1);
     }
 
+    // A name's control characters never reach the calendar (RFC 5545 TEXT
+    // has none): a tab or line break is a blank, any other is left out.
+    void kalenderUtanStyrtecken() {
+        const std::vector<Post> poster = {
+            med(u"Ek\u0007\u007F", u"Bo\tLo\u001B\u0085", u"-", u"Födelsedag: 1990-05-06")};
+        const QByteArray ics =
+            Fodelsedag::kalender(poster, QDateTime(QDate(2026, 12, 25), QTime(23, 17, 44), Qt::UTC), Idag);
+        QVERIFY(ics.contains("\r\nSUMMARY:Födelsedag: Bo Lo Ek\r\n"));
+        const QString text = QString::fromUtf8(QByteArray(ics).replace("\r\n", ""));
+        for (QChar c : text)
+            QVERIFY2(c.category() != QChar::Other_Control, qPrintable(QString::number(c.unicode(), 16)));
+    }
+
     // The file as written, and as python3-icalendar reads it back.
     void kalenderLasesAvEnRiktigLasare() {
         const std::vector<Post> poster = {
