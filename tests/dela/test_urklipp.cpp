@@ -146,11 +146,11 @@ private slots:
         QCOMPARE(m.namn(), (QStringList{QStringLiteral("Anna Andersson"), QStringLiteral("Bo Berg")}));
         Testhjalp::kommando(m.huvud, "MnuGörOm");
         QCOMPARE(m.namn().size(), 5);
-        // Pasting them again adds nothing, and says why.
+        // Pasting them again adds nothing, and says that all were there.
         Testhjalp::kommando(m.huvud, "MnuKlistraIn");
         QCOMPARE(m.namn().size(), 5);
         QCOMPARE(m.p.meddelanden.size(), 1);
-        QCOMPARE(m.p.meddelanden.front().text, Importeratexter::FannsRedan(3));
+        QCOMPARE(m.p.meddelanden.front().text, Importeratexter::AllaFannsRedan(3));
     }
 
     // What the clipboard may hold: card text as plain text, a card file, a
