@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -80,6 +81,14 @@ Plattform::Svar QtPlattform::meddelande(QWidget *ägare, const QString &text, co
         box.setEscapeButton(avbryt);
         break;
     }
+    // A short text under a longer title: the box is made wide enough for its
+    // title bar to show the title whole, beside the window's buttons.
+    QFont rubrik = box.font();
+    rubrik.setBold(true);
+    const int titelbredd = QFontMetrics(rubrik).horizontalAdvance(titel) + 8 * box.fontMetrics().height();
+    if (auto *rutnät = qobject_cast<QGridLayout *>(box.layout()))
+        rutnät->addItem(new QSpacerItem(titelbredd, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                        rutnät->rowCount(), 0, 1, rutnät->columnCount());
     box.exec();
     QAbstractButton *svar = box.clickedButton();
     if (svar && svar == ja)
