@@ -243,7 +243,9 @@ void Interface::byggMenyer() {
     auto uppdatera = [&historik, ångra, görOm] {
         const auto sätt = [](QAction *a, const QString &ord, bool kan, const QString &steg) {
             a->setEnabled(kan);
-            a->setText(kan ? ord + QLatin1Char(' ') + steg : ord);
+            // A name's "&" is shown, not taken as the item's access key.
+            a->setText(kan ? ord + QLatin1Char(' ') + QString(steg).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                           : ord);
         };
         sätt(ångra, Angringstexter::Ångra, historik.canUndo(), historik.undoText());
         sätt(görOm, Angringstexter::GörOm, historik.canRedo(), historik.redoText());
