@@ -196,6 +196,23 @@ bool QtPlattform::öppnaUrl(const QUrl &adress) {
     return ok;
 }
 
+bool QtPlattform::harProgramFör(const QString &schema) {
+    // The desktop opens an address through xdg-open, which gives up (exit 3)
+    // when no program takes its scheme: xdg-mime names the one it would use.
+    QProcess fråga;
+    fråga.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + schema});
+    if (!fråga.waitForFinished(3000) || fråga.exitStatus() != QProcess::NormalExit || fråga.exitCode() != 0) {
+        fråga.kill();
+        fråga.waitForFinished(500);
+        return true; // cannot tell: the desktop tries
+    }
+    const bool finns = !fråga.readAllStandardOutput().trimmed().isEmpty();
+    if (!finns)
+        qCWarning(loggPlattform).noquote() << "the desktop names no program for" << schema << "addresses";
+    return finns;
+}
+
 bool QtPlattform::startaProgram(const QString &program, const QStringList &argument) {
     qint64 pid = 0;
     const bool ok = QProcess::startDetached(program, argument, QString(), &pid);
