@@ -77,7 +77,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { h.MnuSparasom_Click(); }},
         {M::Arkiv, u"MnuImporteraKontakter", u"&Importera kontakter...", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { ImporteraKontakter(h.p, h.v, &h); }},
-        {M::Arkiv, u"MnuExportera", u"&Exportera...", Qt::CTRL | Qt::Key_E, {}, {},
+        {M::Arkiv, u"MnuExportera", u"E&xportera...", Qt::CTRL | Qt::Key_E, {}, {},
          [](Interface &h) {
              // Every record, hidden by the filter or not, unless only the selected ones are wanted.
              const auto platser = Export::platserAttExportera(h.p, &h, h);
