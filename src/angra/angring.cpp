@@ -1,9 +1,12 @@
 #include "angra/angring.h"
 
+#include <QStringList>
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include "angra/angringstexter.h"
 #include "register/cp1252.h"
+#include "register/visning.h"
 
 #include <algorithm>
 #include <array>
@@ -180,11 +183,38 @@ Läge fria(const std::vector<int> &platser) {
     return l;
 }
 
+namespace {
+
+// A step's name in the menus: the record it changed, as the list and the
+// delete question name it (surname first), or the number of records.
+QString stegtext(const RecordTable &tabell, const QString &namn, const Läge &före) {
+    const size_t antal = före.platser.size();
+    QString vem;
+    if (antal == 1) {
+        const int plats = före.platser.front();
+        Post post;
+        if (plats < tabell.antalPlatser() && tabell.iBruk(plats))
+            post = tabell.post(plats);
+        else if (före.ider.front() != 0)
+            före.post(0, post);
+        QStringList delar;
+        for (const QString *namn : {&post.Efternamn, &post.Förnamn})
+            if (!ärTomt(*namn) && !namn->trimmed().isEmpty())
+                delar << namn->trimmed();
+        // A menu item of a readable length, whatever the names hold.
+        vem = Visning::kopia(delar.join(QLatin1Char(' ')), 40);
+    }
+    return Angringstexter::Steg(namn, qsizetype(antal), vem);
+}
+
+} // namespace
+
 void ändra(RecordTable &tabell, const QString &namn, Läge före, std::function<void(bool)> bredvid) {
     if (före.platser.empty() || lika(tabell, före))
         return;
     Historik &h = historikFör(tabell);
-    h.push(new Steg(tabell, namn, std::move(före), std::move(bredvid)));
+    const QString text = stegtext(tabell, namn, före);
+    h.push(new Steg(tabell, text, std::move(före), std::move(bredvid)));
 }
 
 QUndoStack &historik(RecordTable &tabell) { return historikFör(tabell); }

@@ -50,7 +50,9 @@ Läge läge(const RecordTable &tabell, const std::vector<int> &platser);
 Läge fria(const std::vector<int> &platser);
 
 // Records a change already made to the table as one step. namn is the noun
-// the menus show after "Ångra" and "Gör om" ("borttagning", "import"); före
+// the menus show after "Ångra" and "Gör om" ("borttagning", "import"), with
+// the record the step changed or the number of records after it
+// (Angringstexter::Steg: "borttagning av 3 poster"); före
 // says what the changed slots held before the change. What they hold after is
 // read from the table when the step is undone, so a step keeps only the
 // records that are not in the table. A change that left every slot as it was

@@ -17,7 +17,8 @@ void LäggTillPost(Plattform &plattform, Variabler &v, QWidget *ägare);
 // "Redigera post...": the edit dialog for the selected record.
 void ÄndraValdPost(Plattform &plattform, Variabler &v, const Listval &lista, QWidget *ägare);
 // "Ta bort post": deletes the selected record after a question, or the
-// selected records after one question ("Vill du ta bort 3 poster?"); the
+// selected records after one question that names the first three and counts
+// the rest ("Vill du ta bort Ahl Öjvind, Berg Cia och 1 post till?"); the
 // neighbour in the list becomes the selected item.
 void TaBortValdPost(Plattform &plattform, Variabler &v, Listval &lista, QWidget *ägare);
 // Deletes the records in these slots as one step: every deletion of records

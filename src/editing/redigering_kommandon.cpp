@@ -10,6 +10,7 @@
 #include "register/listval.h"
 #include "register/texter.h"
 #include "register/variabler.h"
+#include "register/visning.h"
 
 #include <algorithm>
 #include <optional>
@@ -69,10 +70,16 @@ void TaBortValdPost(Plattform &plattform, Variabler &v, Listval &lista, QWidget 
         const Post &post = v.PostLista.post(platser.front());
         fråga = Redigeringstexter::FrågaTaBort + post.Efternamn + QLatin1Char(' ') + post.Förnamn + QLatin1Char('?');
     } else {
-        fråga = Redigeringstexter::FrågaTaBort + QString::number(platser.size()) + QStringLiteral(" poster?");
+        QStringList namn;
+        for (size_t i = 0; i < std::min<size_t>(3, platser.size()); ++i) {
+            const Post &post = v.PostLista.post(platser[i]);
+            namn << Visning::kopia(post.Efternamn + QLatin1Char(' ') + post.Förnamn, 40);
+        }
+        fråga = Redigeringstexter::FrågaTaBortFlera(namn, qsizetype(platser.size()));
     }
-    if (plattform.meddelande(ägare, fråga, Redigeringstexter::TitelTaBort, Plattform::Ikon::Fråga,
-                             Plattform::Knappar::JaNej) != Plattform::Svar::Ja)
+    const QString &titel = platser.size() == 1 ? Redigeringstexter::TitelTaBort : Redigeringstexter::TitelTaBortFlera;
+    if (plattform.meddelande(ägare, fråga, titel, Plattform::Ikon::Fråga, Plattform::Knappar::JaNej) !=
+        Plattform::Svar::Ja)
         return;
     // The slots are freed and their rows leave the list; the detail pane
     // keeps the text it shows, and the record that comes to stand where the

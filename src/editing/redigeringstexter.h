@@ -9,6 +9,18 @@ inline const QString TitelLäggTill = QStringLiteral("Lägg till...");
 inline const QString TitelÄndra = QStringLiteral("Ändra post...");
 inline const QString TitelTaBort = QStringLiteral("Ta bort post?");
 inline const QString FrågaTaBort = QStringLiteral("Vill du ta bort ");
+inline const QString TitelTaBortFlera = QStringLiteral("Ta bort poster?");
+// The question before several records are deleted: the first three named
+// in the list's order, the rest counted ("Vill du ta bort Ahl Öjvind, Berg
+// Cia, Dahl Bo och 2 poster till?").
+inline QString FrågaTaBortFlera(const QStringList &namn, qsizetype antal) {
+    QStringList delar = namn.mid(0, 3);
+    const qsizetype fler = antal - delar.size();
+    if (fler > 0)
+        delar << (fler == 1 ? QStringLiteral("1 post till") : QStringLiteral("%1 poster till").arg(fler));
+    const QString sista = delar.takeLast();
+    return FrågaTaBort + delar.join(QStringLiteral(", ")) + QStringLiteral(" och ") + sista + QLatin1Char('?');
+}
 inline const QString TitelUppgifter = QStringLiteral("Uppgifter för ");
 inline const QString UtskriftFel = QStringLiteral("Ett fel uppstod vid utskriften\r\n"
                                                   "Kontrollera skrivaren och skrivarinställningar");

@@ -98,8 +98,21 @@ void RingUppVald(Plattform &plattform, const Variabler &v, const Listval &lista,
              oläsligt.isNull() ? Brevtexter::IngetTelefonnummer : Brevtexter::KanInteRingas(oläsligt));
         return;
     }
+    // Said before a number is chosen, with the numbers to dial by hand; and
+    // again when the desktop could not hand the address on after all.
+    const auto utanProgram = [&] {
+        QStringList texter;
+        for (const Nummer &n : nummer)
+            texter << n.text;
+        visa(plattform, ägare, Brevtexter::IngetProgramAttRinga(texter));
+    };
+    if (!plattform.harProgramFör(QStringLiteral("tel"))) {
+        utanProgram();
+        return;
+    }
     if (nummer.size() == 1) {
-        plattform.öppnaUrl(nummer.front().länk);
+        if (!plattform.öppnaUrl(nummer.front().länk))
+            utanProgram();
         return;
     }
     QMenu meny(ägare);
@@ -116,5 +129,6 @@ void RingUppVald(Plattform &plattform, const Variabler &v, const Listval &lista,
     if (ägare && !ägare->rect().contains(ägare->mapFromGlobal(var)))
         var = ägare->mapToGlobal(ägare->rect().center());
     if (const QAction *vald = meny.exec(var))
-        plattform.öppnaUrl(vald->data().toUrl());
+        if (!plattform.öppnaUrl(vald->data().toUrl()))
+            utanProgram();
 }

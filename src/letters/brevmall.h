@@ -83,6 +83,15 @@ inline const QString IngenEmail = QStringLiteral("Ingen e-mailadress angiven\r\n
 inline const QString Platshållare = QStringLiteral("Adress");
 inline const QString IngenHemsida = QStringLiteral("Ingen hemsida angiven");
 inline const QString IngetTelefonnummer = QStringLiteral("Posten har inget telefonnummer att ringa upp.");
+// No program of the desktop takes a tel: address; nummer are the numbers the
+// user can dial by hand ("Mobil: 070-123 45 67").
+inline QString IngetProgramAttRinga(const QStringList &nummer) {
+    return QStringLiteral("Det finns inget program som kan ringa upp. Ring själv: %1\r\n\r\n"
+                          "Vill du ringa härifrån, installera ett program som ringer upp (till exempel Linphone "
+                          "eller KDE Connect) och välj det för telefonlänkar (tel:) bland skrivbordets "
+                          "standardprogram.")
+        .arg(nummer.join(QStringLiteral(", ")));
+}
 inline QString KanInteRingas(const QString &nummer) {
     return QStringLiteral("Telefonnumret \"%1\" kan inte ringas upp: det går inte att läsa som ett telefonnummer.\r\n"
                           "Skriv det med riktnummer, till exempel 070-123 45 67 eller +46 70 123 45 67.")

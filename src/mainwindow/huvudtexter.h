@@ -12,6 +12,12 @@ inline const QString FiltreraPlatshållare = QStringLiteral("Filtrera (Ctrl+L)")
 inline QString PosterAv(int visade, int alla) {
     return Texter::PosterPrefix + QString::number(visade) + QStringLiteral(" av ") + QString::number(alla);
 }
+// In the empty list when the filter lets no record through.
+inline QString IngaTräffar(const QString &filter) {
+    return QStringLiteral("Inga poster matchar \u201D%1\u201D.").arg(filter);
+}
+// How long a message of a command done stays in the status bar, in ms.
+inline constexpr int Statustid = 5000;
 // After a save whose file of imported cards' UIDs could not be written; fel is why.
 inline QString ImporteradUidSparadesInte(const QString &fel) {
     return QStringLiteral("Registret sparades, men uppgifterna om vilka vCard-kort de importerade posterna kom från "

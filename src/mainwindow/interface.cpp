@@ -1,6 +1,7 @@
 #include "mainwindow/interface.h"
 
 #include "angra/angring.h"
+#include "angra/angringstexter.h"
 #include "dela/delatexter.h"
 #include "dela/urklipp.h"
 #include "grund/atomiskfil.h"
@@ -17,6 +18,7 @@
 #include "register/registerfil.h"
 #include "register/texter.h"
 #include "register/twips.h"
+#include "register/visning.h"
 #include "settings/installningar.h"
 #include "settings/senaste.h"
 #include "settings/utseende.h"
@@ -101,7 +103,15 @@ public:
     std::function<bool(const QMimeData *)> kanTaEmot;
     std::function<void(std::shared_ptr<QMimeData>)> släpp;
 
+    // Laid over the list's area, as wide as it is.
+    QWidget *överlägg = nullptr;
+
 protected:
+    void resizeEvent(QResizeEvent *e) override {
+        QTreeView::resizeEvent(e);
+        if (överlägg)
+            överlägg->setGeometry(viewport()->rect().adjusted(6, 6, -6, -6));
+    }
     void startDrag(Qt::DropActions) override {
         QMimeData *data = draUt ? draUt() : nullptr;
         if (!data)
@@ -263,6 +273,15 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     Lista->header()->resizeSection(0, tw(1200));
     Lista->header()->resizeSection(1, tw(900));
     Sortering->sort(0, Qt::AscendingOrder);
+    // Where the filter lets nothing through, the list says so.
+    m_ingaTräffar = new QLabel(Lista->viewport());
+    m_ingaTräffar->setObjectName(QStringLiteral("IngaTraffar"));
+    m_ingaTräffar->setTextFormat(Qt::PlainText);
+    m_ingaTräffar->setWordWrap(true);
+    m_ingaTräffar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_ingaTräffar->setForegroundRole(QPalette::PlaceholderText);
+    m_ingaTräffar->hide();
+    lista->överlägg = m_ingaTräffar;
 
     TextRight = new Detaljruta(MnuUppgift, nullptr);
     TextRight->setObjectName(QStringLiteral("TextRight"));
@@ -442,6 +461,14 @@ void Interface::byggStatusrad() {
 void Interface::uppdateraAntal() {
     m_antal->setText(Sortering->filtrerad() ? Huvudtexter::PosterAv(Sortering->rowCount(), v.AntalPoster())
                                             : PosterText(v.AntalPoster()));
+    const bool ingen = Sortering->filtrerad() && Sortering->rowCount() == 0;
+    if (ingen) {
+        const QString text = Huvudtexter::IngaTräffar(Visning::kopia(Filter->text().trimmed(), 60));
+        m_ingaTräffar->setText(text);
+        m_ingaTräffar->setAccessibleName(text);
+        m_ingaTräffar->setGeometry(Lista->viewport()->rect().adjusted(6, 6, -6, -6));
+    }
+    m_ingaTräffar->setVisible(ingen);
 }
 
 void Interface::uppdateraTitel() { setWindowTitle(Titelrad(v)); }
@@ -616,13 +643,37 @@ void Interface::ångraSteg(bool ångra) {
     QUndoStack &historik = Angring::historik(v.PostLista);
     if (ångra ? !historik.canUndo() : !historik.canRedo())
         return;
+    const QString steg = ångra ? historik.undoText() : historik.redoText();
     ångra ? historik.undo() : historik.redo();
+    // The records the step put back are selected, the first of them in the
+    // list's order the current one, and the pane shows it as it is now; a
+    // step that took its records away leaves the pane empty.
+    std::vector<int> kvar;
     for (int plats : Angring::senastePlatser(v.PostLista))
-        if (v.PostLista.radFörPlats(plats) >= 0) {
-            väljPlats(plats);
-            Lista->scrollTo(Lista->currentIndex());
-            return;
+        if (plats < v.PostLista.antalPlatser() && v.PostLista.iBruk(plats))
+            kvar.push_back(plats);
+    if (kvar.empty()) {
+        TextRight->clear();
+    } else {
+        int första = kvar.front();
+        int förstaRad = -1;
+        for (int plats : kvar) {
+            const int rad = v.PostLista.radFörPlats(plats);
+            const int r = rad < 0 ? -1 : Sortering->mapFromSource(v.PostLista.index(rad, 0)).row();
+            if (r >= 0 && (förstaRad < 0 || r < förstaRad)) {
+                förstaRad = r;
+                första = plats;
+            }
         }
+        if (förstaRad >= 0) {
+            markera(kvar, första);
+            Lista->scrollTo(Lista->currentIndex());
+        }
+        // Shown even when the filter hides it: the pane is where the step is seen.
+        VisaDetaljer(qint16(första));
+    }
+    StatusBar->showMessage((ångra ? Angringstexter::Ångrade : Angringstexter::GjordeOm) + QLatin1Char(' ') + steg,
+                           Huvudtexter::Statustid);
 }
 
 void Interface::läsInställningar() {

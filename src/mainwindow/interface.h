@@ -170,6 +170,8 @@ private:
     QLabel *m_tid = nullptr;
     QLabel *m_datum = nullptr;
     QLabel *m_antal = nullptr;
+    // "Inga poster matchar ..." over the empty list.
+    QLabel *m_ingaTräffar = nullptr;
     // The filter the list shows now, and the wait that lets a later key
     // replace a match not yet made.
     std::shared_ptr<const Sokning::Filtrering> m_filtrering;

@@ -80,7 +80,7 @@ const std::vector<Interface::Menypunkt> &Interface::menytabell() {
          [](Interface &h) { h.MnuSparasom_Click(); }},
         {M::Arkiv, u"MnuImporteraKontakter", u"&Importera kontakter...", QKeyCombination(Qt::Key_unknown), {}, {},
          [](Interface &h) { ImporteraKontakter(h.p, h.v, &h); }},
-        {M::Arkiv, u"MnuExportera", u"&Exportera...", Qt::CTRL | Qt::Key_E, {}, {},
+        {M::Arkiv, u"MnuExportera", u"E&xportera...", Qt::CTRL | Qt::Key_E, {}, {},
          [](Interface &h) {
              // Every record, hidden by the filter or not, unless only the selected ones are wanted.
              const auto platser = Export::platserAttExportera(h.p, &h, h);
@@ -266,7 +266,9 @@ void Interface::byggMenyer() {
     auto uppdatera = [&historik, ångra, görOm] {
         const auto sätt = [](QAction *a, const QString &ord, bool kan, const QString &steg) {
             a->setEnabled(kan);
-            a->setText(kan ? ord + QLatin1Char(' ') + steg : ord);
+            // A name's "&" is shown, not taken as the item's access key.
+            a->setText(kan ? ord + QLatin1Char(' ') + QString(steg).replace(QLatin1Char('&'), QStringLiteral("&&"))
+                           : ord);
         };
         sätt(ångra, Angringstexter::Ångra, historik.canUndo(), historik.undoText());
         sätt(görOm, Angringstexter::GörOm, historik.canRedo(), historik.redoText());

@@ -60,6 +60,9 @@ public:
 
     // Hands an address or a file to the desktop's program for it.
     virtual bool öppnaUrl(const QUrl &adress) = 0;
+    // Whether the desktop names a program for addresses of this scheme
+    // ("tel"); true when it cannot tell, so that öppnaUrl is tried.
+    virtual bool harProgramFör(const QString & /*schema*/) { return true; }
     // Starts a program with an argument list, never through a command line.
     virtual bool startaProgram(const QString &program, const QStringList &argument) = 0;
 

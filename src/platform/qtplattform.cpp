@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -81,6 +82,14 @@ Plattform::Svar QtPlattform::meddelande(QWidget *ägare, const QString &text, co
         box.setEscapeButton(avbryt);
         break;
     }
+    // A short text under a longer title: the box is made wide enough for its
+    // title bar to show the title whole, beside the window's buttons.
+    QFont rubrik = box.font();
+    rubrik.setBold(true);
+    const int titelbredd = QFontMetrics(rubrik).horizontalAdvance(titel) + 8 * box.fontMetrics().height();
+    if (auto *rutnät = qobject_cast<QGridLayout *>(box.layout()))
+        rutnät->addItem(new QSpacerItem(titelbredd, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                        rutnät->rowCount(), 0, 1, rutnät->columnCount());
     box.exec();
     QAbstractButton *svar = box.clickedButton();
     if (svar && svar == ja)
@@ -186,6 +195,23 @@ bool QtPlattform::öppnaUrl(const QUrl &adress) {
     else
         qCWarning(loggPlattform).noquote() << "the desktop could not open a" << adress.scheme() << "address";
     return ok;
+}
+
+bool QtPlattform::harProgramFör(const QString &schema) {
+    // The desktop opens an address through xdg-open, which gives up (exit 3)
+    // when no program takes its scheme: xdg-mime names the one it would use.
+    QProcess fråga;
+    fråga.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + schema});
+    if (!fråga.waitForFinished(3000) || fråga.exitStatus() != QProcess::NormalExit || fråga.exitCode() != 0) {
+        fråga.kill();
+        fråga.waitForFinished(500);
+        return true; // cannot tell: the desktop tries
+    }
+    const bool finns = !fråga.readAllStandardOutput().trimmed().isEmpty();
+    if (!finns)
+        qCWarning(loggPlattform).noquote() << "the desktop names no program for" << schema << "addresses";
+    return finns;
 }
 
 bool QtPlattform::startaProgram(const QString &program, const QStringList &argument) {

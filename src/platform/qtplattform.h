@@ -13,6 +13,7 @@ public:
     Val<QFont> typsnittDialog(QWidget *ägare, const QFont &start) override;
     QString mappDialog(QWidget *ägare, const QString &titel) override;
     bool öppnaUrl(const QUrl &adress) override;
+    bool harProgramFör(const QString &schema) override;
     bool startaProgram(const QString &program, const QStringList &argument) override;
     bool skrivUtSida(const QStringList &rader, QString *fel) override;
     bool skrivardialog(QWidget *ägare, QPrinter &skrivare) override;

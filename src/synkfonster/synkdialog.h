@@ -16,7 +16,7 @@ class QPushButton;
 namespace Synktexter {
 inline const QString Titel = QStringLiteral("Synkronisering");
 inline const QString Serveradress = QStringLiteral("&Serveradress");
-inline const QString Användarnamn = QStringLiteral("&Användarnamn");
+inline const QString Användarnamn = QStringLiteral("Användar&namn");
 inline const QString Lösenord = QStringLiteral("&Lösenord");
 inline const QString Hämta = QStringLiteral("&Hämta adressböcker");
 inline const QString Adressböcker = QStringLiteral("Adress&böcker");

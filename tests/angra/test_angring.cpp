@@ -12,7 +12,9 @@
 
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -92,11 +94,11 @@ private slots:
     void steg_angras_och_gors_om_data() {
         QTest::addColumn<QString>("fall");
         QTest::addColumn<QString>("namn");
-        QTest::newRow("ny post") << "ny" << QStringLiteral("ny post");
-        QTest::newRow("ändring") << "ändra" << QStringLiteral("ändring");
-        QTest::newRow("borttagning") << "ta bort" << QStringLiteral("borttagning");
-        QTest::newRow("importera post") << "importera en" << QStringLiteral("import");
-        QTest::newRow("importera alla") << "importera alla" << QStringLiteral("import");
+        QTest::newRow("ny post") << "ny" << QStringLiteral("tillägg av Nord");
+        QTest::newRow("ändring") << "ändra" << QStringLiteral("ändring av Berg Aalto");
+        QTest::newRow("borttagning") << "ta bort" << QStringLiteral("borttagning av Berg Cia");
+        QTest::newRow("importera post") << "importera en" << QStringLiteral("import av Alm Axel");
+        QTest::newRow("importera alla") << "importera alla" << QStringLiteral("import av 2 poster");
     }
     void steg_angras_och_gors_om() {
         QFETCH(QString, fall);
@@ -128,12 +130,23 @@ private slots:
         QVERIFY(m.görOm()->isEnabled());
         QCOMPARE(m.ångra()->text(), QStringLiteral("&Ångra"));
         QVERIFY(!m.ångra()->isEnabled());
-        if (fall == u"ta bort" || fall == u"ändra")
-            QCOMPARE(m.valdRad(), 1); // the record put back is the selected one, in its place
+        // The record put back is the selected one, in its place, and the pane
+        // shows it as it is now; a record the undo took away is not shown.
+        const QString ruta = detaljer(m.huvud)->toPlainText();
+        if (fall == u"ta bort" || fall == u"ändra") {
+            QCOMPARE(m.valdRad(), 1);
+            QVERIFY(ruta.startsWith(QStringLiteral("Efternamn: Berg\nFörnamn:   Cia\n")));
+        } else {
+            QCOMPARE(ruta, QString());
+        }
+        QCOMPARE(m.huvud.statusBar()->currentMessage(), QStringLiteral("Ångrade ") + namn);
 
         m.görOm()->trigger();
         QCOMPARE(bild(m.huvud, m.v.PostLista), efter);
         QCOMPARE(m.ångra()->text(), QStringLiteral("&Ångra ") + namn);
+        QCOMPARE(m.huvud.statusBar()->currentMessage(), QStringLiteral("Gjorde om ") + namn);
+        if (fall == u"ändra")
+            QVERIFY(detaljer(m.huvud)->toPlainText().contains(QStringLiteral("Förnamn:   Aalto\n")));
         QCOMPARE(m.p.oväntade, 0);
     }
 

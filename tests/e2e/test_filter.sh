@@ -77,11 +77,12 @@ fraga=$(vanta_fonster '^Ta bort post\?$')
 tangenter "$fraga" alt+j
 vanta_stangt '^Ta bort post\?$'
 
-# --- Esc shows the other four; three selected are deleted after one question.
+# --- Esc shows the other four; three selected are deleted after one
+# question, under a title of its own.
 tangenter "$huvud" ctrl+l Escape Home shift+Down shift+Down ctrl+t
-fraga=$(vanta_fonster '^Ta bort post\?$')
+fraga=$(vanta_fonster '^Ta bort poster\?$')
 tangenter "$fraga" alt+j
-vanta_stangt '^Ta bort post\?$'
+vanta_stangt '^Ta bort poster\?$'
 inod=$(stat -c %i "$REG")
 tangenter "$huvud" ctrl+s
 vanta_omskriven "$REG" "$inod"

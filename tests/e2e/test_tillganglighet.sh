@@ -114,8 +114,8 @@ las "Skriv ut lista" "label=Poster" "combo box=Alla poster" "label=Papper" "comb
 tangenter "$fonster" Escape
 vanta_stangt '^Skriv ut lista$'
 
-# E is shared with "&Exportera...": the second E reaches the labels.
-tangenter "$huvud" alt+a e e Return
+# One key per item: E reaches the labels at once.
+tangenter "$huvud" alt+a e
 fonster=$(vanta_fonster '^Skriv ut etiketter$')
 las "Skriv ut etiketter" "label=Ark" "combo box=3 × 7 (70 × 42,3 mm)" "spin button=Kolumner" "spin button=Etikettens bredd" \
   "spin button=Lodrätt mellanrum" "spin button=Börja på etikett nr"

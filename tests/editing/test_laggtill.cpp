@@ -425,6 +425,48 @@ private slots:
         QCOMPARE(v->AntalPoster(), 4);
     }
 
+    // A record added among equal names stands in order at once: by the other
+    // name (Bo among the Bergs, the Ahl among the Cias); one added beside
+    // identical names stands by its slot, also in a slot freed before theirs.
+    void anAddedRecordTakesItsPlaceAtOnce_data() {
+        QTest::addColumn<int>("kolumn");
+        QTest::addColumn<QString>("förnamn");
+        QTest::addColumn<QString>("efternamn");
+        QTest::newRow("by surname") << 0 << QStringLiteral("Bo") << QStringLiteral("Berg");
+        QTest::newRow("by first name") << 1 << QStringLiteral("Cia") << QStringLiteral("Ahl");
+    }
+    void anAddedRecordTakesItsPlaceAtOnce() {
+        using namespace Qt::StringLiterals;
+        QFETCH(int, kolumn);
+        QFETCH(QString, förnamn);
+        QFETCH(QString, efternamn);
+        v->PostLista.läsIn({post(u"Berg"_s, u"Cia"_s), post(u"Berg"_s, u"Ada"_s), post(u"Lind"_s, u"Eva"_s),
+                            post(u"Lind"_s, u"Eva"_s), post(u"Lind"_s, u"Eva"_s)});
+        Testhjalp::sortera(*huvud, kolumn);
+        const auto lägg = [this](const QString &f, const QString &e) {
+            QVERIFY(läggTill([&](Läggtill &d) {
+                d.Info[0]->setText(f);
+                d.Info[1]->setText(e);
+                d.KnappOk->click();
+            }));
+        };
+        const auto nycklar = [this] {
+            QStringList ut;
+            const QAbstractItemModel *m = Testhjalp::lista(*huvud)->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                ut << m->index(r, 0).data(RecordTable::NyckelRoll).toString();
+            return ut;
+        };
+        lägg(förnamn, efternamn);
+        QCOMPARE(nycklar(), (QStringList{u"A1"_s, u"A5"_s, u"A0"_s, u"A2"_s, u"A3"_s, u"A4"_s}));
+        lägg(u"Eva"_s, u"Lind"_s);
+        QCOMPARE(nycklar().mid(3), (QStringList{u"A2"_s, u"A3"_s, u"A4"_s, u"A6"_s}));
+        v->PostLista.taBort(3);
+        lägg(u"Eva"_s, u"Lind"_s);
+        QCOMPARE(v->AntalPoster(), 7);
+        QCOMPARE(nycklar().mid(3), (QStringList{u"A2"_s, u"A3"_s, u"A4"_s, u"A6"_s}));
+    }
+
     void aFullRegisterTakesNoRecord() {
         std::vector<Post> alla(RecordTable::MaxPlatser, post(QStringLiteral("X"), QStringLiteral("Y")));
         v->PostLista.läsIn(std::move(alla));

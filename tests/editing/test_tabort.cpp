@@ -95,6 +95,33 @@ private slots:
         QCOMPARE(p->oväntade, 0);
     }
 
+    // Several selected: the question names the first three in the list's
+    // order and counts the rest, under a title of its own.
+    void severalAreNamedAndCounted_data() {
+        QTest::addColumn<int>("antal");
+        QTest::addColumn<QString>("fråga");
+        QTest::newRow("två") << 2 << QStringLiteral("Vill du ta bort Ahl Öjvind och Berg Cia?");
+        QTest::newRow("tre") << 3 << QStringLiteral("Vill du ta bort Ahl Öjvind, Berg Cia och Dahl Bo?");
+        QTest::newRow("fyra") << 4 << QStringLiteral("Vill du ta bort Ahl Öjvind, Berg Cia, Dahl Bo och 1 post till?");
+        QTest::newRow("sex") << 6 << QStringLiteral("Vill du ta bort Ahl Öjvind, Berg Cia, Dahl Bo och 3 poster till?");
+    }
+    void severalAreNamedAndCounted() {
+        QFETCH(int, antal);
+        QFETCH(QString, fråga);
+        v->PostLista.läggTillAlla({post(QStringLiteral("Öhman"), QStringLiteral("Per")),
+                                   post(QStringLiteral("Önnerfors"), QStringLiteral("Ulla"))});
+        Testhjalp::sortera(*huvud, 0);
+        QTreeView *lista = Testhjalp::lista(*huvud);
+        lista->selectionModel()->select(
+            QItemSelection(lista->model()->index(0, 0), lista->model()->index(antal - 1, 1)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        p->svara(Plattform::Svar::Nej);
+        Testhjalp::kommando(*huvud, "MnuTabort");
+        QCOMPARE(p->meddelandetexter(), QStringList{fråga});
+        QCOMPARE(p->meddelanden[0].titel, QStringLiteral("Ta bort poster?"));
+        QCOMPARE(v->AntalPoster(), 6);
+    }
+
     void noChangesNothing() {
         väljRad(2);
         const QString detaljer = Testhjalp::detaljer(*huvud)->toPlainText();

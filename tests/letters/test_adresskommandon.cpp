@@ -212,6 +212,35 @@ private slots:
         QCOMPARE(m.p.oväntade, 0);
     }
 
+    // No program takes tel: addresses, or the desktop could not hand one on:
+    // said, with the number to dial by hand, and nothing else happens.
+    void ringUppUtanProgram() {
+        for (const bool frågaSvarar : {true, false}) {
+            Miljö m;
+            m.ladda(QStringLiteral("-"), QStringLiteral("-"));
+            Post b = m.v.PostLista.post(1);
+            b.Telhem = QStringLiteral("-");
+            b.Telarbete = QStringLiteral("-");
+            b.Mobil = QStringLiteral("070-123 45 67");
+            m.v.PostLista.sättPost(1, b);
+            if (frågaSvarar)
+                m.p.utanProgram << QStringLiteral("tel");
+            else
+                m.p.öppnaLyckas = false;
+            m.p.svara(Svar::Ok);
+            Testhjalp::kommando(m.huvud, "MnuRingUpp");
+            QCOMPARE(m.urler(), frågaSvarar ? QStringList() : QStringList{QStringLiteral("tel:+46701234567")});
+            QCOMPARE(m.p.meddelanden.size(), 1);
+            QCOMPARE(
+                m.p.meddelanden[0].text,
+                QStringLiteral("Det finns inget program som kan ringa upp. Ring själv: Mobil: 070-123 45 67\r\n\r\n"
+                               "Vill du ringa härifrån, installera ett program som ringer upp (till exempel "
+                               "Linphone eller KDE Connect) och välj det för telefonlänkar (tel:) bland "
+                               "skrivbordets standardprogram."));
+            QCOMPARE(m.p.oväntade, 0);
+        }
+    }
+
     // With several numbers a small menu names them; the chosen one is called,
     // and closing the menu calls none.
     void ringUppFleraNummer() {

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -100,6 +101,15 @@ private slots:
         QTRY_COMPARE(m.namn(), QStringList{});
         QCOMPARE(m.antal(), QStringLiteral("Poster: 0 av 5"));
         QVERIFY(!m.huvud.valdNyckel());
+        // The empty list says why; a name typed without its ö finds it, and the words go.
+        auto *inga = m.huvud.findChild<QLabel *>(QStringLiteral("IngaTraffar"));
+        QVERIFY(inga->isVisible());
+        QCOMPARE(inga->text(), QStringLiteral("Inga poster matchar \u201D0701112233 x\u201D."));
+        m.filter->setText(QStringLiteral("bergstrom"));
+        QTRY_COMPARE(m.namn(), QStringList{QStringLiteral("Bergström")});
+        QVERIFY(!inga->isVisible());
+        m.filter->setText(QStringLiteral("ström"));
+        QTRY_COMPARE(m.namn(), QStringList{QStringLiteral("Bergström")});
 
         // Ctrl+A in the box is still "Ny post", not select-all.
         QVERIFY(Testhjalp::iDialog<Läggtill>([&] { QTest::keyClick(m.filter, Qt::Key_A, Qt::ControlModifier); },
@@ -231,8 +241,9 @@ private slots:
         m.p.svara(Svar::Ja);
         Testhjalp::kommando(m.huvud, "MnuTabort");
         QCOMPARE(m.p.meddelanden.size(), före + 2);
-        QCOMPARE(m.p.meddelanden.back().text, QStringLiteral("Vill du ta bort 3 poster?"));
-        QCOMPARE(m.p.meddelanden.back().titel, QStringLiteral("Ta bort post?"));
+        QCOMPARE(m.p.meddelanden.back().text,
+                 QStringLiteral("Vill du ta bort Bergström Erik, Lind Åsa och Åberg Örjan?"));
+        QCOMPARE(m.p.meddelanden.back().titel, QStringLiteral("Ta bort poster?"));
         QCOMPARE(m.v.PostLista.AntalPoster(), 2);
         QCOMPARE(m.namn(), (QStringList{QStringLiteral("Berg"), QStringLiteral("Öst")}));
         QCOMPARE(m.antal(), QStringLiteral("Poster: 2"));
@@ -241,12 +252,20 @@ private slots:
         std::vector<PostId> ider;
         for (int i = 0; i < m.v.PostLista.antalPlatser(); ++i)
             ider.push_back(m.v.PostLista.id(i));
-        QCOMPARE(Testhjalp::åtgärd(m.huvud, "MnuÅngra")->text(), QStringLiteral("&Ångra borttagning"));
+        QCOMPARE(Testhjalp::åtgärd(m.huvud, "MnuÅngra")->text(), QStringLiteral("&Ångra borttagning av 3 poster"));
         Testhjalp::kommando(m.huvud, "MnuÅngra");
         QCOMPARE(m.v.PostLista.AntalPoster(), 5);
         QCOMPARE(m.namn().size(), 5);
+        // The three are selected again, the first of them shown, and the status bar says what was done.
+        QCOMPARE(m.huvud.markeradePlatser(), (std::vector<int>{0, 3, 2}));
+        QCOMPARE(*m.huvud.valdNyckel(), QStringLiteral("A0"));
+        QVERIFY(Testhjalp::detaljer(m.huvud)->toPlainText().startsWith(QStringLiteral("Efternamn: Bergström")));
+        QCOMPARE(m.huvud.statusBar()->currentMessage(), QStringLiteral("Ångrade borttagning av 3 poster"));
         Testhjalp::kommando(m.huvud, "MnuGörOm");
         QCOMPARE(m.v.PostLista.AntalPoster(), 2);
+        QCOMPARE(m.huvud.statusBar()->currentMessage(), QStringLiteral("Gjorde om borttagning av 3 poster"));
+        // The records it took away are not shown.
+        QCOMPARE(Testhjalp::detaljer(m.huvud)->toPlainText(), QString());
         for (int i = 0; i < m.v.PostLista.antalPlatser(); ++i)
             QCOMPARE(m.v.PostLista.id(i), ider[size_t(i)]);
         QCOMPARE(m.p.oväntade, 0);

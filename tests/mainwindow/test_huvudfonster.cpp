@@ -623,7 +623,7 @@ private slots:
             {"MnuSpara", "&Spara", QKeySequence(QStringLiteral("Ctrl+S"))},
             {"MnuSparasom", "S&para som...", QKeySequence(QStringLiteral("Ctrl+F1"))},
             {"MnuImporteraKontakter", "&Importera kontakter...", QKeySequence()},
-            {"MnuExportera", "&Exportera...", QKeySequence(QStringLiteral("Ctrl+E"))},
+            {"MnuExportera", "E&xportera...", QKeySequence(QStringLiteral("Ctrl+E"))},
             // Its own access key: "Importera kontakter..." has the I.
             {"MnuSynkInstallning", "Synkroniseringsins&tällningar...", QKeySequence()},
             {"MnuAvsluta", "&Avsluta", QKeySequence(QStringLiteral("Ctrl+Q"))},

@@ -39,6 +39,8 @@ public:
 
     QList<QUrl> öppnadeUrl;
     bool öppnaLyckas = true;
+    // The address schemes no program of the desktop takes.
+    QStringList utanProgram;
 
     QList<QPair<QString, QStringList>> startadeProgram;
     bool startaLyckas = true;
@@ -106,6 +108,7 @@ public:
         mappfrågor.push_back(titel);
         return ta(mappsvar, QString());
     }
+    bool harProgramFör(const QString &schema) override { return !utanProgram.contains(schema); }
     bool öppnaUrl(const QUrl &adress) override {
         öppnadeUrl.push_back(adress);
         return öppnaLyckas;

@@ -279,9 +279,15 @@ bool Nummerminne::innehåller(const RecordTable &tabell, int plats, std::string_
 }
 
 Filtrering::Filtrering(const QString &text, std::shared_ptr<const Nummerminne> minne) : m_minne(std::move(minne)) {
-    const QString hel = text.trimmed();
+    const QString hel = text.trimmed().normalized(QString::NormalizationForm_C);
     if (hel.isEmpty())
         return;
+    // A box with å, ä or ö in it asks for them; without, they are a and o.
+    const bool nordiska = std::any_of(hel.begin(), hel.end(), [](QChar c) {
+        const char16_t l = char16_t(c.toLower().unicode());
+        return l == u'å' || l == u'ä' || l == u'ö';
+    });
+    m_vikning = nordiska ? Vikning::Accenter : Vikning::Grund;
     // A text of digits and blanks is one telephone number, typed in groups.
     const std::string nummer = somNummer(hel);
     QStringList ord{hel};
@@ -293,7 +299,7 @@ Filtrering::Filtrering(const QString &text, std::shared_ptr<const Nummerminne> m
     for (const QString &o : ord) {
         if (o.isEmpty())
             continue;
-        Sökord sökord(o);
+        Sökord sökord(o, m_vikning);
         std::vector<char16_t> vikt = sökord.vikt();
         m_ord.push_back({std::move(sökord), std::move(vikt), somNummer(o)});
     }
@@ -356,7 +362,7 @@ bool Filtrering::medNummer() const {
 bool Filtrering::smalareÄn(const Filtrering &förra) const {
     // Each earlier word lies inside a word of this filter, and a number inside
     // a number: whatever matches the new word matches the old one.
-    if (förra.tom())
+    if (förra.tom() || förra.m_vikning != m_vikning)
         return false;
     return std::all_of(förra.m_ord.begin(), förra.m_ord.end(), [this](const Ord &o) {
         return std::any_of(m_ord.begin(), m_ord.end(), [&o](const Ord &w) {

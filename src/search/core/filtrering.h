@@ -94,7 +94,9 @@ private:
 
 // What the main list's filter box lets through. The text is split into words
 // at blanks, and a record is let through when every word occurs in one of the
-// fields the search looks at, folded as the search folds (Sökord). A word of
+// fields the search looks at, upper and lower case alike and accents left
+// out (é as e, ø as ö); while the box holds no å, ä or ö, these count as a
+// and o too, so "bergstrom" finds "Bergström" and "ström" only "ström". A word of
 // digits (dashes, brackets and a + allowed) also matches a telephone number
 // holding the same digits with other separators; a text made only of such
 // words and blanks is that one number ("070 111 22 33").
@@ -120,12 +122,13 @@ public:
 private:
     struct Ord {
         Sökord sökord;
-        std::vector<char16_t> vikt; // folded as the search folds
+        std::vector<char16_t> vikt; // folded as the filter folds
         std::string siffror;        // the number it is, or empty when it is no number
     };
     bool telefonTräff(const RecordTable &tabell, int plats, const Ord &ord) const;
 
     std::vector<Ord> m_ord;
+    Vikning m_vikning = Vikning::Accenter;
     std::shared_ptr<const Nummerminne> m_minne;
 };
 

@@ -38,6 +38,12 @@ void fyll(RecordTable &t) {
     p4.Fax = QStringLiteral("+46 (0)8 555 66 77");
     p4.Notering2 = QStringLiteral("rad ett\rrad två");
     v.push_back(p4);
+    Post p5 = post(QStringLiteral("Müller"), QStringLiteral("René"));
+    p5.Ort = QStringLiteral("Malmö");
+    v.push_back(p5);
+    Post p6 = post(QStringLiteral("Kjær"), QStringLiteral("Søren"));
+    p6.Ort = QStringLiteral("Århus");
+    v.push_back(p6);
     t.läsIn(v);
 }
 
@@ -77,7 +83,7 @@ private slots:
     void slapper_igenom_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::vector<int>>("väntade");
-        QTest::newRow("tom") << "  " << std::vector<int>{0, 1, 2, 3, 4};
+        QTest::newRow("tom") << "  " << std::vector<int>{0, 1, 2, 3, 4, 5, 6};
         QTest::newRow("två ord, i olika fält") << "berg sthlm" << std::vector<int>{0, 2, 3};
         QTest::newRow("versaler och blanka") << " BERG   göteborg " << std::vector<int>{1};
         QTest::newRow("svenska bokstäver") << "ÅSA" << std::vector<int>{3};
@@ -90,6 +96,20 @@ private slots:
         QTest::newRow("del av nummer") << "123" << std::vector<int>{3};
         QTest::newRow("ord och nummer") << "sthlm 08123" << std::vector<int>{3};
         QTest::newRow("inget stämmer på alla ord") << "sthlm 999" << std::vector<int>{};
+        // Accents fold away; å, ä and ö count as a and o only while the box holds none of them.
+        QTest::newRow("o för ö") << "bergstrom" << std::vector<int>{0};
+        QTest::newRow("ö bara ö") << "ström" << std::vector<int>{0};
+        QTest::newRow("o inte i en ruta med ö") << "strom ö" << std::vector<int>{};
+        QTest::newRow("a för å, ä i samma ruta") << "aberg orjan" << std::vector<int>{2};
+        QTest::newRow("å bara å") << "å" << std::vector<int>{2, 3, 6};
+        QTest::newRow("o för Ö, post som texter") << "ost" << std::vector<int>{4};
+        QTest::newRow("Ö, post som texter") << "ÖST" << std::vector<int>{4};
+        QTest::newRow("é och ü utan accent") << "rene muller" << std::vector<int>{5};
+        QTest::newRow("é skrivet som é") << "RENÉ" << std::vector<int>{5};
+        QTest::newRow("ø som ö, æ som ä") << "sören kjär" << std::vector<int>{6};
+        QTest::newRow("ø och æ utan ö och ä") << "soren kjar" << std::vector<int>{6};
+        QTest::newRow("ö som o och två punkter") << QStringLiteral("stro\u0308m") << std::vector<int>{0};
+        QTest::newRow("ö i rutan, o i posten") << "malmö" << std::vector<int>{5};
     }
     void slapper_igenom() {
         QFETCH(QString, text);
@@ -125,6 +145,11 @@ private slots:
                                              << "070-1" << false;
         QTest::newRow("från tom") << ""
                                   << "a" << false;
+        // o matches ö until the box holds an ö: another folding asks every record again.
+        QTest::newRow("ö efter o") << "strom"
+                                   << "ström" << false;
+        QTest::newRow("samma vikning") << "ström"
+                                       << "strömberg" << true;
     }
     void smalare_an() {
         QFETCH(QString, förra);

@@ -112,6 +112,8 @@ private slots:
         QTest::newRow("flera fält, en gång") << "berg" << true << Platser{1, 2};
         QTest::newRow("å ä ö med versaler") << "ÅSA" << true << Platser{2};
         QTest::newRow("Ö mot ö") << "öBERG" << true << Platser{2};
+        // The search compares letters as they are: o is not ö, as the filter box may fold it.
+        QTest::newRow("o finner inte ö") << "oberg" << true << Platser{};
         QTest::newRow("sista sökta fältet") << "box 1" << true << Platser{3};
         QTest::newRow("land i versaler") << "sverige" << true << Platser{6};
         QTest::newRow("borttagen post") << "Zeta" << true << Platser{};
