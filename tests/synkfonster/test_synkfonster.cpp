@@ -767,6 +767,31 @@ private slots:
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
     }
 
+    // A server that is busy for a moment (503 with a Retry-After of one
+    // second, here from a proxy in front of Radicale) on a step of the sync:
+    // the step is sent again after the wait, and the sync finishes.
+    void upptagen_server_vantas_ut() {
+        const QString bok = QStringLiteral("upptagen");
+        QVERIFY(m_server.skapaAdressbok(bok, bok));
+        Tappande proxy(m_server.bas());
+        QList<QByteArray> upptagna; // the first REPORT and the first PUT
+        proxy.svara = [&](const QByteArray &metod, const QByteArray &) -> std::optional<QByteArray> {
+            if ((metod != "REPORT" && metod != "PUT") || upptagna.contains(metod))
+                return std::nullopt;
+            upptagna << metod;
+            return QByteArray("HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nContent-Length: 0\r\n\r\n");
+        };
+        Värdmiljö m;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        bindTill(m, m_server, m_mapp.filePath(QStringLiteral("upptagen.rgr")), proxy.genom(m_server.bok(bok)));
+        const bool synkad = synka(m);
+        QVERIFY2(synkad, qPrintable(m.status + QLatin1Char(' ') + m.p.meddelandetexter().join(QLatin1Char('|'))));
+        QCOMPARE(upptagna, (QList<QByteArray>{"REPORT", "PUT"}));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 1 skickad, 0 borttagna"));
+        QCOMPARE(m_server.lagrade(bok).size(), size_t(1));
+        QVERIFY(m.p.meddelanden.isEmpty());
+    }
+
     // A contact changed both here and on the server, through the command: two
     // records, the server's with its line in the notes, and the message names
     // the contact and quotes that very line as the mark of the server's copy.
