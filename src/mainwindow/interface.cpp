@@ -880,8 +880,14 @@ Interface::Sparning Interface::sparaSom() {
                      Plattform::Knappar::Ok);
         return Sparning::Misslyckad;
     }
+    // A save that fails leaves the register where the title says: Ctrl+S then
+    // saves that file again, not the name that could not be written.
+    const QString förra = v.AktuellFil;
     v.AktuellFil = dialog.FileName;
-    return SparaRegister() ? Sparning::Sparad : Sparning::Misslyckad;
+    if (SparaRegister())
+        return Sparning::Sparad;
+    v.AktuellFil = förra;
+    return Sparning::Misslyckad;
 }
 
 bool Interface::QueryUnload() {

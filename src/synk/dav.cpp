@@ -2,13 +2,20 @@
 
 #include "grund/logg.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
+#include <QLocale>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslError>
+#include <QThread>
+#include <QTimeZone>
 #include <QTimer>
+#include <algorithm>
+#include <optional>
 
 namespace Synk {
 
@@ -86,7 +93,7 @@ HttpSvar DavKlient::begär(const QByteArray &metod, const QUrl &url, const QByte
                           const QList<QPair<QByteArray, QByteArray>> &huvuden, bool följ) {
     QUrl adress = url;
     for (int steg = 0;; ++steg) {
-        HttpSvar svar = enBegäran(metod, adress, kropp, huvuden);
+        HttpSvar svar = medNyttFörsök(metod, adress, kropp, huvuden);
         const bool omdirigering = svar.fel == Nätfel::Inget && (svar.status == 301 || svar.status == 302 ||
                                                                 svar.status == 307 || svar.status == 308);
         if (!följ || !omdirigering)
@@ -101,6 +108,59 @@ HttpSvar DavKlient::begär(const QByteArray &metod, const QUrl &url, const QByte
         }
         adress = nästa;
     }
+}
+
+static std::atomic<int> s_väntetak{DavKlient::LängstaVäntanSekunder * 1000};
+
+void DavKlient::sättVäntetak(int millisekunder) { s_väntetak = std::max(0, millisekunder); }
+
+// The seconds a Retry-After asks for: a number of seconds, or a time (the
+// HTTP form "Sun, 06 Nov 1994 08:49:37 GMT"), a time gone meaning at once.
+// Nothing for anything else.
+static std::optional<qint64> väntetid(QByteArrayView huvud, const QDateTime &nu) {
+    const QByteArray text = huvud.trimmed().toByteArray();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return text.size() <= 9 ? std::optional<qint64>(text.toLongLong()) : std::nullopt;
+    QDateTime tid =
+        QLocale::c().toDateTime(QString::fromLatin1(text), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+    if (!tid.isValid())
+        return std::nullopt;
+    tid.setTimeZone(QTimeZone::utc());
+    return std::max<qint64>(0, nu.secsTo(tid));
+}
+
+// A server busy or down for a moment answers 503, and may say in Retry-After
+// when to come back: within LängstaVäntanSekunder, the same request goes once
+// more after that wait, so every step of a sync rides over a short pause. A
+// later time, no such header, or a second 503 comes back as it is. A POST is
+// never repeated (it need not be safe to send twice; the sync sends none). Only
+// a client the user can cancel waits (the sync's, with its "Avbryt"): one that
+// nobody can stop, as the dialog's search for address books, says at once
+// that the server is busy rather than hold the dialog for two minutes.
+HttpSvar DavKlient::medNyttFörsök(const QByteArray &metod, const QUrl &url, const QByteArray &kropp,
+                                  const QList<QPair<QByteArray, QByteArray>> &huvuden) {
+    HttpSvar svar = enBegäran(metod, url, kropp, huvuden);
+    if (svar.fel != Nätfel::Inget || svar.status != 503 || metod == "POST" || !m_avbrott)
+        return svar;
+    const std::optional<qint64> sekunder = väntetid(svar.väntaHuvud, QDateTime::currentDateTimeUtc());
+    if (!sekunder || *sekunder > LängstaVäntanSekunder)
+        return svar;
+    const qint64 ms = std::min<qint64>(*sekunder * 1000, s_väntetak.load());
+    qCDebug(loggSynk).noquote() << "servern bad om" << *sekunder << "s väntan, försöker igen om" << ms << "ms:" << metod
+                                << loggbarAdress(url);
+    const QDeadlineTimer slut(ms);
+    while (!slut.hasExpired()) {
+        if (m_avbrott && m_avbrott->load()) {
+            svar.status = 0;
+            svar.kropp.clear();
+            svar.fel = Nätfel::Avbruten;
+            return svar;
+        }
+        QThread::msleep(quint64(std::clamp<qint64>(slut.remainingTime(), 1, 50)));
+    }
+    return enBegäran(metod, url, kropp, huvuden);
 }
 
 // What went wrong, for the log line.
@@ -241,6 +301,7 @@ HttpSvar DavKlient::enBegäran(const QByteArray &metod, const QUrl &adress, cons
     svar.status = svarN->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     svar.etag = svarN->rawHeader("ETag");
     svar.platsHuvud = svarN->rawHeader("Location");
+    svar.väntaHuvud = svarN->rawHeader("Retry-After");
     const auto fel = svarN->error();
     svar.felText = svarN->errorString();
     if (förStort) {

@@ -47,6 +47,7 @@ struct HttpSvar {
     QByteArray etag;
     QUrl url;              // the address that finally answered, after redirects
     QByteArray platsHuvud; // Location of a redirect
+    QByteArray väntaHuvud; // Retry-After, as the server sent it
     int väntadeMs = 0;     // for IngetSvar and FörSent: the limit that ran out
 
     bool lyckades() const { return fel == Nätfel::Inget && status >= 200 && status < 300; }
@@ -84,6 +85,15 @@ public:
     void sättMaxStorlek(qint64 byte) { m_maxStorlek = byte; }
     void sättAvbrott(const std::atomic<bool> *avbrott) { m_avbrott = avbrott; }
 
+    // A 503 whose Retry-After asks for at most this long is sent once more
+    // after that wait, by a client with a cancel flag (sättAvbrott); the
+    // user's cancel ends the wait at once.
+    static constexpr int LängstaVäntanSekunder = 120;
+    // The longest any client of this process really waits before that second
+    // try, whatever the server asked (within the limit above): the tests make
+    // it short. Milliseconds; LängstaVäntanSekunder unless set.
+    static void sättVäntetak(int millisekunder);
+
     // The server the credentials go to. Without a call, the first request binds it.
     void bindTill(const QUrl &url);
     // Asked, with the address, before the first request to another server; true
@@ -103,6 +113,8 @@ public:
     int antalSkrivande() const { return m_skrivande; }
 
 private:
+    HttpSvar medNyttFörsök(const QByteArray &metod, const QUrl &url, const QByteArray &kropp,
+                           const QList<QPair<QByteArray, QByteArray>> &huvuden);
     HttpSvar enBegäran(const QByteArray &metod, const QUrl &url, const QByteArray &kropp,
                        const QList<QPair<QByteArray, QByteArray>> &huvuden);
 

@@ -29,7 +29,7 @@ std::optional<Post> tillPost(const QByteArray &kort, QString *uid, QString *varf
 QByteArray nytt(const Post &post, const QString &uid) { return Vcard::nyttKort(post, uid); }
 
 QByteArray uppdatera(const QByteArray &kort, const Post &post) {
-    return Vcard::uppdatera(kort, post, &Telefon::e164).value_or(kort);
+    return Vcard::uppdatera(kort, post, &Telefon::giltigE164).value_or(kort);
 }
 
 // Each physical line of the card, trimmed, until fn returns true; whether it did.

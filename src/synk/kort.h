@@ -26,7 +26,8 @@ QByteArray nytt(const Post &post, const QString &uid);
 // The server's own card text with only the mapped properties changed to the
 // record's; the same bytes when nothing mapped changed. A number edited in a
 // property that held a tel: URI goes back as a tel: URI in E.164 (read by
-// libphonenumber) with the text as typed beside it (Vcard::uppdatera).
+// libphonenumber) with the text as typed beside it (Vcard::uppdatera), when
+// the library calls the number valid; another ("0701-23") goes as text.
 QByteArray uppdatera(const QByteArray &kort, const Post &post);
 
 // Whether the card is a contact group (KIND:group, or Apple's

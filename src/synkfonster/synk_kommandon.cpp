@@ -4,6 +4,7 @@
 #include "angra/angringstexter.h"
 #include "grund/logg.h"
 #include "platform/plattform.h"
+#include "register/registerfil.h"
 #include "register/texter.h"
 #include "register/variabler.h"
 #include "synk/hemlighet.h"
@@ -200,6 +201,27 @@ void kvarIMinnet(Plattform &p, QWidget *ägare, const QString &n, const QString 
         Texter::Programtitel, Plattform::Ikon::Information, Plattform::Knappar::Ok);
 }
 
+// The binding is kept from the moment it is made, before anything is sent: a
+// program that ends during the first sync finds it at the next start, and that
+// sync pairs the cards already sent with their records by their fields. A
+// register with unsaved changes is saved before the sync, which writes the
+// state; one without is its file, so the state is written here as a save would
+// write it (a new binding unpaired, so the next sync deletes nothing).
+void behållBindningen(const Variabler &v) {
+    const auto &t = Synkning::läge().tillstånd;
+    if (!t || v.AktuellFil.isEmpty() || v.PostLista.ändrad())
+        return;
+    const std::optional<QByteArray> data = Registerfil::läsBytes(v.AktuellFil);
+    if (!data)
+        return; // the save after the sync says so if the file is gone
+    QString fel;
+    const RecordTable &tabell = v.PostLista;
+    if (!Synk::Synkfil::skriv(
+            v.AktuellFil, Synk::Synkfil::filhash(*data), *t, [&tabell](PostId id) { return tabell.positionFörId(id); },
+            &fel))
+        qCWarning(loggSynk).noquote() << "kopplingen kunde inte sparas före synkroniseringen:" << fel;
+}
+
 // The dialog; false when the user cancelled. A removed binding leaves both sides as they are.
 bool visaDialog(Plattform &p, const Variabler &v, const Synkvärd &värd, QWidget *ägare) {
     auto &l = Synkning::läge();
@@ -226,6 +248,7 @@ bool visaDialog(Plattform &p, const Variabler &v, const Synkvärd &värd, QWidge
         l.tillstånd = Synk::Synktillstånd{};
     }
     l.tillstånd->bindning = ny;
+    behållBindningen(v);
     const QString n = nyckel(ny);
     if (gammal.finns() && nyckel(gammal) != n)
         Synk::Hemlighet::taBort(nyckel(gammal));

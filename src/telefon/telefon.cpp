@@ -32,6 +32,21 @@ std::optional<QString> e164(const QString &nummer) {
     return text;
 }
 
+std::optional<QString> giltigE164(const QString &nummer) {
+    using i18n::phonenumbers::PhoneNumber;
+    using i18n::phonenumbers::PhoneNumberUtil;
+    std::optional<QString> e = e164(nummer);
+    if (!e)
+        return std::nullopt;
+    // The E.164 form read again: the country and the number the library made of the text.
+    const PhoneNumberUtil *util = PhoneNumberUtil::GetInstance();
+    PhoneNumber tolkat;
+    if (util->Parse(e->toStdString(), "ZZ", &tolkat) != PhoneNumberUtil::NO_PARSING_ERROR ||
+        !util->IsValidNumber(tolkat))
+        return std::nullopt;
+    return e;
+}
+
 std::optional<std::string> inrikesSiffror(QStringView nummer) {
     using i18n::phonenumbers::PhoneNumber;
     using i18n::phonenumbers::PhoneNumberUtil;

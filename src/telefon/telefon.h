@@ -18,6 +18,11 @@ namespace Telefon {
 // (letters, too few or too many digits, an extension written in words).
 std::optional<QString> e164(const QString &nummer);
 
+// As e164, but only for a number the library calls valid (one its plan for
+// that country has: "070-123 45 67", not "0701-23"): what may stand as a tel:
+// URI on a card that others read; another goes as text, as typed.
+std::optional<QString> giltigE164(const QString &nummer);
+
 // The digits of one number as dialled from within Sweden, as the main list's
 // filter compares them: "0" and the national number for a Swedish one
 // ("0701234567" for "+46 (0)70-123 45 67"), "00", the country code and the

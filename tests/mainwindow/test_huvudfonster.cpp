@@ -183,6 +183,46 @@ private slots:
         QCOMPARE(m.p.filfrågor[1].startnamn, fil);
     }
 
+    // A "Spara som..." that cannot write leaves the register on the file the
+    // title names: Ctrl+S saves that one (or, untitled, asks for a name again),
+    // never the name that failed.
+    void misslyckad_spara_som_behaller_filen_data() {
+        QTest::addColumn<bool>("namnlös");
+        QTest::newRow("med filnamn") << false;
+        QTest::newRow("namnlöst") << true;
+    }
+    void misslyckad_spara_som_behaller_filen() {
+        QFETCH(bool, namnlös);
+        Miljö m;
+        const QString fil = m.fil(QStringLiteral("reg.rgr"));
+        if (namnlös) {
+            m.v.PostLista.sättPost(m.v.PostLista.LedigPlats(), Registerfil::läs(post("Gammal", "Post")).poster[0]);
+        } else {
+            Testmiljo::skriv(fil, post("Gammal", "Post"));
+            QVERIFY(m.öppna(fil));
+        }
+        const QString titel = m.fönster.windowTitle();
+        m.v.PostLista.sättPost(m.v.PostLista.LedigPlats(), Registerfil::läs(post("Ny", "Post")).poster[0]);
+        const QString fel = m.fil(QStringLiteral("saknas/ny.rgr"));
+        m.p.väljFil(fel);
+        Testhjalp::kommando(m.fönster, "MnuSparasom");
+        QCOMPARE(m.p.meddelanden.size(), 1);
+        QVERIFY(m.p.meddelanden[0].text.startsWith(Texter::SparaFel));
+        QCOMPARE(m.fönster.windowTitle(), titel);
+        QCOMPARE(m.v.AktuellFil, namnlös ? QString() : fil);
+
+        // Ctrl+S: the old file gets the register; untitled, the Save As dialog comes again.
+        m.p.meddelanden.clear();
+        if (namnlös)
+            m.p.väljFil(fil);
+        Testhjalp::kommando(m.fönster, "MnuSpara"); // Ctrl+S
+        QCOMPARE(m.p.filfrågor.size(), namnlös ? 2 : 1);
+        QVERIFY(m.p.meddelanden.isEmpty());
+        QCOMPARE(Testmiljo::läs(fil), post("Gammal", "Post") + post("Ny", "Post"));
+        QVERIFY(!QFile::exists(fel));
+        QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - ") + fil);
+    }
+
     void kontroll_och_krok_kring_varje_sparning() {
         // A check that says no stops the save before the file is touched, with
         // no message of the main window's own; what follows a save runs only

@@ -1,13 +1,19 @@
 // The DAV client against small scripted servers of the test's own on
 // 127.0.0.1 (a real server does not send its clients elsewhere or drip its
 // answers on request): the credentials go only to the server the client is
-// bound to, and every request ends, however slowly the server answers.
+// bound to, every request ends, however slowly the server answers, and a
+// server that asks for a short pause gets the request once more after it.
 #include "skriptserver.h"
 #include "synk/dav.h"
 #include "synk/fel.h"
 #include "synk/motor.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 using namespace Synk;
 
@@ -21,6 +27,9 @@ class TestDavklient : public QObject {
     Q_OBJECT
 
 private slots:
+    // No test here waits as long as a server asks.
+    void initTestCase() { DavKlient::sättVäntetak(0); }
+
     // A redirect or an address to another server (another host, port or
     // scheme) is refused without a byte sent there; the bound server gets the
     // credentials, also after a redirect within itself.
@@ -250,6 +259,106 @@ private slots:
         QVERIFY2(meddelande.startsWith(QStringLiteral("Kunde inte hämta kontakterna: servern 127.0.0.1 ")),
                  qPrintable(meddelande));
         QVERIFY2(meddelande.contains(text), qPrintable(meddelande));
+    }
+
+    // A 503 whose Retry-After asks for at most two minutes (in seconds or as a
+    // time) is sent once more, the same request; a longer wait, a header that
+    // is neither, no header, a second 503, a POST or a client nobody can
+    // cancel (the dialog's search for address books) comes back as it is.
+    void vantarOchForsokerIgen_data() {
+        QTest::addColumn<QByteArray>("metod");
+        QTest::addColumn<QByteArray>("vänta"); // Retry-After; empty: none
+        QTest::addColumn<int>("upptagen");     // the 503s before a 200
+        QTest::addColumn<int>("förfrågningar");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("avbrytbar"); // the client has a cancel flag, as the sync's has
+        const auto tid = [](qint64 om) {
+            return QLocale::c()
+                .toString(QDateTime::currentDateTimeUtc().addSecs(om),
+                          QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"))
+                .toLatin1();
+        };
+        QTest::newRow("sekunder") << QByteArray("PUT") << QByteArray("5") << 1 << 2 << 200 << true;
+        QTest::newRow("två minuter") << QByteArray("REPORT") << QByteArray("120") << 1 << 2 << 200 << true;
+        QTest::newRow("noll") << QByteArray("DELETE") << QByteArray("0") << 1 << 2 << 200 << true;
+        QTest::newRow("tid") << QByteArray("PROPFIND") << tid(60) << 1 << 2 << 200 << true;
+        QTest::newRow("tid som gått") << QByteArray("GET") << tid(-3600) << 1 << 2 << 200 << true;
+        QTest::newRow("över två minuter") << QByteArray("PUT") << QByteArray("121") << 1 << 1 << 503 << true;
+        QTest::newRow("tid om en timme") << QByteArray("PUT") << tid(3600) << 1 << 1 << 503 << true;
+        QTest::newRow("inget huvud") << QByteArray("PUT") << QByteArray() << 1 << 1 << 503 << true;
+        QTest::newRow("inget tal") << QByteArray("PUT") << QByteArray("snart") << 1 << 1 << 503 << true;
+        QTest::newRow("negativt") << QByteArray("PUT") << QByteArray("-5") << 1 << 1 << 503 << true;
+        QTest::newRow("upptagen igen") << QByteArray("REPORT") << QByteArray("1") << 2 << 2 << 503 << true;
+        QTest::newRow("ingen kan avbryta") << QByteArray("PROPFIND") << QByteArray("1") << 1 << 1 << 503 << false;
+        QTest::newRow("POST") << QByteArray("POST") << QByteArray("1") << 1 << 1 << 503 << true;
+    }
+    void vantarOchForsokerIgen() {
+        QFETCH(QByteArray, metod);
+        QFETCH(QByteArray, vänta);
+        QFETCH(int, upptagen);
+        QFETCH(int, förfrågningar);
+        QFETCH(int, status);
+        QFETCH(bool, avbrytbar);
+        Skriptserver server;
+        server.skript = [&](const Skriptserver::Förfrågan &) {
+            if (server.förfrågningar.size() > upptagen)
+                return Skriptserver::svar("200 OK", "klar");
+            return Skriptserver::svar("503 Service Unavailable", "upptagen",
+                                      vänta.isEmpty() ? QByteArray() : "Retry-After: " + vänta + "\r\n");
+        };
+        DavKlient k({QStringLiteral("anna"), QStringLiteral("hemligt"), false});
+        const std::atomic<bool> avbrott{false};
+        if (avbrytbar)
+            k.sättAvbrott(&avbrott);
+        const QUrl adress = server.bas().resolved(QUrl(QStringLiteral("/anna/kontakter/a.vcf")));
+        const HttpSvar svar =
+            k.begär(metod, adress, metod == "GET" ? QByteArray() : QByteArray("kort"), {{"If-Match", "\"1\""}});
+        QCOMPARE(svar.fel, Nätfel::Inget);
+        QCOMPARE(svar.status, status);
+        QCOMPARE(svar.kropp, status == 200 ? QByteArray("klar") : QByteArray("upptagen"));
+        QCOMPARE(server.förfrågningar.size(), förfrågningar);
+        QCOMPARE(k.antalFörfrågningar(), förfrågningar);
+        for (const Skriptserver::Förfrågan &f : server.förfrågningar) {
+            QCOMPARE(f.metod, metod);
+            QCOMPARE(f.sökväg, QByteArray("/anna/kontakter/a.vcf"));
+            QCOMPARE(f.kropp, server.förfrågningar[0].kropp);
+            QCOMPARE(f.huvuden.value("if-match"), QByteArray("\"1\""));
+        }
+    }
+
+    // The user's cancel ends the wait: the request is not sent again. The flag
+    // is set while the client waits and cleared a few seconds later, before the
+    // wait (ten seconds here) would end: a wait that did not look at it would
+    // then send the request a second time.
+    void avbrottUnderVantan() {
+        Skriptserver server;
+        std::atomic<bool> svarat{false};
+        server.skript = [&](const Skriptserver::Förfrågan &) {
+            svarat = true;
+            return Skriptserver::svar("503 Service Unavailable", {}, "Retry-After: 120\r\n");
+        };
+        DavKlient::sättVäntetak(10000);
+        std::atomic<bool> avbrott{false}, klar{false};
+        DavKlient k({QStringLiteral("anna"), QStringLiteral("hemligt"), false});
+        k.sättAvbrott(&avbrott);
+        std::thread användaren([&] {
+            for (int i = 0; i < 500 && !svarat; ++i)
+                QThread::msleep(10);
+            QThread::msleep(200);
+            avbrott = true;
+            for (int i = 0; i < 400 && !klar; ++i)
+                QThread::msleep(10);
+            if (!klar)
+                avbrott = false;
+        });
+        const HttpSvar svar = k.report(server.bas(), 1, "<x/>");
+        klar = true;
+        användaren.join();
+        DavKlient::sättVäntetak(0);
+        QVERIFY(svarat);
+        QCOMPARE(svar.fel, Nätfel::Avbruten);
+        QCOMPARE(server.förfrågningar.size(), 1);
+        QVERIFY(felFrånSvar(svar, QStringLiteral("hämta kontakterna")).text.startsWith(u"Synkroniseringen avbröts."));
     }
 
     // A connection broken off halfway through the body is no success, whatever its status line said.

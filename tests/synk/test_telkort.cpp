@@ -58,6 +58,10 @@ private slots:
         QTest::newRow("bokstäver som siffror")
             << uri << QStringLiteral("070-CALL-ME") << QByteArray("TEL;TYPE=cell:070-CALL-ME")
             << QByteArray("TEL;TYPE=cell:070-CALL-ME");
+        // A possible number the library does not call valid (too short for
+        // its area code) is no tel: URI.
+        QTest::newRow("ogiltigt nummer") << uri << QStringLiteral("0701-23") << QByteArray("TEL;TYPE=cell:0701-23")
+                                         << QByteArray("TEL;TYPE=cell:0701-23");
         QTest::newRow("(0) i England") << uri << QStringLiteral("+44 (0)20 7946 0958")
                                        << QByteArray("TEL;TYPE=cell:+44 (0)20 7946 0958")
                                        << QByteArray("TEL;TYPE=cell:+44 (0)20 7946 0958");

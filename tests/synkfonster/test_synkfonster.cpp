@@ -3,6 +3,7 @@
 // (password asked where no secret store answers, the result in the register,
 // the status bar and the saved file), driven through what the main window
 // gives it.
+#include "../synk/proxy.h"
 #include "../synk/radicale.h"
 #include "falskplattform.h"
 #include "testhjalp.h"
@@ -741,6 +742,113 @@ private slots:
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
         QCOMPARE(m.p.meddelandetexter().size(), 2); // after "Avbryt", and the server that was gone
         QCOMPARE(m.p.oväntade, 0);
+    }
+
+    // The first sync of a new binding, the program killed while it sends: the
+    // register file and the state file as they were on disk the moment the
+    // server had taken the first card are what the next start reads. The
+    // binding is there, unpaired, and the next sync pairs the card already
+    // sent instead of sending it again.
+    void forsta_synken_behaller_kopplingen() {
+        const QString bok = QStringLiteral("forsta");
+        QVERIFY(m_server.skapaAdressbok(bok, QStringLiteral("Första")));
+        Tappande proxy(m_server.bas());
+        const QString fil = m_mapp.filePath(QStringLiteral("forsta.rgr"));
+        const QString tillståndsfil = Synk::Synkfil::sökvägFör(fil);
+        std::optional<QByteArray> registerVidDöd, tillståndVidDöd;
+        bool dödad = false;
+        QStringList senare; // the cards a killed program would not have sent
+        proxy.tappa = [&](const QByteArray &metod, const QByteArray &begäran) {
+            if (metod == "PUT" && dödad)
+                senare << QString::fromUtf8(begäran.split(' ').value(1));
+            if (metod == "PUT" && !dödad) {
+                dödad = true;
+                registerVidDöd = Testmiljo::läs(fil);
+                if (QFile::exists(tillståndsfil))
+                    tillståndVidDöd = Testmiljo::läs(tillståndsfil);
+            }
+            return false;
+        };
+        {
+            Värdmiljö m;
+            m.v.AktuellFil = fil;
+            m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo")),
+                                        post(QStringLiteral("Ek"), QStringLiteral("Eva")),
+                                        post(QStringLiteral("Lund"), QStringLiteral("Lo"))});
+            Synkning::läge() = {}; // an unbound register, saved
+            QVERIFY(m.spara());
+            SynkRegisterÖppnat(m.v, Testmiljo::läs(fil));
+            QVERIFY(!Synkning::läge().tillstånd);
+            const bool bunden = iDialog<Synkdialog>([&] { Synkronisera(m.p, m.v, m.värd, nullptr); },
+                                                    [&](Synkdialog &d) {
+                                                        d.Serveradress->setText(proxy.genom(m_server.bas()).toString());
+                                                        d.Användarnamn->setText(m_server.användare);
+                                                        d.Lösenord->setText(m_server.lösenord);
+                                                        d.Hämta->click();
+                                                        const auto träff = d.Adressböcker->findItems(
+                                                            QStringLiteral("Första"), Qt::MatchExactly);
+                                                        QCOMPARE(träff.size(), 1);
+                                                        d.Adressböcker->setCurrentItem(träff[0]);
+                                                        d.Ok->click();
+                                                    });
+            QVERIFY(bunden);
+            QVERIFY(dödad);
+            QCOMPARE(senare.size(), 2);
+        }
+        // The next start: the server, the register file and the state file as the kill left them.
+        for (const QString &href : senare)
+            QVERIFY(m_server.taBort(href) < 300);
+        QCOMPARE(m_server.lagrade(bok).size(), size_t(1));
+        QVERIFY(registerVidDöd);
+        QVERIFY2(tillståndVidDöd, "no state file when the first card was sent");
+        QVERIFY(sparaAtomiskt(fil, *registerVidDöd));
+        QVERIFY(sparaAtomiskt(tillståndsfil, *tillståndVidDöd));
+        Värdmiljö m;
+        m.v.AktuellFil = fil;
+        {
+            std::optional<Postlager> lager = Postlager::frånFil(*registerVidDöd, Registerfil::MaxPoster);
+            QVERIFY(lager);
+            m.v.PostLista.läsInLager(std::move(*lager));
+        }
+        SynkRegisterÖppnat(m.v, *registerVidDöd);
+        const auto &t = Synkning::läge().tillstånd;
+        QVERIFY(t);
+        QCOMPARE(t->bindning.adressbok, proxy.genom(m_server.bok(bok)));
+        QCOMPARE(t->bindning.användare, m_server.användare);
+        QVERIFY(!t->parad);
+        QVERIFY(t->kort.empty());
+
+        QVERIFY(synka(m));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 2 skickade, 0 borttagna"));
+        QCOMPARE(m.v.AntalPoster(), 3);
+        QCOMPARE(m_server.lagrade(bok).size(), size_t(3));
+        QVERIFY(synka(m));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 0 skickade, 0 borttagna"));
+    }
+
+    // A server that is busy for a moment (503 with a Retry-After of one
+    // second, here from a proxy in front of Radicale) on a step of the sync:
+    // the step is sent again after the wait, and the sync finishes.
+    void upptagen_server_vantas_ut() {
+        const QString bok = QStringLiteral("upptagen");
+        QVERIFY(m_server.skapaAdressbok(bok, bok));
+        Tappande proxy(m_server.bas());
+        QList<QByteArray> upptagna; // the first REPORT and the first PUT
+        proxy.svara = [&](const QByteArray &metod, const QByteArray &) -> std::optional<QByteArray> {
+            if ((metod != "REPORT" && metod != "PUT") || upptagna.contains(metod))
+                return std::nullopt;
+            upptagna << metod;
+            return QByteArray("HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nContent-Length: 0\r\n\r\n");
+        };
+        Värdmiljö m;
+        m.v.PostLista.läggTillAlla({post(QStringLiteral("Berg"), QStringLiteral("Bo"))});
+        bindTill(m, m_server, m_mapp.filePath(QStringLiteral("upptagen.rgr")), proxy.genom(m_server.bok(bok)));
+        const bool synkad = synka(m);
+        QVERIFY2(synkad, qPrintable(m.status + QLatin1Char(' ') + m.p.meddelandetexter().join(QLatin1Char('|'))));
+        QCOMPARE(upptagna, (QList<QByteArray>{"REPORT", "PUT"}));
+        QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 1 skickad, 0 borttagna"));
+        QCOMPARE(m_server.lagrade(bok).size(), size_t(1));
+        QVERIFY(m.p.meddelanden.isEmpty());
     }
 
     // A contact changed both here and on the server, through the command: two

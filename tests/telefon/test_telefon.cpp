@@ -41,6 +41,25 @@ private slots:
             QCOMPARE(länk->toString(QUrl::FullyEncoded), QStringLiteral("tel:") + väntat);
     }
 
+    // Only a number of the country's plan is valid: a possible one that is
+    // not has an E.164 form, but no valid one.
+    void giltig_e164_data() {
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<QString>("väntat"); // empty: not valid
+        QTest::newRow("mobil") << QStringLiteral("070-123 45 67") << QStringLiteral("+46701234567");
+        QTest::newRow("Stockholm") << QStringLiteral("08-123 456 78") << QStringLiteral("+46812345678");
+        QTest::newRow("norskt") << QStringLiteral("+47 22 33 44 55") << QStringLiteral("+4722334455");
+        QTest::newRow("för kort för riktnumret") << QStringLiteral("0701-23") << QString();
+        QTest::newRow("bokstäver") << QStringLiteral("ring Eva") << QString();
+    }
+    void giltig_e164() {
+        QFETCH(QString, nummer);
+        QFETCH(QString, väntat);
+        QCOMPARE(Telefon::giltigE164(nummer).value_or(QString()), väntat);
+        if (väntat.isEmpty() && nummer.front().isDigit())
+            QVERIFY(Telefon::e164(nummer)); // possible, so e164 alone would have made a URI of it
+    }
+
     void inrikes_siffror_data() {
         QTest::addColumn<QString>("nummer");
         QTest::addColumn<QString>("väntat"); // empty: not read
