@@ -216,8 +216,10 @@ void behållBindningen(const Variabler &v) {
         return; // the save after the sync says so if the file is gone
     QString fel;
     const RecordTable &tabell = v.PostLista;
+    // The state is tied to this file from now on, also for what the sync notes before its first write.
+    Synkning::läge().filhash = Synk::Synkfil::filhash(*data);
     if (!Synk::Synkfil::skriv(
-            v.AktuellFil, Synk::Synkfil::filhash(*data), *t, [&tabell](PostId id) { return tabell.positionFörId(id); },
+            v.AktuellFil, Synkning::läge().filhash, *t, [&tabell](PostId id) { return tabell.positionFörId(id); },
             &fel))
         qCWarning(loggSynk).noquote() << "kopplingen kunde inte sparas före synkroniseringen:" << fel;
 }

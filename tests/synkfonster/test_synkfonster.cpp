@@ -815,8 +815,11 @@ private slots:
         QVERIFY(t);
         QCOMPARE(t->bindning.adressbok, proxy.genom(m_server.bok(bok)));
         QCOMPARE(t->bindning.användare, m_server.användare);
-        QVERIFY(!t->parad);
-        QVERIFY(t->kort.empty());
+        // Before its first write the sync noted the three cards it would make.
+        QVERIFY(t->parad);
+        QCOMPARE(t->kort.size(), size_t(3));
+        for (const Synk::Kortpost &k : t->kort)
+            QVERIFY(k.etag.isEmpty() && !k.väntar.isEmpty() && k.post != 0);
 
         QVERIFY(synka(m));
         QCOMPARE(m.status, QStringLiteral("Synkroniserad: 0 hämtade, 2 skickade, 0 borttagna"));
