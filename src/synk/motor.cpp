@@ -710,6 +710,10 @@ private:
         for (const QString &href : frias) {
             m_borta.erase(href);
             m_skickaIgen.insert(href);
+            // Until it is on the server again the record counts as changed
+            // here, so a sync that stops before then keeps the user's word:
+            // the next one puts it back instead of deleting it here.
+            m_kort[href].hash.clear();
         }
     }
 

@@ -785,6 +785,10 @@ private slots:
         // A 412 that no other client caused makes no conflict copy.
         QTest::newRow("falsk 412 vid ändring")
             << QStringLiteral("radicale") << QStringLiteral("här+:0:0 synka:0:0 här~:0:0 synka:0:0:412");
+        // The user keeps what the server lost, and the sync stops before all of it went back.
+        QTest::newRow("behållna kort, servern dör")
+            << QStringLiteral("radicale")
+            << QStringLiteral("där+:0:0 där+:0:0 synka:0:0 töm:0:0 synka:2:1:serverdör synka:0:0");
         QTest::newRow("falsk 412 vid borttagning")
             << QStringLiteral("xandikos") << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 här-:0:0 synka:0:0:412");
     }
