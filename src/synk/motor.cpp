@@ -610,27 +610,46 @@ private:
         for (size_t i = 0; i < m_in.ider.size() && i < m_in.platser.size(); ++i)
             if (m_in.platser[i].Aktiv != 0)
                 sparade.insert(m_in.ider[i]);
+        const auto iFilen = [&](PostId id) { return id != 0 && sparade.count(id) && platsFör(id) >= 0; };
         std::vector<Kortpost> kort;
         for (auto &[href, k] : m_kort) {
-            if (k.oläslig || k.post == 0 || !sparade.count(k.post) || platsFör(k.post) < 0)
+            if (k.oläslig || !iFilen(k.post) || m_återskapa.count(href))
                 continue;
-            if (m_lokalt[href] != Lokalt::Ändrad && !m_skickaIgen.count(href) && !m_återskapa.count(href))
+            if (m_lokalt[href] != Lokalt::Ändrad && !m_skickaIgen.count(href))
                 continue;
             k.väntar = hashUt(postFör(k.post));
             kort.push_back(k);
         }
-        for (const PostId id : m_attSkapa) {
-            if (!sparade.count(id) || platsFör(id) < 0)
-                continue;
+        // A new card, with the name it will have: kept so in the state, should
+        // the sync stop before the card is made. One made again for a record
+        // whose card the server lost takes that card's place and text.
+        const auto planera = [&](PostId id, const QByteArray &grund) {
             Kortpost k;
             k.post = id;
             k.uid = Vcard::nyttUid();
             k.href = nyHref(k.uid);
+            k.kort = grund;
             k.väntar = hashUt(postFör(id));
             m_planerat[id] = k.uid;
-            m_kort[k.href] = k; // kept so, should the sync stop before the card is made
+            m_kort[k.href] = k;
             kort.push_back(k);
+            return k.href;
+        };
+        for (const PostId id : m_attSkapa)
+            if (iFilen(id))
+                planera(id, {});
+        std::set<QString> återskapa;
+        for (const QString &href : m_återskapa) {
+            const auto k = m_kort.find(href);
+            if (k == m_kort.end() || !iFilen(k->second.post)) {
+                återskapa.insert(href);
+                continue;
+            }
+            const Kortpost gammal = k->second;
+            m_kort.erase(k);
+            återskapa.insert(planera(gammal.post, gammal.kort));
         }
+        m_återskapa = std::move(återskapa);
         if (!kort.empty() && m_in.föreSändning)
             m_in.föreSändning(kort);
     }
@@ -1163,7 +1182,10 @@ private:
         for (const QString &href : återskapade) {
             steg();
             Kortpost k = m_kort[href];
-            m_kort.erase(href);
+            // A card announced under this name stays until it is made there.
+            const auto planerad = m_planerat.find(k.post);
+            if (planerad == m_planerat.end() || nyHref(planerad->second) != href)
+                m_kort.erase(href);
             skapa(k.post, k.kort);
         }
         for (const QString &href : borttagna) {

@@ -76,10 +76,15 @@ void läggTillVäntande(Synktillstånd &t, const std::vector<Kortpost> &kort) {
     for (const Kortpost &ny : kort) {
         const auto it =
             std::find_if(t.kort.begin(), t.kort.end(), [&](const Kortpost &k) { return k.href == ny.href; });
-        if (it != t.kort.end())
+        if (it != t.kort.end()) {
             it->väntar = ny.väntar;
-        else
-            t.kort.push_back(ny);
+            continue;
+        }
+        // A card to be made for a record that had one (gone from the
+        // server): the new card takes its place, one card per record.
+        if (ny.post != 0)
+            std::erase_if(t.kort, [&](const Kortpost &k) { return k.post == ny.post; });
+        t.kort.push_back(ny);
     }
 }
 

@@ -297,18 +297,8 @@ private:
     void efterHistorik(const std::map<QString, std::vector<int>> &före, bool synk, bool ångra,
                        const std::map<QString, Sida> *förraSidor) {
         const auto efter = platser();
-        std::set<QString> alla;
-        for (const auto &[n, p] : före)
-            alla.insert(n);
-        for (const auto &[n, p] : efter)
-            alla.insert(n);
-        for (const QString &n : alla) {
+        for (const QString &n : ändrade(före)) {
             const bool var = före.count(n), är = efter.count(n);
-            bool ändrad = var != är;
-            if (var && är)
-                ändrad = !Vcard::sammaFält(m_förraPoster[n], m_tabell.post(efter.at(n).front()));
-            if (!ändrad)
-                continue;
             if (!synk)
                 m_sida[n] = Sida::Här;
             else if (ångra)
@@ -317,6 +307,22 @@ private:
                                 : Sida::Där;
         }
     }
+    // The contacts that differ from före (and m_förraPoster) now.
+    std::set<QString> ändrade(const std::map<QString, std::vector<int>> &före) const {
+        const auto efter = platser();
+        std::set<QString> alla, ut;
+        for (const auto &[n, p] : före)
+            alla.insert(n);
+        for (const auto &[n, p] : efter)
+            alla.insert(n);
+        for (const QString &n : alla) {
+            const bool var = före.count(n), är = efter.count(n);
+            if (var != är || (var && är && !Vcard::sammaFält(m_förraPoster.at(n), m_tabell.post(efter.at(n).front()))))
+                ut.insert(n);
+        }
+        return ut;
+    }
+
     std::map<QString, Post> posterNu() const {
         std::map<QString, Post> ut;
         for (const auto &[n, p] : platser())
@@ -453,7 +459,16 @@ private:
             const auto förraSidor = m_sidaFöreSynk.find(steget);
             const auto före = platser();
             m_förraPoster = posterNu();
+            const bool synk = vad.endsWith(Angringstexter::Synkronisering);
             s.typ == Typ::Ångra ? h.undo() : h.redo();
+            // A step of the user's that would change a contact the other side
+            // changed since the last finished sync is not taken: one side only.
+            if (!synk)
+                for (const QString &n : ändrade(före))
+                    if (sida(n) == Sida::Där) {
+                        s.typ == Typ::Ångra ? h.redo() : h.undo();
+                        return;
+                    }
             efterHistorik(före, vad.endsWith(Angringstexter::Synkronisering), s.typ == Typ::Ångra,
                           förraSidor == m_sidaFöreSynk.end() ? nullptr : &förraSidor->second);
             return;
@@ -789,6 +804,11 @@ private slots:
         QTest::newRow("behållna kort, servern dör")
             << QStringLiteral("radicale")
             << QStringLiteral("där+:0:0 där+:0:0 synka:0:0 töm:0:0 synka:2:1:serverdör synka:0:0");
+        // An undone sync brings back a record the server had deleted; the sync
+        // that makes its card again is killed: the card is known next time.
+        QTest::newRow("återskapat kort, programmet dör")
+            << QStringLiteral("radicale")
+            << QStringLiteral("där+:0:0 synka:0:0 där-:0:0 synka:0:0 ångra:0:0 synka:2:1:programdör synka:0:0");
         QTest::newRow("falsk 412 vid borttagning")
             << QStringLiteral("xandikos") << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 här-:0:0 synka:0:0:412");
     }
