@@ -87,10 +87,6 @@ private slots:
         QTest::addColumn<std::vector<Post>>("poster");
         QTest::addColumn<QStringList>("väntat");
         const Post anna = post(u"Svensson"_s, u"Anna"_s);
-        QTest::newRow("samma namn och mobil")
-            << std::vector<Post>{med(anna, {{&Post::Mobil, u"070-123 45 67"_s}}),
-                                 med(post(u"svensson"_s, u"anna"_s), {{&Post::Telhem, u"+46 70 1234567"_s}})}
-            << QStringList{u"S 0 1"_s};
         QTest::newRow("samma namn, inget delat") << std::vector<Post>{med(anna, {{&Post::Mobil, u"070-111 11 11"_s}}),
                                                                       med(anna, {{&Post::Mobil, u"070-222 22 22"_s}})}
                                                  << QStringList{u"M 0 1"_s};
@@ -105,7 +101,7 @@ private slots:
                                  med(anna, {{&Post::Mobil, u"0701234567"_s}, {&Post::Email, u"anna@exempel.se"_s}}),
                                  med(anna,
                                      {{&Post::Email, u"anna@exempel.se"_s}, {&Post::Personnummer, u"900101-1234"_s}})}
-            << QStringList{u"S 0 1"_s, u"M 0 1 2"_s};
+            << QStringList{u"S 1 2"_s, u"M 0 1"_s, u"M 0 1 2"_s};
         QTest::newRow("samma e-post, olika namn")
             << std::vector<Post>{med(anna, {{&Post::Email, u"info@firma.se"_s}}),
                                  med(post(u"Berg"_s, u"Olle"_s), {{&Post::Email, u"INFO@firma.se"_s}})}
@@ -119,6 +115,77 @@ private slots:
         QFETCH(std::vector<Post>, poster);
         QFETCH(QStringList, väntat);
         QCOMPARE(beskrivning(hitta(nycklarFör(poster))), väntat);
+    }
+
+    // A name and one shared telephone number are not enough for "Säkra":
+    // people who share a name also share homes and switchboards. More makes
+    // them sure: an e-mail address, an identity number, a second number, or
+    // most fields alike. delat: what the group's line says.
+    void naraNamnsakar_data() {
+        QTest::addColumn<std::vector<Post>>("poster");
+        QTest::addColumn<QString>("väntat");
+        QTest::addColumn<QString>("delat");
+        const Post hem = med(post(u"Lind"_s, u"Erik"_s), {{&Post::Telhem, u"08-12 34 56"_s},
+                                                          {&Post::PostAdress, u"Storgatan 1"_s},
+                                                          {&Post::Postnummer, u"123 45"_s},
+                                                          {&Post::Ort, u"Sollentuna"_s}});
+        QTest::newRow("förälder och barn, ett hemnummer")
+            << std::vector<Post>{med(hem, {{&Post::Mobil, u"070-111 11 11"_s}, {&Post::Email, u"erik@lind.se"_s}}),
+                                 med(hem, {{&Post::Mobil, u"073-222 22 22"_s}, {&Post::Email, u"erik.jr@skolan.se"_s}})}
+            << u"M 0 1"_s << u"samma namn och telefonnummer"_s;
+        QTest::newRow("namnar på en växel")
+            << std::vector<Post>{med(post(u"Nilsson"_s, u"Karin"_s), {{&Post::Telarbete, u"+46 8 700 00 00"_s},
+                                                                      {&Post::Mobil, u"070-333 33 33"_s},
+                                                                      {&Post::Ort, u"Stockholm"_s}}),
+                                 med(post(u"Nilsson"_s, u"Karin"_s), {{&Post::Telarbete, u"08-700 00 00"_s},
+                                                                      {&Post::Mobil, u"070-444 44 44"_s},
+                                                                      {&Post::Ort, u"Solna"_s}})}
+            << u"M 0 1"_s << u"samma namn och telefonnummer"_s;
+        QTest::newRow("namn och ett nummer, inget mer")
+            << std::vector<Post>{med(post(u"Svensson"_s, u"Anna"_s), {{&Post::Mobil, u"070-123 45 67"_s}}),
+                                 med(post(u"svensson"_s, u"anna"_s), {{&Post::Telhem, u"+46 70 1234567"_s}})}
+            << u"M 0 1"_s << u"samma namn och telefonnummer"_s;
+        QTest::newRow("och samma e-post")
+            << std::vector<Post>{med(hem, {{&Post::Email, u"Erik@Lind.se"_s}, {&Post::Mobil, u"070-111 11 11"_s}}),
+                                 med(hem, {{&Post::Email, u"erik@lind.se"_s}, {&Post::Mobil, u"073-222 22 22"_s}})}
+            << u"S 0 1"_s << u"samma namn, telefonnummer och e-postadress"_s;
+        QTest::newRow("och samma personnummer")
+            << std::vector<Post>{med(hem, {{&Post::Personnummer, u"19500105-1233"_s}}),
+                                 med(hem, {{&Post::Personnummer, u"500105-1233"_s}, {&Post::Mobil, u"070-1"_s}})}
+            << u"S 0 1"_s << u"samma namn, telefonnummer och personnummer"_s;
+        QTest::newRow("två delade nummer")
+            << std::vector<Post>{med(post(u"Ek"_s, u"Bo"_s),
+                                     {{&Post::Telhem, u"08-12 34 56"_s}, {&Post::Mobil, u"070-555 55 55"_s}}),
+                                 med(post(u"Ek"_s, u"Bo"_s), {{&Post::Telhem, u"+46 (0)8 12 34 56"_s},
+                                                              {&Post::Mobil, u"0046 70 555 55 55"_s},
+                                                              {&Post::Email, u"bo@ek.se"_s}})}
+            << u"S 0 1"_s << u"samma namn och telefonnummer"_s;
+        // The same person typed twice: address and number alike, an e-mail
+        // address added to one of them.
+        QTest::newRow("de flesta fälten lika")
+            << std::vector<Post>{hem, med(hem, {{&Post::Email, u"erik@lind.se"_s}, {&Post::Ort, u"SOLLENTUNA "_s}})}
+            << u"S 0 1"_s << u"samma namn och telefonnummer"_s;
+    }
+    void naraNamnsakar() {
+        QFETCH(std::vector<Post>, poster);
+        QFETCH(QString, väntat);
+        QFETCH(QString, delat);
+        const std::vector<Grupp> g = hitta(nycklarFör(poster));
+        QCOMPARE(beskrivning(g), QStringList{väntat});
+        QCOMPARE(Matchning::delatText(g.front().delat), delat);
+    }
+
+    // Thousands of namesakes at one switchboard stay possible duplicates,
+    // found in one go (each compared with a few, not with every other).
+    void mangaPaEnVaxel() {
+        std::vector<Post> poster;
+        for (int i = 0; i < 5000; ++i)
+            poster.push_back(med(post(u"Nilsson"_s, u"Karin"_s), {{&Post::Telarbete, u"08-700 00 00"_s},
+                                                                  {&Post::Mobil, u"070-%1"_s.arg(1000000 + i)}}));
+        const std::vector<Grupp> g = hitta(nycklarFör(poster));
+        QCOMPARE(g.size(), size_t(1));
+        QVERIFY(!g.front().säker);
+        QCOMPARE(g.front().poster.size(), size_t(5000));
     }
 
     // Namesakes who share no number, address or identity number are never
