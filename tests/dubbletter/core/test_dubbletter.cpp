@@ -2,6 +2,7 @@
 // possible duplicates, and merging without losing a value.
 #include "dubbletter/core/matchning.h"
 #include "dubbletter/core/sammanslagning.h"
+#include "fodelsedagar/core/fodelsedagar.h"
 #include "kontakter/core/kontaktfil.h"
 #include "register/variabler.h"
 #include "testposter.h"
@@ -308,10 +309,71 @@ private slots:
         QCOMPARE(r.post.Ort, u"Uppsala"_s);
         QCOMPARE(r.post.Mobil, u"070-123 45 67"_s);
         QCOMPARE(r.post.Notering1, u"Träffades 2019"_s);
-        QCOMPARE(r.rader,
-                 (QStringList{u"Tel hem 2: 08-11 11 11"_s, u"Tel hem 3: 08-33 33 33"_s, u"E-mail 2: anna@hem.se"_s}));
-        QCOMPARE(r.post.Notering2, u"Tel hem 2: 08-11 11 11; Tel hem 3: 08-33 33 33; E-mail 2: anna@hem.se"_s);
+        QCOMPARE(r.rader, (QStringList{u"Tel hem från post 1: 08-11 11 11"_s, u"Tel hem från post 3: 08-33 33 33"_s,
+                                       u"E-mail från post 1: anna@hem.se"_s}));
+        QCOMPARE(
+            r.post.Notering2,
+            u"Tel hem från post 1: 08-11 11 11; Tel hem från post 3: 08-33 33 33; E-mail från post 1: anna@hem.se"_s);
         QVERIFY(r.fickInte.isEmpty());
+        // Where each saved value comes from: the mobile number from the two
+        // records that hold it, the town from one record only.
+        QCOMPARE(r.källor[size_t(fältnummer(&Post::Mobil))], (std::vector<int>{0, 1}));
+        QCOMPARE(r.källor[size_t(fältnummer(&Post::Ort))], std::vector<int>{1});
+        QCOMPARE(r.källor[size_t(fältnummer(&Post::Notering2))], (std::vector<int>{0, 2}));
+        QVERIFY(r.källor[size_t(fältnummer(&Post::Fax))].empty());
+    }
+
+    // A number written two ways is one value, kept once: in its own field,
+    // and not again as a note line when another field keeps it.
+    void ettNummerEnGang() {
+        const Post a = med(post(u"Svensson"_s, u"Anna"_s),
+                           {{&Post::Mobil, u"+46 70 100 10 20"_s}, {&Post::Telhem, u"08-11 11 11"_s}});
+        const Post b = med(post(u"Svensson"_s, u"Anna"_s),
+                           {{&Post::Mobil, u"070-100 10 20"_s}, {&Post::Telhem, u"070-100 10 20"_s}});
+        const std::vector<Post> poster{a, b};
+        QCOMPARE(Sammanslagning::värden(poster, &Post::Mobil), std::vector<QString>{u"+46 70 100 10 20"_s});
+        const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, Sammanslagning::förvalFör(poster));
+        QCOMPARE(r.post.Mobil, u"+46 70 100 10 20"_s);
+        // The home field keeps the longer number; the other one, the mobile
+        // number, is in the mobile field already.
+        QCOMPARE(r.post.Telhem, u"070-100 10 20"_s);
+        QCOMPARE(r.rader, QStringList{u"Tel hem från post 1: 08-11 11 11"_s});
+    }
+
+    // The preselected choices never move a birthday out of where the
+    // birthday list reads it: a valid identity number before a longer text,
+    // a note's "Födelsedag:" line kept as a line of its own; the other note
+    // lines named by their note and record, none repeated.
+    void fodelsedagenStannar() {
+        const QDate idag(2026, 6, 1);
+        const Post a = med(post(u"Ek"_s, u"Bo"_s), {{&Post::Notering2, u"Födelsedag: 1950-01-05"_s},
+                                                    {&Post::Notering1, u"Ring efter fem; Granne med Lena"_s},
+                                                    {&Post::Personnummer, u"500105-1233"_s}});
+        const Post b = med(post(u"Ek"_s, u"Bo"_s), {{&Post::Notering2, u"Träffades på kursen i Lund 2019"_s},
+                                                    {&Post::Notering1, u"Kund sedan år 2010; Ring efter fem"_s},
+                                                    {&Post::Personnummer, u"500105 (inte säkert)"_s}});
+        for (const Post &p : {a, b}) {
+            const std::vector<Post> poster{p == a ? a : b, p == a ? b : a};
+            const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, Sammanslagning::förvalFör(poster));
+            QCOMPARE(r.post.Personnummer, u"500105-1233"_s);
+            const auto f = Fodelsedag::födelsedag(r.post, idag);
+            QVERIFY(f);
+            QCOMPARE(f->datum, QDate(1950, 1, 5));
+            Post utanPnr = r.post;
+            utanPnr.Personnummer = Tomt();
+            const auto frånAnteckning = Fodelsedag::födelsedag(utanPnr, idag);
+            QVERIFY2(frånAnteckning, qPrintable(r.post.Notering2));
+            QCOMPARE(frånAnteckning->datum, QDate(1950, 1, 5));
+            const QString allt = r.post.Notering1 + u"; "_s + r.post.Notering2;
+            QCOMPARE(allt.count(u"Ring efter fem"_s), 1);
+            QVERIFY(!allt.contains(u": Födelsedag"_s));
+            QVERIFY(r.rader.contains(u"Anteckning 1 från post %1: Granne med Lena"_s.arg(p == a ? 1 : 2)));
+        }
+        const std::vector<Post> poster{a, b};
+        const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, Sammanslagning::förvalFör(poster));
+        QCOMPARE(r.post.Notering2, u"Träffades på kursen i Lund 2019; Person nr från post 2: 500105 (inte säkert); "
+                                   u"Anteckning 1 från post 1: Granne med Lena; Födelsedag: 1950-01-05"_s);
+        QCOMPARE(r.post.Notering1, u"Kund sedan år 2010; Ring efter fem"_s);
     }
 
     // When the notes are full, the lines that do not fit are named and the
@@ -323,7 +385,7 @@ private slots:
                 {{&Post::Notering1, långt}, {&Post::Notering2, långt}, {&Post::Fax, u"08-1"_s}}),
             med(post(u"Berg"_s, u"Olle"_s), {{&Post::Fax, u"08-2"_s}})};
         const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, Sammanslagning::förvalFör(poster));
-        QCOMPARE(r.fickInte, QStringList{u"Fax 2: 08-2"_s});
+        QCOMPARE(r.fickInte, QStringList{u"Fax från post 2: 08-2"_s});
     }
 
     // The kept record keeps its slot and id; the others are gone.
