@@ -13,7 +13,9 @@
 #include "register/twips.h"
 #include "register/variabler.h"
 #include "register/visning.h"
+#include "telefon/telefon.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -29,6 +31,14 @@ QString Dubbletttexter::Antal(int säkra, int möjliga) {
     const auto grupper = [](int n) { return n == 1 ? QStringLiteral("1 grupp") : QStringLiteral("%1 grupper").arg(n); };
     return QStringLiteral("Säkra: %1, möjliga: %2").arg(grupper(säkra), grupper(möjliga));
 }
+
+QString Dubbletttexter::Ledtext(const QString &namn) {
+    return QStringLiteral("Posterna slås ihop i post 1, %1; de andra tas bort. Välj det värde som ska stå kvar där "
+                          "posterna skiljer sig åt. Värden du inte väljer sparas i anteckningarna.")
+        .arg(namn);
+}
+
+QString Dubbletttexter::BaraIPost(int post) { return QStringLiteral("(bara i post %1)").arg(post); }
 
 QString Dubbletttexter::FickInte(const QStringList &rader) {
     return QStringLiteral("Allt får inte plats i anteckningarna, så posterna slogs inte ihop. Det som inte får "
@@ -104,7 +114,7 @@ Dubbletter::Dubbletter(Plattform &plattform, Variabler &v, QWidget *ägare, Samm
 
 void Dubbletter::visaGrupper() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_grupper = Matchning::hitta(m_v.PostLista, m_v.kändaUid());
+    m_grupper = Matchning::hitta(m_v.PostLista, m_v.kändaUid(), &Telefon::inrikesSiffror);
     QGuiApplication::restoreOverrideCursor();
     Grupper->clear();
     int antal[2] = {0, 0};
@@ -169,48 +179,74 @@ SlåIhopPoster::SlåIhopPoster(Plattform &plattform, Variabler &v, std::vector<i
     for (int plats : m_platser)
         m_poster.push_back(m_v.PostLista.post(plats));
 
-    // A column per record, as wide as the screen allows; more scroll.
+    // A column for the record as it will be saved, then one per record, as
+    // wide as the screen allows; more scroll.
     const int kolumn = 2700, etikett = 1200;
     const QScreen *skärm = ägare && ägare->screen() ? ägare->screen() : QGuiApplication::primaryScreen();
     const int störst = skärm ? skärm->availableGeometry().width() * 9 / 10 : 1200;
-    const int bredd = std::min(tw(240 + etikett + kolumn * int(m_poster.size()) + 300), störst);
-    const int höjd = tw(6900);
+    const int högst = skärm ? skärm->availableGeometry().height() * 9 / 10 : 800;
+    const int bredd = std::min(tw(240 + etikett + kolumn * int(m_poster.size() + 1) + 300), störst);
+    // At twice the scale the fields scroll, and the buttons stay on the screen.
+    const int höjd = std::min(tw(6900), högst);
     setFixedSize(bredd, höjd);
 
-    auto *ledtext = new QLabel(Dubbletttexter::Ledtext, this);
+    auto *ledtext = new QLabel(Dubbletttexter::Ledtext(namnFör(m_poster.front())), this);
     ledtext->setObjectName(QStringLiteral("Ledtext"));
+    ledtext->setTextFormat(Qt::PlainText);
     ledtext->setWordWrap(true);
-    ledtext->setGeometry(tw(120), tw(60), bredd - tw(240), tw(480));
+    ledtext->setGeometry(tw(120), tw(60), bredd - tw(240), tw(600));
 
     auto *yta = new QScrollArea(this);
     yta->setObjectName(QStringLiteral("Fält"));
     yta->setAccessibleName(QStringLiteral("Posternas fält"));
-    yta->setGeometry(tw(120), tw(600), bredd - tw(240), höjd - tw(600) - tw(615));
+    yta->setGeometry(tw(120), tw(720), bredd - tw(240), höjd - tw(720) - tw(615));
     yta->setWidgetResizable(true);
     auto *innehåll = new QWidget(yta);
     auto *rutnät = new QGridLayout(innehåll);
     rutnät->setHorizontalSpacing(tw(120));
     rutnät->setVerticalSpacing(tw(30));
 
+    const auto fet = [](QLabel *l) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    };
+    auto *resultatRubrik = new QLabel(Dubbletttexter::SparasSom, innehåll);
+    resultatRubrik->setObjectName(QStringLiteral("Resultatrubrik"));
+    resultatRubrik->setTextFormat(Qt::PlainText);
+    fet(resultatRubrik);
+    rutnät->addWidget(resultatRubrik, 0, 1);
     for (size_t k = 0; k < m_poster.size(); ++k) {
         auto *rubrik = new QLabel(QStringLiteral("Post %1: %2").arg(k + 1).arg(namnFör(m_poster[k])), innehåll);
         rubrik->setTextFormat(Qt::PlainText);
-        QFont f = rubrik->font();
-        f.setBold(true);
-        rubrik->setFont(f);
-        rutnät->addWidget(rubrik, 0, int(k) + 1);
+        fet(rubrik);
+        rutnät->addWidget(rubrik, 0, int(k) + 2);
     }
 
-    const Sammanslagning::Val förval = Sammanslagning::förvalFör(m_poster);
+    const Sammanslagning::Val förval = Sammanslagning::förvalFör(m_poster, &Telefon::inrikesSiffror);
     int rad = 1;
-    // The fields in the edit dialog's order and by its labels.
-    for (const Infotabell::Ruta &r : Infotabell::Rutor) {
-        const int fält = fältnummer(r.fält);
-        const QString namn = Sammanslagning::fältnamn(r.fält);
+    // The fields in the edit dialog's order and by its labels, the notes last.
+    std::vector<Fält> fältlista;
+    for (const Infotabell::Ruta &r : Infotabell::Rutor)
+        fältlista.push_back(r.fält);
+    for (Fält f : {&Post::Notering1, &Post::Notering2})
+        if (std::find(fältlista.begin(), fältlista.end(), f) == fältlista.end())
+            fältlista.push_back(f);
+    for (const Fält f : fältlista) {
+        const int fält = fältnummer(f);
+        const QString namn = Sammanslagning::fältnamn(f);
         auto *etikettText = new QLabel(namn, innehåll);
         etikettText->setTextFormat(Qt::PlainText);
-        rutnät->addWidget(etikettText, rad, 0, Qt::AlignLeft | Qt::AlignVCenter);
-        const std::vector<QString> värden = Sammanslagning::värden(m_poster, r.fält);
+        rutnät->addWidget(etikettText, rad, 0, Qt::AlignLeft | Qt::AlignTop);
+        auto *resultat = new QLabel(innehåll);
+        resultat->setObjectName(QStringLiteral("Resultat_%1").arg(fält));
+        resultat->setTextFormat(Qt::PlainText);
+        resultat->setWordWrap(true);
+        resultat->setMinimumWidth(tw(kolumn) * 2 / 3);
+        Resultat[size_t(fält)] = resultat;
+        rutnät->addWidget(resultat, rad, 1, Qt::AlignLeft | Qt::AlignTop);
+        const std::vector<Sammanslagning::Värde> värden =
+            Sammanslagning::värdenMedPoster(m_poster, f, &Telefon::inrikesSiffror);
         QButtonGroup *grupp = nullptr;
         if (värden.size() > 1) {
             grupp = new QButtonGroup(this);
@@ -218,32 +254,49 @@ SlåIhopPoster::SlåIhopPoster(Plattform &plattform, Variabler &v, std::vector<i
             Val[size_t(fält)] = grupp;
         }
         for (size_t k = 0; k < m_poster.size(); ++k) {
-            const QString &värde = m_poster[k].*r.fält;
+            const QString &värde = m_poster[k].*f;
             const QString visas = Visning::kopia(värde, 200);
-            const auto it = std::find(värden.begin(), värden.end(), värde);
-            if (grupp && it != värden.end()) {
+            // The value this record holds, as one of the field's values (a
+            // number written another way is the same value).
+            const auto it = std::find_if(värden.begin(), värden.end(), [k](const Sammanslagning::Värde &x) {
+                return std::find(x.poster.begin(), x.poster.end(), int(k)) != x.poster.end();
+            });
+            const bool förstMedVärdet = it != värden.end() && it->poster.front() == int(k);
+            if (grupp && förstMedVärdet) {
                 auto *val = new QRadioButton(visas, innehåll);
                 val->setObjectName(QStringLiteral("Val_%1_%2").arg(fält).arg(k));
                 val->setAccessibleName(QStringLiteral("%1 från post %2: %3").arg(namn).arg(k + 1).arg(visas));
                 const int index = int(it - värden.begin());
                 grupp->addButton(val, index);
-                // Records holding the same value share the choice: the first of them is checked.
-                if (index == förval[size_t(fält)] && !grupp->checkedButton())
+                if (index == förval[size_t(fält)])
                     val->setChecked(true);
-                rutnät->addWidget(val, rad, int(k) + 1);
+                rutnät->addWidget(val, rad, int(k) + 2, Qt::AlignLeft | Qt::AlignTop);
             } else {
-                auto *text = new QLabel(visas, innehåll);
+                // A value another record holds too, written so or otherwise,
+                // is picked there; the empty marker shows as nothing.
+                auto *text = new QLabel(ärTomt(värde) ? QString() : visas, innehåll);
                 text->setTextFormat(Qt::PlainText);
+                text->setWordWrap(ärTomt(värde) || f == &Post::Notering1 || f == &Post::Notering2);
                 text->setAccessibleName(QStringLiteral("%1 i post %2").arg(namn).arg(k + 1));
                 if (grupp)
                     text->setEnabled(false);
-                rutnät->addWidget(text, rad, int(k) + 1);
+                rutnät->addWidget(text, rad, int(k) + 2, Qt::AlignLeft | Qt::AlignTop);
             }
         }
+        if (grupp)
+            connect(grupp, &QButtonGroup::idToggled, this, [this](int, bool på) {
+                if (på)
+                    visaResultat();
+            });
         ++rad;
     }
+    FårInte = new QLabel(innehåll);
+    FårInte->setObjectName(QStringLiteral("FårInte"));
+    FårInte->setTextFormat(Qt::PlainText);
+    FårInte->setWordWrap(true);
+    rutnät->addWidget(FårInte, rad++, 1, 1, int(m_poster.size()) + 1);
     rutnät->setRowStretch(rad, 1);
-    rutnät->setColumnStretch(int(m_poster.size()) + 1, 1);
+    rutnät->setColumnStretch(int(m_poster.size()) + 2, 1);
     yta->setWidget(innehåll);
 
     Ok = knapp(this, QStringLiteral("Ok"), Dubbletttexter::Ok, 0, 0, 1215);
@@ -253,17 +306,59 @@ SlåIhopPoster::SlåIhopPoster(Plattform &plattform, Variabler &v, std::vector<i
 
     connect(Ok, &QPushButton::clicked, this, [this] { Ok_Click(); });
     connect(Avbryt, &QPushButton::clicked, this, [this] { QDialog::reject(); });
-    setTabOrder(yta, Ok);
+    // Tab goes through the choices, field by field and record by record,
+    // then to the buttons; the area scrolls to the one with the focus.
+    yta->setFocusPolicy(Qt::NoFocus);
+    QWidget *förra = nullptr;
+    for (QRadioButton *val : innehåll->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
+        if (förra)
+            setTabOrder(förra, val);
+        förra = val;
+    }
+    if (förra)
+        setTabOrder(förra, Ok);
     setTabOrder(Ok, Avbryt);
+    // Tab from the buttons into the fields too.
+    connect(qApp, &QApplication::focusChanged, this, [yta, innehåll](QWidget *, QWidget *ny) {
+        if (ny && innehåll->isAncestorOf(ny))
+            yta->ensureWidgetVisible(ny);
+    });
+    visaResultat();
     Ok->setFocus(Qt::OtherFocusReason);
     centrera(this, ägare);
 }
 
-void SlåIhopPoster::Ok_Click() {
+Sammanslagning::Val SlåIhopPoster::valda() const {
     Sammanslagning::Val val{};
     for (int i = 0; i < AntalFält; ++i)
         val[size_t(i)] = Val[size_t(i)] ? Val[size_t(i)]->checkedId() : 0;
-    const Sammanslagning::Resultat r = Sammanslagning::slåIhop(m_poster, val);
+    return val;
+}
+
+void SlåIhopPoster::visaResultat() {
+    const Sammanslagning::Resultat r = Sammanslagning::slåIhop(m_poster, valda(), &Telefon::inrikesSiffror);
+    for (int i = 0; i < AntalFält; ++i) {
+        QLabel *l = Resultat[size_t(i)];
+        if (!l)
+            continue;
+        const Fält f = FilOrdning[size_t(i)];
+        const QString &värde = r.post.*f;
+        const std::vector<int> &källor = r.källor[size_t(i)];
+        QString text = ärTomt(värde) ? QString() : Visning::kopia(värde, 1000);
+        QString tillägg;
+        if (källor.size() == 1 && m_poster.size() > 1)
+            tillägg = Dubbletttexter::BaraIPost(källor.front() + 1);
+        l->setText(tillägg.isEmpty() ? text : text + u'\n' + tillägg);
+        l->setAccessibleName(QStringLiteral("%1 som sparas").arg(Sammanslagning::fältnamn(f)));
+        l->setAccessibleDescription((ärTomt(värde) ? Dubbletttexter::Tomt : text) +
+                                    (tillägg.isEmpty() ? QString() : u' ' + tillägg));
+    }
+    FårInte->setText(r.fickInte.isEmpty() ? QString() : Dubbletttexter::FårInteRubrik + u'\n' + r.fickInte.join(u'\n'));
+    FårInte->setVisible(!r.fickInte.isEmpty());
+}
+
+void SlåIhopPoster::Ok_Click() {
+    const Sammanslagning::Resultat r = Sammanslagning::slåIhop(m_poster, valda(), &Telefon::inrikesSiffror);
     if (!r.fickInte.isEmpty()) {
         m_plattform.meddelande(this, Dubbletttexter::FickInte(r.fickInte), Texter::Programtitel,
                                Plattform::Ikon::Information, Plattform::Knappar::Ok);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dubbletter/core/matchning.h"
+#include "dubbletter/core/sammanslagning.h"
 #include "register/post.h"
 
 #include <QDialog>
@@ -26,8 +27,14 @@ inline const QString IngenGruppVald = QStringLiteral("Välj en grupp av poster f
 inline const QString SlåIhopTitel = QStringLiteral("Slå ihop poster");
 inline const QString Ok = QStringLiteral("&Ok");
 inline const QString Avbryt = QStringLiteral("&Avbryt");
-inline const QString Ledtext = QStringLiteral("Välj det värde som ska stå kvar där posterna skiljer sig åt. "
-                                              "Värden du inte väljer sparas i anteckningarna.");
+// Above the fields: which record the merge is kept in, and what to choose.
+QString Ledtext(const QString &namn);
+// The heading of the column that shows the record as it will be saved.
+inline const QString SparasSom = QStringLiteral("Så sparas post 1");
+// Beside a value that one record only holds: "(bara i post 2)".
+QString BaraIPost(int post);
+inline const QString Tomt = QStringLiteral("tomt");
+inline const QString FårInteRubrik = QStringLiteral("Får inte plats i anteckningarna (välj andra värden):");
 // "Säkra: 2 grupper, möjliga: 5 grupper"
 QString Antal(int säkra, int möjliga);
 QString FickInte(const QStringList &rader);
@@ -66,9 +73,13 @@ private:
     std::vector<Matchning::Grupp> m_grupper;
 };
 
-// "Slå ihop poster": the records of a group side by side, field by field.
-// Where they differ, one value per field is picked (the non-empty, then the
-// longer one at first); "Ok" merges them into the first record.
+// "Slå ihop poster": the records of a group side by side, field by field,
+// beside the record as it will be saved ("Så sparas post 1": the merge is
+// kept in the first record), each value there that one record only holds
+// marked "(bara i post 2)". Where they differ, one value per field is picked
+// (the non-empty, then the longer one at first; a telephone number written
+// two ways is one value); the saved record follows each choice. "Ok" merges
+// them into the first record.
 class SlåIhopPoster : public QDialog {
 public:
     SlåIhopPoster(Plattform &plattform, Variabler &v, std::vector<int> platser, QWidget *ägare,
@@ -79,10 +90,18 @@ public:
     // Per field in the file's order: the choice between its values, or
     // nullptr where the records agree.
     std::array<QButtonGroup *, AntalFält> Val{};
+    // Per field in the file's order: its value as it will be saved.
+    std::array<QLabel *, AntalFält> Resultat{};
+    // The lines that would fit in neither note; hidden while all fit.
+    QLabel *FårInte = nullptr;
 
     void Ok_Click();
+    // The choices made, as Sammanslagning::slåIhop takes them.
+    Sammanslagning::Val valda() const;
 
 private:
+    void visaResultat();
+
     Plattform &m_plattform;
     Variabler &m_v;
     Sammanslagningskrok m_krok;

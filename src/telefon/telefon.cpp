@@ -1,5 +1,7 @@
 #include "telefon/telefon.h"
 
+#include "telefon/core/telefonsiffror.h"
+
 #include <phonenumbers/phonenumberutil.h>
 
 #include <string>
@@ -51,15 +53,15 @@ std::optional<std::string> inrikesSiffror(QStringView nummer) {
     using i18n::phonenumbers::PhoneNumber;
     using i18n::phonenumbers::PhoneNumberUtil;
     std::string siffror;
-    bool vanligt = true;
-    for (qsizetype i = 0; vanligt && i < nummer.size(); ++i) {
+    bool baraAvdelare = true;
+    for (qsizetype i = 0; baraAvdelare && i < nummer.size(); ++i) {
         const QChar c = nummer[i];
         if (c >= u'0' && c <= u'9')
             siffror.push_back(char(c.unicode()));
         else if (c != u' ' && c != u'-' && c != u'.' && c != u'\u00a0')
-            vanligt = false;
+            baraAvdelare = false;
     }
-    if (vanligt && siffror.size() >= 2 && siffror[0] == '0' && siffror[1] != '0')
+    if (Telefonsiffror::vanligt(siffror, baraAvdelare))
         return siffror;
     const PhoneNumberUtil *util = PhoneNumberUtil::GetInstance();
     PhoneNumber tolkat;
@@ -68,11 +70,12 @@ std::optional<std::string> inrikesSiffror(QStringView nummer) {
         return std::nullopt;
     std::string nationellt;
     util->GetNationalSignificantNumber(tolkat, &nationellt);
-    if (nationellt.empty())
+    if (nationellt.empty() || (tolkat.country_code() == 46 && nationellt.starts_with('0')))
         return std::nullopt;
-    if (tolkat.country_code() == 46)
-        return nationellt.starts_with('0') ? std::nullopt : std::optional<std::string>("0" + nationellt);
-    return "00" + std::to_string(tolkat.country_code()) + nationellt;
+    // The library knows where the country code ends and drops every
+    // country's trunk prefix; the rest is the rule the filter and the
+    // duplicate finder read by.
+    return Telefonsiffror::inrikes(std::to_string(tolkat.country_code()) + nationellt, true);
 }
 
 std::optional<QUrl> telLänk(const QString &nummer) {

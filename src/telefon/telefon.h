@@ -23,8 +23,10 @@ std::optional<QString> e164(const QString &nummer);
 // URI on a card that others read; another goes as text, as typed.
 std::optional<QString> giltigE164(const QString &nummer);
 
-// The digits of one number as dialled from within Sweden, as the main list's
-// filter compares them: "0" and the national number for a Swedish one
+// The digits of one number as dialled from within Sweden, by the rule of
+// Telefonsiffror::inrikes with the library's knowledge of every country's
+// code and trunk prefix; the reader the main list's filter and the duplicate
+// finder are handed: "0" and the national number for a Swedish one
 // ("0701234567" for "+46 (0)70-123 45 67"), "00", the country code and the
 // national number for another ("00442079460958" for "+44 (0)20 7946 0958").
 // Nothing when the library finds no possible number (the caller then reads

@@ -18,17 +18,21 @@ namespace {
 
 Post anna(const QString &epost) {
     Post p = Testhjalp::post(u"Svensson"_s, u"Anna"_s);
+    p.Telhem = u"08-12 34 56"_s;
     p.Mobil = u"070-123 45 67"_s;
     p.Email = epost;
     return p;
 }
 
 // The register of the end-to-end case: a typed and an imported Anna Svensson
-// with one mobile number, a namesake who shares nothing, and someone else.
+// with one home and one mobile number, her mother of the same name at the
+// same home number, and someone else.
 void fyll(Variabler &v) {
     Post imported = anna(u"anna.svensson@jobb.se"_s);
+    imported.Telhem = u"+46 8 12 34 56"_s;
     imported.Mobil = u"+46 70 123 45 67"_s;
     Post namne = Testhjalp::post(u"Svensson"_s, u"Anna"_s);
+    namne.Telhem = u"08-12 34 56"_s;
     namne.Mobil = u"073-999 99 99"_s;
     namne.Personnummer = u"19700101-1234"_s;
     v.PostLista.läsIn({anna(u"anna@hem.se"_s), Testhjalp::post(u"Berg"_s, u"Olle"_s), imported, namne});
@@ -62,43 +66,64 @@ private slots:
                                         antal = d.Antal->text();
                                     }));
         QCOMPARE(titel, u"Dubbletter"_s);
-        QCOMPARE(rader, (QStringList{u"Säkra"_s, u"  Anna Svensson, Anna Svensson: samma namn och telefonnummer"_s,
-                                     u"Möjliga"_s, u"  Anna Svensson, Anna Svensson, Anna Svensson: samma namn"_s}));
+        QCOMPARE(rader, (QStringList{
+                            u"Säkra"_s, u"  Anna Svensson, Anna Svensson: samma namn och telefonnummer"_s, u"Möjliga"_s,
+                            u"  Anna Svensson, Anna Svensson, Anna Svensson: samma namn och telefonnummer"_s}));
         QCOMPARE(antal, u"Säkra: 1 grupp, möjliga: 1 grupp"_s);
         QCOMPARE(Testhjalp::åtgärd(m.huvud, "MnuDubbletter")->text(), u"Hitta &dubbletter..."_s);
     }
 
-    // Enter on the sure group opens the merge; the longer address is picked
-    // first, the other stays in the notes, and the kept record keeps its id.
-    void slaIhopBehallerBadaAdresserna() {
+    // Enter on the sure group opens the merge: the record as it will be
+    // saved beside the two, following each choice, the values one record
+    // only holds marked; a number written two ways is one value. The kept
+    // record keeps its id.
+    void slaIhopVisarResultatet() {
         Huvudmiljö m;
         fyll(m.v);
         const PostId id = m.v.PostLista.id(0);
         const Post förra0 = m.v.PostLista.post(0), förra2 = m.v.PostLista.post(2);
         Dubbletter d(m.p, m.v, &m.huvud);
         d.show();
-        QStringList efter;
-        bool öppnad = iDialog<SlåIhopPoster>([&] { QTest::keyClick(d.Grupper, Qt::Key_Return); },
-                                             [&](SlåIhopPoster &s) {
-                                                 QCOMPARE(s.windowTitle(), u"Slå ihop poster"_s);
-                                                 QButtonGroup *epost = s.Val[size_t(fältnummer(&Post::Email))];
-                                                 QVERIFY(epost);
-                                                 QCOMPARE(epost->checkedButton()->text(), u"anna.svensson@jobb.se"_s);
-                                                 // The mobile numbers are written differently: both can be picked.
-                                                 QVERIFY(s.Val[size_t(fältnummer(&Post::Mobil))]);
-                                                 QVERIFY(!s.Val[size_t(fältnummer(&Post::Efternamn))]);
-                                                 s.Ok->click();
-                                             });
+        bool öppnad = iDialog<SlåIhopPoster>(
+            [&] { QTest::keyClick(d.Grupper, Qt::Key_Return); },
+            [&](SlåIhopPoster &s) {
+                QCOMPARE(s.windowTitle(), u"Slå ihop poster"_s);
+                QVERIFY(s.findChild<QLabel *>(u"Ledtext"_s)
+                            ->text()
+                            .startsWith(u"Posterna slås ihop i post 1, Anna Svensson;"_s));
+                const auto sparas = [&s](Fält f) { return s.Resultat[size_t(fältnummer(f))]->text(); };
+                QButtonGroup *epost = s.Val[size_t(fältnummer(&Post::Email))];
+                QVERIFY(epost);
+                QCOMPARE(epost->checkedButton()->text(), u"anna.svensson@jobb.se"_s);
+                QCOMPARE(sparas(&Post::Email), u"anna.svensson@jobb.se\n(bara i post 2)"_s);
+                QCOMPARE(sparas(&Post::Notering2), u"E-mail från post 1: anna@hem.se\n(bara i post 1)"_s);
+                // Both ways of writing each number are one number: nothing to choose.
+                QVERIFY(!s.Val[size_t(fältnummer(&Post::Mobil))]);
+                QVERIFY(!s.Val[size_t(fältnummer(&Post::Telhem))]);
+                QCOMPARE(sparas(&Post::Mobil), u"070-123 45 67"_s);
+                QVERIFY(!s.Val[size_t(fältnummer(&Post::Efternamn))]);
+                QCOMPARE(s.Resultat[size_t(fältnummer(&Post::Email))]->accessibleName(), u"E-mail som sparas"_s);
+                // The other address picked: the saved record follows.
+                for (QAbstractButton *b : epost->buttons())
+                    if (b->text() == u"anna@hem.se"_s)
+                        b->click();
+                QCOMPARE(sparas(&Post::Email), u"anna@hem.se\n(bara i post 1)"_s);
+                QCOMPARE(sparas(&Post::Notering2), u"E-mail från post 2: anna.svensson@jobb.se\n(bara i post 2)"_s);
+                QVERIFY(!s.FårInte->isVisibleTo(&s));
+                s.Ok->click();
+            });
         QVERIFY(öppnad);
         QCOMPARE(m.v.AntalPoster(), 3);
         QCOMPARE(m.v.PostLista.id(0), id);
         const Post p = m.v.PostLista.post(0);
-        QCOMPARE(p.Email, u"anna.svensson@jobb.se"_s);
-        QCOMPARE(p.Mobil, u"+46 70 123 45 67"_s);
-        QCOMPARE(p.Notering2, u"Mobil 2: 070-123 45 67; E-mail 2: anna@hem.se"_s);
+        QCOMPARE(p.Email, u"anna@hem.se"_s);
+        QCOMPARE(p.Mobil, u"070-123 45 67"_s);
+        QCOMPARE(p.Telhem, u"08-12 34 56"_s);
+        QCOMPARE(p.Notering2, u"E-mail från post 2: anna.svensson@jobb.se"_s);
         QVERIFY(!m.v.PostLista.iBruk(2));
-        // The window lists what is left: two namesakes who share nothing.
-        QCOMPARE(träd(d.Grupper), (QStringList{u"Möjliga"_s, u"  Anna Svensson, Anna Svensson: samma namn"_s}));
+        // The window lists what is left: the mother, at the same home number.
+        QCOMPARE(träd(d.Grupper),
+                 (QStringList{u"Möjliga"_s, u"  Anna Svensson, Anna Svensson: samma namn och telefonnummer"_s}));
         // One step to undo brings both records back as they were, with their ids.
         QCOMPARE(Testhjalp::åtgärd(m.huvud, "MnuÅngra")->text(), u"&Ångra sammanslagning"_s);
         Testhjalp::kommando(m.huvud, "MnuÅngra");
@@ -143,6 +168,9 @@ private slots:
         QCOMPARE(m.v.AntalPoster(), 4);
         QVERIFY(iDialog<SlåIhopPoster>([&] { d.SlåIhop_Click(); },
                                        [&](SlåIhopPoster &s) {
+                                           // The window says so before Ok too.
+                                           QVERIFY(s.FårInte->isVisibleTo(&s));
+                                           QVERIFY(s.FårInte->text().contains(u"E-mail från post 1: anna@hem.se"_s));
                                            s.Ok->click();
                                            QVERIFY(s.isVisible());
                                        }));
@@ -150,7 +178,7 @@ private slots:
         QCOMPARE(m.v.PostLista.post(0), full);
         QCOMPARE(m.p.meddelanden.size(), 1);
         QVERIFY(m.p.meddelanden.front().text.startsWith(u"Allt får inte plats i anteckningarna"_s));
-        QVERIFY(m.p.meddelanden.front().text.contains(u"E-mail 2: anna@hem.se"_s));
+        QVERIFY(m.p.meddelanden.front().text.contains(u"E-mail från post 1: anna@hem.se"_s));
     }
 
     void ingaDubbletter() {

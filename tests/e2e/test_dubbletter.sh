@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Duplicates in the real program, by keystrokes. The register holds Anna
-# Svensson as typed in; her phone's vCard, with the same mobile number
-# written the international way and another e-mail address, is imported with
+# Svensson as typed in; her phone's vCard, with the same home and mobile
+# numbers written the international way and another e-mail address (a name
+# and one shared number alone would only be a possible duplicate), is imported with
 # "Importera alla", which names her as like a record already there; importing
 # the file again adds nothing and says so. "Register > Hitta dubbletter..."
 # lists the two as sure duplicates first, Enter opens "Slå ihop poster" and
-# Ok merges them: one record, the work address in the e-mail field and the
-# home address in the notes. Two exports of the register give the same UIDs.
+# Ok merges them: one record, each number once, the work address in the
+# e-mail field and the home address in the notes. Two exports of the register give the same UIDs.
 source "$(dirname "$0")/lib.sh"
 
 REG="$HOME/kontakter.rgr"
 KORT="$HOME/telefon.vcf"
-printf '%s\r\n' Svensson Anna - - - '070-123 45 67' - 'anna@hem.se' - - - - - - - - - \
+printf '%s\r\n' Svensson Anna - '08-12 34 56' - '070-123 45 67' - 'anna@hem.se' - - - - - - - - - \
   Berg Olle - - - - - - - - - - - - - - - > "$REG"
-printf '%s\r\n' 'BEGIN:VCARD' 'VERSION:3.0' 'N:Svensson;Anna;;;' 'FN:Anna Svensson' 'TEL;TYPE=CELL:+46 70 123 45 67' \
+printf '%s\r\n' 'BEGIN:VCARD' 'VERSION:3.0' 'N:Svensson;Anna;;;' 'FN:Anna Svensson' 'TEL;TYPE=HOME:+46 8 12 34 56' \
+  'TEL;TYPE=CELL:+46 70 123 45 67' \
   'EMAIL:anna.svensson@jobb.se' 'END:VCARD' > "$KORT"
 
 starta_x
@@ -95,10 +97,13 @@ PPID_VIKANTO=
 [ "$(wc -l < "$REG")" = 34 ] || fel "the register does not hold two records"
 anna=$(grep -n -m1 -x $'Svensson\r' "$REG" | cut -d: -f1)
 [ -n "$anna" ] || fel "Anna Svensson is gone"
-falt() { sed -n "$((anna + $1))p" "$REG" | tr -d '\r'; }
+falt() { sed -n "$((anna + $1))p" "$REG" | tr -d '\r' | iconv -f WINDOWS-1252 -t UTF-8; }
 [ "$(falt 7)" = 'anna.svensson@jobb.se' ] || fel "the e-mail field holds '$(falt 7)'"
-[ "$(falt 5)" = '+46 70 123 45 67' ] || fel "the mobile field holds '$(falt 5)'"
-[ "$(falt 16)" = 'Mobil 2: 070-123 45 67; E-mail 2: anna@hem.se' ] || fel "the second note holds '$(falt 16)'"
+[ "$(falt 3)" = '08-12 34 56' ] || fel "the home number field holds '$(falt 3)'"
+[ "$(falt 5)" = '070-123 45 67' ] || fel "the mobile field holds '$(falt 5)'"
+# Each number is kept once, as the kept record writes it: the ways of
+# writing it are one number.
+[ "$(falt 16)" = 'E-mail från post 1: anna@hem.se' ] || fel "the second note holds '$(falt 16)'"
 
 # The same UIDs in both exports, one per card, each different.
 diff <(grep '^UID:' "$HOME/forsta.vcf" | sort) <(grep '^UID:' "$HOME/andra.vcf" | sort) >/dev/null ||

@@ -1,10 +1,14 @@
 // Telephone numbers as libphonenumber reads them: E.164, Swedish by default,
 // and nothing for a text that is no possible number; the digits the main
-// list's filter compares.
+// list's filter and the duplicate finder compare, by one rule.
+#include "dubbletter/core/matchning.h"
 #include "search/core/filtrering.h"
+#include "telefon/core/telefonsiffror.h"
 #include "telefon/telefon.h"
 
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 class TestTelefon : public QObject {
     Q_OBJECT
@@ -60,26 +64,46 @@ private slots:
             QVERIFY(Telefon::e164(nummer)); // possible, so e164 alone would have made a URI of it
     }
 
-    void inrikes_siffror_data() {
+    // One number as the filter and the duplicate finder both read it: the
+    // rule alone (Telefonsiffror::avNummer, which the core falls back on),
+    // through libphonenumber (Telefon::inrikesSiffror, the reader the
+    // windows hand in), the filter's digits with and without the library,
+    // and the duplicate finder's key. regel: the rule's reading where it
+    // differs from the library's (the library knows other countries' trunk
+    // prefixes and reads a 46 without its +); "-": the library reads none.
+    void ett_nummer_en_regel_data() {
         QTest::addColumn<QString>("nummer");
-        QTest::addColumn<QString>("väntat"); // empty: not read
-        QTest::newRow("nationellt") << QStringLiteral("070-123 45 67") << QStringLiteral("0701234567");
-        QTest::newRow("+46 (0)") << QStringLiteral("+46 (0)70-123 45 67") << QStringLiteral("0701234567");
-        QTest::newRow("0046") << QStringLiteral("0046701234567") << QStringLiteral("0701234567");
-        QTest::newRow("46 utan plus") << QStringLiteral("46 70 123 45 67") << QStringLiteral("0701234567");
-        QTest::newRow("parentes om riktnumret") << QStringLiteral("(08) 123 456 78") << QStringLiteral("0812345678");
-        QTest::newRow("norskt") << QStringLiteral("+47 22 33 44 55") << QStringLiteral("004722334455");
-        QTest::newRow("engelskt med (0)") << QStringLiteral("+44 (0)20 7946 0958") << QStringLiteral("00442079460958");
-        QTest::newRow("italiensk nolla") << QStringLiteral("+39 06 1234 5678") << QStringLiteral("00390612345678");
-        QTest::newRow("00 till Norge") << QStringLiteral("0047 22 33 44 55") << QStringLiteral("004722334455");
-        QTest::newRow("för kort") << QStringLiteral("+46 12") << QString();
-        QTest::newRow("för långt") << QStringLiteral("+47 22 33 44 55 66 77 88 99") << QString();
+        QTest::addColumn<QString>("väntat");
+        QTest::addColumn<QString>("regel"); // empty: as väntat
+        QTest::newRow("nationellt") << u"070-123 45 67"_s << u"0701234567"_s << QString();
+        QTest::newRow("+46 (0)") << u"+46 (0)70-123 45 67"_s << u"0701234567"_s << QString();
+        QTest::newRow("+46 och nolla") << u"+46 070 123 45 67"_s << u"0701234567"_s << QString();
+        QTest::newRow("0046") << u"0046701234567"_s << u"0701234567"_s << QString();
+        QTest::newRow("+46 70 100 10 20") << u"+46 70 100 10 20"_s << u"0701001020"_s << QString();
+        QTest::newRow("parentes om riktnumret") << u"(08) 123 456 78"_s << u"0812345678"_s << QString();
+        QTest::newRow("norskt") << u"+47 22 33 44 55"_s << u"004722334455"_s << QString();
+        QTest::newRow("00 till Norge") << u"0047 22 33 44 55"_s << u"004722334455"_s << QString();
+        QTest::newRow("engelskt med (0)") << u"+44 (0)20 7946 0958"_s << u"00442079460958"_s << u"004402079460958"_s;
+        QTest::newRow("italiensk nolla") << u"+39 06 1234 5678"_s << u"00390612345678"_s << QString();
+        QTest::newRow("46 utan plus") << u"46 70 123 45 67"_s << u"0701234567"_s << u"46701234567"_s;
+        QTest::newRow("för långt") << u"+47 22 33 44 55 66 77 88 99"_s << u"-"_s << u"00472233445566778899"_s;
     }
-    void inrikes_siffror() {
+    void ett_nummer_en_regel() {
         QFETCH(QString, nummer);
         QFETCH(QString, väntat);
-        const auto s = Telefon::inrikesSiffror(nummer);
-        QCOMPARE(s ? QString::fromStdString(*s) : QString(), väntat);
+        QFETCH(QString, regel);
+        const Telefonsiffror::Läsare bibliotek = &Telefon::inrikesSiffror;
+        const auto lib = Telefon::inrikesSiffror(nummer);
+        QCOMPARE(lib ? QString::fromStdString(*lib) : u"-"_s, väntat);
+        const QString läst = väntat == u"-" ? regel : väntat;
+        const QString utan = regel.isEmpty() ? väntat : regel;
+        QCOMPARE(QString::fromStdString(Telefonsiffror::avNummer(nummer)), utan);
+        QCOMPARE(QString::fromStdString(Telefonsiffror::avNummer(nummer, bibliotek)), läst);
+        QCOMPARE(QString::fromStdString(Sokning::telefonsiffror(QStringView(nummer))), utan);
+        QCOMPARE(QString::fromStdString(Sokning::telefonsiffror(QByteArrayView(nummer.toLatin1()))), utan);
+        QCOMPARE(QString::fromStdString(Sokning::telefonsiffror(QStringView(nummer), bibliotek)), läst);
+        QCOMPARE(Matchning::telefonnyckel(nummer), utan);
+        QCOMPARE(Matchning::telefonnyckel(nummer, bibliotek), läst);
     }
 
     // A number in the plain national way is not parsed, here or in the

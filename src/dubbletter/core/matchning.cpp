@@ -6,12 +6,15 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <thread>
 
 namespace Matchning {
 
 namespace {
+
+constexpr std::array<Fält, 4> Telefonfält = {&Post::Telhem, &Post::Telarbete, &Post::Mobil, &Post::Fax};
 
 bool ärBindestreck(QChar c) {
     return c == u'-' || c == u'\u2010' || c == u'\u2011' || c == u'\u2012' || c == u'\u2013' || c == u'\u2014';
@@ -73,23 +76,12 @@ QString namnnyckel(const QString &efternamn, const QString &förnamn, Namnminne 
     return e + QChar(u'\x1f') + f;
 }
 
-QString telefonnyckel(const QString &nummer) {
+QString telefonnyckel(const QString &nummer, const Telefonsiffror::Läsare &läsare) {
     if (ärTomt(nummer))
         return {};
-    // "+46 (0)70": the zero in brackets is the one a caller inside the country dials instead of +46.
-    QString text = nummer;
-    text.remove(QStringLiteral("(0)"));
-    const QString trimmad = text.trimmed();
-    QString d = siffror(trimmad);
-    if (trimmad.startsWith(u'+'))
-        d.prepend(QStringLiteral("00"));
-    if (d.startsWith(QStringLiteral("0046"))) {
-        qsizetype i = 4;
-        while (i < d.size() && d[i] == u'0')
-            ++i;
-        d = QStringLiteral("0") + d.mid(i);
-    }
-    return d.size() >= 6 ? d : QString();
+    // The one rule the filter reads numbers by: "+46 (0)70" and "070" are one number.
+    const std::string d = Telefonsiffror::avNummer(QStringView(nummer), läsare);
+    return d.size() >= 6 ? QString::fromLatin1(d.data(), qsizetype(d.size())) : QString();
 }
 
 QString epostnyckel(const QString &adress) {
@@ -106,11 +98,11 @@ QString personnummernyckel(const QString &nummer) {
     return d.size() >= 6 ? d : QString();
 }
 
-Nycklar nycklar(const Post &p, Namnminne *minne) {
+Nycklar nycklar(const Post &p, Namnminne *minne, const Telefonsiffror::Läsare &läsare) {
     Nycklar n;
     n.namn = namnnyckel(p.Efternamn, p.Förnamn, minne);
-    for (Fält f : {&Post::Telhem, &Post::Telarbete, &Post::Mobil, &Post::Fax}) {
-        const QString t = telefonnyckel(p.*f);
+    for (Fält f : Telefonfält) {
+        const QString t = telefonnyckel(p.*f, läsare);
         if (!t.isEmpty() && !n.telefoner.contains(t))
             n.telefoner << t;
     }
@@ -118,6 +110,64 @@ Nycklar nycklar(const Post &p, Namnminne *minne) {
     n.personnummer = personnummernyckel(p.Personnummer);
     n.allaFält = innehållsnyckel(p);
     return n;
+}
+
+namespace {
+
+// The 17 fields' texts in the bytes innehållsnyckel made; all empty when
+// the bytes are not such (a key made by hand).
+std::array<QStringView, AntalFält> fältI(const QByteArray &alla) {
+    std::array<QStringView, AntalFält> ut{};
+    qsizetype i = 0;
+    for (QStringView &v : ut) {
+        qsizetype längd = 0;
+        if (i + qsizetype(sizeof längd) > alla.size())
+            return {};
+        std::memcpy(&längd, alla.constData() + i, sizeof längd);
+        i += qsizetype(sizeof längd);
+        if (längd < 0 || längd > (alla.size() - i) / 2)
+            return {};
+        v = QStringView(reinterpret_cast<const char16_t *>(alla.constData() + i), längd);
+        i += längd * 2;
+    }
+    return ut;
+}
+
+bool ifylld(QStringView v) { return !v.isEmpty() && v != u"-" && !v.trimmed().isEmpty(); }
+
+} // namespace
+
+bool mestadelsLika(const Nycklar &a, const Nycklar &b) {
+    int delade = 0;
+    for (const QString &t : a.telefoner)
+        delade += b.telefoner.contains(t) ? 1 : 0;
+    if (delade >= 2)
+        return true;
+    int lika = delade;
+    int ifyllda = int(a.telefoner.size() + b.telefoner.size()) - delade;
+    const auto räkna = [&](bool iA, bool iB, bool samma) {
+        if (!iA && !iB)
+            return;
+        ++ifyllda;
+        lika += iA && iB && samma ? 1 : 0;
+    };
+    const std::array<QStringView, AntalFält> fa = fältI(a.allaFält), fb = fältI(b.allaFält);
+    for (int i = 0; i < AntalFält; ++i) {
+        const Fält f = FilOrdning[size_t(i)];
+        if (std::find(Telefonfält.begin(), Telefonfält.end(), f) != Telefonfält.end())
+            continue;
+        const QStringView va = fa[size_t(i)], vb = fb[size_t(i)];
+        if (f == &Post::Efternamn || f == &Post::Förnamn)
+            // Compared by the name key: namesakes are alike in each name they fill.
+            räkna(ifylld(va), ifylld(vb), a.namn == b.namn);
+        else if (f == &Post::Email)
+            räkna(ifylld(va), ifylld(vb), !a.epost.isEmpty() && a.epost == b.epost);
+        else if (f == &Post::Personnummer)
+            räkna(ifylld(va), ifylld(vb), !a.personnummer.isEmpty() && a.personnummer == b.personnummer);
+        else
+            räkna(ifylld(va), ifylld(vb), va.trimmed().compare(vb.trimmed(), Qt::CaseInsensitive) == 0);
+    }
+    return lika >= 4 && lika * 4 > ifyllda * 3;
 }
 
 QByteArray innehållsnyckel(const Post &p) {
@@ -204,6 +254,30 @@ void förenaHink(Mängder &m, const std::vector<int> &hink, unsigned delat) {
         if (!förenad)
             rötter.push_back(m.rot(i));
     }
+}
+
+// Namesakes sharing one telephone number: each joined with the first
+// record of the bucket it is mostly alike to (mestadelsLika), compared with
+// at most a few records that stand for the sets so far, so that a bucket of
+// thousands of namesakes at one switchboard stays near linear. Whether any
+// two records were left apart.
+bool förenaLika(Mängder &m, const std::vector<int> &hink, unsigned delat, const std::vector<Nycklar> &n) {
+    constexpr size_t HögstJämförda = 16;
+    std::vector<int> företrädare;
+    bool isär = false;
+    for (int i : hink) {
+        bool förenad = false;
+        for (int f : företrädare)
+            if (mestadelsLika(n[size_t(f)], n[size_t(i)]) && m.förena(f, i, delat)) {
+                förenad = true;
+                break;
+            }
+        if (!förenad && !företrädare.empty())
+            isär = true;
+        if (!förenad && företrädare.size() < HögstJämförda)
+            företrädare.push_back(i);
+    }
+    return isär;
 }
 
 // A hash with a seed of its own rather than the process's random one, so
@@ -377,8 +451,16 @@ std::vector<Grupp> hitta(const std::vector<Nycklar> &n) {
         förenaHink(m, hink, Uid | (sammaNamn(hink) ? Namn : 0u));
     std::stable_sort(namnsakar.begin(), namnsakar.end(),
                      [](const Hink &a, const Hink &b) { return a.poster.front() < b.poster.front(); });
-    for (const Hink &h : namnsakar)
-        förenaHink(m, h.poster, Namn | h.slag);
+    // A name and one telephone number are not enough: a parent and child
+    // share a home number, namesakes a switchboard. Those stay possible
+    // unless most of their fields are alike.
+    std::vector<const Hink *> telefonnamnsakar;
+    for (const Hink &h : namnsakar) {
+        if (h.slag != Telefon)
+            förenaHink(m, h.poster, Namn | h.slag);
+        else if (förenaLika(m, h.poster, Namn | h.slag, n))
+            telefonnamnsakar.push_back(&h);
+    }
 
     std::vector<Grupp> säkra;
     {
@@ -411,6 +493,10 @@ std::vector<Grupp> hitta(const std::vector<Nycklar> &n) {
         sedda.insert(nyckel, möjliga.size());
         möjliga.push_back({false, hink, delat});
     };
+    // Namesakes left apart though they share a number, before the namesakes
+    // as a whole: the pair that shares the number is the likelier one.
+    for (const Hink *h : telefonnamnsakar)
+        möjlig(h->poster, Namn | Telefon);
     for (const std::vector<int> &hink : delade(namn))
         möjlig(hink, Namn);
     for (const Hink &h : möjligaHinkar)
@@ -424,7 +510,8 @@ std::vector<Grupp> hitta(const std::vector<Nycklar> &n) {
     return säkra;
 }
 
-std::vector<Grupp> hitta(const RecordTable &tabell, const QHash<PostId, QString> &kända) {
+std::vector<Grupp> hitta(const RecordTable &tabell, const QHash<PostId, QString> &kända,
+                         const Telefonsiffror::Läsare &läsare) {
     std::vector<int> platser;
     platser.reserve(size_t(tabell.AntalPoster()));
     for (int plats = 0; plats < tabell.antalPlatser(); ++plats)
@@ -457,7 +544,7 @@ std::vector<Grupp> hitta(const RecordTable &tabell, const QHash<PostId, QString>
         const size_t från = platser.size() * del / trådar, till = platser.size() * (del + 1) / trådar;
         for (size_t i = från; i < till; ++i) {
             tabell.läsTill(platser[i], p);
-            n[i] = nycklar(p, &minne);
+            n[i] = nycklar(p, &minne, läsare);
             if (!kändUid.empty())
                 n[i].uid = namnsake[i] < 0 ? kändUid[i] : Kontaktfil::härleddUid(p, namnsake[i]);
         }

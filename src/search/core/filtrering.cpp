@@ -2,6 +2,7 @@
 
 #include "grund/tradar.h"
 #include "register/posttabell.h"
+#include "telefon/core/telefonsiffror.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,10 +30,9 @@ std::string siffrorAv(qsizetype n, Tecken tecken, const Nummerläsare *läsare, 
     qsizetype slut = 0;    // after its last digit
     auto avsluta = [&] {
         if (!nummer.empty()) {
-            // A 0, another digit, then only digits, blanks, dashes and dots:
-            // libphonenumber reads such a number as these digits, or finds
-            // no number in it (too short, too long), when they count too.
-            if (vanliga && (plus || parentes || nummer.size() < 2 || nummer[0] != '0' || nummer[1] == '0'))
+            // A number in the plain national way is read as its digits, by
+            // the library as by the rule.
+            if (vanliga && !Telefonsiffror::vanligt(nummer, !plus && !parentes))
                 *vanliga = false;
             if (!ut.empty())
                 ut.push_back('|');
@@ -41,26 +41,10 @@ std::string siffrorAv(qsizetype n, Tecken tecken, const Nummerläsare *läsare, 
                 const QString text = bit(början, slut);
                 läst = (*läsare)(QStringView(text));
             }
-            if (läst && !läst->empty()) {
+            if (läst && !läst->empty())
                 ut.append(*läst);
-            } else {
-                std::string_view s(nummer);
-                bool utrikes = plus;
-                if (!utrikes && s.starts_with("00")) {
-                    s.remove_prefix(2);
-                    utrikes = true;
-                }
-                if (utrikes && s.starts_with("46")) {
-                    // +46 (0)70 ... is 070 ...
-                    s.remove_prefix(2);
-                    if (s.starts_with('0'))
-                        s.remove_prefix(1);
-                    ut.push_back('0');
-                } else if (utrikes) {
-                    ut.append("00");
-                }
-                ut.append(s);
-            }
+            else
+                Telefonsiffror::inrikesTill(ut, nummer, plus);
         }
         nummer.clear();
         plus = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/core/sokning.h"
+#include "telefon/core/telefonsiffror.h"
 
 #include <QByteArrayView>
 #include <QObject>
@@ -22,8 +23,9 @@ namespace Sokning {
 inline constexpr std::array<Fält, 4> Telefonfält = {&Post::Telhem, &Post::Telarbete, &Post::Mobil, &Post::Fax};
 
 // The digits of the telephone numbers in a text, as dialled from within
-// Sweden: blanks, dashes, dots and brackets inside a number dropped, a leading
-// +46 or 0046 (and a "(0)" after it) read as 0 and another country's + as 00.
+// Sweden: blanks, dashes, dots and brackets inside a number dropped, each
+// number read by the one rule the duplicate finder reads by too
+// (Telefonsiffror::inrikes: +46 or 0046 as 0, another country's + as 00).
 // Two numbers in one text ("08-12 34 56 / 070-111 22 33") are kept apart by a
 // '|', so that no match runs from one into the next.
 std::string telefonsiffror(QStringView text);
@@ -34,7 +36,7 @@ std::string telefonsiffror(QByteArrayView bytes);
 // it; nothing when it cannot, and then telefonsiffror's own reading counts.
 // The main window hands in one built on libphonenumber; it is called on
 // several threads at once.
-using Nummerläsare = std::function<std::optional<std::string>(QStringView nummer)>;
+using Nummerläsare = Telefonsiffror::Läsare;
 
 // The same with each number read by läsare first (an empty one reads none).
 std::string telefonsiffror(QStringView text, const Nummerläsare &läsare);

@@ -2,6 +2,7 @@
 // possible duplicates, and merging without losing a value.
 #include "dubbletter/core/matchning.h"
 #include "dubbletter/core/sammanslagning.h"
+#include "fodelsedagar/core/fodelsedagar.h"
 #include "kontakter/core/kontaktfil.h"
 #include "register/variabler.h"
 #include "testposter.h"
@@ -87,10 +88,6 @@ private slots:
         QTest::addColumn<std::vector<Post>>("poster");
         QTest::addColumn<QStringList>("väntat");
         const Post anna = post(u"Svensson"_s, u"Anna"_s);
-        QTest::newRow("samma namn och mobil")
-            << std::vector<Post>{med(anna, {{&Post::Mobil, u"070-123 45 67"_s}}),
-                                 med(post(u"svensson"_s, u"anna"_s), {{&Post::Telhem, u"+46 70 1234567"_s}})}
-            << QStringList{u"S 0 1"_s};
         QTest::newRow("samma namn, inget delat") << std::vector<Post>{med(anna, {{&Post::Mobil, u"070-111 11 11"_s}}),
                                                                       med(anna, {{&Post::Mobil, u"070-222 22 22"_s}})}
                                                  << QStringList{u"M 0 1"_s};
@@ -105,7 +102,7 @@ private slots:
                                  med(anna, {{&Post::Mobil, u"0701234567"_s}, {&Post::Email, u"anna@exempel.se"_s}}),
                                  med(anna,
                                      {{&Post::Email, u"anna@exempel.se"_s}, {&Post::Personnummer, u"900101-1234"_s}})}
-            << QStringList{u"S 0 1"_s, u"M 0 1 2"_s};
+            << QStringList{u"S 1 2"_s, u"M 0 1"_s, u"M 0 1 2"_s};
         QTest::newRow("samma e-post, olika namn")
             << std::vector<Post>{med(anna, {{&Post::Email, u"info@firma.se"_s}}),
                                  med(post(u"Berg"_s, u"Olle"_s), {{&Post::Email, u"INFO@firma.se"_s}})}
@@ -119,6 +116,77 @@ private slots:
         QFETCH(std::vector<Post>, poster);
         QFETCH(QStringList, väntat);
         QCOMPARE(beskrivning(hitta(nycklarFör(poster))), väntat);
+    }
+
+    // A name and one shared telephone number are not enough for "Säkra":
+    // people who share a name also share homes and switchboards. More makes
+    // them sure: an e-mail address, an identity number, a second number, or
+    // most fields alike. delat: what the group's line says.
+    void naraNamnsakar_data() {
+        QTest::addColumn<std::vector<Post>>("poster");
+        QTest::addColumn<QString>("väntat");
+        QTest::addColumn<QString>("delat");
+        const Post hem = med(post(u"Lind"_s, u"Erik"_s), {{&Post::Telhem, u"08-12 34 56"_s},
+                                                          {&Post::PostAdress, u"Storgatan 1"_s},
+                                                          {&Post::Postnummer, u"123 45"_s},
+                                                          {&Post::Ort, u"Sollentuna"_s}});
+        QTest::newRow("förälder och barn, ett hemnummer")
+            << std::vector<Post>{med(hem, {{&Post::Mobil, u"070-111 11 11"_s}, {&Post::Email, u"erik@lind.se"_s}}),
+                                 med(hem, {{&Post::Mobil, u"073-222 22 22"_s}, {&Post::Email, u"erik.jr@skolan.se"_s}})}
+            << u"M 0 1"_s << u"samma namn och telefonnummer"_s;
+        QTest::newRow("namnar på en växel")
+            << std::vector<Post>{med(post(u"Nilsson"_s, u"Karin"_s), {{&Post::Telarbete, u"+46 8 700 00 00"_s},
+                                                                      {&Post::Mobil, u"070-333 33 33"_s},
+                                                                      {&Post::Ort, u"Stockholm"_s}}),
+                                 med(post(u"Nilsson"_s, u"Karin"_s), {{&Post::Telarbete, u"08-700 00 00"_s},
+                                                                      {&Post::Mobil, u"070-444 44 44"_s},
+                                                                      {&Post::Ort, u"Solna"_s}})}
+            << u"M 0 1"_s << u"samma namn och telefonnummer"_s;
+        QTest::newRow("namn och ett nummer, inget mer")
+            << std::vector<Post>{med(post(u"Svensson"_s, u"Anna"_s), {{&Post::Mobil, u"070-123 45 67"_s}}),
+                                 med(post(u"svensson"_s, u"anna"_s), {{&Post::Telhem, u"+46 70 1234567"_s}})}
+            << u"M 0 1"_s << u"samma namn och telefonnummer"_s;
+        QTest::newRow("och samma e-post")
+            << std::vector<Post>{med(hem, {{&Post::Email, u"Erik@Lind.se"_s}, {&Post::Mobil, u"070-111 11 11"_s}}),
+                                 med(hem, {{&Post::Email, u"erik@lind.se"_s}, {&Post::Mobil, u"073-222 22 22"_s}})}
+            << u"S 0 1"_s << u"samma namn, telefonnummer och e-postadress"_s;
+        QTest::newRow("och samma personnummer")
+            << std::vector<Post>{med(hem, {{&Post::Personnummer, u"19500105-1233"_s}}),
+                                 med(hem, {{&Post::Personnummer, u"500105-1233"_s}, {&Post::Mobil, u"070-1"_s}})}
+            << u"S 0 1"_s << u"samma namn, telefonnummer och personnummer"_s;
+        QTest::newRow("två delade nummer")
+            << std::vector<Post>{med(post(u"Ek"_s, u"Bo"_s),
+                                     {{&Post::Telhem, u"08-12 34 56"_s}, {&Post::Mobil, u"070-555 55 55"_s}}),
+                                 med(post(u"Ek"_s, u"Bo"_s), {{&Post::Telhem, u"+46 (0)8 12 34 56"_s},
+                                                              {&Post::Mobil, u"0046 70 555 55 55"_s},
+                                                              {&Post::Email, u"bo@ek.se"_s}})}
+            << u"S 0 1"_s << u"samma namn och telefonnummer"_s;
+        // The same person typed twice: address and number alike, an e-mail
+        // address added to one of them.
+        QTest::newRow("de flesta fälten lika")
+            << std::vector<Post>{hem, med(hem, {{&Post::Email, u"erik@lind.se"_s}, {&Post::Ort, u"SOLLENTUNA "_s}})}
+            << u"S 0 1"_s << u"samma namn och telefonnummer"_s;
+    }
+    void naraNamnsakar() {
+        QFETCH(std::vector<Post>, poster);
+        QFETCH(QString, väntat);
+        QFETCH(QString, delat);
+        const std::vector<Grupp> g = hitta(nycklarFör(poster));
+        QCOMPARE(beskrivning(g), QStringList{väntat});
+        QCOMPARE(Matchning::delatText(g.front().delat), delat);
+    }
+
+    // Thousands of namesakes at one switchboard stay possible duplicates,
+    // found in one go (each compared with a few, not with every other).
+    void mangaPaEnVaxel() {
+        std::vector<Post> poster;
+        for (int i = 0; i < 5000; ++i)
+            poster.push_back(med(post(u"Nilsson"_s, u"Karin"_s), {{&Post::Telarbete, u"08-700 00 00"_s},
+                                                                  {&Post::Mobil, u"070-%1"_s.arg(1000000 + i)}}));
+        const std::vector<Grupp> g = hitta(nycklarFör(poster));
+        QCOMPARE(g.size(), size_t(1));
+        QVERIFY(!g.front().säker);
+        QCOMPARE(g.front().poster.size(), size_t(5000));
     }
 
     // Namesakes who share no number, address or identity number are never
@@ -241,10 +309,71 @@ private slots:
         QCOMPARE(r.post.Ort, u"Uppsala"_s);
         QCOMPARE(r.post.Mobil, u"070-123 45 67"_s);
         QCOMPARE(r.post.Notering1, u"Träffades 2019"_s);
-        QCOMPARE(r.rader,
-                 (QStringList{u"Tel hem 2: 08-11 11 11"_s, u"Tel hem 3: 08-33 33 33"_s, u"E-mail 2: anna@hem.se"_s}));
-        QCOMPARE(r.post.Notering2, u"Tel hem 2: 08-11 11 11; Tel hem 3: 08-33 33 33; E-mail 2: anna@hem.se"_s);
+        QCOMPARE(r.rader, (QStringList{u"Tel hem från post 1: 08-11 11 11"_s, u"Tel hem från post 3: 08-33 33 33"_s,
+                                       u"E-mail från post 1: anna@hem.se"_s}));
+        QCOMPARE(
+            r.post.Notering2,
+            u"Tel hem från post 1: 08-11 11 11; Tel hem från post 3: 08-33 33 33; E-mail från post 1: anna@hem.se"_s);
         QVERIFY(r.fickInte.isEmpty());
+        // Where each saved value comes from: the mobile number from the two
+        // records that hold it, the town from one record only.
+        QCOMPARE(r.källor[size_t(fältnummer(&Post::Mobil))], (std::vector<int>{0, 1}));
+        QCOMPARE(r.källor[size_t(fältnummer(&Post::Ort))], std::vector<int>{1});
+        QCOMPARE(r.källor[size_t(fältnummer(&Post::Notering2))], (std::vector<int>{0, 2}));
+        QVERIFY(r.källor[size_t(fältnummer(&Post::Fax))].empty());
+    }
+
+    // A number written two ways is one value, kept once: in its own field,
+    // and not again as a note line when another field keeps it.
+    void ettNummerEnGang() {
+        const Post a = med(post(u"Svensson"_s, u"Anna"_s),
+                           {{&Post::Mobil, u"+46 70 100 10 20"_s}, {&Post::Telhem, u"08-11 11 11"_s}});
+        const Post b = med(post(u"Svensson"_s, u"Anna"_s),
+                           {{&Post::Mobil, u"070-100 10 20"_s}, {&Post::Telhem, u"070-100 10 20"_s}});
+        const std::vector<Post> poster{a, b};
+        QCOMPARE(Sammanslagning::värden(poster, &Post::Mobil), std::vector<QString>{u"+46 70 100 10 20"_s});
+        const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, Sammanslagning::förvalFör(poster));
+        QCOMPARE(r.post.Mobil, u"+46 70 100 10 20"_s);
+        // The home field keeps the longer number; the other one, the mobile
+        // number, is in the mobile field already.
+        QCOMPARE(r.post.Telhem, u"070-100 10 20"_s);
+        QCOMPARE(r.rader, QStringList{u"Tel hem från post 1: 08-11 11 11"_s});
+    }
+
+    // The preselected choices never move a birthday out of where the
+    // birthday list reads it: a valid identity number before a longer text,
+    // a note's "Födelsedag:" line kept as a line of its own; the other note
+    // lines named by their note and record, none repeated.
+    void fodelsedagenStannar() {
+        const QDate idag(2026, 6, 1);
+        const Post a = med(post(u"Ek"_s, u"Bo"_s), {{&Post::Notering2, u"Födelsedag: 1950-01-05"_s},
+                                                    {&Post::Notering1, u"Ring efter fem; Granne med Lena"_s},
+                                                    {&Post::Personnummer, u"500105-1233"_s}});
+        const Post b = med(post(u"Ek"_s, u"Bo"_s), {{&Post::Notering2, u"Träffades på kursen i Lund 2019"_s},
+                                                    {&Post::Notering1, u"Kund sedan år 2010; Ring efter fem"_s},
+                                                    {&Post::Personnummer, u"500105 (inte säkert)"_s}});
+        for (const Post &p : {a, b}) {
+            const std::vector<Post> poster{p == a ? a : b, p == a ? b : a};
+            const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, Sammanslagning::förvalFör(poster));
+            QCOMPARE(r.post.Personnummer, u"500105-1233"_s);
+            const auto f = Fodelsedag::födelsedag(r.post, idag);
+            QVERIFY(f);
+            QCOMPARE(f->datum, QDate(1950, 1, 5));
+            Post utanPnr = r.post;
+            utanPnr.Personnummer = Tomt();
+            const auto frånAnteckning = Fodelsedag::födelsedag(utanPnr, idag);
+            QVERIFY2(frånAnteckning, qPrintable(r.post.Notering2));
+            QCOMPARE(frånAnteckning->datum, QDate(1950, 1, 5));
+            const QString allt = r.post.Notering1 + u"; "_s + r.post.Notering2;
+            QCOMPARE(allt.count(u"Ring efter fem"_s), 1);
+            QVERIFY(!allt.contains(u": Födelsedag"_s));
+            QVERIFY(r.rader.contains(u"Anteckning 1 från post %1: Granne med Lena"_s.arg(p == a ? 1 : 2)));
+        }
+        const std::vector<Post> poster{a, b};
+        const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, Sammanslagning::förvalFör(poster));
+        QCOMPARE(r.post.Notering2, u"Träffades på kursen i Lund 2019; Person nr från post 2: 500105 (inte säkert); "
+                                   u"Anteckning 1 från post 1: Granne med Lena; Födelsedag: 1950-01-05"_s);
+        QCOMPARE(r.post.Notering1, u"Kund sedan år 2010; Ring efter fem"_s);
     }
 
     // When the notes are full, the lines that do not fit are named and the
@@ -256,7 +385,7 @@ private slots:
                 {{&Post::Notering1, långt}, {&Post::Notering2, långt}, {&Post::Fax, u"08-1"_s}}),
             med(post(u"Berg"_s, u"Olle"_s), {{&Post::Fax, u"08-2"_s}})};
         const Sammanslagning::Resultat r = Sammanslagning::slåIhop(poster, Sammanslagning::förvalFör(poster));
-        QCOMPARE(r.fickInte, QStringList{u"Fax 2: 08-2"_s});
+        QCOMPARE(r.fickInte, QStringList{u"Fax från post 2: 08-2"_s});
     }
 
     // The kept record keeps its slot and id; the others are gone.
