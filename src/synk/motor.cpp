@@ -1305,9 +1305,24 @@ private:
             return;
         }
         if (sammaUt(lokal, *h->post)) {
-            // Changed there meanwhile into what the record holds: nothing to send.
-            // Merged cards wait until their text has gone up with this one.
+            // The server holds the record's fields already: our own write
+            // whose reply was lost, stored in the server's own words, or the
+            // same change from elsewhere. Counted as sent. The cards merged
+            // into the record go only once their text is on its card, so that
+            // text is sent over the server's once more.
             uppdatera(k, *h);
+            m_skrivna[href] = h->etag;
+            if (!m_fogas.count(id)) {
+                ++m_r.skickade;
+                return;
+            }
+            const HttpSvar svar = put(href, sänt, "If-Match", h->etag);
+            if (svar.fel == Nätfel::Inget && (svar.status == 412 || svar.status == 404 || svar.status == 410))
+                return; // changed again there: the next sync sends it
+            if (!svar.lyckades())
+                fel(svar, vad);
+            skickat(k, svar, sänt, lokal);
+            infogat(id);
             return;
         }
         if (oförändrat(k, *h)) {

@@ -301,7 +301,7 @@ private:
             const bool var = före.count(n), är = efter.count(n);
             if (!synk)
                 m_sida[n] = Sida::Här;
-            else if (ångra)
+            else if (ångra && sida(n) != Sida::Där) // the other side's change since then holds
                 m_sida[n] = (är && !var) || (förraSidor && förraSidor->count(n) && förraSidor->at(n) == Sida::Här)
                                 ? Sida::Här
                                 : Sida::Där;
@@ -809,6 +809,11 @@ private slots:
         QTest::newRow("återskapat kort, programmet dör")
             << QStringLiteral("radicale")
             << QStringLiteral("där+:0:0 synka:0:0 där-:0:0 synka:0:0 ångra:0:0 synka:2:1:programdör synka:0:0");
+        // Two records merged; the reply to the kept card's PUT is lost: the
+        // merged card must still go in the same sync.
+        QTest::newRow("sammanslagning, tappat svar")
+            << QStringLiteral("radicale")
+            << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 ihop:739:265 synka:890:153:tappat");
         QTest::newRow("falsk 412 vid borttagning")
             << QStringLiteral("xandikos") << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 här-:0:0 synka:0:0:412");
     }
