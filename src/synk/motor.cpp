@@ -1308,20 +1308,22 @@ private:
             // The server holds the record's fields already: our own write
             // whose reply was lost, stored in the server's own words, or the
             // same change from elsewhere. Counted as sent. The cards merged
-            // into the record go only once their text is on its card, so that
-            // text is sent over the server's once more.
+            // into the record go only once their text is on its card, so
+            // that text goes once more, onto the card as the server holds it
+            // now (whatever else another client put there stays).
             uppdatera(k, *h);
             m_skrivna[href] = h->etag;
             if (!m_fogas.count(id)) {
                 ++m_r.skickade;
                 return;
             }
-            const HttpSvar svar = put(href, sänt, "If-Match", h->etag);
+            const QByteArray ny = fogaIn(id, Kort::uppdatera(h->kort, utåt(lokal)));
+            const HttpSvar svar = put(href, ny, "If-Match", h->etag);
             if (svar.fel == Nätfel::Inget && (svar.status == 412 || svar.status == 404 || svar.status == 410))
                 return; // changed again there: the next sync sends it
             if (!svar.lyckades())
                 fel(svar, vad);
-            skickat(k, svar, sänt, lokal);
+            skickat(k, svar, ny, lokal);
             infogat(id);
             return;
         }

@@ -507,9 +507,11 @@ private slots:
         QCOMPARE(m_server.hämta(href(QStringLiteral("ett.vcf"))), förut.at(QStringLiteral("ett.vcf")));
     }
 
-    // The kept card does not go up: the server stops, or someone changed it
-    // meanwhile (412) in what the register has no field for. The other card
-    // stays on the server and in the state, and the next sync carries it over.
+    // The kept card does not go up: the server stops, and the other card
+    // stays on the server and in the state until the next sync carries it
+    // over; or someone changed it meanwhile (412) in what the register has no
+    // field for, and the merged text goes onto the card as it is now, keeping
+    // that change, in the same sync.
     void sammanslagning_vantar_pa_servern_data() {
         QTest::addColumn<bool>("stoppa");
         QTest::newRow("servern stannar") << true;
@@ -517,7 +519,7 @@ private slots:
     }
     void sammanslagning_vantar_pa_servern() {
         QFETCH(bool, stoppa);
-        // With equal fields the 412's card is the register's record still: nothing else is sent.
+        // With equal fields the 412's card is the register's record still.
         tvåKortAvEva({}, "PHOTO;ENCODING=b;TYPE=JPEG:VFbFLWZvdG8=\r\n", !stoppa);
         Provregister r = nyttRegister();
         QVERIFY(!synka(r).fel);
@@ -541,12 +543,14 @@ private slots:
         QCOMPARE(bool(res.fel), stoppa);
         if (stoppa)
             QVERIFY2(m_server.starta(), qPrintable(m_server.logg()));
-        QCOMPARE(antalKort(), 2);
+        // Changed there meanwhile: the merged text goes onto the server's card
+        // as it is now, and the other card goes in the same sync.
+        QCOMPARE(antalKort(), stoppa ? 2 : 1);
         QCOMPARE(r.antal(), 1);
         r.sparaOchÖppna();
         const auto igen = synka(r);
         QVERIFY2(!igen.fel, igen.fel ? qPrintable(igen.fel->text) : "");
-        QCOMPARE(igen.borttagna, 1);
+        QCOMPARE(igen.borttagna, stoppa ? 1 : 0);
         QCOMPARE(antalKort(), 1);
         QCOMPARE(r.antal(), 1);
         const QByteArray nu = m_server.hämta(href(QStringLiteral("ett.vcf")));
