@@ -102,6 +102,7 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
     auto återställning = std::make_shared<Kortåterställning>();
 
     // The ids the sync handed out are the table's from now on.
+    const PostId förstaNya = tabell.nästaId();
     tabell.reserveraIdTill(resultat.nästaId);
     for (const int plats : resultat.ändradePlatser) {
         const Post &p = resultat.platser[size_t(plats)];
@@ -118,8 +119,12 @@ Synk::Synktillstånd tillämpa(RecordTable &tabell, const Synk::Synkresultat &re
             continue; // the engine checked the room before; the state then pairs nothing with it
         tabell.sättPost(plats, p, resultat.ider[size_t(plats)]);
     }
+    // A card of a record the sync made and the table could not take pairs
+    // with nothing. One of a record deleted here keeps its id: ids are never
+    // handed out again, and an undo of the deletion brings the record back
+    // to its card.
     for (Synk::Kortpost &k : t.kort)
-        if (tabell.platsFörId(k.post) < 0)
+        if (k.post >= förstaNya && tabell.platsFörId(k.post) < 0)
             k.post = 0;
     for (const PostId id : före.ider)
         if (id != 0) {

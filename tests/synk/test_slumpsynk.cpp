@@ -814,6 +814,12 @@ private slots:
         QTest::newRow("sammanslagning, tappat svar")
             << QStringLiteral("radicale")
             << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 ihop:739:265 synka:890:153:tappat");
+        // A sync that fails while a record is deleted here, then the deletion
+        // undone: the record is paired with its card still.
+        QTest::newRow("ångrad borttagning efter misslyckad synk")
+            << QStringLiteral("radicale")
+            << QStringLiteral("där+:0:0 där+:0:0 där+:0:0 här+:0:0 där+:389:320 där+:693:603 synka:119:779:programdör "
+                              "här-:54:63 synka:115:829:serverdör ångra:687:103 synka:465:995");
         QTest::newRow("falsk 412 vid borttagning")
             << QStringLiteral("xandikos") << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 här-:0:0 synka:0:0:412");
     }
