@@ -49,18 +49,36 @@ namespace {
 struct Kortåterställning {
     std::vector<Synk::Kortpost>
         förra; // the cards as before the sync: of the records it changed or deleted, and those it paired anew
-    QSet<PostId> berörda;                     // the records the sync made, changed or deleted
-    QSet<PostId> borttagna;                   // those it deleted
-    std::optional<Synk::Synktillstånd> efter; // the state as the undo found it, for the redo
+    QSet<PostId> berörda;                      // the records the sync made, changed or deleted
+    QSet<PostId> borttagna;                    // those it deleted
+    std::optional<Synk::Synktillstånd> efter;  // the state as the undo found it, for the redo
+    std::optional<Synk::Synktillstånd> ångrat; // the state the undo left
+
+    static bool samma(const Synk::Synktillstånd &a, const Synk::Synktillstånd &b) {
+        if (a.synkToken != b.synkToken || a.parad != b.parad || a.kort.size() != b.kort.size())
+            return false;
+        for (size_t i = 0; i < a.kort.size(); ++i) {
+            const Synk::Kortpost &x = a.kort[i], &y = b.kort[i];
+            if (x.href != y.href || x.etag != y.etag || x.hash != y.hash || x.post != y.post || x.väntar != y.väntar ||
+                x.sammanslagenMed != y.sammanslagenMed)
+                return false;
+        }
+        return true;
+    }
 
     void operator()(RecordTable &tabell, bool ångrad) {
         auto &t = läge().tillstånd;
         if (!t)
             return;
         if (!ångrad) {
-            if (efter)
+            // Done again: the state the sync left, unless a sync that changed
+            // nothing here has run since the undo. Then the state is that
+            // sync's, and the records the step puts back are changes of the
+            // user's that the next sync sends.
+            if (efter && ångrat && samma(*t, *ångrat))
                 *t = std::move(*efter);
             efter.reset();
+            ångrat.reset();
             return;
         }
         efter = *t;
@@ -82,6 +100,7 @@ struct Kortåterställning {
             t->kort.push_back(std::move(k));
         }
         t->synkToken.clear();
+        ångrat = *t;
     }
 };
 

@@ -278,6 +278,7 @@ private:
         m_tabell.läsIn(m_sparat);
         Angring::glöm(m_tabell);
         m_sidaFöreSynk.clear();
+        m_synkVidÅngring.clear();
         const RecordTable &tabell = m_tabell;
         auto t = Synkfil::frånJson(m_sparadJson, QStringLiteral("register.rgr"), "hash",
                                    [&tabell](int position) { return tabell.idFörPosition(position); });
@@ -459,7 +460,13 @@ private:
             const auto förraSidor = m_sidaFöreSynk.find(steget);
             const auto före = platser();
             m_förraPoster = posterNu();
-            const bool synk = vad.endsWith(Angringstexter::Synkronisering);
+            // A sync done again after another sync has run since its undo
+            // puts its records back as changes of the user's.
+            const bool synkIgen =
+                s.typ == Typ::GörOm && m_synkVidÅngring.count(steget) && m_synkVidÅngring.at(steget) != antalSynkar;
+            const bool synk = vad.endsWith(Angringstexter::Synkronisering) && !synkIgen;
+            if (s.typ == Typ::Ångra)
+                m_synkVidÅngring[steget] = antalSynkar;
             s.typ == Typ::Ångra ? h.undo() : h.redo();
             // A step of the user's that would change a contact the other side
             // changed since the last finished sync is not taken: one side only.
@@ -709,6 +716,7 @@ private:
     QByteArray m_sparadJson;
     std::map<QString, Sida> m_sida;
     std::map<QString, Post> m_förraPoster;
+    std::map<const QUndoCommand *, int> m_synkVidÅngring;                   // the syncs run when each step was undone
     std::map<const QUndoCommand *, std::map<QString, Sida>> m_sidaFöreSynk; // whose word held before each sync step
     int m_nästa = 0;
     int m_värde = 0;
@@ -820,6 +828,12 @@ private slots:
             << QStringLiteral("radicale")
             << QStringLiteral("där+:0:0 där+:0:0 där+:0:0 här+:0:0 där+:389:320 där+:693:603 synka:119:779:programdör "
                               "här-:54:63 synka:115:829:serverdör ångra:687:103 synka:465:995");
+        // A sync undone, another sync that changes nothing here, the first
+        // done again: its records are changes of the user's, sent once.
+        QTest::newRow("synk gjord om efter en annan synk")
+            << QStringLiteral("radicale")
+            << QStringLiteral("här+:58:395 synka:484:796 där~:270:640 synka:617:21 där-:267:65 ångra:471:279 "
+                              "synka:953:871 göröm:132:553 här~:597:314 synka:0:0");
         QTest::newRow("falsk 412 vid borttagning")
             << QStringLiteral("xandikos") << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 här-:0:0 synka:0:0:412");
     }
