@@ -279,6 +279,7 @@ private:
         Angring::glöm(m_tabell);
         m_sidaFöreSynk.clear();
         m_synkVidÅngring.clear();
+        m_synkSteg.clear();
         const RecordTable &tabell = m_tabell;
         auto t = Synkfil::frånJson(m_sparadJson, QStringLiteral("register.rgr"), "hash",
                                    [&tabell](int position) { return tabell.idFörPosition(position); });
@@ -296,13 +297,14 @@ private:
     // user's before that sync (a deletion here the sync had undone at the
     // user's word). Doing a sync again leaves the marks as they are.
     void efterHistorik(const std::map<QString, std::vector<int>> &före, bool synk, bool ångra,
-                       const std::map<QString, Sida> *förraSidor) {
+                       const std::map<QString, Sida> *förraSidor, int stegetsNummer) {
         const auto efter = platser();
         for (const QString &n : ändrade(före)) {
             const bool var = före.count(n), är = efter.count(n);
             if (!synk)
                 m_sida[n] = Sida::Här;
-            else if (ångra && sida(n) != Sida::Där) // the other side's change since then holds
+            else if (ångra &&
+                     !(m_senastDär.count(n) && m_senastDär.at(n) > stegetsNummer)) // a change there since holds
                 m_sida[n] = (är && !var) || (förraSidor && förraSidor->count(n) && förraSidor->at(n) == Sida::Här)
                                 ? Sida::Här
                                 : Sida::Där;
@@ -391,6 +393,7 @@ private:
     // --- the steps ----------------------------------------------------------------------------
 
     void utför(const Steg &s) {
+        ++m_stegNummer;
         switch (s.typ) {
         case Typ::HärNy: {
             const QString n = QStringLiteral("K%1").arg(++m_nästa);
@@ -477,7 +480,8 @@ private:
                         return;
                     }
             efterHistorik(före, vad.endsWith(Angringstexter::Synkronisering), s.typ == Typ::Ångra,
-                          förraSidor == m_sidaFöreSynk.end() ? nullptr : &förraSidor->second);
+                          förraSidor == m_sidaFöreSynk.end() ? nullptr : &förraSidor->second,
+                          m_synkSteg.count(steget) ? m_synkSteg.at(steget) : 0);
             return;
         }
         case Typ::Spara:
@@ -500,6 +504,7 @@ private:
             if (status != 201 && status != 204)
                 m_fel = QStringLiteral("den andra klienten kunde inte lägga till ett kort (%1)").arg(status);
             m_sida[n] = Sida::Där;
+            m_senastDär[n] = m_stegNummer;
             return;
         }
         case Typ::DärÄndra:
@@ -521,6 +526,7 @@ private:
             if (status < 200 || status >= 300)
                 m_fel = QStringLiteral("den andra klienten kunde inte ändra ett kort (%1)").arg(status);
             m_sida[k.post->Efternamn] = Sida::Där;
+            m_senastDär[k.post->Efternamn] = m_stegNummer;
             return;
         }
         case Typ::DärTöm: {
@@ -532,6 +538,7 @@ private:
                 taBort(k.href);
                 if (k.post)
                     m_sida[k.post->Efternamn] = Sida::Där;
+                m_senastDär[k.post->Efternamn] = m_stegNummer;
             }
             return;
         }
@@ -647,8 +654,10 @@ private:
         QUndoStack &historik = Angring::historik(m_tabell);
         const int stegFöre = historik.index();
         Synkning::läge().tillstånd = Synkning::tillämpa(m_tabell, res);
-        if (historik.index() > stegFöre)
+        if (historik.index() > stegFöre) {
             m_sidaFöreSynk[historik.command(historik.index() - 1)] = sidorFöre;
+            m_synkSteg[historik.command(historik.index() - 1)] = m_stegNummer;
+        }
         spara();
         const auto serverEfter = serverNu();
         const auto härEfter = platser();
@@ -716,7 +725,10 @@ private:
     QByteArray m_sparadJson;
     std::map<QString, Sida> m_sida;
     std::map<QString, Post> m_förraPoster;
-    std::map<const QUndoCommand *, int> m_synkVidÅngring;                   // the syncs run when each step was undone
+    std::map<const QUndoCommand *, int> m_synkVidÅngring; // the syncs run when each step was undone
+    std::map<const QUndoCommand *, int> m_synkSteg;       // the step of the run each sync step was made at
+    std::map<QString, int> m_senastDär;                   // the last step at which the other side changed a contact
+    int m_stegNummer = 0;
     std::map<const QUndoCommand *, std::map<QString, Sida>> m_sidaFöreSynk; // whose word held before each sync step
     int m_nästa = 0;
     int m_värde = 0;
