@@ -138,10 +138,13 @@ int main(int argc, char *argv[]) {
 
     {
         About om(plattform, huvud.windowIcon());
-        // The main window's theme pictures are looked up while the user reads the box.
-        new EfterFörstaMålningen(&om, [&huvud] { huvud.slåUppBilder(); });
+        // What the main window's creation left for later (the file type, the
+        // theme pictures) is done while the user reads the box.
+        new EfterFörstaMålningen(&om, [&huvud] { huvud.efterStarten(); });
         om.exec();
     }
+    // The box closed before its first paint was done with.
+    huvud.efterStarten();
 
     // Read again after Qt took its own options (-platform, -display ...) off.
     const Kommandorad::Tolkning start = Kommandorad::tolka(QCoreApplication::arguments());

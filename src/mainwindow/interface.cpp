@@ -43,6 +43,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
@@ -303,7 +304,7 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     Filter->setObjectName(QStringLiteral("Filter"));
     Filter->setAccessibleName(Huvudtexter::Filtrera);
     Filter->setPlaceholderText(Huvudtexter::FiltreraPlatshållare);
-    Filter->setClearButtonEnabled(true);
+    // The clear button comes with efterStarten().
     // The list pane: the filter box across the list's width, the list below it.
     auto *listruta = new QWidget;
     listruta->setObjectName(QStringLiteral("Listruta"));
@@ -411,12 +412,10 @@ Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &
     connect(Sortering, &QAbstractItemModel::rowsInserted, this, följ);
     connect(Sortering, &QAbstractItemModel::rowsRemoved, this, följ);
 
-    // Creation: the table starts as the empty register, the file type is
-    // registered with the desktop, the list is empty.
+    // Creation: the table starts as the empty register, the list is empty;
+    // the file type is registered with the desktop by efterStarten().
     v.PostLista.återställ();
     v.Sparad = 0;
-    p.registreraFiltyp(programSökväg, QStringLiteral(".rgr"), Texter::Programtitel,
-                       QStringLiteral("Adressfil till Vikanto7"));
 
     // Loading: the caption of the untitled register.
     setWindowTitle(Texter::Programtitel + QStringLiteral(" - ") + Texter::Namnlös);
@@ -685,6 +684,21 @@ void Interface::slåUppBilder() {
     // A picture's first size query asks the theme (mainwindow/ikoner.h).
     for (QAction *a : findChildren<QAction *>())
         a->icon().actualSize(QSize(16, 16));
+}
+
+void Interface::efterStarten() {
+    if (m_startenKlar)
+        return;
+    m_startenKlar = true;
+    p.registreraFiltyp(programSökväg, QStringLiteral(".rgr"), Texter::Programtitel,
+                       QStringLiteral("Adressfil till Vikanto7"));
+    Filter->setClearButtonEnabled(true);
+    slåUppBilder();
+}
+
+void Interface::showEvent(QShowEvent *e) {
+    efterStarten();
+    QMainWindow::showEvent(e);
 }
 
 void Interface::tillämpaUtseende() {

@@ -48,6 +48,13 @@ public:
     // screen, so that the window shows sooner after Ok.
     void slåUppBilder();
 
+    // What the window's creation leaves for later, so that the About box is
+    // not kept waiting for it: the file type's registration with the desktop,
+    // the filter box's clear button (a look-up in the icon theme) and the
+    // theme pictures. Start-up calls it once the About box has painted; it
+    // runs once, and at the latest when the window is first shown.
+    void efterStarten();
+
     // Puts the window, the split and the columns back as the last run left
     // them (the settings are read first). Before the window is first shown.
     void återställLäge();
@@ -86,6 +93,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     // The file commands.
@@ -188,5 +196,6 @@ private:
     std::vector<std::function<bool(const QString &)>> m_föreSparning;
     std::vector<std::function<void(const QString &)>> m_efterSparning;
     bool m_kodVäljer = false;
+    bool m_startenKlar = false;
     bool m_avslutar = false;
 };

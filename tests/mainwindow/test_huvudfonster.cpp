@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -81,9 +82,28 @@ private slots:
         Miljö m;
         QCOMPARE(m.fönster.windowTitle(), QStringLiteral("Vikanto7 - Namnlös"));
         QCOMPARE(m.antal(), QStringLiteral("Poster: 0"));
+        // The file type waits until the About box has painted (efterStarten),
+        // and is registered once, however often that is asked for.
+        QVERIFY(m.p.filtyper.empty());
+        auto *filter = m.fönster.findChild<QLineEdit *>(QStringLiteral("Filter"));
+        QVERIFY(filter && !filter->isClearButtonEnabled());
+        m.fönster.efterStarten();
+        m.fönster.efterStarten();
         QCOMPARE(m.p.filtyper.size(), 1);
         QCOMPARE(m.p.filtyper[0], (QStringList{QStringLiteral("vikanto7"), QStringLiteral(".rgr"),
                                                QStringLiteral("Vikanto7"), QStringLiteral("Adressfil till Vikanto7")}));
+        QVERIFY(filter->isClearButtonEnabled());
+        m.fönster.show();
+        QCOMPARE(m.p.filtyper.size(), 1);
+    }
+
+    // A window shown without efterStarten (a box closed at once) still
+    // registers the file type and has its clear button.
+    void start_visad_utan_efterstart() {
+        Miljö m;
+        m.fönster.show();
+        QCOMPARE(m.p.filtyper.size(), 1);
+        QVERIFY(m.fönster.findChild<QLineEdit *>(QStringLiteral("Filter"))->isClearButtonEnabled());
     }
 
     void oppna_vid_start() {
