@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -130,21 +131,26 @@ int main(int argc, char *argv[]) {
 
     QtPlattform plattform;
     Variabler v;
-    // The main window lays out text at once: it waits for the rest of the
-    // font configuration rather than have fontconfig read it a second time.
+    // The About box lays out text at once: it waits for the rest of the font
+    // configuration rather than have fontconfig read it a second time.
     typsnitt.vänta();
-    // The main window is made, hidden, before the About box, which shows its icon.
-    Interface huvud(v, plattform, programSökväg());
-
+    // The main window is made, hidden, once the About box (which shows the
+    // window's icon) has painted, while the user reads it; or after it, when
+    // the box is closed before that.
+    std::optional<Interface> huvudfönster;
+    auto byggHuvudfönster = [&] {
+        if (!huvudfönster)
+            huvudfönster.emplace(v, plattform, programSökväg());
+        // What the window's creation left for later (the file type, the theme pictures).
+        huvudfönster->efterStarten();
+    };
     {
-        About om(plattform, huvud.windowIcon());
-        // What the main window's creation left for later (the file type, the
-        // theme pictures) is done while the user reads the box.
-        new EfterFörstaMålningen(&om, [&huvud] { huvud.efterStarten(); });
+        About om(plattform, Interface::programikon());
+        new EfterFörstaMålningen(&om, byggHuvudfönster);
         om.exec();
     }
-    // The box closed before its first paint was done with.
-    huvud.efterStarten();
+    byggHuvudfönster();
+    Interface &huvud = *huvudfönster;
 
     // Read again after Qt took its own options (-platform, -display ...) off.
     const Kommandorad::Tolkning start = Kommandorad::tolka(QCoreApplication::arguments());

@@ -239,7 +239,7 @@ QString förVisning(QString text) {
 Interface::Interface(Variabler &variabler, Plattform &plattform, const QString &sökväg, QWidget *parent)
     : QMainWindow(parent), v(variabler), p(plattform), programSökväg(sökväg), dialog(plattform, this, true) {
     setObjectName(QStringLiteral("Interface"));
-    setWindowIcon(QIcon(QStringLiteral(":/ikoner/program.png")));
+    setWindowIcon(programikon());
     // A record paired with a card of the sync is known by that card's UID.
     v.Synkuid = [] {
         QHash<PostId, QString> ut;
@@ -685,6 +685,8 @@ void Interface::slåUppBilder() {
     for (QAction *a : findChildren<QAction *>())
         a->icon().actualSize(QSize(16, 16));
 }
+
+QIcon Interface::programikon() { return QIcon(QStringLiteral(":/ikoner/program.png")); }
 
 void Interface::efterStarten() {
     if (m_startenKlar)

@@ -32,6 +32,9 @@ class Interface : public QMainWindow, public Listval {
 public:
     Interface(Variabler &v, Plattform &p, const QString &programSökväg, QWidget *parent = nullptr);
 
+    // The program's icon, the window's own; the About box shows it too.
+    static QIcon programikon();
+
     // Reads AktuellFil into the table; a failure shows the open message and
     // leaves the empty, untitled register. Used at start.
     bool OppnaRegister();
