@@ -4,6 +4,7 @@
 #include "angra/angringstexter.h"
 #include "dubbletter/core/matchning.h"
 #include "grund/lasare.h"
+#include "grund/minne.h"
 
 #include "editing/redigering.h"
 #include "kontakter/core/kontaktfil.h"
@@ -321,8 +322,11 @@ Tillagda läggTillAlla(Variabler &v, const std::vector<Post> &lästa, const std:
     // may list a million).
     const size_t fria = size_t(std::max(0, Registerfil::MaxPoster - v.AntalPoster()));
     const std::vector<bool> finns = Matchning::finnsRedan(v.PostLista, lästa);
+    // Into an empty register no record can be like one that was there before.
+    const bool fannsPoster = v.AntalPoster() > 0;
     int fannsRedan = 0;
-    std::vector<Post> poster;
+    // The records themselves stay where they are; the table copies each once.
+    std::vector<const Post *> poster;
     std::vector<int> index;
     poster.reserve(std::min(ordning.size(), fria));
     for (int i : ordning) {
@@ -332,7 +336,7 @@ Tillagda läggTillAlla(Variabler &v, const std::vector<Post> &lästa, const std:
         }
         if (poster.size() >= fria)
             continue;
-        poster.push_back(lästa[size_t(i)]);
+        poster.push_back(&lästa[size_t(i)]);
         index.push_back(i);
     }
     // The new records are those with the ids handed out from here on: one step for all of them.
@@ -359,7 +363,8 @@ Tillagda läggTillAlla(Variabler &v, const std::vector<Post> &lästa, const std:
     else if (fannsRedan > 0)
         ut.stycken << Importeratexter::FannsRedan(fannsRedan);
     // A card exported from here and imported back is known by its UID, however it was changed on the way.
-    if (const int liknar = tillagda > 0 ? Matchning::liknarBefintliga(v.PostLista, förstaNya, v.kändaUid()) : 0)
+    if (const int liknar =
+            tillagda > 0 && fannsPoster ? Matchning::liknarBefintliga(v.PostLista, förstaNya, v.kändaUid()) : 0)
         ut.stycken << Importeratexter::Liknar(liknar);
     ut.index = std::move(index);
     return ut;
@@ -471,14 +476,21 @@ void Importera::keyPressEvent(QKeyEvent *e) {
 void Importera::closeEvent(QCloseEvent *e) { e->ignore(); }
 
 void ImporteraPoster(Plattform &plattform, Variabler &v, QWidget *ägare) {
-    Importera dialog(plattform, v, ägare);
-    dialog.exec();
+    {
+        Importera dialog(plattform, v, ägare);
+        dialog.exec();
+    }
+    // The window's copy of the file it read is gone.
+    lämnaTillbakaMinne();
 }
 
 void ImporteraKontakter(Plattform &plattform, Variabler &v, QWidget *ägare) {
-    Importera dialog(plattform, v, ägare);
-    dialog.dialog.Filterval = Importeratexter::AllaKontaktfiler;
-    dialog.exec();
+    {
+        Importera dialog(plattform, v, ägare);
+        dialog.dialog.Filterval = Importeratexter::AllaKontaktfiler;
+        dialog.exec();
+    }
+    lämnaTillbakaMinne();
 }
 
 QString Importeratexter::OmLäsningen(const Kontaktfil::Import &läsning, size_t poster) {

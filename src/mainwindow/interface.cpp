@@ -7,6 +7,7 @@
 #include "grund/atomiskfil.h"
 #include "grund/lasare.h"
 #include "grund/logg.h"
+#include "grund/minne.h"
 #include "kontakter/uidfil.h"
 #include "mainwindow/fonsterlage.h"
 #include "mainwindow/huvudtexter.h"
@@ -227,6 +228,9 @@ protected:
         QLineEdit::keyPressEvent(e);
     }
 };
+
+// An undo or redo of at least this many records gives the freed heap back.
+constexpr size_t StortSteg = 1000;
 
 // The pane holds CR LF line ends; the text box shows them as its own line breaks.
 QString förVisning(QString text) {
@@ -647,8 +651,12 @@ void Interface::ångraSteg(bool ångra) {
     // The records the step put back are selected, the first of them in the
     // list's order the current one, and the pane shows it as it is now; a
     // step that took its records away leaves the pane empty.
+    const std::vector<int> platser = Angring::senastePlatser(v.PostLista);
+    // A step of many records freed as many (the table's or the history's copy).
+    if (platser.size() >= StortSteg)
+        lämnaTillbakaMinne();
     std::vector<int> kvar;
-    for (int plats : Angring::senastePlatser(v.PostLista))
+    for (int plats : platser)
         if (plats < v.PostLista.antalPlatser() && v.PostLista.iBruk(plats))
             kvar.push_back(plats);
     if (kvar.empty()) {

@@ -303,13 +303,22 @@ void RecordTable::taBort(int plats) {
 }
 
 int RecordTable::läggTillAlla(const std::vector<Post> &poster) {
+    std::vector<const Post *> var;
+    var.reserve(poster.size());
+    for (const Post &p : poster)
+        var.push_back(&p);
+    return läggTillAlla(var);
+}
+
+int RecordTable::läggTillAlla(const std::vector<const Post *> &poster) {
     if (poster.empty())
         return 0;
     // Place every record first, then announce all new rows at once.
     std::vector<int> nya;
     nya.reserve(poster.size());
     size_t sök = 0;
-    for (const Post &p : poster) {
+    for (const Post *post : poster) {
+        const Post &p = *post;
         while (sök < size_t(m_lager.antal()) && m_lager.iBruk(int(sök)))
             ++sök;
         if (sök == size_t(m_lager.antal())) {

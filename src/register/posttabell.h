@@ -57,6 +57,8 @@ public:
     // Adds each record to the lowest free slot, in order, as one change of the
     // list. Stops when the table is full; returns how many were added.
     int läggTillAlla(const std::vector<Post> &poster);
+    // The same for records held elsewhere (an import's), without a copy of them.
+    int läggTillAlla(const std::vector<const Post *> &poster);
 
     // Many slots at once, each announced to the list in one change, so that a
     // step of many records (an import undone and done again) takes no longer
