@@ -2,6 +2,7 @@
 // beside the baseline measured in the same run, as a ratio.
 #include "generator.h"
 #include "grund/atomiskfil.h"
+#include "minne_import.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -59,6 +60,9 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // "--minne-import FILE": the memory of importing all of FILE, its undo and redo.
+    if (argc == 3 && std::strcmp(argv[1], "--minne-import") == 0)
+        return minneImport(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     Insamlare rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);

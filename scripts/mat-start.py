@@ -4,10 +4,14 @@ and abook (when installed) on the same contacts.
 
     scripts/mat-start.py [--poster 32767] [--varv 5] [--program build/vikanto7]
                          [--bench build-bench/bench/vikanto_bench] [--filter gus]
+                         [--golv build-bench/bench/vikanto_golvdialog]
+                         [--jämför PROGRAM] [--jämför-bench BENCH]
 
 For Vikanto7, each run measures:
   - exec -> About painted: from starting the program until the About box's
-    pixels are those of a finished About box;
+    pixels are those of a finished About box, and as a ratio to the floor: a
+    bare Qt dialog (bench/golvdialog, QtWidgets alone) timed the same way, one
+    start of it after each of Vikanto7's (the goal is at most 1.15);
   - Return -> list shown: from the Return key (sent through XTest) until the
     main window's pixels (without its status bar, which shows the clock) are
     those of the finished window with the register's list;
@@ -20,6 +24,11 @@ For Vikanto7, each run measures:
     list, detail pane and record count in the status bar are those of the
     finished, filtered list. The box's own rows, where the text cursor
     blinks, and the clock are left out of the picture.
+And, in a process of its own (the benchmark program's --minne-import), the
+memory of "Importera alla" of the same register into an empty one, the
+import window closed, an undo and a redo: the peak (VmHWM) and what stays
+resident, above the empty program, as multiples of the file (the goal for
+the peak is at most 6), and the history's own bytes.
 The finished pixels are taken from a first, untimed run (waiting until the
 screen stays still), so the timed runs wait for exactly the same picture.
 
@@ -466,6 +475,45 @@ class Vikanto:
             stäng(proc)
 
 
+class Golvdialog:
+    """The floor of exec -> About painted: a bare Qt dialog under the same X
+    server, session bus and home, from exec to its finished picture."""
+
+    def __init__(self, program, vikanto):
+        self.program, self.v = program, vikanto
+        self.mål = None
+
+    def starta(self):
+        t0 = time.monotonic()
+        return subprocess.Popen([self.program], env=self.v.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL), t0
+
+    def kalibrera(self):
+        proc, _ = self.starta()
+        try:
+            ruta = geometri(self.v.env, vänta_fönster(self.v.env, "^Golvdialog$"))
+            self.mål = (ruta, stilla(self.v.skärm, ruta))
+        finally:
+            stäng(proc)
+
+    def varv(self):
+        proc, t0 = self.starta()
+        try:
+            ruta, mål = self.mål
+            return (vänta_bild(self.v.skärm, ruta, mål) - t0) * 1000
+        finally:
+            stäng(proc)
+
+
+def minne_import(bench, register):
+    """The benchmark program's --minne-import of the register: its figures, as numbers."""
+    ut = subprocess.run([bench, "--minne-import", register], capture_output=True, text=True,
+                        env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if ut.returncode != 0:
+        raise RuntimeError(f"{bench} --minne-import failed: {ut.stderr.strip()}")
+    return {k: float(v) for k, v in (del_.split("=") for del_ in ut.stdout.split())}
+
+
 # --- abook ------------------------------------------------------------------
 
 def abookfil(register, utfil):
@@ -552,6 +600,8 @@ def main():
     tolk.add_argument("--varv", type=int, default=5)
     tolk.add_argument("--program", default=os.path.join(ROT, "build", "vikanto7"))
     tolk.add_argument("--bench", default=os.path.join(ROT, "build-bench", "bench", "vikanto_bench"))
+    tolk.add_argument("--golv", default=os.path.join(ROT, "build-bench", "bench", "vikanto_golvdialog"),
+                      help="the bare Qt dialog whose start is the About box's floor (make bench builds it)")
     tolk.add_argument("--utan-export", action="store_true", help="skip the HTML export")
     tolk.add_argument("--filter", metavar="ORD",
                       help="also time typing ORD into the filter box, letter by letter, --varv rounds"
@@ -560,9 +610,11 @@ def main():
     tolk.add_argument("--jämför", metavar="PROGRAM",
                       help="another build (an older one, say) whose exec -> About painted and Return -> list shown"
                            " are timed in turn with this one's, each under its own X server and home folder")
+    tolk.add_argument("--jämför-bench", metavar="BENCH",
+                      help="another build's benchmark program, whose --minne-import runs in turn with this one's")
     a = tolk.parse_args()
 
-    for fil in (a.program, a.bench):
+    for fil in (a.program, a.bench, a.golv):
         if not os.access(fil, os.X_OK):
             sys.exit(f"mat-start: {fil} is missing (make build, make bench)")
 
@@ -587,6 +639,9 @@ def main():
                 andra = Vikanto(os.path.abspath(a.jämför), register, hem2)
                 andra.kalibrera()
             v.kalibrera()
+            golv = Golvdialog(a.golv, v)
+            golv.kalibrera()
+            golvtider, importminne, andra_importminne = [], [], []
             # abook's runs come in turn with Vikanto7's, so that both see the
             # same load of the machine.
             abook = shutil.which("abook") is not None
@@ -596,11 +651,15 @@ def main():
             varv, starter, html = [], [], []
             for _ in range(a.varv):
                 varv.append(v.varv(mapp, export=not a.utan_export))
+                golvtider.append(golv.varv())
                 if andra:
                     andra_about.append(andra.varv(mapp, export=False))
                 if abook:
                     starter.append(abook_start(afil, första, hem))
                     html.append(abook_html(afil, os.path.join(hem, "abook.html"), hem))
+                importminne.append(minne_import(a.bench, register))
+                if a.jämför_bench:
+                    andra_importminne.append(minne_import(a.jämför_bench, register))
             tomt = median([v.tomt_program_kib() for _ in range(3)])
             filtertider = v.filtrera(a.filter, a.varv) if a.filter else None
         finally:
@@ -612,7 +671,9 @@ def main():
             return median([r.get(nyckel) for r in varv])
 
         print(f"Vikanto7, {a.poster} records ({storlek / 1e6:.2f} MB), median of {a.varv} runs:")
-        print(f"  exec -> About painted          {m('about_ms'):8.1f} ms")
+        print(f"  exec -> About painted          {m('about_ms'):8.1f} ms"
+              f"  ({m('about_ms') / median(golvtider):.2f} x the floor; goal at most 1.15)")
+        print(f"  floor: a bare Qt dialog        {median(golvtider):8.1f} ms  (exec -> painted, in turn with these)")
         print(f"  Return -> list shown           {m('lista_ms'):8.1f} ms")
         if not a.utan_export:
             print(f"  HTML export, click -> done     {m('export_ms'):8.1f} ms  ({m('sida_bytes') / 1e6:.1f} MB page)")
@@ -623,6 +684,19 @@ def main():
         if not a.utan_export:
             print(f"  VmHWM, after the export        {m('hwm_export_kib') / 1024:8.1f} MiB"
                   f"  (the export adds {(m('hwm_export_kib') - m('hwm_register_kib')) / 1024:.1f} MiB)")
+        for namn, mätt in (("this build", importminne), (a.jämför_bench, andra_importminne)):
+            if not mätt:
+                continue
+            def im(nyckel):
+                return median([r[nyckel] for r in mätt])
+            print(f"  \"Importera alla\" into an empty register, window closed, undo, redo ({namn}, {len(mätt)} runs):")
+            print(f"    peak above the empty program   {im('topp_kib') / 1024:8.1f} MiB"
+                  f"  ({im('topp_kib') * 1024 / storlek:.2f} x the file; goal at most 6)")
+            for nyckel, text in (("efter_import_kib", "held after the import"), ("efter_angra_kib", "held after the undo"),
+                                 ("efter_gorom_kib", "held after the redo")):
+                print(f"    {text:30} {im(nyckel) / 1024:8.1f} MiB  ({im(nyckel) * 1024 / storlek:.2f} x the file)")
+            print(f"    the history's own bytes        {im('historik_b') / 1048576:8.1f} MiB"
+                  f"  ({im('historik_b') / storlek:.2f} x the file)")
         if filtertider:
             tider, kall = filtertider
             print(f"  filter box, key -> list shown, median of {a.varv} rounds (window 1000x700):")
@@ -634,7 +708,9 @@ def main():
             print(f"{a.jämför}, in turn with these runs:")
             for nyckel, namn in (("about_ms", "exec -> About painted"), ("lista_ms", "Return -> list shown")):
                 den = median([r[nyckel] for r in andra_about])
-                print(f"  {namn:30} {den:8.1f} ms  (this one / that one {m(nyckel) / den:.2f})")
+                golvkvot = f", {den / median(golvtider):.2f} x the floor" if nyckel == "about_ms" else ""
+                print(f"  {namn:30} {den:8.1f} ms  (this one / that one {m(nyckel) / den:.2f}{golvkvot})")
+        print("  floor runs: " + ", ".join(f"{t:.1f}" for t in golvtider))
         print("  runs: " + "; ".join(
             ", ".join(f"{k}={r[k]:.1f}" for k in ("about_ms", "lista_ms", "export_ms") if k in r) for r in varv))
 
