@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QUrl>
@@ -50,6 +51,15 @@ QFont fetSans(bool understruken = false) {
     return f;
 }
 
+// The label's text in this colour, in every state (a style sheet would do
+// the same, but the first one costs the box a style of its own).
+void textfärg(QLabel *etikett, const QColor &färg) {
+    QPalette palett = etikett->palette();
+    palett.setColor(QPalette::WindowText, färg);
+    palett.setColor(QPalette::Text, färg);
+    etikett->setPalette(palett);
+}
+
 } // namespace
 
 QString Versionsrad() {
@@ -74,7 +84,7 @@ About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
     lblTitle = new QLabel(Texter::Programtitel, this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(fetSans());
-    lblTitle->setStyleSheet(QStringLiteral("color: black"));
+    textfärg(lblTitle, Qt::black);
     placera(lblTitle, 1050, 120, 3885, 240);
 
     lblVersion = new QLabel(Versionsrad(), this);
@@ -96,7 +106,7 @@ About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
     Emailadress = new QLabel(QStringLiteral("E-mail: ") + Texter::Upphovsadress, this);
     Emailadress->setObjectName(QStringLiteral("Emailadress"));
     Emailadress->setFont(fetSans(true));
-    Emailadress->setStyleSheet(QStringLiteral("color: #0000FF"));
+    textfärg(Emailadress, QColor(0x00, 0x00, 0xFF));
     Emailadress->setCursor(Qt::PointingHandCursor);
     Emailadress->move(tw(3360), tw(2880));
     Emailadress->adjustSize();
