@@ -68,7 +68,7 @@ QString Versionsrad() {
 
 About::About(Plattform &plattform, const QIcon &ikon, QWidget *ägare)
     : QDialog(ägare, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_plattform(plattform),
-      m_bakgrund(QStringLiteral(":/bilder/bakgrund.png")) {
+      m_bakgrund(pngBild(QStringLiteral(":/bilder/bakgrund.png"))) {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(Texter::Programtitel);
     setFixedSize(tw(5775), tw(3705));

@@ -694,7 +694,7 @@ void Interface::slåUppBilder() {
         a->icon().actualSize(QSize(16, 16));
 }
 
-QIcon Interface::programikon() { return QIcon(QStringLiteral(":/ikoner/program.png")); }
+QIcon Interface::programikon() { return QIcon(pngBild(QStringLiteral(":/ikoner/program.png"))); }
 
 void Interface::efterStarten() {
     if (m_startenKlar)

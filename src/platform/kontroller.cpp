@@ -3,6 +3,7 @@
 #include "register/twips.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPushButton>
 #include <QScreen>
 
@@ -27,4 +28,10 @@ void centrera(QWidget *fönster, const QWidget *på) {
     QRect ram = fönster->frameGeometry();
     ram.moveCenter(skärm->availableGeometry().center());
     fönster->move(ram.topLeft());
+}
+
+QPixmap pngBild(const QString &resurs) {
+    QImageReader läsare(resurs, "png");
+    läsare.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(läsare.read());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 class QPushButton;
@@ -19,3 +20,8 @@ QPushButton *knapp(QWidget *förälder, const QString &namn, const QString &text
 // Moves a window, frame included, to the middle of the screen that på stands
 // on, or of the primary screen when på is null.
 void centrera(QWidget *fönster, const QWidget *på);
+
+// A PNG picture of the program's resources, read as PNG: a picture whose
+// format is left to be found makes Qt load every image-format plugin it has
+// to ask them, which the first window would wait for.
+QPixmap pngBild(const QString &resurs);
