@@ -1247,6 +1247,11 @@ private:
                 qCDebug(loggSynk) << "kortet fanns kvar på servern:" << href;
                 k.etag = där->etag;
                 k.kort = där->kort;
+                // It holds the record as the last sync left it (or as just
+                // sent, its reply lost): the two agree again.
+                k.hash = hashUt(p);
+                k.väntar.clear();
+                m_skrivna[href] = där->etag;
                 return;
             }
             const PostId id = k.post;

@@ -846,6 +846,12 @@ private slots:
             << QStringLiteral("radicale")
             << QStringLiteral("här+:58:395 synka:484:796 där~:270:640 synka:617:21 där-:267:65 ångra:471:279 "
                               "synka:953:871 göröm:132:553 här~:597:314 synka:0:0");
+        // The reply to a card put back at the user's word is lost: the card
+        // found there is ours, and both sides agree again.
+        QTest::newRow("behållet kort, tappat svar")
+            << QStringLiteral("radicale")
+            << QStringLiteral("här+:172:159 här+:980:999 synka:160:835 här-:944:32 där-:955:479 synka:175:5:tappat "
+                              "töm:215:577 synka:0:0");
         QTest::newRow("falsk 412 vid borttagning")
             << QStringLiteral("xandikos") << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 här-:0:0 synka:0:0:412");
     }

@@ -1086,9 +1086,11 @@ private slots:
         QTest::addColumn<QByteArray>("listning");
         QTest::addColumn<int>("frågor");
         QTest::addColumn<QList<QByteArray>>("metoder");
-        // Without a token the listing is the whole book: empty, it would delete everything.
+        // Without a token the listing is the whole book: empty, it would delete
+        // everything. The card put back is found there, perhaps from a PUT
+        // whose reply was lost, so the new token is checked once more.
         QTest::newRow("tom 207") << QByteArray("<multistatus xmlns='DAV:'><sync-token>t1</sync-token></multistatus>")
-                                 << 1 << QList<QByteArray>{"REPORT", "PUT", "GET"};
+                                 << 1 << QList<QByteArray>{"REPORT", "PUT", "GET", "REPORT"};
         QTest::newRow("etag i 404-propstat")
             << QByteArray("<multistatus xmlns='DAV:'><response><href>/anna/kontakter/a.vcf</href><propstat><prop>"
                           "<getetag/></prop><status>HTTP/1.1 404 Not Found</status></propstat></response>"
