@@ -280,6 +280,7 @@ private:
         m_sidaFöreSynk.clear();
         m_synkVidÅngring.clear();
         m_synkSteg.clear();
+        m_sidaFöreÅngring.clear();
         const RecordTable &tabell = m_tabell;
         auto t = Synkfil::frånJson(m_sparadJson, QStringLiteral("register.rgr"), "hash",
                                    [&tabell](int position) { return tabell.idFörPosition(position); });
@@ -468,8 +469,10 @@ private:
             const bool synkIgen =
                 s.typ == Typ::GörOm && m_synkVidÅngring.count(steget) && m_synkVidÅngring.at(steget) != antalSynkar;
             const bool synk = vad.endsWith(Angringstexter::Synkronisering) && !synkIgen;
-            if (s.typ == Typ::Ångra)
+            if (s.typ == Typ::Ångra) {
                 m_synkVidÅngring[steget] = antalSynkar;
+                m_sidaFöreÅngring[steget] = m_sida;
+            }
             s.typ == Typ::Ångra ? h.undo() : h.redo();
             // A step of the user's that would change a contact the other side
             // changed since the last finished sync is not taken: one side only.
@@ -479,7 +482,18 @@ private:
                         s.typ == Typ::Ångra ? h.redo() : h.undo();
                         return;
                     }
-            efterHistorik(före, vad.endsWith(Angringstexter::Synkronisering), s.typ == Typ::Ångra,
+            // A sync done again as it was: whose word holds is as before its undo.
+            if (synk && s.typ == Typ::GörOm && m_sidaFöreÅngring.count(steget)) {
+                const auto &förut = m_sidaFöreÅngring.at(steget);
+                for (const QString &n : ändrade(före)) {
+                    if (förut.count(n))
+                        m_sida[n] = förut.at(n);
+                    else
+                        m_sida.erase(n);
+                }
+                return;
+            }
+            efterHistorik(före, synk, s.typ == Typ::Ångra,
                           förraSidor == m_sidaFöreSynk.end() ? nullptr : &förraSidor->second,
                           m_synkSteg.count(steget) ? m_synkSteg.at(steget) : 0);
             return;
@@ -726,8 +740,9 @@ private:
     std::map<QString, Sida> m_sida;
     std::map<QString, Post> m_förraPoster;
     std::map<const QUndoCommand *, int> m_synkVidÅngring; // the syncs run when each step was undone
-    std::map<const QUndoCommand *, int> m_synkSteg;       // the step of the run each sync step was made at
-    std::map<QString, int> m_senastDär;                   // the last step at which the other side changed a contact
+    std::map<const QUndoCommand *, std::map<QString, Sida>> m_sidaFöreÅngring; // whose word held at each undo
+    std::map<const QUndoCommand *, int> m_synkSteg; // the step of the run each sync step was made at
+    std::map<QString, int> m_senastDär;             // the last step at which the other side changed a contact
     int m_stegNummer = 0;
     std::map<const QUndoCommand *, std::map<QString, Sida>> m_sidaFöreSynk; // whose word held before each sync step
     int m_nästa = 0;
