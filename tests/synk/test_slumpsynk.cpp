@@ -486,6 +486,8 @@ private:
             if (synk && s.typ == Typ::GörOm && m_sidaFöreÅngring.count(steget)) {
                 const auto &förut = m_sidaFöreÅngring.at(steget);
                 for (const QString &n : ändrade(före)) {
+                    if (sida(n) == Sida::Där)
+                        continue; // changed there since the undo: that holds
                     if (förut.count(n))
                         m_sida[n] = förut.at(n);
                     else
