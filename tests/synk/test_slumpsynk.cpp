@@ -264,6 +264,8 @@ private:
     void spara() {
         m_tabell.markeraSparad();
         Angring::sparad(m_tabell);
+        m_sidaVidSpara = m_sida;
+        m_stegVidSpara = m_stegNummer;
         m_sparat.clear();
         for (int p = 0; p < m_tabell.antalPlatser(); ++p)
             if (m_tabell.iBruk(p))
@@ -507,9 +509,15 @@ private:
             spara();
             öppna();
             return;
-        case Typ::Döda:
-            öppna(); // what was not saved is gone
+        case Typ::Döda: {
+            öppna(); // what was not saved is gone, and whose word held for it then holds again
+            std::map<QString, Sida> sidor = m_sidaVidSpara;
+            for (const auto &[n, steg] : m_senastDär)
+                if (steg > m_stegVidSpara)
+                    sidor[n] = Sida::Där; // what the other side did since stays done
+            m_sida = std::move(sidor);
             return;
+        }
         case Typ::Synka:
             synka(s, false);
             return;
@@ -746,6 +754,8 @@ private:
     std::map<const QUndoCommand *, int> m_synkSteg; // the step of the run each sync step was made at
     std::map<QString, int> m_senastDär;             // the last step at which the other side changed a contact
     int m_stegNummer = 0;
+    std::map<QString, Sida> m_sidaVidSpara; // whose word held at the last save
+    int m_stegVidSpara = 0;
     std::map<const QUndoCommand *, std::map<QString, Sida>> m_sidaFöreSynk; // whose word held before each sync step
     int m_nästa = 0;
     int m_värde = 0;
