@@ -85,6 +85,13 @@ struct Kortåterställning {
         QSet<QString> ersatta;
         for (const Synk::Kortpost &k : förra)
             ersatta.insert(k.href);
+        // A record counted as changed here (its card's hash cleared: brought
+        // back by a later undo, kept at the user's word) stays so, whichever
+        // version of its card comes back.
+        QSet<PostId> ändradeHär;
+        for (const Synk::Kortpost &k : t->kort)
+            if (k.post != 0 && k.hash.isEmpty())
+                ändradeHär.insert(k.post);
         std::erase_if(t->kort, [&](const Synk::Kortpost &k) {
             return (k.post != 0 && berörda.contains(k.post)) || ersatta.contains(k.href);
         });
@@ -94,7 +101,7 @@ struct Kortåterställning {
         for (Synk::Kortpost k : förra) {
             if (k.post != 0 && parade.contains(k.post))
                 continue; // the record has a card of its own now
-            if (borttagna.contains(k.post) && tabell.platsFörId(k.post) >= 0)
+            if ((borttagna.contains(k.post) && tabell.platsFörId(k.post) >= 0) || ändradeHär.contains(k.post))
                 k.hash.clear();
             parade.insert(k.post);
             t->kort.push_back(std::move(k));

@@ -879,6 +879,12 @@ private slots:
             << QStringLiteral("radicale")
             << QStringLiteral("här+:172:159 här+:980:999 synka:160:835 här-:944:32 där-:955:479 synka:175:5:tappat "
                               "töm:215:577 synka:0:0");
+        // Two syncs undone, the later one first: the record the later one had
+        // deleted comes back and must stay counted as changed here.
+        QTest::newRow("två synkar ångrade")
+            << QStringLiteral("radicale")
+            << QStringLiteral("här+:885:684 här+:493:570 synka:866:459:412 där~:191:112 synka:532:725 där-:251:257 "
+                              "synka:407:429 ångra:91:609 ångra:180:839 synka:0:0");
         QTest::newRow("falsk 412 vid borttagning")
             << QStringLiteral("xandikos") << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 här-:0:0 synka:0:0:412");
     }
