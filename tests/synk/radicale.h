@@ -1,5 +1,6 @@
 #pragma once
 
+#include "serverprocess.h"
 #include "synk/dav.h"
 
 #include <QCoreApplication>
@@ -32,11 +33,9 @@ public:
         if (!m_mapp.isValid())
             return false;
         if (m_port == 0) {
-            QTcpServer fri;
-            if (!fri.listen(QHostAddress::LocalHost, 0))
+            m_port = Serverprocess::friPort();
+            if (m_port == 0)
                 return false;
-            m_port = fri.serverPort();
-            fri.close();
             skriv(QStringLiteral("users"), (användare + QLatin1Char(':') + lösenord + QLatin1Char('\n')).toUtf8());
             // Test credentials only, so the plain htpasswd form keeps each request fast.
             skriv(QStringLiteral("config"),
@@ -48,33 +47,12 @@ public:
                       .arg(m_mapp.filePath(QStringLiteral("users")), m_mapp.filePath(QStringLiteral("lagring")))
                       .toUtf8());
         }
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(m_mapp.filePath(QStringLiteral("logg")), QIODevice::Append);
-        m_process.start(QStringLiteral("radicale"), {QStringLiteral("-C"), m_mapp.filePath(QStringLiteral("config"))});
-        if (!m_process.waitForStarted(10000))
-            return false;
-        const QDeadlineTimer slut(20000);
-        while (!slut.hasExpired()) {
-            QTcpSocket s;
-            s.connectToHost(QHostAddress::LocalHost, quint16(m_port));
-            if (s.waitForConnected(200))
-                return true;
-            if (m_process.state() != QProcess::Running)
-                return false;
-            QThread::msleep(50);
-        }
-        return false;
+        return Serverprocess::starta(m_process, QStringLiteral("radicale"),
+                                     {QStringLiteral("-C"), m_mapp.filePath(QStringLiteral("config"))},
+                                     m_mapp.filePath(QStringLiteral("logg")), m_port);
     }
 
-    void stoppa() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    void stoppa() { Serverprocess::stoppa(m_process); }
 
     // The account's password from now on: Radicale reads its users file at
     // each request, so the old one is refused at once.
@@ -99,11 +77,7 @@ public:
                         const QString &visat = QStringLiteral("Kontakter")) {
         auto k = klient();
         k.propfind(bas().resolved(QUrl(QStringLiteral("/%1/").arg(användare))), 0, {});
-        const QByteArray kropp =
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><d:mkcol xmlns:d=\"DAV:\" "
-            "xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:set><d:prop><d:resourcetype><d:collection/>"
-            "<c:addressbook/></d:resourcetype><d:displayname>" +
-            Synk::xmlText(visat) + "</d:displayname></d:prop></d:set></d:mkcol>";
+        const QByteArray kropp = Serverprocess::adressbokKropp(visat);
         const auto svar = k.begär("MKCOL", bok(namn), kropp, {{"Content-Type", "application/xml; charset=utf-8"}});
         return svar.status == 201;
     }

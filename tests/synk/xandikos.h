@@ -1,5 +1,6 @@
 #pragma once
 
+#include "serverprocess.h"
 #include "synk/dav.h"
 
 #include <QDeadlineTimer>
@@ -32,42 +33,18 @@ public:
         if (!m_mapp.isValid())
             return false;
         if (m_port == 0) {
-            QTcpServer fri;
-            if (!fri.listen(QHostAddress::LocalHost, 0))
+            m_port = Serverprocess::friPort();
+            if (m_port == 0)
                 return false;
-            m_port = fri.serverPort();
-            fri.close();
         }
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(m_mapp.filePath(QStringLiteral("logg")), QIODevice::Append);
-        m_process.start(QStringLiteral("xandikos"),
-                        {QStringLiteral("-d"), m_mapp.filePath(QStringLiteral("lagring")), QStringLiteral("--defaults"),
-                         QStringLiteral("-l"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                         QString::number(m_port)});
-        if (!m_process.waitForStarted(10000))
-            return false;
-        const QDeadlineTimer slut(20000);
-        while (!slut.hasExpired()) {
-            QTcpSocket s;
-            s.connectToHost(QHostAddress::LocalHost, quint16(m_port));
-            if (s.waitForConnected(200))
-                return true;
-            if (m_process.state() != QProcess::Running)
-                return false;
-            QThread::msleep(50);
-        }
-        return false;
+        return Serverprocess::starta(m_process, QStringLiteral("xandikos"),
+                                     {QStringLiteral("-d"), m_mapp.filePath(QStringLiteral("lagring")),
+                                      QStringLiteral("--defaults"), QStringLiteral("-l"), QStringLiteral("127.0.0.1"),
+                                      QStringLiteral("-p"), QString::number(m_port)},
+                                     m_mapp.filePath(QStringLiteral("logg")), m_port);
     }
 
-    void stoppa() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    void stoppa() { Serverprocess::stoppa(m_process); }
 
     QUrl bas() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port)); }
     QUrl bok(const QString &namn = QStringLiteral("kontakter")) const {
@@ -83,11 +60,7 @@ public:
     bool skapaAdressbok(const QString &namn = QStringLiteral("kontakter"),
                         const QString &visat = QStringLiteral("Kontakter")) {
         auto k = klient();
-        const QByteArray kropp =
-            "<?xml version=\"1.0\" encoding=\"utf-8\"?><d:mkcol xmlns:d=\"DAV:\" "
-            "xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:set><d:prop><d:resourcetype><d:collection/>"
-            "<c:addressbook/></d:resourcetype><d:displayname>" +
-            Synk::xmlText(visat) + "</d:displayname></d:prop></d:set></d:mkcol>";
+        const QByteArray kropp = Serverprocess::adressbokKropp(visat);
         const auto svar = k.begär("MKCOL", bok(namn), kropp, {{"Content-Type", "application/xml; charset=utf-8"}});
         return svar.status == 201;
     }
