@@ -474,6 +474,7 @@ private:
             if (s.typ == Typ::Ångra) {
                 m_synkVidÅngring[steget] = antalSynkar;
                 m_sidaFöreÅngring[steget] = m_sida;
+                m_stegVidÅngring[steget] = m_stegNummer;
             }
             s.typ == Typ::Ångra ? h.undo() : h.redo();
             // A step of the user's that would change a contact the other side
@@ -488,7 +489,7 @@ private:
             if (synk && s.typ == Typ::GörOm && m_sidaFöreÅngring.count(steget)) {
                 const auto &förut = m_sidaFöreÅngring.at(steget);
                 for (const QString &n : ändrade(före)) {
-                    if (sida(n) == Sida::Där)
+                    if (m_senastDär.count(n) && m_senastDär.at(n) > m_stegVidÅngring[steget])
                         continue; // changed there since the undo: that holds
                     if (förut.count(n))
                         m_sida[n] = förut.at(n);
@@ -751,8 +752,9 @@ private:
     std::map<QString, Post> m_förraPoster;
     std::map<const QUndoCommand *, int> m_synkVidÅngring; // the syncs run when each step was undone
     std::map<const QUndoCommand *, std::map<QString, Sida>> m_sidaFöreÅngring; // whose word held at each undo
-    std::map<const QUndoCommand *, int> m_synkSteg; // the step of the run each sync step was made at
-    std::map<QString, int> m_senastDär;             // the last step at which the other side changed a contact
+    std::map<const QUndoCommand *, int> m_synkSteg;       // the step of the run each sync step was made at
+    std::map<const QUndoCommand *, int> m_stegVidÅngring; // the step of the run each undo was made at
+    std::map<QString, int> m_senastDär;                   // the last step at which the other side changed a contact
     int m_stegNummer = 0;
     std::map<QString, Sida> m_sidaVidSpara; // whose word held at the last save
     int m_stegVidSpara = 0;
@@ -885,6 +887,56 @@ private slots:
             << QStringLiteral("radicale")
             << QStringLiteral("här+:885:684 här+:493:570 synka:866:459:412 där~:191:112 synka:532:725 där-:251:257 "
                               "synka:407:429 ångra:91:609 ångra:180:839 synka:0:0");
+        // Found by the random runs as seeds, and (modell) sequences that
+        // failed on the test's own model of whose word holds before it was
+        // mended: they keep both right.
+        QTest::newRow("frö 20: dödad efter en PUT, sedan en borttagning")
+            << QStringLiteral("radicale")
+            << QStringLiteral("där+:326:573 synka:501:623 här~:626:5 synka:346:389:programdör här-:903:356");
+        QTest::newRow("frö 53: dödad första uppladdning, sedan en borttagning")
+            << QStringLiteral("radicale")
+            << QStringLiteral("här+:161:75 här+:138:807 synka:393:688:programdör här-:301:118 synka:0:0");
+        QTest::newRow("frö 57: en dödad synks egen skrivning är ingen krock")
+            << QStringLiteral("radicale")
+            << QStringLiteral(
+                   "där+:759:587 synka:173:26 här~:237:162 där+:833:405 synka:728:413:programdör här~:766:444 synka:0:0");
+        QTest::newRow("frö 120: ångrat efter Nej behåller kortets par")
+            << QStringLiteral("radicale")
+            << QStringLiteral(
+                   "där+:0:0 där+:0:0 där+:0:0 där+:0:0 där+:0:0 här+:0:0 här+:0:0 här-:928:157 synka:314:401:programdör här-:769:695 synka:881:779 ångra:549:782 ångra:721:808 här~:250:999 synka:0:0");
+        QTest::newRow("modell: ångrad hämtad ändring, sedan en ändring här")
+            << QStringLiteral("radicale")
+            << QStringLiteral(
+                   "där+:326:573 synka:602:932 där~:779:368 synka:501:623 ångra:483:599 här~:626:5 synka:0:0");
+        QTest::newRow("modell: ångra som skulle ändra något ändrat där")
+            << QStringLiteral("radicale")
+            << QStringLiteral("här+:172:213 här~:534:971 synka:421:853 där~:985:706 ångra:305:958 synka:0:0");
+        QTest::newRow("modell: ångrad synk efter en ändring där")
+            << QStringLiteral("radicale")
+            << QStringLiteral("här+:0:0 synka:726:407 här-:596:705 synka:97:58 där~:742:672 ångra:608:786 synka:0:0");
+        QTest::newRow("modell: ångrad synk tar tillbaka det den tog bort")
+            << QStringLiteral("radicale")
+            << QStringLiteral(
+                   "där+:993:832 där+:600:142 där+:457:441 synka:874:381 ihop:38:249 där-:645:533 synka:307:603:serverdör ångra:67:970 synka:0:0");
+        QTest::newRow("modell: ångrad synk efter 503 tar tillbaka det den tog bort")
+            << QStringLiteral("radicale")
+            << QStringLiteral(
+                   "där+:549:547 där+:769:823 där+:391:772 synka:911:530 ihop:257:808 där+:548:10 där-:954:170 synka:443:182:503 ångra:426:920 synka:0:0");
+        QTest::newRow("modell: synk gjord om som den var")
+            << QStringLiteral("radicale")
+            << QStringLiteral(
+                   "där+:0:0 synka:344:973 här~:994:74 synka:483:202 ångra:360:480 ångra:330:529 göröm:446:811 synka:0:0");
+        QTest::newRow("modell: synk gjord om efter en annan synk")
+            << QStringLiteral("radicale")
+            << QStringLiteral(
+                   "här+:0:0 synka:769:446 där-:954:638 synka:343:314 ångra:725:130 synka:211:746 göröm:829:529 synka:0:0");
+        QTest::newRow("modell: ändring där mellan ångra och gör om")
+            << QStringLiteral("radicale")
+            << QStringLiteral("där+:0:0 synka:705:513 ångra:248:483 där~:16:862 göröm:370:503 här-:254:563 synka:0:0");
+        QTest::newRow("modell: dödad efter ångra")
+            << QStringLiteral("radicale")
+            << QStringLiteral(
+                   "där+:0:0 synka:376:874 här~:287:661 synka:115:854:503 ångra:137:697 ångra:226:785 döda:158:137 där~:653:189 synka:0:0");
         QTest::newRow("falsk 412 vid borttagning")
             << QStringLiteral("xandikos") << QStringLiteral("här+:0:0 här+:0:0 synka:0:0 här-:0:0 synka:0:0:412");
     }
